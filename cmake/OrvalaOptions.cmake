@@ -1,0 +1,17 @@
+# Warnings, assertions and sanitizers shared by every target.
+add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+
+# Tests run optimised with assertions on: keep NDEBUG out of every configuration.
+foreach(cfg RELEASE RELWITHDEBINFO MINSIZEREL)
+  string(REPLACE "-DNDEBUG" "" CMAKE_CXX_FLAGS_${cfg} "${CMAKE_CXX_FLAGS_${cfg}}")
+  string(REPLACE "-DNDEBUG" "" CMAKE_C_FLAGS_${cfg} "${CMAKE_C_FLAGS_${cfg}}")
+endforeach()
+
+if(ORVALA_SANITIZE)
+  add_compile_options(-fsanitize=${ORVALA_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=${ORVALA_SANITIZE})
+endif()
+
+if(ORVALA_DEVELOPMENT)
+  add_compile_definitions(DEVELOPMENT=1)
+endif()

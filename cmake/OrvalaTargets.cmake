@@ -1,0 +1,33 @@
+# Helpers that keep the per-folder CMakeLists short: sources are globbed per folder, so a new
+# file joins its target without touching the build files.
+
+# orvala_glob_sources(VAR DIR...) collects *.cpp and *.c under each DIR (recursively).
+function(orvala_glob_sources var)
+  set(files)
+  foreach(dir IN LISTS ARGN)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/*.c")
+    list(APPEND files ${found})
+  endforeach()
+  list(SORT files)
+  set(${var} ${files} PARENT_SCOPE)
+endfunction()
+
+# orvala_add_test_suite(NAME DIR [LABELS l...] LIBS l...) builds every *_test.cpp under DIR
+# into one test program NAME and registers each of its tests with CTest. Labels choose the
+# suites that also run under a sanitizer preset ("sanitized": ASan+UBSan; "threads": TSan).
+function(orvala_add_test_suite name dir)
+  cmake_parse_arguments(arg "" "" "LABELS;LIBS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${dir}/*_test.cpp" "${dir}/*_tests.cpp")
+  if(NOT srcs)
+    return()
+  endif()
+  file(GLOB_RECURSE support CONFIGURE_DEPENDS "${dir}/support/*.cpp")
+  add_executable(${name} ${srcs} ${support})
+  target_link_libraries(${name} PRIVATE ${arg_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
+  target_compile_definitions(${name} PRIVATE
+    ORVALA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    ORVALA_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 300 LABELS "${name};${arg_LABELS}")
+endfunction()

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Sets up (scripts/setup.sh), then runs every test: the optimised build with assertions on,
+# the engine and platform suites again under AddressSanitizer+UndefinedBehaviorSanitizer,
+# and the threaded suites under ThreadSanitizer.
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$here"
+jobs=$(nproc)
+
+scripts/setup.sh release asan
+
+# Only the suites that exercise threads are built under ThreadSanitizer.
+thread_suites=(platform_tests)
+cmake --preset tsan >/dev/null
+existing=()
+for t in "${thread_suites[@]}"; do
+  if cmake --build --preset tsan --target help | grep -q "^$t:"; then existing+=("$t"); fi
+done
+if [ ${#existing[@]} -gt 0 ]; then
+  echo "test: building ${existing[*]} under ThreadSanitizer"
+  cmake --build --preset tsan -j "$jobs" --target "${existing[@]}"
+fi
+
+status=0
+echo "test: optimised build"
+ctest --preset release -j "$jobs" || status=1
+echo "test: AddressSanitizer + UndefinedBehaviorSanitizer"
+ASAN_OPTIONS=detect_leaks=1 ctest --preset asan -j "$jobs" || status=1
+if [ ${#existing[@]} -gt 0 ]; then
+  echo "test: ThreadSanitizer"
+  TSAN_OPTIONS=halt_on_error=1 ctest --preset tsan -j "$jobs" || status=1
+fi
+exit $status
