@@ -328,8 +328,11 @@ TEST(Transliterators, EachLanguageRewritesToTheKeysLetters) {
         {rulesRuLatin, "юля", "yulya"},
         {rulesRuLatin, "это", "jeto"},
         {rulesRuLatin, "\u0438\u0306од", "jod"},  // decomposed й
+        {rulesRuLatin, "\u0439од", "jod"},        // composed й, as words are chunked
+        {rulesRuLatin, "ёж", "ёzh"},              // letters without a rule stay
         {rulesDuboliskCompat, "\u1100\u1161\u11A8", "ㄱㅏㄱ"},  // initial, vowel, final
         {rulesDuboliskCompat, "\u1112\u1161\u11AB", "ㅎㅏㄴ"},
+        {rulesDuboliskCompat, "a,b", "a,b"},  // a comma is not a consonant
         {rulesTrCombine, "g\u0306", "ğ"},
         {nullptr, "unchanged", "unchanged"},
         {rulesRuLatin, "", ""},

@@ -453,6 +453,8 @@ TEST(Shapes, ChunksAreTransliteratedForTheLayout) {
     float *vector = nullptr;
     EXPECT_EQ(feWordToVector("Щука", russianLatin.get(), &vector), 6);  // s h h u k a
     std::free(vector);
+    EXPECT_EQ(feWordToVector("Йод", russianLatin.get(), &vector), 3);  // j o d
+    std::free(vector);
 }
 
 // ---------------------------------------------------------------------------------------------
