@@ -133,20 +133,14 @@ TEST(GetPosition, LowerCasesAndDecomposes) {
         int codePoint;
         int expectedKey;  // 0: not on the layout
     } cases[] = {
-        {qwerty.get(), 'a', 'a'},
-        {qwerty.get(), 'A', 'a'},
-        {qwerty.get(), 0x00C1, 'a'},   // Á
-        {qwerty.get(), 0x00E9, 'e'},   // é
-        {qwerty.get(), 0x00F1, 'n'},   // ñ: n is the first code point of its decomposition
-        {qwerty.get(), 0x00DF, 0},     // ß has no decomposition
-        {qwerty.get(), '1', 0},
-        {qwerty.get(), 0x1F600, 0},
-        {qwerty.get(), 'I', 'i'},
+        {qwerty.get(), 'a', 'a'},     {qwerty.get(), 'A', 'a'},   {qwerty.get(), 0x00C1, 'a'},  // Á
+        {qwerty.get(), 0x00E9, 'e'},  // é
+        {qwerty.get(), 0x00F1, 'n'},  // ñ: n is the first code point of its decomposition
+        {qwerty.get(), 0x00DF, 0},    // ß has no decomposition
+        {qwerty.get(), '1', 0},       {qwerty.get(), 0x1F600, 0}, {qwerty.get(), 'I', 'i'},
         {turkish.get(), 'I', 0x0131},  // Turkish casing: I → ı
         {turkish.get(), 0x0130, 'i'},  // İ → i
-        {qwerty.get(), -5, 0},
-        {qwerty.get(), 0xD800, 0},
-        {qwerty.get(), 0x110000, 0},
+        {qwerty.get(), -5, 0},        {qwerty.get(), 0xD800, 0},  {qwerty.get(), 0x110000, 0},
     };
     for (const auto &c : cases) {
         FePosition pos = {true, 9, 9};
@@ -327,9 +321,9 @@ TEST(Transliterators, EachLanguageRewritesToTheKeysLetters) {
         {rulesRuLatin, "человек", "chelovek"},
         {rulesRuLatin, "юля", "yulya"},
         {rulesRuLatin, "это", "jeto"},
-        {rulesRuLatin, "\u0438\u0306од", "jod"},  // decomposed й
-        {rulesRuLatin, "\u0439од", "jod"},        // composed й, as words are chunked
-        {rulesRuLatin, "ёж", "ёzh"},              // letters without a rule stay
+        {rulesRuLatin, "\u0438\u0306од", "jod"},                // decomposed й
+        {rulesRuLatin, "\u0439од", "jod"},                      // composed й, as words are chunked
+        {rulesRuLatin, "ёж", "ёzh"},                            // letters without a rule stay
         {rulesDuboliskCompat, "\u1100\u1161\u11A8", "ㄱㅏㄱ"},  // initial, vowel, final
         {rulesDuboliskCompat, "\u1112\u1161\u11AB", "ㅎㅏㄴ"},
         {rulesDuboliskCompat, "a,b", "a,b"},  // a comma is not a consonant
@@ -357,8 +351,8 @@ TEST(Transliterators, LayoutNormAndInverse) {
     EXPECT_EQ(norm(russianLatin.get(), "borshh", true), "borshh");
     EXPECT_EQ(feInverseTransliterateWord("borshh", russianLatin.get()), nullptr);
 
-    Layout cyrillic(feKeyboardLayoutCreate("ru", "cyrillic", feTransliteratorForLang("ru", "cyrillic"),
-                                           nullptr, false));
+    Layout cyrillic(feKeyboardLayoutCreate(
+        "ru", "cyrillic", feTransliteratorForLang("ru", "cyrillic"), nullptr, false));
     EXPECT_EQ(cyrillic->transliterator, nullptr);
     EXPECT_EQ(norm(cyrillic.get(), "борщ"), "борщ");
 

@@ -186,8 +186,8 @@ FeKeyboardLayout *feKeyboardLayoutClone(const FeKeyboardLayout *layout) {
     clone->is2d = layout->is2d;
     clone->glyphs = nullptr;
     if (layout->nGlyphs > 0) {
-        clone->glyphs = static_cast<FePositionedGlyph *>(
-            feMalloc(sizeof(FePositionedGlyph) * layout->nGlyphs));
+        clone->glyphs =
+            static_cast<FePositionedGlyph *>(feMalloc(sizeof(FePositionedGlyph) * layout->nGlyphs));
         std::memcpy(clone->glyphs, layout->glyphs, sizeof(FePositionedGlyph) * layout->nGlyphs);
     }
     clone->language = feStrdup(layout->language);
@@ -328,7 +328,8 @@ UTransliterator *createTransliterator(const char *rules) {
     UParseError parseError;
     UTransliterator *transliterator;
     if (isSystemId) {
-        transliterator = utrans_openU(rulesUTF16, -1, UTRANS_FORWARD, nullptr, 0, &parseError, &uErr);
+        transliterator =
+            utrans_openU(rulesUTF16, -1, UTRANS_FORWARD, nullptr, 0, &parseError, &uErr);
     } else {
         transliterator = utrans_openU(u"", 0, UTRANS_FORWARD, rulesUTF16, -1, &parseError, &uErr);
     }
