@@ -62,6 +62,12 @@ TEST(Layout1D, EmptyOneGlyphAndNonBMPStrings) {
     EXPECT_FLOAT_EQ(positionOf(wide.get(), 0x1F600).x, 0.375f);
     EXPECT_FLOAT_EQ(positionOf(wide.get(), 'b').x, 0.625f);
     EXPECT_EQ(feKeyboardLayout1DCreateAndFill("a\xFF", nullptr, nullptr, "en", "x"), nullptr);
+    // A lone surrogate in a UTF-16 glyph string is a glyph as it stands.
+    const UChar lone[] = {u'a', 0xD800, u'b', 0};
+    Layout odd(feUKeyboardLayout1DCreateAndFill(lone, nullptr, nullptr, "en", "x"));
+    ASSERT_EQ(odd->nGlyphs, 3);
+    EXPECT_EQ(odd->glyphs[1].glyph, 0xD800);
+    EXPECT_FLOAT_EQ(odd->glyphs[1].pos.x, 0.5f);
 }
 
 TEST(Layout2D, BasicQwertyCentresItsRows) {
