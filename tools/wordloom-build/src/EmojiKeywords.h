@@ -29,7 +29,7 @@ namespace wordloombuild {
 struct EmojiOptions {
     size_t maxPerWord = 16;
     uint32_t commonWords = 100;
-    std::function<bool(const std::string& emoji)> accept;
+    std::function<bool(const std::string& emoji)> accept = nullptr;
 };
 
 struct ScoredEmoji {
