@@ -1,9 +1,9 @@
 #include "tools/wordloom-build/src/BuildCommand.h"
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <limits>
-#include <regex>
 
 #include "tools/wordloom-build/src/OutputFolder.h"
 
@@ -32,6 +32,21 @@ std::string humanBytes(uint64_t bytes)
     else if (bytes >= 1024) std::snprintf(buffer, sizeof buffer, "%.1f KiB", bytes / 1024.0);
     else std::snprintf(buffer, sizeof buffer, "%llu B", static_cast<unsigned long long>(bytes));
     return buffer;
+}
+
+// "en", "pt-BR", "zh_Hant": two or three lower-case letters, then optional subtags.
+bool isLanguageName(const std::string& name)
+{
+    size_t i = 0;
+    while (i < name.size() && name[i] >= 'a' && name[i] <= 'z') ++i;
+    if (i < 2 || i > 3) return false;
+    while (i < name.size()) {
+        if (name[i] != '-' && name[i] != '_') return false;
+        const size_t start = ++i;
+        while (i < name.size() && std::isalnum(static_cast<unsigned char>(name[i]))) ++i;
+        if (i - start < 2 || i - start > 8) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -101,7 +116,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
     }
     if (c.help) return c;
     if (c.language.empty()) throw UsageError("name the language to build (such as en)");
-    if (!std::regex_match(c.language, std::regex("[a-z]{2,3}([-_][A-Za-z0-9]{2,8})*")))
+    if (!isLanguageName(c.language))
         throw UsageError("\"" + c.language + "\" is not a language name (such as en or pt-BR)");
     if (c.out.empty()) throw UsageError("--out DIR is required");
     const bool generic = c.counts || c.text;

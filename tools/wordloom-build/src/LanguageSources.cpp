@@ -1,7 +1,8 @@
 #include "tools/wordloom-build/src/LanguageSources.h"
 
 #include <algorithm>
-#include <regex>
+#include <cctype>
+#include <functional>
 
 #include "tools/wordloom-build/src/BuildError.h"
 
@@ -20,17 +21,36 @@ std::filesystem::path requirePackageFile(const std::filesystem::path& packagesDi
     return file;
 }
 
-// Files of a package folder whose names match, sorted by the number in them, then by name.
-std::vector<std::filesystem::path> packageFiles(const std::filesystem::path& folder, const std::regex& name)
+bool allDigits(const std::string& s)
+{
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+// "ca01" .. "cr99": a Brown corpus text.
+bool isBrownFileName(const std::string& name)
+{
+    return name.size() == 4 && name[0] == 'c' && name[1] >= 'a' && name[1] <= 'r' && allDigits(name.substr(2));
+}
+
+// "doc-N.json": the number N, or -1.
+long nlpCorpusFileNumber(const std::string& name)
+{
+    const std::string prefix = "doc-", suffix = ".json";
+    if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) || !name.ends_with(suffix)) return -1;
+    const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    return allDigits(digits) && digits.size() < 9 ? std::stol(digits) : -1;
+}
+
+// Files of a package folder for which `rank` is not negative, in rank order, then by name.
+std::vector<std::filesystem::path> packageFiles(const std::filesystem::path& folder,
+                                                const std::function<long(const std::string&)>& rank)
 {
     std::vector<std::pair<long, std::filesystem::path>> found;
     std::error_code ec;
     for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator();
          it.increment(ec)) {
-        std::smatch m;
-        const std::string file = it->path().filename().string();
-        if (!std::regex_match(file, m, name)) continue;
-        found.emplace_back(m.size() > 1 ? std::stol(m[1].str()) : 0, it->path());
+        const long r = rank(it->path().filename().string());
+        if (r >= 0) found.emplace_back(r, it->path());
     }
     if (ec) throw BuildError::inFile(folder, "cannot list: " + ec.message());
     std::sort(found.begin(), found.end());
@@ -51,13 +71,12 @@ LanguageSources pinnedEnglishSources(const std::filesystem::path& packagesDir)
     sources.emojiKeywords = requirePackageFile(packagesDir, "emojilib", "dist/emoji-en-US.json");
 
     // Brown file names sort by genre letter and number alike ("ca01" < "cr09").
-    auto brownFiles = packageFiles(brown, std::regex("c[a-r][0-9][0-9]"));
-    std::sort(brownFiles.begin(), brownFiles.end());
+    const auto brownFiles = packageFiles(brown, [](const std::string& n) { return isBrownFileName(n) ? 0L : -1L; });
     if (brownFiles.size() != 500)
         throw BuildError::inFile(brown, "expected the 500 Brown corpus files ca01..cr09, found " +
                                             std::to_string(brownFiles.size()) + kSetupHint);
     for (auto& f : brownFiles) sources.corpora.push_back({f, CorpusFormat::TaggedBrown});
-    const auto nlpFiles = packageFiles(nlp, std::regex("doc-([0-9]+)\\.json"));
+    const auto nlpFiles = packageFiles(nlp, nlpCorpusFileNumber);
     for (auto& f : nlpFiles) sources.corpora.push_back({f, CorpusFormat::JsonSentences});
     return sources;
 }
