@@ -21,7 +21,7 @@ std::optional<VocabularyWord> wordOf(const Vocabulary& v, const std::string& tex
 // A list in the split-at-apostrophe style, as the pinned English list is.
 const std::vector<WordCount> kList = {
     {"I", 5000}, {"s", 3000}, {"t", 2000}, {"don", 1500}, {"can", 1200}, {"What", 900}, {"it", 800},
-    {"know", 700}, {"the", 600}, {"ll", 400}, {"Paris", 100}, {"rare", 1},
+    {"know", 700}, {"the", 600}, {"ll", 400}, {"we", 300}, {"Paris", 100}, {"y", 30}, {"rare", 1},
 };
 
 const std::vector<std::string> kSentences = {
@@ -86,6 +86,19 @@ TEST(Vocabulary, AStemThatIsAlsoAWordStays)
     EXPECT_TRUE(v.find("won"));
     EXPECT_FALSE(v.find("isn"));
     EXPECT_EQ(wordOf(v, "isn't")->count, 60u);  // 90 × 2/3
+}
+
+TEST(VocabularyApostrophes, OnlyWordsThatBeginWithAWordAreTaken)
+{
+    const std::vector<WordCount> list = {{"friend", 20}, {"s", 90}, {"d", 40}, {"I", 50}};
+    const Vocabulary v = chooseVocabulary(
+        list, corpusOf({"My friend's car.", "The royaliness's hall.", "A coup d'etat.", "I'd go."}),
+        {.minContractionCount = 1});
+    EXPECT_TRUE(v.find("I'd"));
+    EXPECT_TRUE(v.find("friend's"));
+    EXPECT_FALSE(v.find("royaliness's"));  // not a word of the list
+    EXPECT_FALSE(v.find("d'etat"));        // "d" is itself a fragment, of "I'd"
+    EXPECT_EQ(wordOf(v, "friend's")->count, 45u);  // "s" (90) over friend's and royaliness's
 }
 
 }  // namespace

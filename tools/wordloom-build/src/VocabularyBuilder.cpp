@@ -166,6 +166,15 @@ private:
         for (size_t i = 0; i < fragments.size() && i < 12; ++i) stats_.fragmentExamples.push_back(fragments[i].second);
     }
 
+    // "friend's" and "it'll" begin with a word of the list; "royaliness's" and "UNPROFOR's" do
+    // not, and are left out with it. A stem ("don" of "don't") is no word, and needs none.
+    bool beginsWithAWord(const std::string& folded) const
+    {
+        const std::vector<std::string> pieces = piecesAtApostrophes(folded);
+        if (pieces.size() < 2) return false;
+        return (list_.count(pieces[0]) > 0 && !isFragment(pieces[0])) || isStemSuffix(pieces[1]);
+    }
+
     double scaleFor(const std::string& folded) const
     {
         const std::vector<std::string> pieces = piecesAtApostrophes(folded);
@@ -185,6 +194,7 @@ private:
             if (folded.find(kApostrophe) == std::string::npos) continue;
             if (folded.front() == kApostrophe || folded.back() == kApostrophe) continue;
             if (word.count < options_.minContractionCount || list_.count(folded)) continue;
+            if (!beginsWithAWord(folded)) continue;
             const double scaled = std::round(static_cast<double>(word.count) * scaleFor(folded));
             const uint64_t count = std::max<uint64_t>(1, static_cast<uint64_t>(scaled));
             words.push_back({innerSpelling(folded).value_or(folded), count, WordSource::Corpus});

@@ -6,7 +6,8 @@
 //    are one word.
 //  - Words with an apostrophe (contractions such as "don't", "I'm", "it's", and frequent
 //    possessives) are taken from the corpora when the list lacks them (lists made by splitting
-//    text at apostrophes do) and seen there at least `minContractionCount` times. Their count is
+//    text at apostrophes do), seen there at least `minContractionCount` times, and begin with
+//    a word of the list ("friend's", not "royaliness's"; "don't" begins with a stem). Their count is
 //    the corpus count scaled to the list: when the list holds the piece after the apostrophe
 //    as a fragment ("t" for "don't"), by its count over the corpus count of all apostrophe
 //    words ending in that piece; otherwise ("y'know") by the list-to-corpus ratio of the words
