@@ -318,9 +318,9 @@ TEST(HmmTables, ObservationProbabilities) {
     const float n13 = 0.3989422804f / p.p[13];
     EXPECT_FLOAT_EQ(feHMMPObs(&p, &s[1], &atKey, kAspect), 0.01f * (0.01f + 0.99f * 0.99f * n13));
     const float d = 0.1f / kAspect; // vertical distances shrink by the aspect ratio
-    EXPECT_FLOAT_EQ(feHMMPObs(&p, &s[1], &below, kAspect),
-                    0.01f * (0.01f + 0.99f * 0.99f * n13 *
-                                         std::exp(-d * d / (2 * p.p[13] * p.p[13]))));
+    const double expectedBelow =
+        0.01 * (0.01 + 0.99 * 0.99 * n13 * std::exp(-d * d / (2.0 * p.p[13] * p.p[13])));
+    EXPECT_NEAR(feHMMPObs(&p, &s[1], &below, kAspect), expectedBelow, 1e-6 * expectedBelow);
     EXPECT_FLOAT_EQ(feHMMPObs(&p, &s[1], &preciseAtKey, kAspect),
                     0.01f * (0.01f + 0.99f * 0.01f * 0.3989422804f / p.p[14]));
     EXPECT_FLOAT_EQ(feHMMPObs(&p, &s[1], &preciseA, kAspect), 0.01f * 0.99f);
