@@ -352,6 +352,8 @@ float feHMMEvaluateStates(FeHMMWorkspace *ws, const FeHMMParams *params, const F
         }
         for (int k = 0; k < S; ++k) {
             const float from = alpha[k];
+            // An unreachable source adds nothing (and cannot win a Viterbi comparison).
+            if (from == 0.0f && (!wantPath || delta[k] == 0.0f)) continue;
             for (int e = rowStart[k]; e < rowStart[k + 1]; ++e) {
                 alphaNext[target[e]] += from * weight[e];
             }

@@ -19,7 +19,6 @@
 #include "fetypes.h"
 
 struct FeKeyboardLayout;
-struct FePositionedChunkedString;
 
 // The model's 16 parameters p[0] .. p[15]:
 //  p0  character or omittable -> addition (an extra tap)
