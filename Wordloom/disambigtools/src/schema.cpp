@@ -654,8 +654,12 @@ bool upgradeVocab(sqlite3 *db, const char *referencePath, int *err) {
         return false;
     }
 
+    // The triggers go with the old table when it is dropped; they are put back if they were there.
+    bool hadTriggers = queryInt(db, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' "
+                                    "AND tbl_name = 'vocab'") > 0;
     feLazyExec(db, "PRAGMA legacy_alter_table = ON");
     feLazyExec(db, "BEGIN TRANSACTION");
+    dropVocabTriggers(db);
     feLazyExec(db, "DELETE FROM cache WHERE key='static_freq_cache'");
     // The stored top words name ids of the old vocabulary; they are computed again on next use.
     feLazyExec(db, "DROP TABLE IF EXISTS topN");
@@ -714,6 +718,9 @@ bool upgradeVocab(sqlite3 *db, const char *referencePath, int *err) {
     feLazyExec(db, "DROP TABLE oldVocab");
 
     recomputeStaticFreqCache(db);
+    if (hadTriggers) {
+        createVocabTriggers(db);
+    }
     feLazyExec(db, "COMMIT");
     feLazyExec(db, "PRAGMA legacy_alter_table = OFF");
     detachReference(db);
