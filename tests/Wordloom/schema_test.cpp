@@ -193,7 +193,8 @@ void buildUserDatabase(const std::string &path, int schema) {
                     "', " + std::to_string(flags) + ", " + std::to_string(word.staticFreq) +
                     ", 0, 0, 0, " + std::to_string(freq) + ")");
         }
-        db.exec("INSERT INTO vocab VALUES (" + std::to_string(id) + ", 'zorblax', 0, 0, 0, 0, 0, 5)");
+        db.exec("INSERT INTO vocab VALUES (" + std::to_string(id) +
+                ", 'zorblax', 0, 0, 0, 0, 0, 5)");
         db.exec("INSERT INTO userBigrams VALUES (4, 7, 2)");
         return;
     }

@@ -39,7 +39,8 @@ constexpr const char *kCreateNgramsWords =
     "CREATE TABLE ngramsWords (ngramID INTEGER KEY NOT NULL, position INTEGER NOT NULL, "
     "wordID INTEGER NOT NULL, FOREIGN KEY(ngramID) REFERENCES ngram(ngramID), "
     "FOREIGN KEY(wordID) REFERENCES vocab(wordID))";
-constexpr const char *kCreateCache = "CREATE TABLE IF NOT EXISTS cache (key STRING, value INTEGER);";
+constexpr const char *kCreateCache =
+    "CREATE TABLE IF NOT EXISTS cache (key STRING, value INTEGER);";
 constexpr const char *kCreateNocaseIndex =
     "CREATE INDEX IF NOT EXISTS nocase_index ON vocab (text COLLATE NOCASE);";
 
@@ -315,7 +316,9 @@ bool isBlank(const std::string &line) {
 // ---------------------------------------------------------------------------------------------
 // SQL helpers
 
-int execStatus(sqlite3 *db, const char *sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+int execStatus(sqlite3 *db, const char *sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
 
 sqlite3_stmt *prepareStatement(sqlite3 *db, const char *sql) {
     sqlite3_stmt *stmt = nullptr;
