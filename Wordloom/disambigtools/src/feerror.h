@@ -6,6 +6,7 @@
 // are not reported through codes: they stop the program with FE_ASSERT, which names the condition.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 
@@ -44,3 +45,9 @@ inline void _feSetErr(int *err, int code) {
             feAssertFailed(#cond, __FILE__, __LINE__);    \
         }                                                 \
     } while (0)
+
+// Allocation that treats failure as fatal, as everywhere in the engine. feStrdup(NULL) is NULL.
+void *feMalloc(size_t size);
+void *feCalloc(size_t count, size_t size);
+void *feRealloc(void *pointer, size_t size);
+char *feStrdup(const char *text);

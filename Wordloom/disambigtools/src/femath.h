@@ -15,7 +15,7 @@ float fePositionDistSq(FePosition a, FePosition b, float aspectRatio);
 float evaluateNormal(float x, float stddev);
 
 // Natural logarithm with a one-entry memo of the last argument (the back-off factor it serves
-// rarely changes). Not for concurrent use: the engine runs on one serial queue.
+// rarely changes). The memo is per thread.
 float cachedLog(float x);
 
 // Word-shape coordinates as bytes: floor(255 × x) after clamping x to [0, 1]; NaN gives 0.

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <unicode/unorm2.h>
 #include <unicode/utypes.h>
 
 #include "feerror.h"
@@ -59,8 +60,9 @@ int32_t feUTF16CountCodePoints(const UChar *utf16);
 UChar *feUTF16ToLower(const UChar *text, const char *locale, int32_t *outLength = nullptr);
 UChar *feUTF16ToUpper(const UChar *text, const char *locale, int32_t *outLength = nullptr);
 
-enum FeNormalForm { FE_NFC, FE_NFD };
-UChar *feUTF16ToNorm(const UChar *text, FeNormalForm form, int32_t *outLength = nullptr);
+// `normalizer` is an ICU normaliser such as unorm2_getNFCInstance's.
+UChar *feUTF16ToNorm(const UChar *text, const UNormalizer2 *normalizer,
+                     int32_t *outLength = nullptr);
 UChar *feUTF16ToNFCNorm(const UChar *text, int32_t *outLength = nullptr);
 UChar *feUTF16ToNFDNorm(const UChar *text, int32_t *outLength = nullptr);
 
