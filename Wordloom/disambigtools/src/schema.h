@@ -18,6 +18,7 @@
 #include "feerror.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 // ---------------------------------------------------------------------------------------------
 // Schema constants
@@ -126,6 +127,22 @@ void createVocabTriggers(sqlite3 *db);
 void dropVocabTriggers(sqlite3 *db);
 // Sets the static_freq_cache row to the current live static total (inserting it if missing).
 void recomputeStaticFreqCache(sqlite3 *db);
+
+// ---------------------------------------------------------------------------------------------
+// SQL helpers shared by the lexicon files (schema, vocab, userdata)
+
+// Runs SQL and answers SQLite's result code instead of stopping: for statements whose failure is
+// an expected condition (a locked or broken file) rather than a bug.
+int execStatus(sqlite3 *db, const char *sql);
+// Prepares one statement; a failure is fatal.
+sqlite3_stmt *prepareStatement(sqlite3 *db, const char *sql);
+// Steps a statement that returns no rows (fatal unless SQLITE_DONE), then resets it and clears
+// its bindings.
+void stepDone(sqlite3_stmt *stmt);
+// Finalises a statement (NULL is ignored) and sets the pointer to NULL.
+void finalizeStatement(sqlite3_stmt **stmt);
+// The first column of the first row of a query as an integer (0 when NULL or no row).
+int64_t queryInt(sqlite3 *db, const char *sql);
 
 // ---------------------------------------------------------------------------------------------
 // Writing a reference database (used by the language-data tool)
