@@ -592,6 +592,25 @@ INSTANTIATE_TEST_SUITE_P(
                "INSERT INTO stores (language, layoutName, layoutMode, maxWid) VALUES ('en', 'qwerty', '1d', 1500)"}),
     [](const auto &info) { return "kind" + std::to_string(info.index); });
 
+TEST_F(UnigramTest, ACacheFileThatIsNoDatabaseMeansBuildingWithoutCache) {
+    makeRandomLexicon(300, 6, 41);
+    sqlite3_close(cache);
+    {
+        std::FILE *file = std::fopen((dir / "cache.db").c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        for (int i = 0; i < 4096; i++) std::fputc((i * 37) & 0xFF, file);
+        std::fclose(file);
+    }
+    openCache();
+    StoreGuard s(feUnigramStoreCreate(vocab, layout1d, cache));
+    EXPECT_FALSE(s.store->loadedFromCache);
+    EXPECT_TRUE(s.store->dirty);  // nothing could be written
+    EXPECT_EQ(s.store->maxWid, lastId());
+    EXPECT_FALSE(feUnigramStoreSerialize(s.store));
+    EXPECT_FALSE(feUnigramSerializePurge(cache, "qwerty", "en", false));
+    EXPECT_EQ(feUnigramStoreDeserialize(vocab, layout1d, cache), nullptr);
+}
+
 TEST_F(UnigramTest, MovedGlyphsInvalidateTheCachedTrees) {
     makeLexicon({{"pa", 0}, {"ap", 0}});
     { StoreGuard s(feUnigramStoreCreate(vocab, layout1d, cache)); }

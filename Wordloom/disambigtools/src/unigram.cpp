@@ -118,10 +118,9 @@ int64_t feLayoutGlyphHash(const FeKeyboardLayout *layout) {
 // ---------------------------------------------------------------------------------------------
 // Cache tables
 
-void createSerializationTables(sqlite3 *cacheDb) {
-    if (cacheDb == nullptr) {
-        return;
-    }
+// Creates the tables if missing; false when the cache database cannot be used at all (a damaged
+// or unreadable file), which the callers treat as having no cache.
+static bool ensureSerializationTables(sqlite3 *cacheDb) {
     static const char *const create =
         "CREATE TABLE IF NOT EXISTS trees (id INTEGER PRIMARY KEY, dimension INTEGER, "
         "language TEXT, layoutName TEXT, layoutMode TEXT, data BLOB);"
@@ -129,15 +128,24 @@ void createSerializationTables(sqlite3 *cacheDb) {
         "CREATE TABLE IF NOT EXISTS stores (id INTEGER PRIMARY KEY, language TEXT, "
         "layoutName TEXT, layoutMode TEXT, maxWid INT, glyphHash INT, version INT);"
         "CREATE INDEX IF NOT EXISTS store_layout ON stores (layoutName);";
-    feLazyExec(cacheDb, create);
+    if (!execute(cacheDb, create)) {
+        return false;
+    }
     // A stores table from before the glyph hash cannot key its trees safely: start afresh.
     sqlite3_stmt *probe = nullptr;
     int sqliteErr = sqlite3_prepare_v2(cacheDb, "SELECT glyphHash, version FROM stores LIMIT 0",
                                        -1, &probe, nullptr);
     sqlite3_finalize(probe);
-    if (sqliteErr != SQLITE_OK) {
-        feUnigramStoreClearSerialization(cacheDb);
-        feLazyExec(cacheDb, create);
+    if (sqliteErr == SQLITE_OK) {
+        return true;
+    }
+    feUnigramStoreClearSerialization(cacheDb);
+    return execute(cacheDb, create);
+}
+
+void createSerializationTables(sqlite3 *cacheDb) {
+    if (cacheDb != nullptr) {
+        ensureSerializationTables(cacheDb);
     }
 }
 
@@ -145,10 +153,9 @@ void feUnigramStoreClearSerialization(sqlite3 *cacheDb) { clearSerializationTabl
 
 bool feUnigramSerializePurge(sqlite3 *cacheDb, const char *layoutName, const char *language,
                              bool is2d) {
-    if (cacheDb == nullptr) {
+    if (cacheDb == nullptr || !ensureSerializationTables(cacheDb)) {
         return false;
     }
-    createSerializationTables(cacheDb);
     static const char *const statements[] = {
         "DELETE FROM trees WHERE layoutName=? AND language=? AND layoutMode=?",
         "DELETE FROM stores WHERE layoutName=? AND language=? AND layoutMode=?",
@@ -214,10 +221,9 @@ static bool insertStoreRow(sqlite3 *db, const FeUnigramStore *store) {
 
 bool feUnigramStoreSerialize(FeUnigramStore *store) {
     sqlite3 *db = store->cacheDatabase;
-    if (db == nullptr) {
+    if (db == nullptr || !ensureSerializationTables(db)) {
         return false;
     }
-    createSerializationTables(db);
     // One transaction: a failed write leaves the previous entry as it was.
     if (!execute(db, "BEGIN TRANSACTION")) {
         return false;
@@ -317,10 +323,9 @@ static bool readTreeRows(sqlite3 *db, FeUnigramStore *store) {
 
 FeUnigramStore *feUnigramStoreDeserialize(FeVocab *vocab, const FeKeyboardLayout *layout,
                                           sqlite3 *cacheDb) {
-    if (cacheDb == nullptr) {
+    if (cacheDb == nullptr || !ensureSerializationTables(cacheDb)) {
         return nullptr;
     }
-    createSerializationTables(cacheDb);
     int64_t glyphHash = feLayoutGlyphHash(layout);
     int maxWid = 0;
     if (!readStoreRow(cacheDb, layout, glyphHash, &maxWid)) {
