@@ -187,4 +187,47 @@ void BM_UnigramCubeQuery(benchmark::State &state) {
 }
 BENCHMARK(BM_UnigramCubeQuery)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// The search's edit queries on 2-D query vectors of 8-letter vocabulary words: substitution,
+// insertion and deletion with 1 to 3 edits (the search's depths), to show how the number of box
+// queries and the merging of their ids grow with the depth.
+void BM_UnigramEditQuery(benchmark::State &state) {
+    Fixture &f = fixture();
+    const int kind = static_cast<int>(state.range(0));  // 0 substitution, 1 insertion, 2 deletion
+    const int depth = static_cast<int>(state.range(1));
+    FeUnigramStore *store = feUnigramStoreCreate(f.vocab, f.layout2d, nullptr);
+    std::vector<std::vector<float>> queries;
+    for (const std::string &w : f.words) {
+        if (w.size() != 8) continue;
+        float *v = nullptr;
+        int k = feWordToVector(w.c_str(), f.layout2d, &v);
+        queries.emplace_back(v, v + k);
+        free(v);
+        if (queries.size() == 200) break;
+    }
+    size_t next = 0;
+    long found = 0;
+    long calls = 0;
+    const int64_t boxesBefore = store->boxQueries;
+    for (auto _ : state) {
+        const std::vector<float> &q = queries[next++ % queries.size()];
+        const int k = static_cast<int>(q.size());
+        FeUnigramResult **results = nullptr;
+        int n = kind == 0   ? feUnigramSubstitution(store, k, q.data(), depth, 2, &results, kRadius)
+                : kind == 1 ? feUnigramInsertion(store, k, q.data(), depth, 1, 2, &results, kRadius)
+                            : feUnigramDeletion(store, k, q.data(), depth, 2, &results, kRadius);
+        feUnigramResultArrayFree(&results, n);
+        found += n;
+        calls++;
+    }
+    state.counters["ids_per_query"] = static_cast<double>(found) / static_cast<double>(calls);
+    state.counters["boxes_per_query"] =
+        static_cast<double>(store->boxQueries - boxesBefore) / static_cast<double>(calls);
+    static const char *const names[] = {"substitution", "insertion", "deletion"};
+    state.SetLabel(std::string("2-D, 8 letters, ") + names[kind]);
+    feUnigramStoreFree(&store);
+}
+BENCHMARK(BM_UnigramEditQuery)
+    ->ArgsProduct({{0, 1, 2}, {1, 2, 3}})
+    ->Unit(benchmark::kMicrosecond);
+
 }  // namespace
