@@ -24,6 +24,8 @@ struct VersionCase {
     int err;
 };
 
+void PrintTo(const VersionCase &c, std::ostream *os) { *os << c.name; }
+
 class VersionReadTest : public ::testing::TestWithParam<VersionCase> {};
 
 TEST_P(VersionReadTest, ReadsWhatTheFileHolds) {
@@ -131,9 +133,9 @@ TEST(LexiconWriter, WritesASchema3ReferenceWithLinksAndEmoji) {
     Db db(dir.file("reference.db"));
     EXPECT_EQ(detectSchema(db.get()), 3);
     EXPECT_EQ(db.rows("SELECT wordID, text, flags, staticFreq, next1, next2, next3, "
-                      "hex(emojiblob), emojisynonym FROM vocab ORDER BY wordID"),
+                      "quote(emojiblob), emojisynonym FROM vocab ORDER BY wordID"),
               (std::vector<std::string>{"1|good|0|500|2|3|0|NULL|NULL",
-                                        "2|morning|0|200|0|0|0|920102|\xe2\x98\x80",
+                                        "2|morning|0|200|0|0|0|X'920102'|\xe2\x98\x80",
                                         "3|caf\xc3\xa9|0|40|0|0|0|NULL|NULL",
                                         "4|<s>|2|900|0|0|0|NULL|NULL"}));
     // The live total leaves out the marker row.
@@ -247,6 +249,8 @@ struct UpgradeCase {
     std::vector<std::string> words;
     std::vector<std::string> ngrams;
 };
+
+void PrintTo(const UpgradeCase &c, std::ostream *os) { *os << c.name; }
 
 const std::vector<std::string> kKeptAfterNewVocab = {"and|0|0", "cat|0|3",  "dog|0|0",
                                                      "new|0|0", "of|0|0",   "old|0|0",
@@ -396,6 +400,23 @@ TEST_F(LexiconInit, UnreadableReferenceVersionFailsTheLoad) {
         EXPECT_EQ(paths.initialize(&err), nullptr);
         EXPECT_EQ(err, c.err);
     }
+}
+
+TEST_F(LexiconInit, MainDbThatCannotBeOpenedIsLeftAlone) {
+    writeReference(reference, kReferenceV2, 2);
+    // A folder where main.db should be: SQLite cannot open it, and nothing may be deleted.
+    std::filesystem::create_directories(paths.mainDb);
+    writeFile(paths.mainDb + "/keep", "x");
+    writeFile(paths.mainVer, "schema\t3\nvocab\t2\n");
+    int err = -1;
+    EXPECT_EQ(paths.initialize(&err), nullptr);
+    EXPECT_EQ(err, FE_ERR_DB_NOT_FOUND);
+    EXPECT_TRUE(exists(paths.mainDb + "/keep"));
+    EXPECT_EQ(readFile(paths.mainVer), "schema\t3\nvocab\t2\n");
+
+    LexiconPaths nowhere(reference, dir.file("no/such/folder"));
+    EXPECT_EQ(nowhere.initialize(&err), nullptr);
+    EXPECT_EQ(err, FE_ERR_DB_NOT_FOUND);
 }
 
 TEST_F(LexiconInit, CorruptMainDbIsRebuiltFromTheReference) {

@@ -357,8 +357,7 @@ int64_t queryInt(sqlite3 *db, const char *sql) {
 // Version files
 
 FeVersion *feVersionCreate(int schema, int vocab, int ngram) {
-    auto *version = static_cast<FeVersion *>(std::calloc(1, sizeof(FeVersion)));
-    FE_ASSERT(version != NULL);
+    auto *version = static_cast<FeVersion *>(feCalloc(1, sizeof(FeVersion)));
     version->schema = schema;
     version->vocab = vocab;
     version->ngram = ngram;

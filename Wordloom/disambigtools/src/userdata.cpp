@@ -166,8 +166,7 @@ void importNgrams(sqlite3 *db) {
 // User n-gram store
 
 FeUserNgramStore *feUserNgramStoreCreate(sqlite3 *db) {
-    auto *store = static_cast<FeUserNgramStore *>(std::calloc(1, sizeof(FeUserNgramStore)));
-    FE_ASSERT(store != NULL);
+    auto *store = static_cast<FeUserNgramStore *>(feCalloc(1, sizeof(FeUserNgramStore)));
     store->database = db;
     return store;
 }
@@ -190,8 +189,7 @@ int *wordTextsToWordIDs(FeUserNgramStore *store, int count, const char *const *t
     if (count <= 0) {
         return nullptr;
     }
-    auto *ids = static_cast<int *>(std::calloc(static_cast<size_t>(count), sizeof(int)));
-    FE_ASSERT(ids != NULL);
+    auto *ids = static_cast<int *>(feCalloc(static_cast<size_t>(count), sizeof(int)));
     sqlite3_stmt *stmt = prepareStatement(store->database, "SELECT wordID FROM vocab WHERE text = ?");
     for (int i = 0; i < count; i++) {
         sqlite3_bind_text(stmt, 1, texts[i] != nullptr ? texts[i] : "", -1, SQLITE_STATIC);
@@ -223,8 +221,7 @@ FeUserNgram *feUserNgramLookup(FeUserNgramStore *store, int n, const int *wordID
     }
     FeUserNgram *ngram = nullptr;
     if (stepRow(stmt)) {
-        ngram = static_cast<FeUserNgram *>(std::calloc(1, sizeof(FeUserNgram)));
-        FE_ASSERT(ngram != NULL);
+        ngram = static_cast<FeUserNgram *>(feCalloc(1, sizeof(FeUserNgram)));
         ngram->ngramID = sqlite3_column_int(stmt, 0);
         ngram->n = n;
         ngram->count = sqlite3_column_int(stmt, 1);

@@ -32,9 +32,7 @@ constexpr const char *kNocaseSynonymSql =
 
 char *copyText(const unsigned char *text) {
     const char *source = text != nullptr ? reinterpret_cast<const char *>(text) : "";
-    char *copy = strdup(source);
-    FE_ASSERT(copy != NULL);
-    return copy;
+    return feStrdup(source);
 }
 
 // Steps a query statement once: true for a row, false when done; anything else is fatal.
@@ -52,8 +50,7 @@ void resetStatement(sqlite3_stmt *stmt) {
 // Reads an entry from a row whose columns begin at `first` with text, flags, staticFreq,
 // mutableFreq, next1, next2, next3.
 FeVocabEntry *entryFromRow(sqlite3_stmt *stmt, int wordID, int first) {
-    auto *entry = static_cast<FeVocabEntry *>(std::calloc(1, sizeof(FeVocabEntry)));
-    FE_ASSERT(entry != NULL);
+    auto *entry = static_cast<FeVocabEntry *>(feCalloc(1, sizeof(FeVocabEntry)));
     entry->wordID = wordID;
     entry->text = copyText(sqlite3_column_text(stmt, first));
     entry->flags = sqlite3_column_int(stmt, first + 1);
@@ -157,8 +154,7 @@ char *synonymFromStatement(sqlite3_stmt *stmt) {
 // Entries
 
 FeVocabEntry *feVocabEntryFromText(const char *text) {
-    auto *entry = static_cast<FeVocabEntry *>(std::calloc(1, sizeof(FeVocabEntry)));
-    FE_ASSERT(entry != NULL);
+    auto *entry = static_cast<FeVocabEntry *>(feCalloc(1, sizeof(FeVocabEntry)));
     entry->text = copyText(reinterpret_cast<const unsigned char *>(text));
     return entry;
 }
@@ -167,8 +163,7 @@ FeVocabEntry *feVocabEntryClone(const FeVocabEntry *entry) {
     if (entry == nullptr) {
         return nullptr;
     }
-    auto *copy = static_cast<FeVocabEntry *>(std::malloc(sizeof(FeVocabEntry)));
-    FE_ASSERT(copy != NULL);
+    auto *copy = static_cast<FeVocabEntry *>(feMalloc(sizeof(FeVocabEntry)));
     *copy = *entry;
     copy->text = copyText(reinterpret_cast<const unsigned char *>(entry->text));
     return copy;
@@ -191,8 +186,7 @@ bool feVocabIsNotUnigram(int flags) { return (flags & FE_VOCAB_FLAG_NOT_UNIGRAM)
 // Creation
 
 FeVocab *feVocabCreate(sqlite3 *db) {
-    auto *vocab = static_cast<FeVocab *>(std::calloc(1, sizeof(FeVocab)));
-    FE_ASSERT(vocab != NULL);
+    auto *vocab = static_cast<FeVocab *>(feCalloc(1, sizeof(FeVocab)));
     vocab->database = db;
     vocab->lookupStmt = prepareStatement(db, kLookupSql);
     vocab->nocaseMatchStmt = prepareStatement(db, kNocaseMatchSql);
@@ -303,8 +297,7 @@ bool internalVocabEmojiBlobLookup(FeVocab *vocab, const char *text, uint8_t **ou
     if (found) {
         int length = sqlite3_column_bytes(stmt, 0);
         const void *bytes = sqlite3_column_blob(stmt, 0);
-        auto *copy = static_cast<uint8_t *>(std::malloc(length > 0 ? length : 1));
-        FE_ASSERT(copy != NULL);
+        auto *copy = static_cast<uint8_t *>(feMalloc(length > 0 ? length : 1));
         if (length > 0) {
             std::memcpy(copy, bytes, static_cast<size_t>(length));
         }
