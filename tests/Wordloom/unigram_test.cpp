@@ -268,7 +268,7 @@ struct EditCase {
     int letters;    // query letters
     int edits;      // substitutions, insertions or deletions
     int endFlag;    // insertion only
-    long queries;   // box queries the Part's enumeration makes
+    long queries;   // box queries of substitution or insertion
 };
 
 void PrintTo(const EditCase &c, std::ostream *os) { *os << c.what; }
@@ -295,7 +295,7 @@ TEST_P(UnigramEditTest, SubstitutionEqualsBruteForce) {
         std::vector<int> got = idsOf([&](FeUnigramResult ***out) {
             return feUnigramSubstitution(s.store, k, q.data(), c.edits, cluster, out, radius);
         });
-        EXPECT_EQ(s.store->boxQueries - before, choose(c.letters, std::min(c.edits, c.letters)));
+        EXPECT_EQ(s.store->boxQueries - before, c.queries);
         EXPECT_FALSE(hasDuplicates(got));
         std::vector<int> expected = bruteForce(layout, [&](const std::vector<uint8_t> &w) {
             if (static_cast<int>(w.size()) != k) return false;
@@ -340,7 +340,7 @@ TEST_P(UnigramIndelTest, InsertionEqualsBruteForce) {
         std::vector<int> got = idsOf([&](FeUnigramResult ***out) {
             return feUnigramInsertion(s.store, k, q.data(), c.edits, c.endFlag, cluster, out, radius);
         });
-        EXPECT_EQ(s.store->boxQueries - before, choose(slots, c.letters) - (c.endFlag == 1 ? 0 : 1));
+        EXPECT_EQ(s.store->boxQueries - before, c.queries);
         EXPECT_FALSE(hasDuplicates(got));
         // The query letters appear in order among the word's letters (a subsequence), with the
         // placement "all extra letters at the end" only when endFlag is 1.
