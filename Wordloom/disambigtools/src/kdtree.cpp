@@ -527,6 +527,31 @@ static bool readAxis(FeBufferReadInfo *r, int k, int *axis) {
     return true;
 }
 
+// Reads k coordinates, each a uint 8 in its 0xCC form. The coordinates are most of a blob, so the
+// common case checks the pairs in place; anything unexpected goes through the strict reader,
+// which fails on it.
+static bool readCoordinates(FeBufferReadInfo *r, uint8_t *coords, int k) {
+    const size_t bytes = 2 * static_cast<size_t>(k);
+    if (r->size - r->position >= bytes) {
+        const uint8_t *p = r->data + r->position;
+        bool plain = true;
+        for (int i = 0; i < k && plain; i++) {
+            plain = p[2 * i] == 0xCC;
+            coords[i] = p[2 * i + 1];
+        }
+        if (plain) {
+            r->position += bytes;
+            return true;
+        }
+    }
+    for (int i = 0; i < k; i++) {
+        if (!feMsgpackReadFixedUInt8(r, &coords[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Reads one node's fields into a fresh node of `tree`; answers its child flags.
 static FeKdNode *readNode(FeBufferReadInfo *r, FeKdTree *tree, bool *hasLeft, bool *hasRight) {
     int32_t id;
@@ -539,10 +564,8 @@ static FeKdNode *readNode(FeBufferReadInfo *r, FeKdTree *tree, bool *hasLeft, bo
     }
     FeKdValue *value = feKdValueCreateWithPool(tree->k, tree->valuePool);
     value->id = id;
-    for (int i = 0; i < tree->k; i++) {
-        if (!feMsgpackReadFixedUInt8(r, &value->coords[i])) {
-            return nullptr;
-        }
+    if (!readCoordinates(r, value->coords, tree->k)) {
+        return nullptr;
     }
     FeKdNode *node = feNodePoolAlloc(tree->nodePool);
     node->value = value;
