@@ -307,9 +307,11 @@ TEST_F(NgramStoreFiles, CodesAboveTheQuantiserTopAreAbsent) {
         Store s(feNgramStoreDeserialize(dir_.prefix().c_str(), &err));
         ASSERT_NE(s, nullptr);
         bool found = !expectFound;
-        const float v = feNgramQuery(s.get(), makeNgram({5, 6}).get(), &found);
+        const Ngram g = makeNgram({5, 6});
+        const float v = feNgramQuery(s.get(), g.get(), &found);
         EXPECT_EQ(found, expectFound) << "code " << (static_cast<int>(byte) & 0xFF);
         EXPECT_LE(v, 1e-5f);
+        EXPECT_EQ(feBloomierQuery(s->filter, g.get()), expectFound ? 254u : FE_BLOOMIER_ABSENT);
     }
 }
 

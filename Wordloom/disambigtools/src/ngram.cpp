@@ -1,5 +1,6 @@
 #include "ngram.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -167,6 +168,9 @@ FeNgramStore *feNgramStoreDeserialize(const char *prefix, int *err) {
         _feSetErr(err, FE_ERR_NGRAM_STORE_MALFORMED);
         return nullptr;
     }
+    // Codes above the quantiser's top decode above log-probability 0. A header may allow them;
+    // lowering the filter's bound makes direct filter queries refuse them too.
+    filter->maxValue = std::min(filter->maxValue, feNgramStoreMaxCode(h.valueBytes));
     auto *store = static_cast<FeNgramStore *>(feCalloc(1, sizeof(FeNgramStore)));
     store->shift = h.shift;
     store->scale = 1.0f / h.scaleinv;

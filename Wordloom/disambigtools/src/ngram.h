@@ -64,6 +64,8 @@ void feNgramStoreSerialize(const FeNgramStore *store, const char *prefix, int *e
 //                                or the filter's cells have no room for valb bytes and a fingerprint
 //                                byte (nothing more is read after a malformed ngram file);
 //   and the codes of feBloomierMappedFromFile for the other three files.
+// The filter's maxValue is lowered to feNgramStoreMaxCode(valb) if its header allows more, so that
+// feBloomierQuery on store->filter keeps to the same bound as feNgramQuery.
 FeNgramStore *feNgramStoreDeserialize(const char *prefix, int *err);
 
 // Frees the filter and the store; sets the pointer to NULL. NULL is accepted.
