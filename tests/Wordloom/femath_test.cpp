@@ -16,9 +16,9 @@ TEST(PositionDistance, ScalesVerticalDifferenceByWidthOverHeight) {
         float expected;
     } cases[] = {
         {origin2d, p2d, 1.0f, 0.25f},
-        {origin2d, p2d, 2.0f, 0.09f + 0.04f},   // a keyboard twice as wide as high
+        {origin2d, p2d, 2.0f, 0.09f + 0.04f},  // a keyboard twice as wide as high
         {origin2d, p2d, 0.5f, 0.09f + 0.64f},
-        {origin2d, p1d, 1.0f, 0.09f},           // mixed modes: x only
+        {origin2d, p1d, 1.0f, 0.09f},  // mixed modes: x only
         {p1d, origin2d, 3.0f, 0.09f},
         {{false, 0.1f, 0.0f}, {false, 0.6f, 0.7f}, 1.0f, 0.25f},
         {p2d, p2d, 1.0f, 0.0f},
@@ -33,7 +33,12 @@ TEST(FixedPoint, ClampsAndFloors) {
         float x;
         uint8_t b;
     } cases[] = {
-        {1.0f, 255}, {0.999f, 254}, {-0.2f, 0}, {0.0f, 0}, {0.5f, 127}, {7.0f, 255},
+        {1.0f, 255},
+        {0.999f, 254},
+        {-0.2f, 0},
+        {0.0f, 0},
+        {0.5f, 127},
+        {7.0f, 255},
         {std::numeric_limits<float>::quiet_NaN(), 0},
         {std::numeric_limits<float>::infinity(), 255},
         {-std::numeric_limits<float>::infinity(), 0},

@@ -62,6 +62,12 @@ TEST(Layout1D, EmptyOneGlyphAndNonBMPStrings) {
     EXPECT_FLOAT_EQ(positionOf(wide.get(), 0x1F600).x, 0.375f);
     EXPECT_FLOAT_EQ(positionOf(wide.get(), 'b').x, 0.625f);
     EXPECT_EQ(feKeyboardLayout1DCreateAndFill("a\xFF", nullptr, nullptr, "en", "x"), nullptr);
+    // A lone surrogate in a UTF-16 glyph string is a glyph as it stands.
+    const UChar lone[] = {u'a', 0xD800, u'b', 0};
+    Layout odd(feUKeyboardLayout1DCreateAndFill(lone, nullptr, nullptr, "en", "x"));
+    ASSERT_EQ(odd->nGlyphs, 3);
+    EXPECT_EQ(odd->glyphs[1].glyph, 0xD800);
+    EXPECT_FLOAT_EQ(odd->glyphs[1].pos.x, 0.5f);
 }
 
 TEST(Layout2D, BasicQwertyCentresItsRows) {
@@ -133,20 +139,14 @@ TEST(GetPosition, LowerCasesAndDecomposes) {
         int codePoint;
         int expectedKey;  // 0: not on the layout
     } cases[] = {
-        {qwerty.get(), 'a', 'a'},
-        {qwerty.get(), 'A', 'a'},
-        {qwerty.get(), 0x00C1, 'a'},   // Á
-        {qwerty.get(), 0x00E9, 'e'},   // é
-        {qwerty.get(), 0x00F1, 'n'},   // ñ: n is the first code point of its decomposition
-        {qwerty.get(), 0x00DF, 0},     // ß has no decomposition
-        {qwerty.get(), '1', 0},
-        {qwerty.get(), 0x1F600, 0},
-        {qwerty.get(), 'I', 'i'},
+        {qwerty.get(), 'a', 'a'},     {qwerty.get(), 'A', 'a'},   {qwerty.get(), 0x00C1, 'a'},  // Á
+        {qwerty.get(), 0x00E9, 'e'},  // é
+        {qwerty.get(), 0x00F1, 'n'},  // ñ: n is the first code point of its decomposition
+        {qwerty.get(), 0x00DF, 0},    // ß has no decomposition
+        {qwerty.get(), '1', 0},       {qwerty.get(), 0x1F600, 0}, {qwerty.get(), 'I', 'i'},
         {turkish.get(), 'I', 0x0131},  // Turkish casing: I → ı
         {turkish.get(), 0x0130, 'i'},  // İ → i
-        {qwerty.get(), -5, 0},
-        {qwerty.get(), 0xD800, 0},
-        {qwerty.get(), 0x110000, 0},
+        {qwerty.get(), -5, 0},        {qwerty.get(), 0xD800, 0},  {qwerty.get(), 0x110000, 0},
     };
     for (const auto &c : cases) {
         FePosition pos = {true, 9, 9};
@@ -327,9 +327,12 @@ TEST(Transliterators, EachLanguageRewritesToTheKeysLetters) {
         {rulesRuLatin, "человек", "chelovek"},
         {rulesRuLatin, "юля", "yulya"},
         {rulesRuLatin, "это", "jeto"},
-        {rulesRuLatin, "\u0438\u0306од", "jod"},  // decomposed й
+        {rulesRuLatin, "\u0438\u0306од", "jod"},                // decomposed й
+        {rulesRuLatin, "\u0439од", "jod"},                      // composed й, as words are chunked
+        {rulesRuLatin, "ёж", "ёzh"},                            // letters without a rule stay
         {rulesDuboliskCompat, "\u1100\u1161\u11A8", "ㄱㅏㄱ"},  // initial, vowel, final
         {rulesDuboliskCompat, "\u1112\u1161\u11AB", "ㅎㅏㄴ"},
+        {rulesDuboliskCompat, "a,b", "a,b"},  // a comma is not a consonant
         {rulesTrCombine, "g\u0306", "ğ"},
         {nullptr, "unchanged", "unchanged"},
         {rulesRuLatin, "", ""},
@@ -354,8 +357,8 @@ TEST(Transliterators, LayoutNormAndInverse) {
     EXPECT_EQ(norm(russianLatin.get(), "borshh", true), "borshh");
     EXPECT_EQ(feInverseTransliterateWord("borshh", russianLatin.get()), nullptr);
 
-    Layout cyrillic(feKeyboardLayoutCreate("ru", "cyrillic", feTransliteratorForLang("ru", "cyrillic"),
-                                           nullptr, false));
+    Layout cyrillic(feKeyboardLayoutCreate(
+        "ru", "cyrillic", feTransliteratorForLang("ru", "cyrillic"), nullptr, false));
     EXPECT_EQ(cyrillic->transliterator, nullptr);
     EXPECT_EQ(norm(cyrillic.get(), "борщ"), "борщ");
 

@@ -102,7 +102,8 @@ TEST(MsgpackWrite, IntegersTakeTheirShortestForm) {
         {1ull << 32, {0xCF, 0, 0, 0, 1, 0, 0, 0, 0}},
     };
     for (const auto &c : unsignedCases) {
-        EXPECT_EQ(written([&](FeBufferWriteInfo *w) { return feMsgpackWriteUInt(w, c.value); }), c.bytes)
+        EXPECT_EQ(written([&](FeBufferWriteInfo *w) { return feMsgpackWriteUInt(w, c.value); }),
+                  c.bytes)
             << c.value;
     }
     const struct {
@@ -117,7 +118,8 @@ TEST(MsgpackWrite, IntegersTakeTheirShortestForm) {
         {-32769, {0xD2, 0xFF, 0xFF, 0x7F, 0xFF}},
     };
     for (const auto &c : signedCases) {
-        EXPECT_EQ(written([&](FeBufferWriteInfo *w) { return feMsgpackWriteInt(w, c.value); }), c.bytes)
+        EXPECT_EQ(written([&](FeBufferWriteInfo *w) { return feMsgpackWriteInt(w, c.value); }),
+                  c.bytes)
             << c.value;
     }
 }
@@ -131,11 +133,13 @@ TEST(MsgpackWrite, FixedFormsAndOtherTypes) {
     EXPECT_EQ(written([](W w) { return feMsgpackWriteFloat(w, 1.5f); }),
               (Bytes{0xCA, 0x3F, 0xC0, 0x00, 0x00}));
     EXPECT_EQ(written([](W w) { return feMsgpackWriteArrayHeader(w, 3); }), (Bytes{0x93}));
-    EXPECT_EQ(written([](W w) { return feMsgpackWriteArrayHeader(w, 16); }), (Bytes{0xDC, 0x00, 0x10}));
+    EXPECT_EQ(written([](W w) { return feMsgpackWriteArrayHeader(w, 16); }),
+              (Bytes{0xDC, 0x00, 0x10}));
     EXPECT_EQ(written([](W w) { return feMsgpackWriteArrayHeader(w, 65536); }),
               (Bytes{0xDD, 0x00, 0x01, 0x00, 0x00}));
     EXPECT_EQ(written([](W w) { return feMsgpackWriteStr(w, "hi", 2); }), (Bytes{0xA2, 'h', 'i'}));
-    Bytes longStr = written([](W w) { return feMsgpackWriteStr(w, std::string(40, 'x').c_str(), 40); });
+    Bytes longStr =
+        written([](W w) { return feMsgpackWriteStr(w, std::string(40, 'x').c_str(), 40); });
     EXPECT_EQ(longStr[0], 0xD9);
     EXPECT_EQ(longStr[1], 40);
     EXPECT_EQ(longStr.size(), 42u);
@@ -151,13 +155,15 @@ TEST(MsgpackWrite, MsgpackCReadsWhatWeWrite) {
     msgpack_unpacked unpacked;
     msgpack_unpacked_init(&unpacked);
     size_t offset = 0;
-    ASSERT_EQ(msgpack_unpack_next(&unpacked, reinterpret_cast<const char *>(w->data), w->length, &offset),
-              MSGPACK_UNPACK_SUCCESS);
+    ASSERT_EQ(
+        msgpack_unpack_next(&unpacked, reinterpret_cast<const char *>(w->data), w->length, &offset),
+        MSGPACK_UNPACK_SUCCESS);
     EXPECT_EQ(offset, w->length);
     const msgpack_object &root = unpacked.data;
     ASSERT_EQ(root.type, MSGPACK_OBJECT_ARRAY);
     ASSERT_EQ(root.via.array.size, 4u);
-    EXPECT_EQ(std::string(root.via.array.ptr[0].via.str.ptr, root.via.array.ptr[0].via.str.size), "😊");
+    EXPECT_EQ(std::string(root.via.array.ptr[0].via.str.ptr, root.via.array.ptr[0].via.str.size),
+              "😊");
     EXPECT_EQ(root.via.array.ptr[1].type, MSGPACK_OBJECT_FLOAT32);
     EXPECT_EQ(root.via.array.ptr[1].via.f64, 0.25);
     EXPECT_EQ(root.via.array.ptr[2].via.u64, 7u);
@@ -250,28 +256,65 @@ TEST(MsgpackRead, TypedReadersRefuseOtherForms) {
     static bool flag;
     static uint32_t n;
     const Case cases[] = {
-        {{0xCC, 7}, [](FeBufferReadInfo *r) { return feMsgpackReadFixedUInt8(r, &b); }, true, "u8 0xCC"},
-        {{0x07}, [](FeBufferReadInfo *r) { return feMsgpackReadFixedUInt8(r, &b); }, false, "u8 fixint"},
-        {{0xCD, 0, 7}, [](FeBufferReadInfo *r) { return feMsgpackReadFixedUInt8(r, &b); }, false, "u8 u16"},
+        {{0xCC, 7},
+         [](FeBufferReadInfo *r) { return feMsgpackReadFixedUInt8(r, &b); },
+         true,
+         "u8 0xCC"},
+        {{0x07},
+         [](FeBufferReadInfo *r) { return feMsgpackReadFixedUInt8(r, &b); },
+         false,
+         "u8 fixint"},
+        {{0xCD, 0, 7},
+         [](FeBufferReadInfo *r) { return feMsgpackReadFixedUInt8(r, &b); },
+         false,
+         "u8 u16"},
         {{0x07}, [](FeBufferReadInfo *r) { return feMsgpackReadUInt(r, &u); }, true, "uint fixint"},
-        {{0xCE, 0, 0, 1, 0}, [](FeBufferReadInfo *r) { return feMsgpackReadUInt(r, &u); }, true, "uint u32"},
-        {{0xFF}, [](FeBufferReadInfo *r) { return feMsgpackReadUInt(r, &u); }, false, "uint negative"},
+        {{0xCE, 0, 0, 1, 0},
+         [](FeBufferReadInfo *r) { return feMsgpackReadUInt(r, &u); },
+         true,
+         "uint u32"},
+        {{0xFF},
+         [](FeBufferReadInfo *r) { return feMsgpackReadUInt(r, &u); },
+         false,
+         "uint negative"},
         {{0xCC, 200}, [](FeBufferReadInfo *r) { return feMsgpackReadInt(r, &s); }, true, "int u8"},
         {{0xD0, 0x80}, [](FeBufferReadInfo *r) { return feMsgpackReadInt(r, &s); }, true, "int s8"},
-        {{0xCF, 0xFF, 0, 0, 0, 0, 0, 0, 0}, [](FeBufferReadInfo *r) { return feMsgpackReadInt(r, &s); }, false,
+        {{0xCF, 0xFF, 0, 0, 0, 0, 0, 0, 0},
+         [](FeBufferReadInfo *r) { return feMsgpackReadInt(r, &s); },
+         false,
          "int too big"},
         {{0xC2}, [](FeBufferReadInfo *r) { return feMsgpackReadInt(r, &s); }, false, "int bool"},
-        {{0xCA, 0x3F, 0xC0, 0, 0}, [](FeBufferReadInfo *r) { return feMsgpackReadFloat(r, &f); }, true, "float"},
-        {{0xCB, 0x3F, 0xF8, 0, 0, 0, 0, 0, 0}, [](FeBufferReadInfo *r) { return feMsgpackReadFloat(r, &f); },
-         false, "float double"},
+        {{0xCA, 0x3F, 0xC0, 0, 0},
+         [](FeBufferReadInfo *r) { return feMsgpackReadFloat(r, &f); },
+         true,
+         "float"},
+        {{0xCB, 0x3F, 0xF8, 0, 0, 0, 0, 0, 0},
+         [](FeBufferReadInfo *r) { return feMsgpackReadFloat(r, &f); },
+         false,
+         "float double"},
         {{0xC3}, [](FeBufferReadInfo *r) { return feMsgpackReadBool(r, &flag); }, true, "bool"},
-        {{0x01}, [](FeBufferReadInfo *r) { return feMsgpackReadBool(r, &flag); }, false, "bool int"},
+        {{0x01},
+         [](FeBufferReadInfo *r) { return feMsgpackReadBool(r, &flag); },
+         false,
+         "bool int"},
         {{0xC0}, [](FeBufferReadInfo *r) { return feMsgpackReadNil(r); }, true, "nil"},
-        {{0x92}, [](FeBufferReadInfo *r) { return feMsgpackReadArrayHeader(r, &n); }, true, "fixarray"},
-        {{0xDD, 0, 0, 0, 9}, [](FeBufferReadInfo *r) { return feMsgpackReadArrayHeader(r, &n); }, true, "array32"},
-        {{0x82}, [](FeBufferReadInfo *r) { return feMsgpackReadArrayHeader(r, &n); }, false, "array map"},
+        {{0x92},
+         [](FeBufferReadInfo *r) { return feMsgpackReadArrayHeader(r, &n); },
+         true,
+         "fixarray"},
+        {{0xDD, 0, 0, 0, 9},
+         [](FeBufferReadInfo *r) { return feMsgpackReadArrayHeader(r, &n); },
+         true,
+         "array32"},
+        {{0x82},
+         [](FeBufferReadInfo *r) { return feMsgpackReadArrayHeader(r, &n); },
+         false,
+         "array map"},
         {{0x82}, [](FeBufferReadInfo *r) { return feMsgpackReadMapHeader(r, &n); }, true, "map"},
-        {{0xA1, 'x'}, [](FeBufferReadInfo *r) { return feMsgpackReadMapHeader(r, &n); }, false, "map str"},
+        {{0xA1, 'x'},
+         [](FeBufferReadInfo *r) { return feMsgpackReadMapHeader(r, &n); },
+         false,
+         "map str"},
     };
     for (const auto &c : cases) {
         Reader r(c.bytes);

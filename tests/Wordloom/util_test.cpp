@@ -112,7 +112,7 @@ TEST(UserInputGroup, CopyAndTruncateTakesOnlyValidRanges) {
         int first, end;
         bool valid;
     } cases[] = {
-        {0, 4, true}, {1, 3, true}, {3, 4, true},   {2, 2, false}, {3, 2, false},
+        {0, 4, true},   {1, 3, true},  {3, 4, true},  {2, 2, false}, {3, 2, false},
         {-1, 2, false}, {4, 5, false}, {3, 5, false}, {0, 0, false},
     };
     for (const auto &c : cases) {
@@ -200,13 +200,9 @@ TEST(Conversions, RoundTripUTF8ThroughUTF16AndUTF32) {
         int32_t utf16Length;
         int32_t codePoints;
     } cases[] = {
-        {"", 0, 0},
-        {"hello", 5, 5},
-        {"héllo", 5, 5},
-        {"привет", 6, 6},
-        {"😀", 2, 1},            // outside the BMP: a surrogate pair
-        {"a😀b𐐀", 6, 4},
-        {"🇩🇪", 4, 2},
+        {"", 0, 0},       {"hello", 5, 5}, {"héllo", 5, 5},
+        {"привет", 6, 6}, {"😀", 2, 1},  // outside the BMP: a surrogate pair
+        {"a😀b𐐀", 6, 4},   {"🇩🇪", 4, 2},
     };
     for (const auto &c : cases) {
         int32_t length = -1;
@@ -252,7 +248,9 @@ TEST(Conversions, MalformedUTF8IsRejected) {
 
 TEST(Conversions, UnpairedSurrogateBecomesReplacementCharacter) {
     const UChar lone[] = {u'a', 0xD800, u'b', 0};
-    EXPECT_EQ(take(feUTF16ToUTF8(lone)), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(take(feUTF16ToUTF8(lone)),
+              "a\xEF\xBF\xBD"
+              "b");
     EXPECT_EQ(feUTF32FromUTF16(lone), nullptr);
 }
 
@@ -278,8 +276,8 @@ TEST(Normalisation, ComposesAndDecomposesCanonicalPairs) {
     } pairs[] = {
         {"é", "e\u0301"},
         {"Å", "A\u030A"},
-        {"ệ", "e\u0323\u0302"},       // two marks in canonical order
-        {"가", "\u1100\u1161"},       // Hangul syllable and its jamo
+        {"ệ", "e\u0323\u0302"},  // two marks in canonical order
+        {"가", "\u1100\u1161"},  // Hangul syllable and its jamo
         {"ñandú", "n\u0303andu\u0301"},
         {"\U0001D157\U0001D165", "\U0001D157\U0001D165"},  // excluded from composition
         {"ß", "ß"},
@@ -343,7 +341,8 @@ TEST(CharacterProperties, UpperLowerAndWhiteSpace) {
 class OnQwerty : public ::testing::Test {
 protected:
     Layout qwerty2d{feBasic2dQwertyLayout()};
-    Layout qwerty1d{feKeyboardLayout1DCreateAndFill("qwertyuiop", nullptr, nullptr, "en", "qwerty")};
+    Layout qwerty1d{
+        feKeyboardLayout1DCreateAndFill("qwertyuiop", nullptr, nullptr, "en", "qwerty")};
 };
 
 TEST_F(OnQwerty, ChunksAreGraphemeClustersOfTheLowerCaseNFCWord) {
@@ -398,12 +397,9 @@ TEST_F(OnQwerty, ShapeDimensionCountsOnlyOnLayoutChunks) {
         int dim1d;  // on the ten-key line
         int dim2d;
     } cases[] = {
-        {"naïve", 2, 10},       // 1-D line "qwertyuiop" has i and e only
-        {"quiet", 5, 10},
-        {"Quïet", 5, 10},
-        {"你好", 0, 0},
-        {"", 0, 0},
-        {"a\xFF", 0, 0},        // malformed
+        {"naïve", 2, 10},  // 1-D line "qwertyuiop" has i and e only
+        {"quiet", 5, 10}, {"Quïet", 5, 10}, {"你好", 0, 0},
+        {"", 0, 0},       {"a\xFF", 0, 0},  // malformed
         {"q😀w", 2, 4},
     };
     for (const auto &c : cases) {
@@ -453,6 +449,8 @@ TEST(Shapes, ChunksAreTransliteratedForTheLayout) {
     float *vector = nullptr;
     EXPECT_EQ(feWordToVector("Щука", russianLatin.get(), &vector), 6);  // s h h u k a
     std::free(vector);
+    EXPECT_EQ(feWordToVector("Йод", russianLatin.get(), &vector), 3);  // j o d
+    std::free(vector);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -487,7 +485,8 @@ TEST_F(OnQwerty, SyntheticTapsMarkShiftAndPreciseCharacters) {
             EXPECT_EQ(in.modifier.shifted != 0, c.taps[i].shifted) << c.word << " tap " << i;
             if (c.taps[i].key != 0) {
                 FePosition key;
-                ASSERT_TRUE(feKeyboardLayoutGetPositionNoNormalize(qwerty2d.get(), c.taps[i].key, &key));
+                ASSERT_TRUE(
+                    feKeyboardLayoutGetPositionNoNormalize(qwerty2d.get(), c.taps[i].key, &key));
                 EXPECT_TRUE(in.pos.is2d);
                 EXPECT_FLOAT_EQ(in.pos.x, key.x);
                 EXPECT_FLOAT_EQ(in.pos.y, key.y);
@@ -526,7 +525,8 @@ TEST(SyntheticTaps, UseTheLayoutsTransliteration) {
 
 TEST(MergeResults, UniqueSkipsIdsAlreadyHeldButNotRepeatsAmongNewOnes) {
     auto make = [](std::vector<int> ids) {
-        auto **list = static_cast<FeUnigramResult **>(std::malloc(sizeof(void *) * (ids.size() + 1)));
+        auto **list =
+            static_cast<FeUnigramResult **>(std::malloc(sizeof(void *) * (ids.size() + 1)));
         for (size_t i = 0; i < ids.size(); i++) {
             list[i] = feUnigramResultCreate(ids[i]);
         }
@@ -630,8 +630,8 @@ TEST(VariationSelectors, AddedAfterTextStyleEmojiOnly) {
         {"\U0001F600", "\U0001F600"},       // emoji presentation by default
         {"a", "a"},
         {"", ""},
-        {"\xFF", "\xEF\xBF\xBD"},           // malformed byte: replacement character
-        {"\xE2\x9D", "\xEF\xBF\xBD"},       // cut-short ❤
+        {"\xFF", "\xEF\xBF\xBD"},      // malformed byte: replacement character
+        {"\xE2\x9D", "\xEF\xBF\xBD"},  // cut-short ❤
     };
     for (const auto &c : cases) {
         char *out = nullptr;

@@ -39,11 +39,11 @@ inline void _feSetErr(int *err, int code) {
 // Fatal assertion for programming errors. Unlike assert() it is never compiled out, and the
 // message is the condition's text (for example "U_SUCCESS(uErr)"), as the engine's callers expect.
 [[noreturn]] void feAssertFailed(const char *condition, const char *file, int line);
-#define FE_ASSERT(cond)                                   \
-    do {                                                  \
-        if (!(cond)) {                                    \
-            feAssertFailed(#cond, __FILE__, __LINE__);    \
-        }                                                 \
+#define FE_ASSERT(cond)                                \
+    do {                                               \
+        if (!(cond)) {                                 \
+            feAssertFailed(#cond, __FILE__, __LINE__); \
+        }                                              \
     } while (0)
 
 // Allocation that treats failure as fatal, as everywhere in the engine. feStrdup(NULL) is NULL.

@@ -70,7 +70,9 @@ using FeNgram = uint32_t;
 // A zeroed n-gram of length n with element 0 set to n.
 FeNgram *feNgramCreate(uint32_t n);
 void feNgramFree(FeNgram **ngram);
-inline uint32_t feNgramLength(const FeNgram *ngram) { return ngram[0]; }
+inline uint32_t feNgramLength(const FeNgram *ngram) {
+    return ngram[0];
+}
 
 // ---------------------------------------------------------------------------------------------
 // Byte arrays

@@ -15,9 +15,11 @@
 // =============================================================================================
 // Rule texts
 
+// Each set pairs an initial consonant with its final form; the members are not comma-separated
+// (inside ICU sets a comma would be a member itself and turn every comma into a consonant).
 const char *const rulesDuboliskCompat =
-    "[ᄇ,ᆸ]>ㅂ;[ᄆ,ᆷ]>ㅁ;[ᄏ,ᆿ]>ㅋ;[ᄌ,ᆽ]>ㅈ;[ᄂ,ᆫ]>ㄴ;[ᄐ,ᇀ]>ㅌ;[ᄃ,ᆮ]>ㄷ;[ᄋ,ᆼ]>ㅇ;[ᄎ,ᆾ]>ㅊ;[ᄀ,ᆨ]>ㄱ;"
-    "[ᄅ,ᆯ]>ㄹ;[ᄑ,ᇁ]>ㅍ;[ᄉ,ᆺ]>ㅅ;[ᄒ,ᇂ]>ㅎ;[ᅲ]>ㅠ;[ᅭ]>ㅛ;[ᅩ]>ㅗ;[ᅮ]>ㅜ;[ᅧ]>ㅕ;[ᅥ]>ㅓ;[ᅳ]>ㅡ;[ᅣ]>ㅑ;"
+    "[ᄇᆸ]>ㅂ;[ᄆᆷ]>ㅁ;[ᄏᆿ]>ㅋ;[ᄌᆽ]>ㅈ;[ᄂᆫ]>ㄴ;[ᄐᇀ]>ㅌ;[ᄃᆮ]>ㄷ;[ᄋᆼ]>ㅇ;[ᄎᆾ]>ㅊ;[ᄀᆨ]>ㄱ;"
+    "[ᄅᆯ]>ㄹ;[ᄑᇁ]>ㅍ;[ᄉᆺ]>ㅅ;[ᄒᇂ]>ㅎ;[ᅲ]>ㅠ;[ᅭ]>ㅛ;[ᅩ]>ㅗ;[ᅮ]>ㅜ;[ᅧ]>ㅕ;[ᅥ]>ㅓ;[ᅳ]>ㅡ;[ᅣ]>ㅑ;"
     "[ᅡ]>ㅏ;[ᅢ]>ㅐ;[ᅵ]>ㅣ;[ᅦ]>ㅔ;";
 
 const char *const rulesDe = "ß>ss;";
@@ -25,10 +27,11 @@ const char *const rulesDe = "ß>ss;";
 // The decomposed ñ (n + U+0303) back to the single letter on the ñ key.
 const char *const rulesEs = "n\u0303>ñ";
 
-// The first source is the decomposed й (и + U+0306). The soft and hard signs become an apostrophe
+// й comes first in both forms: decomposed (и + U+0306) and composed, because words are chunked in
+// NFC and ICU rules match code points as written. The soft and hard signs become an apostrophe
 // and a number sign (escaped: both are syntax in ICU rules).
 const char *const rulesRuLatin =
-    "\u0438\u0306>j;ф>f;я>ya;ц>c;ы>y;ч>ch;у>u;в>v;с>s;к>k;а>a;м>m;е>e;п>p;и>i;н>n;р>r;т>t;"
+    "\u0438\u0306>j;\u0439>j;ф>f;я>ya;ц>c;ы>y;ч>ch;у>u;в>v;с>s;к>k;а>a;м>m;е>e;п>p;и>i;н>n;р>r;т>t;"
     "г>g;о>o;ь>\\';ш>sh;л>l;б>b;щ>shh;д>d;ю>yu;з>z;ж>zh;х>h;э>je;ъ>\\#;";
 
 const char *rulesLatinRu = nullptr;
@@ -183,8 +186,8 @@ FeKeyboardLayout *feKeyboardLayoutClone(const FeKeyboardLayout *layout) {
     clone->is2d = layout->is2d;
     clone->glyphs = nullptr;
     if (layout->nGlyphs > 0) {
-        clone->glyphs = static_cast<FePositionedGlyph *>(
-            feMalloc(sizeof(FePositionedGlyph) * layout->nGlyphs));
+        clone->glyphs =
+            static_cast<FePositionedGlyph *>(feMalloc(sizeof(FePositionedGlyph) * layout->nGlyphs));
         std::memcpy(clone->glyphs, layout->glyphs, sizeof(FePositionedGlyph) * layout->nGlyphs);
     }
     clone->language = feStrdup(layout->language);
@@ -325,7 +328,8 @@ UTransliterator *createTransliterator(const char *rules) {
     UParseError parseError;
     UTransliterator *transliterator;
     if (isSystemId) {
-        transliterator = utrans_openU(rulesUTF16, -1, UTRANS_FORWARD, nullptr, 0, &parseError, &uErr);
+        transliterator =
+            utrans_openU(rulesUTF16, -1, UTRANS_FORWARD, nullptr, 0, &parseError, &uErr);
     } else {
         transliterator = utrans_openU(u"", 0, UTRANS_FORWARD, rulesUTF16, -1, &parseError, &uErr);
     }

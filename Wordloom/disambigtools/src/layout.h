@@ -19,10 +19,10 @@ struct FePositionedGlyph {
 
 struct FeKeyboardLayout {
     int nGlyphs;
-    bool is2d;                    // every glyph position has this mode
-    FePositionedGlyph *glyphs;    // insertion order; code points unique
-    char *language;               // "en", "ru", "ko", …
-    char *layoutName;             // "qwerty", "cyrillic", "dubeolsik", …
+    bool is2d;                               // every glyph position has this mode
+    FePositionedGlyph *glyphs;               // insertion order; code points unique
+    char *language;                          // "en", "ru", "ko", …
+    char *layoutName;                        // "qwerty", "cyrillic", "dubeolsik", …
     UTransliterator *transliterator;         // lexicon spelling → typed spelling, or NULL
     UTransliterator *inverseTransliterator;  // typed spelling → lexicon spelling, or NULL
 };
@@ -110,7 +110,8 @@ const char *feTransliteratorForLang(const char *language, const char *layoutName
 const char *feInverseTransliteratorForLang(const char *language, const char *layoutName);
 
 // Compiles rules in the forward direction; a text beginning with "*" opens the system
-// transliterator whose identifier follows. NULL rules give NULL. Rules ICU cannot compile are fatal.
+// transliterator whose identifier follows. NULL rules give NULL. Rules ICU cannot compile are
+// fatal.
 UTransliterator *createTransliterator(const char *rules);
 
 // A new transliterated copy of a zero-terminated UTF-16 text (a plain copy without a

@@ -28,18 +28,12 @@ namespace {
 
 // Indexed by code.
 const char *const kErrorMessages[] = {
-    "There was no error!",
-    "Error opening file",
-    "Error writing to file",
-    "Error reading from file",
-    "SQLite DB is broken",
-    "File for DB was not found or couldn't be opened",
-    "Backup DB was malformed.",
-    "Couldn't update schema",
-    "Version file was malformed",
-    "The version supplied is unsupported",
-    "Malformed Hasher",
-    "The ngram store file was malformed",
+    "There was no error!",        "Error opening file",
+    "Error writing to file",      "Error reading from file",
+    "SQLite DB is broken",        "File for DB was not found or couldn't be opened",
+    "Backup DB was malformed.",   "Couldn't update schema",
+    "Version file was malformed", "The version supplied is unsupported",
+    "Malformed Hasher",           "The ngram store file was malformed",
 };
 constexpr int kErrorMessageCount = sizeof(kErrorMessages) / sizeof(kErrorMessages[0]);
 
@@ -287,12 +281,11 @@ UChar32 *feUTF32FromUTF16(const UChar *utf16, int32_t *outLength) {
         return nullptr;
     }
     int32_t n = utf16Length(utf16);
-    return growingConvert<UChar32>(n + 1, outLength,
-                                   [&](UChar32 *out, int32_t cap, UErrorCode *e) {
-                                       int32_t len = 0;
-                                       u_strToUTF32(out, cap, &len, utf16, n, e);
-                                       return len;
-                                   });
+    return growingConvert<UChar32>(n + 1, outLength, [&](UChar32 *out, int32_t cap, UErrorCode *e) {
+        int32_t len = 0;
+        u_strToUTF32(out, cap, &len, utf16, n, e);
+        return len;
+    });
 }
 
 UChar *feUTF16FromUTF32(const UChar32 *utf32, int32_t *outLength) {
@@ -335,27 +328,32 @@ int32_t feUTF16CountCodePoints(const UChar *utf16) {
 
 UChar *feUTF16ToLower(const UChar *text, const char *locale, int32_t *outLength) {
     int32_t n = utf16Length(text);
-    UChar *out = growingConvert<UChar>(n + 1, outLength, [&](UChar *buf, int32_t cap, UErrorCode *e) {
-        return u_strToLower(buf, cap, text, n, locale != nullptr ? locale : "", e);
-    });
+    UChar *out =
+        growingConvert<UChar>(n + 1, outLength, [&](UChar *buf, int32_t cap, UErrorCode *e) {
+            return u_strToLower(buf, cap, text != nullptr ? text : u"", n,
+                                locale != nullptr ? locale : "", e);
+        });
     FE_ASSERT(out != NULL);
     return out;
 }
 
 UChar *feUTF16ToUpper(const UChar *text, const char *locale, int32_t *outLength) {
     int32_t n = utf16Length(text);
-    UChar *out = growingConvert<UChar>(n + 1, outLength, [&](UChar *buf, int32_t cap, UErrorCode *e) {
-        return u_strToUpper(buf, cap, text, n, locale != nullptr ? locale : "", e);
-    });
+    UChar *out =
+        growingConvert<UChar>(n + 1, outLength, [&](UChar *buf, int32_t cap, UErrorCode *e) {
+            return u_strToUpper(buf, cap, text != nullptr ? text : u"", n,
+                                locale != nullptr ? locale : "", e);
+        });
     FE_ASSERT(out != NULL);
     return out;
 }
 
 UChar *feUTF16ToNorm(const UChar *text, const UNormalizer2 *normalizer, int32_t *outLength) {
     int32_t n = utf16Length(text);
-    UChar *out = growingConvert<UChar>(n + 1, outLength, [&](UChar *buf, int32_t cap, UErrorCode *e) {
-        return unorm2_normalize(normalizer, text != nullptr ? text : u"", n, buf, cap, e);
-    });
+    UChar *out =
+        growingConvert<UChar>(n + 1, outLength, [&](UChar *buf, int32_t cap, UErrorCode *e) {
+            return unorm2_normalize(normalizer, text != nullptr ? text : u"", n, buf, cap, e);
+        });
     FE_ASSERT(out != NULL);
     return out;
 }
@@ -556,8 +554,7 @@ bool placeFirstGlyph(const FeKeyboardLayout *layout, const UChar *units, int32_t
 
 }  // namespace
 
-FePositionedChunkedString *fePositionChunkString(const char *word,
-                                                 const FeKeyboardLayout *layout) {
+FePositionedChunkedString *fePositionChunkString(const char *word, const FeKeyboardLayout *layout) {
     FeChunkedString *chunked = feChunkString(word, layout);
     if (chunked == nullptr) {
         return nullptr;
@@ -728,8 +725,8 @@ int feMergeResults(FeUnigramResult ***list, int count, FeUnigramResult *const *n
         (*list)[total++] = feUnigramResultClone(newList[j]);
     }
     if (total > 0 && total < count + newCount) {
-        *list = static_cast<FeUnigramResult **>(
-            feRealloc(*list, sizeof(FeUnigramResult *) * total));
+        *list =
+            static_cast<FeUnigramResult **>(feRealloc(*list, sizeof(FeUnigramResult *) * total));
     }
     return total;
 }
@@ -844,17 +841,16 @@ namespace {
 
 // Emoji whose default presentation is text, ascending.
 const UChar32 kVariationSelectorTable[] = {
-    0xA9,    0xAE,    0x203C,  0x2049,  0x2122,  0x2139,  0x2194,  0x2195,  0x2196,  0x2197,
-    0x2198,  0x2199,  0x21A9,  0x21AA,  0x231A,  0x231B,  0x24C2,  0x25AA,  0x25AB,  0x25B6,
-    0x25C0,  0x25FB,  0x25FC,  0x25FD,  0x25FE,  0x2600,  0x2601,  0x260E,  0x2611,  0x2614,
-    0x2615,  0x261D,  0x263A,  0x2648,  0x2649,  0x264A,  0x264B,  0x264C,  0x264D,  0x264E,
-    0x264F,  0x2650,  0x2651,  0x2652,  0x2653,  0x2660,  0x2663,  0x2665,  0x2666,  0x2668,
-    0x267B,  0x267F,  0x2693,  0x26A0,  0x26A1,  0x26AA,  0x26AB,  0x26BD,  0x26BE,  0x26C4,
-    0x26C5,  0x26D4,  0x26EA,  0x26F2,  0x26F3,  0x26F5,  0x26FA,  0x26FD,  0x2702,  0x2708,
-    0x2709,  0x270C,  0x270F,  0x2712,  0x2714,  0x2716,  0x2733,  0x2734,  0x2744,  0x2747,
-    0x2757,  0x2764,  0x27A1,  0x2934,  0x2935,  0x2B05,  0x2B06,  0x2B07,  0x2B1B,  0x2B1C,
-    0x2B50,  0x2B55,  0x3030,  0x303D,  0x3297,  0x3299,  0x1F004, 0x1F170, 0x1F171, 0x1F17E,
-    0x1F17F, 0x1F202, 0x1F21A, 0x1F22F, 0x1F237,
+    0xA9,    0xAE,    0x203C,  0x2049,  0x2122,  0x2139,  0x2194, 0x2195, 0x2196,  0x2197,  0x2198,
+    0x2199,  0x21A9,  0x21AA,  0x231A,  0x231B,  0x24C2,  0x25AA, 0x25AB, 0x25B6,  0x25C0,  0x25FB,
+    0x25FC,  0x25FD,  0x25FE,  0x2600,  0x2601,  0x260E,  0x2611, 0x2614, 0x2615,  0x261D,  0x263A,
+    0x2648,  0x2649,  0x264A,  0x264B,  0x264C,  0x264D,  0x264E, 0x264F, 0x2650,  0x2651,  0x2652,
+    0x2653,  0x2660,  0x2663,  0x2665,  0x2666,  0x2668,  0x267B, 0x267F, 0x2693,  0x26A0,  0x26A1,
+    0x26AA,  0x26AB,  0x26BD,  0x26BE,  0x26C4,  0x26C5,  0x26D4, 0x26EA, 0x26F2,  0x26F3,  0x26F5,
+    0x26FA,  0x26FD,  0x2702,  0x2708,  0x2709,  0x270C,  0x270F, 0x2712, 0x2714,  0x2716,  0x2733,
+    0x2734,  0x2744,  0x2747,  0x2757,  0x2764,  0x27A1,  0x2934, 0x2935, 0x2B05,  0x2B06,  0x2B07,
+    0x2B1B,  0x2B1C,  0x2B50,  0x2B55,  0x3030,  0x303D,  0x3297, 0x3299, 0x1F004, 0x1F170, 0x1F171,
+    0x1F17E, 0x1F17F, 0x1F202, 0x1F21A, 0x1F22F, 0x1F237,
 };
 static_assert(sizeof(kVariationSelectorTable) / sizeof(kVariationSelectorTable[0]) == 105);
 
@@ -1000,9 +996,8 @@ bool feMsgpackWriteNil(FeBufferWriteInfo *w) {
 }
 
 bool feMsgpackWriteBool(FeBufferWriteInfo *w, bool value) {
-    return pack(w, [&](msgpack_packer *p) {
-        return value ? msgpack_pack_true(p) : msgpack_pack_false(p);
-    });
+    return pack(
+        w, [&](msgpack_packer *p) { return value ? msgpack_pack_true(p) : msgpack_pack_false(p); });
 }
 
 bool feMsgpackWriteUInt(FeBufferWriteInfo *w, uint64_t value) {
@@ -1077,15 +1072,18 @@ bool fail(FeBufferReadInfo *r, size_t start, FeMsgpackError error) {
 bool readSize(FeBufferReadInfo *r, int bytes, uint32_t *out) {
     if (bytes == 1) {
         uint8_t v;
-        if (!readBigEndian(r, &v)) return false;
+        if (!readBigEndian(r, &v))
+            return false;
         *out = v;
     } else if (bytes == 2) {
         uint16_t v;
-        if (!readBigEndian(r, &v)) return false;
+        if (!readBigEndian(r, &v))
+            return false;
         *out = v;
     } else {
         uint32_t v;
-        if (!readBigEndian(r, &v)) return false;
+        if (!readBigEndian(r, &v))
+            return false;
         *out = v;
     }
     return true;
@@ -1123,56 +1121,150 @@ bool readHead(FeBufferReadInfo *r, FeMsgpackObject *o) {
         return true;
     }
     switch (tag) {
-        case 0xC0: o->type = FE_MSGPACK_NIL; return true;
-        case 0xC2: o->type = FE_MSGPACK_BOOLEAN; o->as.boolean = false; return true;
-        case 0xC3: o->type = FE_MSGPACK_BOOLEAN; o->as.boolean = true; return true;
-        case 0xC4: o->type = FE_MSGPACK_BIN8; return readSize(r, 1, &o->as.size);
-        case 0xC5: o->type = FE_MSGPACK_BIN16; return readSize(r, 2, &o->as.size);
-        case 0xC6: o->type = FE_MSGPACK_BIN32; return readSize(r, 4, &o->as.size);
+        case 0xC0:
+            o->type = FE_MSGPACK_NIL;
+            return true;
+        case 0xC2:
+            o->type = FE_MSGPACK_BOOLEAN;
+            o->as.boolean = false;
+            return true;
+        case 0xC3:
+            o->type = FE_MSGPACK_BOOLEAN;
+            o->as.boolean = true;
+            return true;
+        case 0xC4:
+            o->type = FE_MSGPACK_BIN8;
+            return readSize(r, 1, &o->as.size);
+        case 0xC5:
+            o->type = FE_MSGPACK_BIN16;
+            return readSize(r, 2, &o->as.size);
+        case 0xC6:
+            o->type = FE_MSGPACK_BIN32;
+            return readSize(r, 4, &o->as.size);
         case 0xC7:
         case 0xC8:
         case 0xC9: {
-            o->type = tag == 0xC7 ? FE_MSGPACK_EXT8 : tag == 0xC8 ? FE_MSGPACK_EXT16 : FE_MSGPACK_EXT32;
+            o->type = tag == 0xC7   ? FE_MSGPACK_EXT8
+                      : tag == 0xC8 ? FE_MSGPACK_EXT16
+                                    : FE_MSGPACK_EXT32;
             int bytes = tag == 0xC7 ? 1 : tag == 0xC8 ? 2 : 4;
             return readSize(r, bytes, &o->as.size) && bufferReader(r, &o->extType, 1);
         }
         case 0xCA: {
             uint32_t bits;
-            if (!readBigEndian(r, &bits)) return false;
+            if (!readBigEndian(r, &bits))
+                return false;
             o->type = FE_MSGPACK_FLOAT32;
             std::memcpy(&o->as.f32, &bits, sizeof(float));
             return true;
         }
         case 0xCB: {
             uint64_t bits;
-            if (!readBigEndian(r, &bits)) return false;
+            if (!readBigEndian(r, &bits))
+                return false;
             o->type = FE_MSGPACK_FLOAT64;
             std::memcpy(&o->as.f64, &bits, sizeof(double));
             return true;
         }
-        case 0xCC: { uint8_t v; if (!readBigEndian(r, &v)) return false; o->type = FE_MSGPACK_UINT8; o->as.u64 = v; return true; }
-        case 0xCD: { uint16_t v; if (!readBigEndian(r, &v)) return false; o->type = FE_MSGPACK_UINT16; o->as.u64 = v; return true; }
-        case 0xCE: { uint32_t v; if (!readBigEndian(r, &v)) return false; o->type = FE_MSGPACK_UINT32; o->as.u64 = v; return true; }
-        case 0xCF: { uint64_t v; if (!readBigEndian(r, &v)) return false; o->type = FE_MSGPACK_UINT64; o->as.u64 = v; return true; }
-        case 0xD0: { uint8_t v; if (!readBigEndian(r, &v)) return false; o->type = FE_MSGPACK_SINT8; o->as.s64 = static_cast<int8_t>(v); return true; }
-        case 0xD1: { uint16_t v; if (!readBigEndian(r, &v)) return false; o->type = FE_MSGPACK_SINT16; o->as.s64 = static_cast<int16_t>(v); return true; }
-        case 0xD2: { uint32_t v; if (!readBigEndian(r, &v)) return false; o->type = FE_MSGPACK_SINT32; o->as.s64 = static_cast<int32_t>(v); return true; }
-        case 0xD3: { uint64_t v; if (!readBigEndian(r, &v)) return false; o->type = FE_MSGPACK_SINT64; o->as.s64 = static_cast<int64_t>(v); return true; }
-        case 0xD4: case 0xD5: case 0xD6: case 0xD7: case 0xD8: {
-            static const FeMsgpackType kinds[] = {FE_MSGPACK_FIXEXT1, FE_MSGPACK_FIXEXT2, FE_MSGPACK_FIXEXT4,
-                                                  FE_MSGPACK_FIXEXT8, FE_MSGPACK_FIXEXT16};
+        case 0xCC: {
+            uint8_t v;
+            if (!readBigEndian(r, &v))
+                return false;
+            o->type = FE_MSGPACK_UINT8;
+            o->as.u64 = v;
+            return true;
+        }
+        case 0xCD: {
+            uint16_t v;
+            if (!readBigEndian(r, &v))
+                return false;
+            o->type = FE_MSGPACK_UINT16;
+            o->as.u64 = v;
+            return true;
+        }
+        case 0xCE: {
+            uint32_t v;
+            if (!readBigEndian(r, &v))
+                return false;
+            o->type = FE_MSGPACK_UINT32;
+            o->as.u64 = v;
+            return true;
+        }
+        case 0xCF: {
+            uint64_t v;
+            if (!readBigEndian(r, &v))
+                return false;
+            o->type = FE_MSGPACK_UINT64;
+            o->as.u64 = v;
+            return true;
+        }
+        case 0xD0: {
+            uint8_t v;
+            if (!readBigEndian(r, &v))
+                return false;
+            o->type = FE_MSGPACK_SINT8;
+            o->as.s64 = static_cast<int8_t>(v);
+            return true;
+        }
+        case 0xD1: {
+            uint16_t v;
+            if (!readBigEndian(r, &v))
+                return false;
+            o->type = FE_MSGPACK_SINT16;
+            o->as.s64 = static_cast<int16_t>(v);
+            return true;
+        }
+        case 0xD2: {
+            uint32_t v;
+            if (!readBigEndian(r, &v))
+                return false;
+            o->type = FE_MSGPACK_SINT32;
+            o->as.s64 = static_cast<int32_t>(v);
+            return true;
+        }
+        case 0xD3: {
+            uint64_t v;
+            if (!readBigEndian(r, &v))
+                return false;
+            o->type = FE_MSGPACK_SINT64;
+            o->as.s64 = static_cast<int64_t>(v);
+            return true;
+        }
+        case 0xD4:
+        case 0xD5:
+        case 0xD6:
+        case 0xD7:
+        case 0xD8: {
+            static const FeMsgpackType kinds[] = {FE_MSGPACK_FIXEXT1, FE_MSGPACK_FIXEXT2,
+                                                  FE_MSGPACK_FIXEXT4, FE_MSGPACK_FIXEXT8,
+                                                  FE_MSGPACK_FIXEXT16};
             o->type = kinds[tag - 0xD4];
             o->as.size = 1u << (tag - 0xD4);
             return bufferReader(r, &o->extType, 1);
         }
-        case 0xD9: o->type = FE_MSGPACK_STR8; return readSize(r, 1, &o->as.size);
-        case 0xDA: o->type = FE_MSGPACK_STR16; return readSize(r, 2, &o->as.size);
-        case 0xDB: o->type = FE_MSGPACK_STR32; return readSize(r, 4, &o->as.size);
-        case 0xDC: o->type = FE_MSGPACK_ARRAY16; return readSize(r, 2, &o->as.size);
-        case 0xDD: o->type = FE_MSGPACK_ARRAY32; return readSize(r, 4, &o->as.size);
-        case 0xDE: o->type = FE_MSGPACK_MAP16; return readSize(r, 2, &o->as.size);
-        case 0xDF: o->type = FE_MSGPACK_MAP32; return readSize(r, 4, &o->as.size);
-        default: break;  // 0xC1: never used
+        case 0xD9:
+            o->type = FE_MSGPACK_STR8;
+            return readSize(r, 1, &o->as.size);
+        case 0xDA:
+            o->type = FE_MSGPACK_STR16;
+            return readSize(r, 2, &o->as.size);
+        case 0xDB:
+            o->type = FE_MSGPACK_STR32;
+            return readSize(r, 4, &o->as.size);
+        case 0xDC:
+            o->type = FE_MSGPACK_ARRAY16;
+            return readSize(r, 2, &o->as.size);
+        case 0xDD:
+            o->type = FE_MSGPACK_ARRAY32;
+            return readSize(r, 4, &o->as.size);
+        case 0xDE:
+            o->type = FE_MSGPACK_MAP16;
+            return readSize(r, 2, &o->as.size);
+        case 0xDF:
+            o->type = FE_MSGPACK_MAP32;
+            return readSize(r, 4, &o->as.size);
+        default:
+            break;  // 0xC1: never used
     }
     r->error = FE_MSGPACK_INVALID;
     return false;
@@ -1183,8 +1275,8 @@ bool readObject(FeBufferReadInfo *r, FeMsgpackObject *o) {
     size_t start = r->position;
     r->error = FE_MSGPACK_OK;
     if (!readHead(r, o)) {
-        return fail(r, start, r->error == FE_MSGPACK_INVALID ? FE_MSGPACK_INVALID
-                                                             : FE_MSGPACK_TRUNCATED);
+        return fail(r, start,
+                    r->error == FE_MSGPACK_INVALID ? FE_MSGPACK_INVALID : FE_MSGPACK_TRUNCATED);
     }
     return true;
 }
@@ -1213,15 +1305,18 @@ bool feMsgpackReadObject(FeBufferReadInfo *r, FeMsgpackObject *out) {
 bool feMsgpackReadNil(FeBufferReadInfo *r) {
     size_t start = r->position;
     FeMsgpackObject o;
-    if (!readObject(r, &o)) return false;
+    if (!readObject(r, &o))
+        return false;
     return o.type == FE_MSGPACK_NIL || fail(r, start, FE_MSGPACK_WRONG_TYPE);
 }
 
 bool feMsgpackReadBool(FeBufferReadInfo *r, bool *out) {
     size_t start = r->position;
     FeMsgpackObject o;
-    if (!readObject(r, &o)) return false;
-    if (o.type != FE_MSGPACK_BOOLEAN) return fail(r, start, FE_MSGPACK_WRONG_TYPE);
+    if (!readObject(r, &o))
+        return false;
+    if (o.type != FE_MSGPACK_BOOLEAN)
+        return fail(r, start, FE_MSGPACK_WRONG_TYPE);
     *out = o.as.boolean;
     return true;
 }
@@ -1229,8 +1324,10 @@ bool feMsgpackReadBool(FeBufferReadInfo *r, bool *out) {
 bool feMsgpackReadUInt(FeBufferReadInfo *r, uint64_t *out) {
     size_t start = r->position;
     FeMsgpackObject o;
-    if (!readObject(r, &o)) return false;
-    if (!isUnsigned(o.type)) return fail(r, start, FE_MSGPACK_WRONG_TYPE);
+    if (!readObject(r, &o))
+        return false;
+    if (!isUnsigned(o.type))
+        return fail(r, start, FE_MSGPACK_WRONG_TYPE);
     *out = o.as.u64;
     return true;
 }
@@ -1238,7 +1335,8 @@ bool feMsgpackReadUInt(FeBufferReadInfo *r, uint64_t *out) {
 bool feMsgpackReadInt(FeBufferReadInfo *r, int64_t *out) {
     size_t start = r->position;
     FeMsgpackObject o;
-    if (!readObject(r, &o)) return false;
+    if (!readObject(r, &o))
+        return false;
     if (isSigned(o.type)) {
         *out = o.as.s64;
         return true;
@@ -1253,8 +1351,10 @@ bool feMsgpackReadInt(FeBufferReadInfo *r, int64_t *out) {
 bool feMsgpackReadFixedUInt8(FeBufferReadInfo *r, uint8_t *out) {
     size_t start = r->position;
     FeMsgpackObject o;
-    if (!readObject(r, &o)) return false;
-    if (o.type != FE_MSGPACK_UINT8) return fail(r, start, FE_MSGPACK_WRONG_TYPE);
+    if (!readObject(r, &o))
+        return false;
+    if (o.type != FE_MSGPACK_UINT8)
+        return fail(r, start, FE_MSGPACK_WRONG_TYPE);
     *out = static_cast<uint8_t>(o.as.u64);
     return true;
 }
@@ -1262,8 +1362,10 @@ bool feMsgpackReadFixedUInt8(FeBufferReadInfo *r, uint8_t *out) {
 bool feMsgpackReadFloat(FeBufferReadInfo *r, float *out) {
     size_t start = r->position;
     FeMsgpackObject o;
-    if (!readObject(r, &o)) return false;
-    if (o.type != FE_MSGPACK_FLOAT32) return fail(r, start, FE_MSGPACK_WRONG_TYPE);
+    if (!readObject(r, &o))
+        return false;
+    if (o.type != FE_MSGPACK_FLOAT32)
+        return fail(r, start, FE_MSGPACK_WRONG_TYPE);
     *out = o.as.f32;
     return true;
 }
@@ -1271,7 +1373,8 @@ bool feMsgpackReadFloat(FeBufferReadInfo *r, float *out) {
 bool feMsgpackReadArrayHeader(FeBufferReadInfo *r, uint32_t *outCount) {
     size_t start = r->position;
     FeMsgpackObject o;
-    if (!readObject(r, &o)) return false;
+    if (!readObject(r, &o))
+        return false;
     if (o.type != FE_MSGPACK_FIXARRAY && o.type != FE_MSGPACK_ARRAY16 &&
         o.type != FE_MSGPACK_ARRAY32) {
         return fail(r, start, FE_MSGPACK_WRONG_TYPE);
@@ -1283,7 +1386,8 @@ bool feMsgpackReadArrayHeader(FeBufferReadInfo *r, uint32_t *outCount) {
 bool feMsgpackReadMapHeader(FeBufferReadInfo *r, uint32_t *outCount) {
     size_t start = r->position;
     FeMsgpackObject o;
-    if (!readObject(r, &o)) return false;
+    if (!readObject(r, &o))
+        return false;
     if (o.type != FE_MSGPACK_FIXMAP && o.type != FE_MSGPACK_MAP16 && o.type != FE_MSGPACK_MAP32) {
         return fail(r, start, FE_MSGPACK_WRONG_TYPE);
     }
@@ -1294,10 +1398,14 @@ bool feMsgpackReadMapHeader(FeBufferReadInfo *r, uint32_t *outCount) {
 bool feMsgpackReadStr(FeBufferReadInfo *r, char *buf, uint32_t capacity, uint32_t *outLength) {
     size_t start = r->position;
     FeMsgpackObject o;
-    if (!readObject(r, &o)) return false;
-    if (!isStr(o.type)) return fail(r, start, FE_MSGPACK_WRONG_TYPE);
-    if (static_cast<uint64_t>(o.as.size) + 1 > capacity) return fail(r, start, FE_MSGPACK_TOO_LONG);
-    if (!bufferReader(r, buf, o.as.size)) return fail(r, start, FE_MSGPACK_TRUNCATED);
+    if (!readObject(r, &o))
+        return false;
+    if (!isStr(o.type))
+        return fail(r, start, FE_MSGPACK_WRONG_TYPE);
+    if (static_cast<uint64_t>(o.as.size) + 1 > capacity)
+        return fail(r, start, FE_MSGPACK_TOO_LONG);
+    if (!bufferReader(r, buf, o.as.size))
+        return fail(r, start, FE_MSGPACK_TRUNCATED);
     buf[o.as.size] = 0;
     if (outLength != nullptr) {
         *outLength = o.as.size;

@@ -108,8 +108,9 @@ struct FePositionedChunkedString {
     uint8_t *onLayout;              // chunked->count flags, 1 where the chunk is on the layout
 };
 
-// NULL when the word is NULL or not valid UTF-8. The shared character-break iterator makes these
-// unsafe for concurrent use (the engine calls them from its serial queue only).
+// NULL when the word is NULL or not valid UTF-8. Each thread has its own character-break
+// iterator, so different threads may chunk at once (each with its own layout: a layout's
+// transliterators are not shared between threads).
 FeChunkedString *feChunkString(const char *word, const FeKeyboardLayout *layout);
 FePositionedChunkedString *fePositionChunkString(const char *word, const FeKeyboardLayout *layout);
 void feChunkedStringFree(FeChunkedString **chunked);
