@@ -202,7 +202,7 @@ TEST(NgramStore, RefusesValuesThatAreNotLogProbabilities) {
 
 TEST(NgramStore, CreateRefusesImpossibleSizes) {
     const struct { int entries, valueBytes, errorBytes; } cases[] = {
-        {-1, 1, 1}, {10, 0, 1}, {10, 4, 1}, {10, 1, 0}, {10, 3, 14},
+        {-1, 1, 1}, {10, 0, 1}, {10, 4, 1}, {10, 1, 0}, {10, 3, 14}, {2000000000, 1, 1},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.entries << " " << c.valueBytes << " " << c.errorBytes);

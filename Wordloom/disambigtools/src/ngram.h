@@ -34,7 +34,7 @@ struct FeNgramStore {
 // The largest code a store of valueBytes bytes uses: 2^(8 valueBytes) - 2.
 uint32_t feNgramStoreMaxCode(int valueBytes);
 
-// An empty store for up to `entries` n-grams (entries >= 0), valueBytes 1..3, errorBytes >= 1 with
+// An empty store for up to `entries` n-grams (0..about 1.7e9), valueBytes 1..3, errorBytes >= 1 with
 // valueBytes + errorBytes <= 16; NULL for parameters outside these ranges. The table has
 // 1.23 x entries cells plus a margin that lets small stores fill. The hash parameters are drawn
 // from the C library's generator (rand) here and on every try of the fill; seed it (srand) for
