@@ -28,6 +28,12 @@ function(orvala_add_test_suite name dir)
   target_compile_definitions(${name} PRIVATE
     ORVALA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     ORVALA_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 300 LABELS "${name};${arg_LABELS}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  # Labels are set after discovery, from a script CTest reads after the discovered list:
+  # passed through PROPERTIES, a list of labels is flattened and all but the first are lost.
+  set(labels ${name} ${arg_LABELS})
+  set(label_script "${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake")
+  file(WRITE "${label_script}"
+    "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${labels}\")\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${label_script}")
 endfunction()

@@ -91,13 +91,15 @@ TEST(DispatchQueue, DroppingTheLastReferenceFinishesQueuedBlocks) {
 
 TEST(DispatchQueue, ABlockMayDropTheLastReferenceToItsOwnQueue) {
     auto queue = DispatchQueue::makeSerial("test.self");
-    std::atomic<bool> done{false};
-    auto* raw = queue.get();
-    raw->async([q = std::move(queue), &done]() mutable {
+    std::atomic<bool> released{false}, done{false};
+    queue->async([q = queue, &released, &done]() mutable {
+        while (!released) std::this_thread::yield();
         q.reset();  // the last reference: the queue is destroyed on its own thread
         done = true;
     });
-    for (int i = 0; i < 1000 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    queue.reset();
+    released = true;
+    for (int i = 0; i < 5000 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_TRUE(done.load());
 }
 
