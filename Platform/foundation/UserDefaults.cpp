@@ -20,6 +20,9 @@ namespace platform {
 
 namespace {
 
+// Longer than the timestamp granularity of common file systems.
+constexpr double racyWindowSeconds = 1.0;
+
 // One instance per file in a process, so that in-process users share one cache and one mutex.
 std::shared_ptr<UserDefaults> instanceFor(const fs::path& file, std::shared_ptr<UserDefaults> fallback) {
     static std::mutex* mutex = new std::mutex();
@@ -106,7 +109,7 @@ bool UserDefaults::refresh(bool force) {
     Signature signature{st.st_dev, st.st_ino, st.st_size,
                         (long long)st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec,
                         (long long)st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec};
-    if (!force && loaded_ && *loaded_ == signature) {
+    if (!force && loaded_ && *loaded_ == signature && !racy_) {
         ::close(fd);
         return true;
     }
@@ -132,6 +135,13 @@ bool UserDefaults::refresh(bool force) {
     }
     contents_ = *parsed->dictionary();
     loaded_ = signature;
+    // File times are coarse, and a replaced file may reuse the old inode: a file changed again
+    // within the same tick could look unchanged. Until the file is older than any tick, the
+    // signature is not trusted and every read parses it again.
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    double age = double(now.tv_sec - st.st_mtim.tv_sec) + double(now.tv_nsec - st.st_mtim.tv_nsec) * 1e-9;
+    racy_ = age < racyWindowSeconds;
     return true;
 }
 

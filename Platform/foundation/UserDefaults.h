@@ -82,6 +82,7 @@ private:
     PlistDictionary contents_;
     std::optional<Signature> loaded_;      // nullopt: never read, or the file is missing
     std::optional<Signature> unreadable_;  // the last version of the file that failed to parse
+    bool racy_ = false;                    // loaded_ too recent to tell apart from a rewrite
 };
 
 }  // namespace platform

@@ -154,6 +154,12 @@ TEST_F(UserDefaultsTest, ASuiteWrittenByOneProcessIsReadByAnother) {
     EXPECT_EQ(runChild(root.path(), {"print", sharedAppGroupIdentifier, "Theme"}), "Ocean\n");
     EXPECT_EQ(runChild(root.path(), {"print", sharedAppGroupIdentifier, "TotalTaps"}), "17\n");
     EXPECT_EQ(runChild(root.path(), {"print", sharedAppGroupIdentifier, "Missing"}), "(none)\n");
+
+    // Quick rewrites of the same size, as a settings toggle makes, are each seen.
+    for (int digit = 1; digit <= 6; ++digit) {
+        runChild(root.path(), {"set", sharedAppGroupIdentifier, "Digit", "int", std::to_string(digit)});
+        EXPECT_EQ(defaults->integerForKey("Digit"), digit);
+    }
 }
 
 TEST_F(UserDefaultsTest, ConcurrentReadModifyWritesFromTwoProcessesLoseNoUpdate) {
