@@ -6,9 +6,20 @@
 
 namespace platform {
 
+namespace {
+constexpr int maximumDepth = 256;
+}
+
 Result<JSONValue> JSONValue::parse(std::string_view text) {
+    // Deeper documents are refused: walking them (dump, comparison) would recurse that deep.
+    bool tooDeep = false;
+    auto limitDepth = [&](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+        if (depth > maximumDepth) tooDeep = true;
+        return !tooDeep;
+    };
     // Without exceptions: a parse error yields a "discarded" value.
-    nlohmann::json json = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+    nlohmann::json json = nlohmann::json::parse(text.begin(), text.end(), limitDepth, false);
+    if (tooDeep) return Error{"JSON: nested too deeply"};
     if (json.is_discarded()) return Error{"JSON: malformed input"};
     return JSONValue(std::move(json));
 }

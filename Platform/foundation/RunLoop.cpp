@@ -105,8 +105,15 @@ size_t RunLoop::drain() {
     return count;
 }
 
+uint64_t RunLoop::postCount() const {
+    std::lock_guard lock(mutex_);
+    return postCount_;
+}
+
 void RunLoop::runUntilDate(double deadline) {
     for (;;) {
+        // Taken before draining, so a post made from now on ends the wait below at once.
+        const uint64_t seen = postCount();
         drain();
         auto clock = currentClock();
         double now = clock->uptime();
@@ -123,7 +130,6 @@ void RunLoop::runUntilDate(double deadline) {
             continue;
         }
         std::unique_lock lock(mutex_);
-        uint64_t seen = postCount_;
         posted_.wait_for(lock, std::chrono::duration<double>(target - now),
                          [&] { return postCount_ != seen; });
     }
@@ -135,6 +141,7 @@ bool RunLoop::runUntil(const std::function<bool()>& condition, double timeoutSec
     auto realLimit = std::chrono::steady_clock::now() + std::chrono::duration<double>(realWaitSeconds);
     for (;;) {
         if (condition()) return true;
+        const uint64_t seen = postCount();  // see runUntilDate
         auto clock = currentClock();
         double now = clock->uptime();
         if (runOneDue(now)) continue;
@@ -149,7 +156,6 @@ bool RunLoop::runUntil(const std::function<bool()>& condition, double timeoutSec
         // Nothing due before the deadline: wait for a post from another thread (or, on the
         // real clock, for the next due time).
         std::unique_lock lock(mutex_);
-        uint64_t seen = postCount_;
         bool gotPost;
         if (virt) {
             gotPost = posted_.wait_until(lock, realLimit, [&] { return postCount_ != seen; });

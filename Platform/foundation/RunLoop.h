@@ -5,6 +5,9 @@
 // fire date, ties in creation order. Blocks may be posted from any thread; running the loop
 // (drain/run*) is for the main thread only.
 //
+// Due times are read from the current clock (Clock.h) when an item is scheduled: replace the
+// clock only while nothing is scheduled (tests call reset() around a clock change).
+//
 // With a VirtualClock installed, the loop never sleeps for a timer: runUntilDate() and runUntil()
 // advance virtual time to each due time in turn, so a test sees every firing at its exact time.
 #include <atomic>
@@ -105,6 +108,7 @@ private:
     bool runOneDue(double now);
     // Due time of the earliest item, or false when there is none.
     bool nextDue(double& due) const;
+    uint64_t postCount() const;
 
     mutable std::mutex mutex_;
     std::condition_variable posted_;

@@ -52,7 +52,8 @@ public:
     Status setObject(const std::string& key, PlistValue value);
     Status removeObject(const std::string& key);
     // Read-modify-write of the whole store under the inter-process lock: `change` gets the
-    // current contents, as on disk at that moment, and edits them in place.
+    // current contents, as on disk at that moment, and edits them in place. It must not use
+    // this store itself (the store is locked while it runs).
     Status update(const std::function<void(PlistDictionary&)>& change);
     // Re-reads the file if another process changed it. False when it cannot be read.
     bool synchronize();

@@ -38,6 +38,12 @@ TEST(JSON, MalformedTextAndFilesAreErrors) {
         auto parsed = JSONValue::parse(text);
         EXPECT_FALSE(parsed.isOk()) << "accepted: " << text;
     }
+    std::string deep(100000, '[');
+    deep += std::string(100000, ']');
+    auto tooDeep = JSONValue::parse(deep);
+    EXPECT_FALSE(tooDeep.isOk());
+    EXPECT_TRUE(JSONValue::parse("[[[[[[[[[[1]]]]]]]]]]").isOk());
+
     testing::TempRoot root;
     auto path = root.path() / "info.json";
     ASSERT_TRUE(FileManager::defaultManager().writeFile(path, "{\"shortname\": \"fr\""));

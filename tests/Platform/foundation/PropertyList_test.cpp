@@ -79,7 +79,7 @@ TEST(PropertyList, WriteAndReadBackThroughFiles) {
 
 TEST(PropertyList, MalformedInputIsAnErrorNotACrash) {
     std::string valid = *serializePropertyList(PlistValue(PlistDictionary{{"k", PlistArray{1, 2, 3}}}), PlistFormat::Binary);
-    const std::vector<std::string> cases = {
+    std::vector<std::string> cases = {
         "",
         "not a property list",
         "<?xml version=\"1.0\"?><plist><dict><key>a</key></plist>",
@@ -91,6 +91,10 @@ TEST(PropertyList, MalformedInputIsAnErrorNotACrash) {
         valid.substr(0, valid.size() - 5),
         std::string("\0\0\0\0", 4),
     };
+    std::string deep = "<plist>";
+    for (int i = 0; i < 5000; ++i) deep += "<array>";
+    for (int i = 0; i < 5000; ++i) deep += "</array>";
+    cases.push_back(deep + "</plist>");
     for (const auto& input : cases) {
         auto parsed = parsePropertyList(input);
         EXPECT_FALSE(parsed.isOk()) << "accepted: " << ::testing::PrintToString(input);
