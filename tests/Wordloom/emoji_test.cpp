@@ -111,7 +111,9 @@ private:
 // Decodes a heap copy of exactly these bytes (so an over-read trips ASan) into emoji texts.
 int decode(const Bytes &blob, Scores *out) {
     std::unique_ptr<uint8_t[]> copy(new uint8_t[blob.size() + 1]);
-    std::memcpy(copy.get(), blob.data(), blob.size());
+    if (!blob.empty()) {
+        std::memcpy(copy.get(), blob.data(), blob.size());
+    }
     std::vector<FeEmojiBlobPair> pairs(FE_EMOJI_COUNT);
     int count = feEmojiBlobDecode(copy.get(), blob.size(), pairs.data());
     for (int i = 0; i < count; i++) {
