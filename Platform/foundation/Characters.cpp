@@ -167,6 +167,10 @@ const CharacterSet& CharacterSet::newlines() {
   static const CharacterSet set = fromPattern(u"[\\u000A-\\u000D\\u0085\\u2028\\u2029]");
   return set;
 }
+const CharacterSet& CharacterSet::whitespacesAndNewlines() {
+  static const CharacterSet set = fromPattern(u"[[:Zs:]\\u0009-\\u000D\\u0085\\u2028\\u2029]");
+  return set;
+}
 const CharacterSet& CharacterSet::uppercaseLetters() {
   static const CharacterSet set = fromPattern(u"[[:Lu:][:Lt:]]");
   return set;

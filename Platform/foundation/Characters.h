@@ -41,6 +41,8 @@ class CharacterSet {
   static const CharacterSet& whitespaces();
   // U+000A to U+000D, U+0085, U+2028 and U+2029.
   static const CharacterSet& newlines();
+  // The union of whitespaces and newlines.
+  static const CharacterSet& whitespacesAndNewlines();
   // Upper-case and title-case letters (categories Lu, Lt).
   static const CharacterSet& uppercaseLetters();
   // The code points of `characters`.
