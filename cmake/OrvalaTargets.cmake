@@ -28,6 +28,13 @@ function(orvala_add_test_suite name dir)
   target_compile_definitions(${name} PRIVATE
     ORVALA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     ORVALA_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 300 LABELS "${name};${arg_LABELS}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  # Labels are set after discovery: gtest_discover_tests splits a list-valued property, so only
+  # the first label would survive its PROPERTIES (and the sanitizer presets would find no tests).
+  set(labels_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake")
+  file(WRITE "${labels_file}"
+    "if(DEFINED ${name}_TESTS)\n"
+    "  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${name};${arg_LABELS}\")\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${labels_file}")
 endfunction()
