@@ -15,3 +15,8 @@ endif()
 if(ORVALA_DEVELOPMENT)
   add_compile_definitions(DEVELOPMENT=1)
 endif()
+
+# Fuzz builds instrument every target for coverage; only the fuzzer programs link libFuzzer itself.
+if(ORVALA_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()

@@ -1,0 +1,189 @@
+// The lexicon database: its version files, its schema (version 3), and feInitializeDatabase, which
+// opens the user's copy ("main.db") and brings it up to date from the language's reference
+// ("reference.db"): the first copy, the schema steps 1→2→3, and the vocabulary upgrade that takes a
+// newer reference vocabulary while keeping the user's learned words, frequencies, flags and
+// n-grams. Also the writer with which the language-data tool builds a reference database.
+//
+// The user's learned words are never thrown away on a guess: main.db is deleted and rebuilt only
+// when SQLite itself says the file is not a database or is corrupt. A locked, unreadable or full
+// database fails the load with an error code and stays as it is.
+//
+// Error codes are those of feerror.h. SQL failures of the statements themselves (a bug, or a disk
+// failing mid-way) are fatal; a transaction that did not commit leaves the database as it was.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "feerror.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// ---------------------------------------------------------------------------------------------
+// Schema constants
+
+// The newest schema this engine knows and writes.
+inline constexpr int FE_SCHEMA_CURRENT = 3;
+
+// vocab.flags bits. A word is live when (flags & FE_VOCAB_NOT_LIVE_MASK) == 0.
+inline constexpr int FE_VOCAB_FLAG_DELETED = 1;      // forgotten by the user
+inline constexpr int FE_VOCAB_FLAG_NOT_UNIGRAM = 2;  // a row that is never offered as a word
+inline constexpr int FE_VOCAB_NOT_LIVE_MASK = 3;
+
+// The cache row that holds the sum of staticFreq over live words (kept by the triggers).
+inline constexpr const char *FE_STATIC_FREQ_CACHE_KEY = "static_freq_cache";
+
+// freqs.freqID of the user's own frequency of a word; no other id is used.
+inline constexpr int FE_USER_FREQ_ID = 0;
+
+// ---------------------------------------------------------------------------------------------
+// Version files: text lines "<key>\t<decimal>\n" with the keys "schema", "vocab" and "ngram".
+
+struct FeVersion {
+    int schema;
+    int vocab;
+    int ngram;
+};
+
+// A new version (free with feVersionFree).
+FeVersion *feVersionCreate(int schema, int vocab, int ngram);
+void feVersionFree(FeVersion **version);
+
+// Reads a version file. Each number is 0 when its key is absent; a key given several times keeps
+// its largest value; unknown keys are ignored. Never NULL. A missing or unreadable file answers
+// all zeros with *err = FE_ERR_OPEN_FILE; an empty file all zeros and 0; a line that does not hold
+// a key, a tab and a decimal number sets FE_ERR_VERSION_MALFORMED but what could be read is kept.
+FeVersion *feReadVersion(const char *path, int *err);
+
+// Writes the lines schema, vocab, ngram (only those greater than 0), atomically: a temporary file
+// beside `path` is written, flushed to disk and renamed over it, so a crash leaves either the old
+// file or the new one. FE_ERR_WRITE_FILE when it cannot be written. Answers true on success.
+bool feWriteVersion(const FeVersion *version, const char *path, int *err);
+
+// True when all three numbers agree.
+bool feVersionEquals(const FeVersion *a, const FeVersion *b);
+
+// ---------------------------------------------------------------------------------------------
+// Opening the user's database
+
+// Opens main.db (creating it), brings it up to date from reference.db and writes main.ver.
+// `cacheDb` (may be NULL) is the engine's cache database; its serialised word-shape trees are
+// dropped when the vocabulary changes. Answers the open database or NULL:
+//   - NULL with FE_ERR_DB_NOT_FOUND / FE_ERR_DB_BROKEN: main.db cannot be opened or is locked;
+//     the files are left untouched (main.db is rebuilt only when it is not a database or corrupt);
+//   - NULL with FE_ERR_OPEN_FILE / FE_ERR_VERSION_MALFORMED: reference.ver cannot be read;
+//   - NULL with FE_ERR_SCHEMA_UPDATE: the user's schema cannot reach the reference's;
+//   - NULL with a copy error: the first copy of the reference failed;
+//   - a database with a code (a warning): the vocabulary upgrade failed and the user keeps the
+//     old vocabulary, or main.ver could not be written (FE_ERR_WRITE_FILE).
+// When main.ver is missing or unreadable the schema is read from the database itself, so the
+// user's words are upgraded and kept rather than replaced by a fresh copy.
+sqlite3 *feInitializeDatabase(const char *mainVerPath, const char *mainDbPath,
+                              const char *referenceVerPath, const char *referenceDbPath,
+                              sqlite3 *cacheDb, int *err);
+
+// ---------------------------------------------------------------------------------------------
+// Steps of feInitializeDatabase, usable on their own (tests, tools)
+
+// Replaces the content of the open database `dest` by the database at `sourcePath` (opened
+// read-only) with SQLite's online backup. While the source or the destination stays busy or
+// locked the copy is retried a bounded number of times (about five seconds in all), then fails.
+// FE_ERR_DB_NOT_FOUND when the source cannot be opened, FE_ERR_DB_BROKEN when it is not a
+// database or the copy fails or times out; `dest` is unchanged on failure. True on success.
+bool copyDatabaseFromPath(sqlite3 *dest, const char *sourcePath, int *err);
+// The same with the retry bound and the pause between retries given (tests use short ones).
+bool copyDatabaseFromPathWithRetries(sqlite3 *dest, const char *sourcePath, int maxBusyRetries,
+                                     int retrySleepMs, int *err);
+
+// The schema held by the open database, read from its tables: 0 when it has no vocab table, 1, 2
+// or 3 for those layouts, -1 for a vocab table of any other layout.
+int detectSchema(sqlite3 *db);
+
+// Runs the schema steps from `from` towards `to` one at a time (1→2, 2→3); a step from any other
+// number stops. Answers the schema reached.
+int upgradeSchema(int from, int to, sqlite3 *db);
+void version1to2(sqlite3 *db);
+void version2to3(sqlite3 *db);
+
+// Merges the vocabulary of the schema-3 database at `referencePath` into the user's database:
+// the reference's words and ids replace the old ones; the user's flags, the words with a positive
+// user frequency and the words of the user's n-grams are kept, and every frequency and n-gram is
+// renumbered to the new ids. The stored top words are dropped (they name old ids) and the static
+// total recomputed. One transaction: on any error nothing changes. FE_ERR_DB_NOT_FOUND
+// when the reference cannot be opened, FE_ERR_BACKUP_MALFORMED when it cannot be attached or holds
+// no schema-3 vocab table. True on success.
+bool upgradeVocab(sqlite3 *db, const char *referencePath, int *err);
+
+// Drops vocab, freqs, ngrams and ngramsWords in one transaction.
+void clearSchema(sqlite3 *db);
+// Drops the cached word-shape trees ("trees", "stores") of a cache database; NULL is ignored.
+void clearSerializationTables(sqlite3 *cacheDb);
+
+// "CREATE TABLE IF NOT EXISTS cache (key STRING, value INTEGER);"
+void createCacheTable(sqlite3 *db);
+// Drops and recreates the two triggers that keep the static_freq_cache row equal to the live
+// static total as words are inserted, deleted and undeleted.
+void createVocabTriggers(sqlite3 *db);
+void dropVocabTriggers(sqlite3 *db);
+// Sets the static_freq_cache row to the current live static total (inserting it if missing).
+void recomputeStaticFreqCache(sqlite3 *db);
+
+// ---------------------------------------------------------------------------------------------
+// SQL helpers shared by the lexicon files (schema, vocab, userdata)
+
+// Runs SQL and answers SQLite's result code instead of stopping: for statements whose failure is
+// an expected condition (a locked or broken file) rather than a bug.
+int execStatus(sqlite3 *db, const char *sql);
+// Prepares one statement; a failure is fatal.
+sqlite3_stmt *prepareStatement(sqlite3 *db, const char *sql);
+// Steps a statement that returns no rows (fatal unless SQLITE_DONE), then resets it and clears
+// its bindings.
+void stepDone(sqlite3_stmt *stmt);
+// Finalises a statement (NULL is ignored) and sets the pointer to NULL.
+void finalizeStatement(sqlite3_stmt **stmt);
+// The first column of the first row of a query as an integer (0 when NULL or no row).
+int64_t queryInt(sqlite3 *db, const char *sql);
+
+// ---------------------------------------------------------------------------------------------
+// Writing a reference database (used by the language-data tool)
+//
+// A writer creates a new, empty schema-3 database and fills it inside one transaction:
+//   FeLexiconWriter *w = feLexiconWriterCreate("out/reference.db", &err);
+//   int the = feLexiconWriterAddWord(w, "the", 5000, 0, &err);
+//   ...                                   // add every word first, then link them
+//   feLexiconWriterSetNextWords(w, the, idOfFirst, idOfSecond, 0, &err);
+//   feLexiconWriterSetEmoji(w, idOfPizza, blob, blobLength, "🍕", &err);
+//   feLexiconWriterFinish(w, &err);       // totals, triggers, index; commits
+//   feLexiconWriterFree(&w);
+// then feWriteVersion({FE_SCHEMA_CURRENT, vocabNumber, ngramNumber}, "out/reference.ver").
+// A writer freed before it finished leaves no database behind.
+
+struct FeLexiconWriter;
+
+// Creates the database at `path`, replacing any file there. NULL with FE_ERR_DB_NOT_FOUND or
+// FE_ERR_DB_BROKEN when it cannot be created.
+FeLexiconWriter *feLexiconWriterCreate(const char *path, int *err);
+
+// Adds a word (stored in NFC) with its reference frequency and flags (FE_VOCAB_FLAG_…). Answers
+// its word id (1, 2, … in the order added), or -1 when the text is empty, not valid UTF-8 or
+// already added (no error code: the caller's input is at fault), or on a write error (code set).
+int feLexiconWriterAddWord(FeLexiconWriter *writer, const char *text, int staticFreq, int flags,
+                           int *err);
+
+// The ids of the three most likely next words of `wordID` (0 for none). False when `wordID` or a
+// non-zero next id is not a word of this writer.
+bool feLexiconWriterSetNextWords(FeLexiconWriter *writer, int wordID, int next1, int next2,
+                                 int next3, int *err);
+
+// The word's emoji scores (the blob, stored as given; NULL for none) and the emoji that the word
+// itself stands for (UTF-8; NULL for none). False when `wordID` is not a word of this writer.
+bool feLexiconWriterSetEmoji(FeLexiconWriter *writer, int wordID, const void *emojiBlob,
+                             size_t emojiBlobLength, const char *emojiSynonym, int *err);
+
+// Stores the live static total, creates the triggers and the case-insensitive index, commits and
+// closes. True on success; the writer accepts nothing more afterwards.
+bool feLexiconWriterFinish(FeLexiconWriter *writer, int *err);
+
+// Frees the writer; one that did not finish rolls back and deletes its file.
+void feLexiconWriterFree(FeLexiconWriter **writer);

@@ -1,0 +1,53 @@
+#pragma once
+// The command line of wordloom-build and the whole run: inputs, stages, the writer, the
+// staged output folder and the summary.
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "tools/wordloom-build/src/BuildPipeline.h"
+#include "tools/wordloom-build/src/TextFolderWriter.h"
+
+namespace wordloombuild {
+
+// A command line that cannot be run (exit status 2).
+class UsageError : public std::invalid_argument {
+public:
+    using std::invalid_argument::invalid_argument;
+};
+
+struct CommandLine {
+    std::string language;
+    std::filesystem::path out;
+    std::optional<std::filesystem::path> dataDir;  // pinned packages, English only
+    std::optional<std::filesystem::path> counts;
+    std::optional<std::filesystem::path> text;
+    std::optional<std::filesystem::path> emoji;
+    BuildSettings settings;
+    bool quiet = false;
+    bool help = false;
+};
+
+// args without the program name. Throws UsageError.
+CommandLine parseCommandLine(const std::vector<std::string>& args);
+std::string usageText();
+
+// The pinned English sources, or the files the command line names.
+LanguageSources resolveSources(const CommandLine& command);
+
+struct BuildReport {
+    LanguageData data;
+    std::filesystem::path folder;  // where the folder now is
+    std::vector<WrittenFile> files;
+    double seconds = 0;
+};
+
+// Builds and writes the folder; progress goes to `progress` (none when null). Throws BuildError.
+BuildReport runBuild(const CommandLine& command, std::ostream* progress, bool redrawProgress = false);
+
+void printSummary(std::ostream& out, const BuildReport& report);
+
+}  // namespace wordloombuild

@@ -1,0 +1,22 @@
+#pragma once
+// Runs the input stages in order: word counts, corpora (held-out share set aside), vocabulary,
+// n-grams, emoji keywords. The result goes to a writer (TextFolderWriter until the engine's
+// own writers take over).
+#include "tools/wordloom-build/src/HeldOutRule.h"
+#include "tools/wordloom-build/src/LanguageData.h"
+#include "tools/wordloom-build/src/LanguageSources.h"
+#include "tools/wordloom-build/src/Progress.h"
+
+namespace wordloombuild {
+
+struct BuildSettings {
+    VocabularyOptions vocabulary;
+    NgramOptions ngrams;
+    HeldOutRule heldOut;
+    EmojiOptions emoji;
+};
+
+// Throws BuildError for bad input.
+LanguageData buildLanguageData(const LanguageSources& sources, const BuildSettings& settings, Progress& progress);
+
+}  // namespace wordloombuild

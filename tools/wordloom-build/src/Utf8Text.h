@@ -1,0 +1,26 @@
+#pragma once
+// Text normalisation shared by every input stage: the engine compares words in NFC, and a
+// keyboard types the ASCII apostrophe, so corpus text is brought to that form before it is
+// split into words.
+#include <string>
+#include <string_view>
+
+namespace wordloombuild {
+
+// True when the bytes are well-formed UTF-8; otherwise false and, if given, the offset of the
+// first bad byte.
+bool isValidUtf8(std::string_view bytes, size_t* badOffset = nullptr);
+
+// NFC form of valid UTF-8 text (ICU).
+std::string toNFC(std::string_view utf8);
+
+// NFC, with the typographic apostrophes (U+2019, U+02BC) replaced by "'".
+std::string normalizeText(std::string_view utf8);
+
+// Full Unicode case folding, used to find the spellings of one word ("The", "the", "THE").
+std::string foldCase(std::string_view utf8);
+
+// True when the first character is an upper-case or title-case letter.
+bool startsUpperCase(std::string_view utf8);
+
+}  // namespace wordloombuild
