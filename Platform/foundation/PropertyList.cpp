@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -83,9 +84,10 @@ Result<PlistValue> fromNode(plist_t node, int depth) {
         return PlistValue(v);
     }
     case PLIST_STRING: {
-        char* s = nullptr;
-        plist_get_string_val(node, &s);
-        return PlistValue(takeString(s));
+        // The pointer accessor, because libplist's copying getter asserts on odd lengths.
+        uint64_t length = 0;
+        const char* s = plist_get_string_ptr(node, &length);
+        return PlistValue(s ? std::string(s, strnlen(s, size_t(length))) : std::string());
     }
     case PLIST_DATA: {
         char* bytes = nullptr;
@@ -166,6 +168,94 @@ Result<plist_t> toNode(const PlistValue& value, int depth) {
     }
     }
     return Error{"property list: unknown value"};
+}
+
+// --- binary dictionary keys ---
+// libplist aborts the process on a dictionary key whose text holds a NUL (an ASCII key with a
+// zero byte, a UTF-16 key with U+0000) or whose length is otherwise inconsistent, so the keys
+// of a binary list are checked before libplist sees it. Only what that needs is read here:
+// the trailer, the offset table and the key references of each dictionary.
+
+struct BinaryReader {
+    std::string_view bytes;
+
+    bool readUInt(size_t offset, size_t width, uint64_t& value) const {
+        if (width == 0 || width > 8 || offset > bytes.size() || bytes.size() - offset < width) return false;
+        value = 0;
+        for (size_t i = 0; i < width; ++i) value = (value << 8) | uint8_t(bytes[offset + i]);
+        return true;
+    }
+
+    // The length of the object at `offset` (low nibble of its marker, or an integer after it)
+    // and where its contents start.
+    bool readLength(size_t offset, uint64_t& length, size_t& contents) const {
+        if (offset >= bytes.size()) return false;
+        uint8_t marker = uint8_t(bytes[offset]);
+        if ((marker & 0x0F) != 0x0F) {
+            length = marker & 0x0F;
+            contents = offset + 1;
+            return true;
+        }
+        if (offset + 1 >= bytes.size()) return false;
+        uint8_t intMarker = uint8_t(bytes[offset + 1]);
+        if ((intMarker & 0xF0) != 0x10 || (intMarker & 0x0F) > 3) return false;
+        size_t width = size_t(1) << (intMarker & 0x0F);
+        if (!readUInt(offset + 2, width, length)) return false;
+        contents = offset + 2 + width;
+        return true;
+    }
+};
+
+bool binaryKeysAreSafe(std::string_view bytes) {
+    constexpr size_t trailerSize = 32;
+    if (bytes.size() < 8 + trailerSize) return false;
+    BinaryReader in{bytes};
+    const size_t trailer = bytes.size() - trailerSize;
+    const size_t offsetWidth = uint8_t(bytes[trailer + 6]);
+    const size_t refWidth = uint8_t(bytes[trailer + 7]);
+    uint64_t objectCount = 0, tableOffset = 0;
+    if (!in.readUInt(trailer + 8, 8, objectCount) || !in.readUInt(trailer + 24, 8, tableOffset)) return false;
+    if (offsetWidth == 0 || offsetWidth > 8 || refWidth == 0 || refWidth > 8) return false;
+    if (objectCount == 0 || tableOffset < 8 || tableOffset > trailer ||
+        objectCount > (trailer - tableOffset) / offsetWidth)
+        return false;
+
+    auto objectOffset = [&](uint64_t index, size_t& offset) {
+        uint64_t value = 0;
+        if (index >= objectCount || !in.readUInt(size_t(tableOffset + index * offsetWidth), offsetWidth, value)) return false;
+        if (value < 8 || value >= tableOffset) return false;
+        offset = size_t(value);
+        return true;
+    };
+    auto keyIsSafe = [&](uint64_t index) {
+        size_t offset = 0, contents = 0;
+        uint64_t length = 0;
+        if (!objectOffset(index, offset) || !in.readLength(offset, length, contents)) return false;
+        uint8_t kind = uint8_t(bytes[offset]) >> 4;
+        if (kind != 0x5 && kind != 0x6) return false;  // keys are strings
+        uint64_t byteCount = kind == 0x6 ? length * 2 : length;
+        if (length > bytes.size() || contents > bytes.size() || bytes.size() - contents < byteCount) return false;
+        for (uint64_t i = 0; i < byteCount; i += (kind == 0x6 ? 2 : 1)) {
+            bool zero = kind == 0x6 ? (bytes[contents + i] == 0 && bytes[contents + i + 1] == 0) : bytes[contents + i] == 0;
+            if (zero) return false;
+        }
+        return true;
+    };
+
+    for (uint64_t index = 0; index < objectCount; ++index) {
+        size_t offset = 0;
+        if (!objectOffset(index, offset)) return false;
+        if ((uint8_t(bytes[offset]) >> 4) != 0xD) continue;  // not a dictionary
+        uint64_t count = 0;
+        size_t refs = 0;
+        if (!in.readLength(offset, count, refs)) return false;
+        if (count > bytes.size() || refs > bytes.size() || (bytes.size() - refs) / refWidth < count) return false;
+        for (uint64_t k = 0; k < count; ++k) {
+            uint64_t keyRef = 0;
+            if (!in.readUInt(size_t(refs + k * refWidth), refWidth, keyRef) || !keyIsSafe(keyRef)) return false;
+        }
+    }
+    return true;
 }
 
 // Leading decimal number of a string, as the defaults store reads "12abc" (0 when none).
@@ -321,6 +411,13 @@ std::optional<std::string> PlistValue::toText() const {
 Result<PlistValue> parsePropertyList(std::string_view bytes) {
     if (bytes.empty()) return Error{"property list: empty input"};
     if (bytes.size() > std::numeric_limits<uint32_t>::max()) return Error{"property list: too large"};
+    if (bytes.substr(0, 8) == "bplist00") {
+        if (!binaryKeysAreSafe(bytes)) return Error{"property list: malformed binary input"};
+    } else if (bytes.find('\0') != std::string_view::npos) {
+        // XML may not hold NUL bytes, and libplist's XML reader makes nodes that abort the
+        // process when it meets them.
+        return Error{"property list: NUL byte in XML"};
+    }
     plist_t raw = nullptr;
     plist_from_memory(bytes.data(), uint32_t(bytes.size()), &raw);
     PlistNode root(raw);

@@ -90,7 +90,18 @@ TEST(PropertyList, MalformedInputIsAnErrorNotACrash) {
         valid.substr(0, valid.size() / 2),
         valid.substr(0, valid.size() - 5),
         std::string("\0\0\0\0", 4),
+        std::string("<key> \0\0\0\0\0\0\0key>a</key><inte0Z<", 32),  // found by fuzzing
+        std::string("<plist><string>a\0b</string></plist>", 35),
     };
+    // Keys holding a NUL, in ASCII and in UTF-16 form.
+    for (const char* key : {"kQy", "\u00e9Q"}) {
+        std::string bytes = *serializePropertyList(PlistValue(PlistDictionary{{key, "value"}}), PlistFormat::Binary);
+        std::string marker = key[0] == 'k' ? "Q" : std::string("\0Q", 2);
+        size_t at = bytes.find(marker);
+        ASSERT_NE(at, std::string::npos);
+        bytes[at + marker.size() - 1] = 0;
+        cases.push_back(bytes);
+    }
     std::string deep = "<plist>";
     for (int i = 0; i < 5000; ++i) deep += "<array>";
     for (int i = 0; i < 5000; ++i) deep += "</array>";
