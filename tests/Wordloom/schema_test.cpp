@@ -24,6 +24,8 @@ struct VersionCase {
     int err;
 };
 
+void PrintTo(const VersionCase &c, std::ostream *os) { *os << c.name; }
+
 class VersionReadTest : public ::testing::TestWithParam<VersionCase> {};
 
 TEST_P(VersionReadTest, ReadsWhatTheFileHolds) {
@@ -398,6 +400,23 @@ TEST_F(LexiconInit, UnreadableReferenceVersionFailsTheLoad) {
         EXPECT_EQ(paths.initialize(&err), nullptr);
         EXPECT_EQ(err, c.err);
     }
+}
+
+TEST_F(LexiconInit, MainDbThatCannotBeOpenedIsLeftAlone) {
+    writeReference(reference, kReferenceV2, 2);
+    // A folder where main.db should be: SQLite cannot open it, and nothing may be deleted.
+    std::filesystem::create_directories(paths.mainDb);
+    writeFile(paths.mainDb + "/keep", "x");
+    writeFile(paths.mainVer, "schema\t3\nvocab\t2\n");
+    int err = -1;
+    EXPECT_EQ(paths.initialize(&err), nullptr);
+    EXPECT_EQ(err, FE_ERR_DB_NOT_FOUND);
+    EXPECT_TRUE(exists(paths.mainDb + "/keep"));
+    EXPECT_EQ(readFile(paths.mainVer), "schema\t3\nvocab\t2\n");
+
+    LexiconPaths nowhere(reference, dir.file("no/such/folder"));
+    EXPECT_EQ(nowhere.initialize(&err), nullptr);
+    EXPECT_EQ(err, FE_ERR_DB_NOT_FOUND);
 }
 
 TEST_F(LexiconInit, CorruptMainDbIsRebuiltFromTheReference) {
