@@ -84,6 +84,10 @@ void EngineHarness::answer(const std::vector<std::string>& texts, const std::str
   step([&] { engine->answer(texts, literal); });
 }
 
+void EngineHarness::answerRequest(std::size_t index, const std::vector<std::string>& texts) {
+  step([&] { engine->answerInput(engine->requests.at(index).input, makeResults(texts)); });
+}
+
 std::string EngineHarness::state() const {
   const auto& current = textEngine->machine.currentState;
   return current ? current->key : std::string("(none)");

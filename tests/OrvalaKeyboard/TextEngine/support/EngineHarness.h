@@ -48,6 +48,8 @@ class EngineHarness {
   void insertText(const std::string& text);
   // The engine answers the latest request.
   void answer(const std::vector<std::string>& texts, const std::string& literal = "");
+  // The engine answers an earlier request (0 = the first one sent).
+  void answerRequest(std::size_t index, const std::vector<std::string>& texts);
   void wait(double seconds) { clock->advance(seconds); }
 
   std::string text() const { return field->text(); }
