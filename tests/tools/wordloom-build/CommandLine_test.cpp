@@ -58,7 +58,7 @@ TEST(CommandLine, ExitStatusTellsSuccessBadInputAndUsageApart)
         "xx --quiet --counts " + fixture.counts.string() + " --text " + fixture.textFolder.string();
     EXPECT_EQ(runProgram("--help"), 0);
     EXPECT_EQ(runProgram(inputs + " --out " + (dir / "out").string()), 0);
-    EXPECT_TRUE(std::filesystem::exists(dir / "out" / "words.tsv"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "out" / "reference.db"));
     EXPECT_EQ(runProgram("xx --quiet --counts " + (dir / "none.tsv").string() + " --text " +
                          fixture.textFolder.string() + " --out " + (dir / "bad").string()),
               1);
