@@ -12,6 +12,7 @@
 #include <set>
 
 #include "Wordloom/disambigtools/src/disambiguator.h"
+#include "Wordloom/disambigtools/src/emoji.h"
 #include "Wordloom/disambigtools/src/layout.h"
 #include "Wordloom/disambigtools/src/ngram.h"
 #include "Wordloom/disambigtools/src/schema.h"
@@ -270,16 +271,48 @@ TEST_F(FixtureLanguageBuild, TheScorerFindsTheNgramsOfItsContext)
     EXPECT_NEAR(scorerProbability("the", "Paris"), unigram("Paris") * b * b * b, 1e-9);
 }
 
-TEST_F(FixtureLanguageBuild, EmojiSynonymsComeBack)
+TEST_F(FixtureLanguageBuild, EmojiComeBackAsBlobsAndSynonyms)
 {
-    const std::map<std::string, std::string> expected = {{"cat", "🐈"}, {"dog", "🐕"}, {"house", "🏠"}};
-    for (const auto& [text, emoji] : expected) {
+    // Keyword rank r scores 1 / (1 + r/2); 🥑 is not an emoji the engine predicts and is left out.
+    const std::map<std::string, std::vector<std::pair<std::string, float>>> blobs = {
+        {"cat", {{"🐈", 1.0f}}},
+        {"house", {{"🏠", 1.0f}}},
+        {"tree", {{"🌳", 1.0f}}},
+        {"pet", {{"🐈", 1.0f / 1.5f}, {"🐕", 1.0f / 1.5f}}},
+    };
+    for (const auto& [text, expected] : blobs) {
+        if (!word(text.c_str())) continue;  // "pet" only when the list has it
+        uint8_t* blob = nullptr;
+        int length = 0;
+        ASSERT_TRUE(feVocabEmojiBlobForWord(module_.vocab, text.c_str(), &blob, &length)) << text;
+        FeEmojiBlobPair pairs[FE_EMOJI_COUNT];
+        const int n = feEmojiBlobDecode(blob, static_cast<size_t>(length), pairs);
+        free(blob);
+        ASSERT_EQ(n, static_cast<int>(expected.size())) << text;
+        for (int i = 0; i < n; ++i) {
+            EXPECT_STREQ(feEmojis[pairs[i].index], expected[i].first.c_str()) << text;
+            EXPECT_FLOAT_EQ(pairs[i].score, expected[i].second) << text;
+        }
+    }
+    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM vocab WHERE emojiblob IS NOT NULL AND text = 'the'"), 0);
+
+    const std::map<std::string, std::string> synonyms = {{"cat", "🐈"}, {"dog", "🐕"}, {"house", "🏠"},
+                                                            {"tree", "🌳"}};
+    for (const auto& [text, emoji] : synonyms) {
         char* synonym = feVocabEmojiSynonymLookup(module_.vocab, word(text.c_str())->wordID);
         ASSERT_NE(synonym, nullptr) << text;
         EXPECT_EQ(std::string(synonym), emoji) << text;
         free(synonym);
     }
-    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM vocab WHERE emojisynonym IS NOT NULL"), 3);
+    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM vocab WHERE emojisynonym IS NOT NULL"), 4);
+
+    // The engine's prediction reads them: the last word's emoji, weight 1 + 0.2.
+    FeScoredEmojiGroup* predicted = feVocabPredictEmoji(module_.vocab, "I like the small cat", 2);
+    ASSERT_NE(predicted, nullptr);
+    ASSERT_GE(predicted->count, 1);
+    EXPECT_STREQ(predicted->items[0].emoji, "🐈");
+    EXPECT_FLOAT_EQ(predicted->items[0].score, 1.2f);
+    feScoredEmojiGroupFree(&predicted);
 }
 
 TEST_F(FixtureLanguageBuild, HeldOutSentencesAreInNoCount)

@@ -6,6 +6,7 @@
 #include <climits>
 #include <limits>
 
+#include "tools/wordloom-build/src/LexiconFileWriter.h"
 #include "tools/wordloom-build/src/OutputFolder.h"
 
 namespace wordloombuild {
@@ -145,7 +146,9 @@ BuildReport runBuild(const CommandLine& command, std::ostream* progressOut, bool
     const LanguageSources sources = resolveSources(command);
     StagedOutputFolder folder(command.out);
     BuildReport report;
-    report.data = buildLanguageData(sources, command.settings, progress);
+    BuildSettings settings = command.settings;
+    if (!settings.emoji.accept) settings.emoji.accept = isPredictableEmoji;
+    report.data = buildLanguageData(sources, settings, progress);
 
     WrittenFolder written = writeReferenceFolder(report.data, folder.staging(), command.writer, progress);
     folder.commit();

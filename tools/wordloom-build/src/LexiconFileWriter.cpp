@@ -1,8 +1,10 @@
 #include "tools/wordloom-build/src/LexiconFileWriter.h"
 
 #include <climits>
+#include <cstdlib>
 #include <memory>
 
+#include "Wordloom/disambigtools/src/emoji.h"
 #include "Wordloom/disambigtools/src/feerror.h"
 #include "Wordloom/disambigtools/src/schema.h"
 #include "tools/wordloom-build/src/BuildError.h"
@@ -50,18 +52,45 @@ void linkNextWords(FeLexiconWriter* writer, const std::filesystem::path& file, c
     }
 }
 
+struct BlobFree {
+    void operator()(uint8_t* blob) const { std::free(blob); }
+};
+using Blob = std::unique_ptr<uint8_t, BlobFree>;
+
+// The word's emoji scores in the engine's blob form; null when it has none.
+Blob encodeBlob(const std::filesystem::path& file, const LanguageData& data, const WordEmoji& word, size_t& length)
+{
+    length = 0;
+    if (word.emoji.empty()) return nullptr;
+    std::vector<FeEmojiScore> scores;
+    for (const ScoredEmoji& e : word.emoji) scores.push_back({e.emoji.c_str(), e.score});
+    Blob blob(feEmojiBlobEncode(scores.data(), static_cast<int>(scores.size()), &length));
+    if (!blob)
+        throw BuildError::inFile(file, "the emoji of \"" + data.wordText(word.word) +
+                                           "\" are not all predictable emoji, or one is repeated");
+    return blob;
+}
+
 void attachEmoji(FeLexiconWriter* writer, const std::filesystem::path& file, const LanguageData& data,
                  const LexiconIds& ids)
 {
     for (const WordEmoji& word : data.emoji.words) {
-        if (word.synonym.empty()) continue;
+        size_t length = 0;
+        const Blob blob = encodeBlob(file, data, word, length);
+        if (!blob && word.synonym.empty()) continue;
         int err = 0;
-        if (!feLexiconWriterSetEmoji(writer, ids.at(word.word), nullptr, 0, word.synonym.c_str(), &err))
+        if (!feLexiconWriterSetEmoji(writer, ids.at(word.word), blob.get(), length,
+                                     word.synonym.empty() ? nullptr : word.synonym.c_str(), &err))
             throw engineError(file, "cannot store the emoji of \"" + data.wordText(word.word) + "\"", err);
     }
 }
 
 }  // namespace
+
+bool isPredictableEmoji(const std::string& emoji)
+{
+    return feEmojiIndex(emoji.c_str()) >= 0;
+}
 
 LexiconIds writeLexicon(const LanguageData& data, const std::filesystem::path& database)
 {
