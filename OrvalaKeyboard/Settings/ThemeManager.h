@@ -12,8 +12,9 @@
 // value is a dictionary is a theme (its key the theme's name, its parent the default theme, its
 // images in the pack folder); entries of other kinds describe the pack and are skipped. A pack
 // name that is not a single path component ("/" inside, "." or "..") is refused: no pack is read.
-// A pack is read at most once per process, even if its file changes; the themes of packs loaded
-// before stay available.
+// The pack last loaded is not read again, even if its file changes (a pack that could not be
+// read counts as loaded); the themes of packs loaded before stay available, and switching back to
+// an earlier pack reads it again and appends its themes anew.
 //
 // Selection: the last loaded theme whose name equals the "theme" setting exactly (so a pack's
 // theme wins over a built-in one, a later pack over an earlier), else the default theme.
