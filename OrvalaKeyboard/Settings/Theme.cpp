@@ -43,8 +43,7 @@ PreferredContentTint Theme::preferredContentTint() const {
 }
 
 const PlistValue* Theme::objectForKey(std::string_view key) const {
-  // Iterative walk up the chain; the chain is short and has no cycles (parents are set only to
-  // the default theme, which has none).
+  // The chain is short: pack and built-in themes have the default theme as parent, which has none.
   for (const Theme* theme = this; theme != nullptr; theme = theme->parentTheme_.get()) {
     if (const PlistValue* value = theme->themeDictionary_.find(key)) return value;
   }

@@ -79,6 +79,7 @@ class Theme {
   const std::optional<std::filesystem::path>& baseAssetURL() const { return baseAssetURL_; }
   void setBaseAssetURL(std::optional<std::filesystem::path> folder) { baseAssetURL_ = std::move(folder); }
   const std::shared_ptr<const Theme>& parentTheme() const { return parentTheme_; }
+  // A theme must not become its own ancestor.
   void setParentTheme(std::shared_ptr<const Theme> parent) { parentTheme_ = std::move(parent); }
 
   // From this theme's own table only, not its parents': Dark exactly for the text "dark".
