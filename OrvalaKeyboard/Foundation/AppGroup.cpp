@@ -2,14 +2,19 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #include "Platform/foundation/Characters.h"
+#include "Platform/foundation/Directories.h"
 #include "Platform/foundation/FileManager.h"
 #include "Platform/foundation/Random.h"
 #include "Platform/foundation/UserDefaults.h"
 #include "Platform/keyboardhost/SystemKeyboards.h"
 
 namespace orvala {
+
+// The platform grants the processes the group the two of them are built with.
+static_assert(std::string_view(applicationGroupIdentifier) == platform::sharedAppGroupIdentifier);
 
 const std::filesystem::path& orvala_shared_directory_url() {
   static const std::filesystem::path url = [] {
