@@ -2,8 +2,9 @@
 
 #include <limits>
 
+#include "OrvalaKeyboard/Foundation/AppGroup.h"
+#include "OrvalaKeyboard/Settings/PlistText.h"
 #include "Platform/foundation/Bundle.h"
-#include "Platform/foundation/Directories.h"
 #include "Platform/foundation/Log.h"
 
 namespace orvala {
@@ -46,7 +47,7 @@ bool OrvalaSettingsManager::boolForSetting(OrvalaSetting setting) {
 
 std::optional<std::string> OrvalaSettingsManager::stringForSetting(OrvalaSetting setting) {
   if (auto stored = storedValue(setting)) {
-    if (auto text = stored->toText()) return text;
+    if (auto text = textOfValue(*stored)) return text;
   }
   return defaultOfType<std::string>(setting);
 }
@@ -96,7 +97,7 @@ void OrvalaSettingsManager::setSetting(OrvalaSetting setting, std::int64_t toVal
 // ---- OrvalaSharedSettingsManager
 
 std::shared_ptr<UserDefaults> OrvalaSharedSettingsManager::sharedDefaults() {
-  if (!sharedDefaults_) sharedDefaults_ = UserDefaults::suite(platform::sharedAppGroupIdentifier);
+  if (!sharedDefaults_) sharedDefaults_ = UserDefaults::suite(applicationGroupIdentifier);
   return *sharedDefaults_;
 }
 
