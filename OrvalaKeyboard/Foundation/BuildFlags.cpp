@@ -1,12 +1,12 @@
 #include "OrvalaKeyboard/Foundation/BuildFlags.h"
 
-#include <iostream>
+#include "Platform/foundation/Log.h"
 
 namespace orvala {
 
 void debugprint(std::string_view message) {
   if constexpr (DEVELOPMENT) {
-    std::cout << message << '\n';
+    platform::printLine(message);
   }
 }
 

@@ -1,6 +1,6 @@
 #include "OrvalaKeyboard/Foundation/LexiconManager.h"
 
-#include "OrvalaKeyboard/Foundation/SystemLog.h"
+#include "Platform/foundation/Log.h"
 #include "Platform/foundation/Characters.h"
 
 namespace orvala {
@@ -23,7 +23,7 @@ std::string LexiconManager::lookup(std::string_view word) const {
 
 void LexiconManager::printlex() const {
   for (const auto& entry : lexicon.entries) {
-    systemLog("UserInput: " + entry.userInput + " DocumentText: " + entry.documentText);
+    platform::systemLog("UserInput: " + entry.userInput + " DocumentText: " + entry.documentText);
   }
 }
 

@@ -5,7 +5,7 @@
 #include <map>
 
 #include "OrvalaKeyboard/Foundation/BuildFlags.h"
-#include "OrvalaKeyboard/Foundation/SystemLog.h"
+#include "Platform/foundation/Log.h"
 
 namespace orvala {
 namespace {
@@ -32,7 +32,7 @@ std::optional<std::string> topLevelDomainForLocale(const platform::Locale& local
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     result = "." + lower;
   }
-  if constexpr (DEVELOPMENT) systemLog("TLD for current locale: " + result);
+  if constexpr (DEVELOPMENT) platform::systemLog("TLD for current locale: " + result);
   return result;
 }
 

@@ -3,7 +3,7 @@
 #include <unordered_set>
 
 #include "OrvalaKeyboard/Foundation/BuildFlags.h"
-#include "OrvalaKeyboard/Foundation/SystemLog.h"
+#include "Platform/foundation/Log.h"
 
 namespace orvala {
 
@@ -142,14 +142,14 @@ void StateMachine::step(const EventPtr& event, const std::any& payload) {
     taken->callback(payload);
     to = taken->nextState.lock();
     if constexpr (DEBUG_STATES) {
-      systemLog("from: " + keyOrNil(currentState) + " to " + keyOrNil(to) + " on " + event->key);
+      platform::systemLog("from: " + keyOrNil(currentState) + " to " + keyOrNil(to) + " on " + event->key);
     }
     // A target that no longer exists cannot be entered; stay where the event found the machine.
     if (!to) to = from;
   } else {
     to = from;
     if constexpr (DEVELOPMENT) {
-      systemLog("Did not find a matching transition from state " + keyOrNil(currentState) + " on event " +
+      platform::systemLog("Did not find a matching transition from state " + keyOrNil(currentState) + " on event " +
                 event->key);
     }
   }

@@ -141,6 +141,9 @@ TEST(EmojiTable, HoldsTheEmojiInAscendingOrderAndFindsEach) {
     EXPECT_GE(feEmojiIndex(kFlagJapan.c_str()), 0);
     EXPECT_EQ(feEmojiIndex(kNotInTable.c_str()), -1);
     EXPECT_EQ(feEmojiIndex(kHeartShown.c_str()), -1);  // the table holds no selectors
+    EXPECT_EQ(feEmojiIndexIgnoringSelectors(kHeartShown.c_str()), feEmojiIndex(kHeart.c_str()));
+    EXPECT_EQ(feEmojiIndexIgnoringSelectors(kNotInTable.c_str()), -1);
+    EXPECT_EQ(feEmojiIndexIgnoringSelectors(nullptr), -1);
     EXPECT_EQ(feEmojiIndex(""), -1);
     EXPECT_EQ(feEmojiIndex(nullptr), -1);
     EXPECT_EQ(maxWordsBack, 12);

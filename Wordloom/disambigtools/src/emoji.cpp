@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <numeric>
@@ -200,6 +201,10 @@ ItemRead readPairScore(FeBufferReadInfo *r, float *score) {
 
 }  // namespace
 
+int feEmojiIndexIgnoringSelectors(const char *emoji) {
+    return emoji != nullptr ? feEmojiIndex(withoutVariationSelectors(emoji).c_str()) : -1;
+}
+
 uint8_t *feEmojiBlobEncode(const FeEmojiScore *scores, int count, size_t *outLength) {
     if (outLength != nullptr) {
         *outLength = 0;
@@ -213,7 +218,7 @@ uint8_t *feEmojiBlobEncode(const FeEmojiScore *scores, int count, size_t *outLen
         if (scores[i].emoji == nullptr || !std::isfinite(scores[i].score)) {
             return nullptr;
         }
-        int index = feEmojiIndex(withoutVariationSelectors(scores[i].emoji).c_str());
+        int index = feEmojiIndexIgnoringSelectors(scores[i].emoji);
         if (index < 0) {
             return nullptr;
         }

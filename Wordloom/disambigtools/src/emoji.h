@@ -40,6 +40,9 @@ extern const int maxWordsBack;  // 12
 
 // The position of `emoji` in feEmojis (exact bytes), or -1.
 int feEmojiIndex(const char *emoji);
+// The same for text that may carry variation selectors (U+FE0F), as emoji lists usually do:
+// whether the language-data tool can give a word this emoji.
+int feEmojiIndexIgnoringSelectors(const char *emoji);
 
 // ---------------------------------------------------------------------------------------------
 // Emoji blobs

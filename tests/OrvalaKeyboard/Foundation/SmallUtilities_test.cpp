@@ -7,6 +7,7 @@
 #include "OrvalaKeyboard/Foundation/CollectionHelpers.h"
 #include "OrvalaKeyboard/Foundation/LexiconManager.h"
 #include "OrvalaKeyboard/Foundation/WeakBox.h"
+#include "Platform/foundation/Log.h"
 
 namespace orvala {
 namespace {
@@ -52,6 +53,14 @@ TEST(LexiconManager, LookupIgnoresCaseAndKeepsTheCallersCapitals) {
   };
   for (const auto& c : cases) EXPECT_EQ(manager.lookup(c.word), c.expected) << c.word;
   EXPECT_EQ(LexiconManager(platform::Lexicon{}).lookup("omw"), "");
+}
+
+TEST(LexiconManager, PrintlexWritesOneSystemLogLinePerEntry) {
+  platform::LogCapture capture;
+  LexiconManager(platform::Lexicon{{{"omw", "On my way!"}, {"Anna", "Anna Smith"}}}).printlex();
+  EXPECT_EQ(capture.lines(platform::LogChannel::SystemLog),
+            (std::vector<std::string>{"UserInput: omw DocumentText: On my way!",
+                                      "UserInput: Anna DocumentText: Anna Smith"}));
 }
 
 TEST(CollectionHelpers, GetContainsFindMatching) {
