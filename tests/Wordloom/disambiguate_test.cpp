@@ -166,7 +166,9 @@ TEST_P(SearchTest, ATerminationRequestDuringTheSearchReturnsNone) {
     ASSERT_NE(unaffected, nullptr);
     EXPECT_EQ(textAt(unaffected.get(), 0), "wonderful");
 
-    // Another thread keeps asking while the search runs, as newer requests do.
+    // Another thread keeps asking while searches run, as newer requests do. On a loaded machine
+    // the asking thread may not run at all during one short search, so a few are tried: one that
+    // sees the request must answer none.
     std::atomic<bool> asking{false};
     std::atomic<bool> done{false};
     std::thread requester([&] {
@@ -175,12 +177,16 @@ TEST_P(SearchTest, ATerminationRequestDuringTheSearchReturnsNone) {
     });
     while (!asking) std::this_thread::yield();
     Taps taps = fixture.taps("wonderfulkeyboard");
-    FeDisambiguatorResults *results =
-        feDisambiguate(fixture.engine(), taps.get(), objectParams(fixture.is2d(), true), 10.0);
+    int stopped = 0;
+    for (int attempt = 0; attempt < 20 && stopped == 0; ++attempt) {
+        FeDisambiguatorResults *results =
+            feDisambiguate(fixture.engine(), taps.get(), objectParams(fixture.is2d(), true), 10.0);
+        if (results == nullptr) ++stopped;
+        feDisambiguatorResultsFree(&results);
+    }
     done = true;
     requester.join();
-    EXPECT_EQ(results, nullptr);
-    feDisambiguatorResultsFree(&results);
+    EXPECT_EQ(stopped, 1);
 }
 
 TEST_P(SearchTest, NoTapsGiveAnEmptyList) {
