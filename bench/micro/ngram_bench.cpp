@@ -133,14 +133,20 @@ BENCHMARK(BM_NgramStoreFill)
 
 void queryLoop(benchmark::State &state, const NgramList &queries, bool expectFound) {
     MappedStore &mapped = mappedStore(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    // Visit the n-grams in a random order so that cell reads miss the cache as they do in use.
+    // The engine builds each n-gram just before its query, so the keys are packed in one array
+    // (in cache, as a fresh key is) while their cells are visited in random order.
     std::vector<const FeNgram *> order(queries.ngrams.begin(), queries.ngrams.end());
     std::shuffle(order.begin(), order.end(), std::mt19937(5));
+    constexpr size_t kSlot = FE_MAX_NGRAM + 1;
+    std::vector<FeNgram> packed(order.size() * kSlot);
+    for (size_t k = 0; k < order.size(); k++) {
+        std::copy(order[k], order[k] + feNgramLength(order[k]) + 1, packed.begin() + static_cast<long>(k * kSlot));
+    }
     size_t k = 0;
     int64_t found = 0;
     for (auto _ : state) {
         bool f = false;
-        benchmark::DoNotOptimize(feNgramQuery(mapped.store, order[k], &f));
+        benchmark::DoNotOptimize(feNgramQuery(mapped.store, &packed[k * kSlot], &f));
         found += f;
         if (++k == order.size()) k = 0;
     }

@@ -202,7 +202,7 @@ TEST(NgramStore, RefusesValuesThatAreNotLogProbabilities) {
 
 TEST(NgramStore, CreateRefusesImpossibleSizes) {
     const struct { int entries, valueBytes, errorBytes; } cases[] = {
-        {-1, 1, 1}, {10, 0, 1}, {10, 4, 1}, {10, 1, 0}, {10, 3, 14},
+        {-1, 1, 1}, {10, 0, 1}, {10, 4, 1}, {10, 1, 0}, {10, 3, 14}, {2000000000, 1, 1},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.entries << " " << c.valueBytes << " " << c.errorBytes);
@@ -307,9 +307,11 @@ TEST_F(NgramStoreFiles, CodesAboveTheQuantiserTopAreAbsent) {
         Store s(feNgramStoreDeserialize(dir_.prefix().c_str(), &err));
         ASSERT_NE(s, nullptr);
         bool found = !expectFound;
-        const float v = feNgramQuery(s.get(), makeNgram({5, 6}).get(), &found);
+        const Ngram g = makeNgram({5, 6});
+        const float v = feNgramQuery(s.get(), g.get(), &found);
         EXPECT_EQ(found, expectFound) << "code " << (static_cast<int>(byte) & 0xFF);
         EXPECT_LE(v, 1e-5f);
+        EXPECT_EQ(feBloomierQuery(s->filter, g.get()), expectFound ? 254u : FE_BLOOMIER_ABSENT);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Wordloom/disambigtools/src/schema.h"
+#include "Wordloom/disambigtools/src/vocab.h"
 #include "support/LexiconTestSupport.h"
 
 using namespace lexicontest;
@@ -192,7 +193,8 @@ void buildUserDatabase(const std::string &path, int schema) {
                     "', " + std::to_string(flags) + ", " + std::to_string(word.staticFreq) +
                     ", 0, 0, 0, " + std::to_string(freq) + ")");
         }
-        db.exec("INSERT INTO vocab VALUES (" + std::to_string(id) + ", 'zorblax', 0, 0, 0, 0, 0, 5)");
+        db.exec("INSERT INTO vocab VALUES (" + std::to_string(id) +
+                ", 'zorblax', 0, 0, 0, 0, 0, 5)");
         db.exec("INSERT INTO userBigrams VALUES (4, 7, 2)");
         return;
     }
@@ -326,6 +328,28 @@ INSTANTIATE_TEST_SUITE_P(
                      "zorblax|0|5"},
                     {}}),
     [](const ::testing::TestParamInfo<UpgradeCase> &info) { return info.param.name; });
+
+TEST_F(LexiconInit, TopWordsAreRecomputedAfterAVocabularyUpgrade) {
+    writeReference(reference, kReferenceV2, 2);
+    buildUserDatabase(paths.mainDb, 3);
+    writeFile(paths.mainVer, "schema\t3\nvocab\t1\n");
+    {
+        // The top words as an earlier vocabulary stored them, by its ids (the, of, and).
+        Db old(paths.mainDb);
+        old.exec("CREATE TABLE topN (wordID INTEGER, staticFreq INTEGER); "
+                 "INSERT INTO topN VALUES (3, 5000), (5, 3000), (6, 2000)");
+    }
+    int err = -1;
+    sqlite3 *db = paths.initialize(&err);
+    ASSERT_NE(db, nullptr);
+    FeVocab *vocab = feVocabCreate(db);
+    Db user(db);
+    EXPECT_EQ(vocab->top[0], user.integer("SELECT wordID FROM vocab WHERE text = 'the'"));
+    EXPECT_EQ(vocab->top[1], user.integer("SELECT wordID FROM vocab WHERE text = 'of'"));
+    EXPECT_EQ(vocab->top[2], user.integer("SELECT wordID FROM vocab WHERE text = 'and'"));
+    feVocabFree(&vocab);
+    sqlite3_close(db);
+}
 
 TEST_F(LexiconInit, StaleVersionFileDoesNotRerunASchemaStep) {
     // main.ver says schema 2 but the database is already schema 3 (a crash after the upgrade).

@@ -81,7 +81,8 @@ TEST_F(UserDataTest, SameWordsInTheSameOrderAreOneNgram) {
     EXPECT_EQ(Db(db).integer("SELECT COUNT(*) FROM ngrams"), 2);
     EXPECT_EQ(Db(db).integer("SELECT COUNT(*) FROM ngramsWords"), 6);
 
-    FeUserNgram *ngram = feUserNgramMatch(store, 3, std::vector<const char *>{"good", "morning", "to"}.data());
+    const char *words[] = {"good", "morning", "to"};
+    FeUserNgram *ngram = feUserNgramMatch(store, 3, words);
     ASSERT_NE(ngram, nullptr);
     EXPECT_EQ(ngram->ngramID, created);
     EXPECT_EQ(ngram->n, 3);

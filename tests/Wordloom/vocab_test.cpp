@@ -63,7 +63,8 @@ protected:
     }
 
     int idOf(const std::string &text) {
-        return static_cast<int>(Db(db).integer("SELECT wordID FROM vocab WHERE text = '" + text + "'"));
+        return static_cast<int>(
+            Db(db).integer("SELECT wordID FROM vocab WHERE text = '" + text + "'"));
     }
     long long userFreq(const std::string &text) {
         return Db(db).integer("SELECT value FROM freqs, vocab WHERE freqs.wordID = vocab.wordID "
@@ -347,14 +348,17 @@ TEST(VocabCrash, EveryCommittedWordSurvivesSigkill) {
     ::close(pipeFds[1]);
     int last = -1;
     int value = 0;
-    while (last < 300 && ::read(pipeFds[0], &value, sizeof value) == static_cast<ssize_t>(sizeof value)) {
+    auto readAck = [&]() {
+        return ::read(pipeFds[0], &value, sizeof value) == static_cast<ssize_t>(sizeof value);
+    };
+    while (last < 300 && readAck()) {
         last = value;
     }
     ASSERT_EQ(::kill(child, SIGKILL), 0);
     int status = 0;
     ::waitpid(child, &status, 0);
     // Acknowledgements already in the pipe count too.
-    while (::read(pipeFds[0], &value, sizeof value) == static_cast<ssize_t>(sizeof value)) {
+    while (readAck()) {
         last = value;
     }
     ::close(pipeFds[0]);

@@ -1,6 +1,5 @@
 #include "hash.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

@@ -1,5 +1,6 @@
 #include "ngram.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,10 +18,10 @@ constexpr double kCellsPerEntry = 1.23;
 constexpr int kCellMargin = 32;
 constexpr size_t kMaxNgramFileBytes = 4096;
 
+// The table size for `entries` n-grams, or -1 when it would not fit the cell count's type.
 int cellsForEntries(int entries) {
     const double cells = std::floor(kCellsPerEntry * entries) + kCellMargin;
-    FE_ASSERT(cells <= 0x7FFFFFFF);
-    return static_cast<int>(cells);
+    return cells <= 0x7FFFFFFF ? static_cast<int>(cells) : -1;
 }
 
 uint32_t quantise(float value, double shift, uint32_t maxCode) {
@@ -90,7 +91,7 @@ uint32_t feNgramStoreMaxCode(int valueBytes) {
 
 FeNgramStore *feNgramStoreCreate(int entries, int valueBytes, int errorBytes) {
     if (entries < 0 || valueBytes < 1 || valueBytes > 3 || errorBytes < 1 ||
-        valueBytes + errorBytes > FE_MAX_CELL_BYTES) {
+        valueBytes + errorBytes > FE_MAX_CELL_BYTES || cellsForEntries(entries) < 0) {
         return nullptr;
     }
     auto *store = static_cast<FeNgramStore *>(feCalloc(1, sizeof(FeNgramStore)));
@@ -167,6 +168,9 @@ FeNgramStore *feNgramStoreDeserialize(const char *prefix, int *err) {
         _feSetErr(err, FE_ERR_NGRAM_STORE_MALFORMED);
         return nullptr;
     }
+    // Codes above the quantiser's top decode above log-probability 0. A header may allow them;
+    // lowering the filter's bound makes direct filter queries refuse them too.
+    filter->maxValue = std::min(filter->maxValue, feNgramStoreMaxCode(h.valueBytes));
     auto *store = static_cast<FeNgramStore *>(feCalloc(1, sizeof(FeNgramStore)));
     store->shift = h.shift;
     store->scale = 1.0f / h.scaleinv;

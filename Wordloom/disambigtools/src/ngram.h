@@ -34,7 +34,7 @@ struct FeNgramStore {
 // The largest code a store of valueBytes bytes uses: 2^(8 valueBytes) - 2.
 uint32_t feNgramStoreMaxCode(int valueBytes);
 
-// An empty store for up to `entries` n-grams (entries >= 0), valueBytes 1..3, errorBytes >= 1 with
+// An empty store for up to `entries` n-grams (0..about 1.7e9), valueBytes 1..3, errorBytes >= 1 with
 // valueBytes + errorBytes <= 16; NULL for parameters outside these ranges. The table has
 // 1.23 x entries cells plus a margin that lets small stores fill. The hash parameters are drawn
 // from the C library's generator (rand) here and on every try of the fill; seed it (srand) for
@@ -64,6 +64,8 @@ void feNgramStoreSerialize(const FeNgramStore *store, const char *prefix, int *e
 //                                or the filter's cells have no room for valb bytes and a fingerprint
 //                                byte (nothing more is read after a malformed ngram file);
 //   and the codes of feBloomierMappedFromFile for the other three files.
+// The filter's maxValue is lowered to feNgramStoreMaxCode(valb) if its header allows more, so that
+// feBloomierQuery on store->filter keeps to the same bound as feNgramQuery.
 FeNgramStore *feNgramStoreDeserialize(const char *prefix, int *err);
 
 // Frees the filter and the store; sets the pointer to NULL. NULL is accepted.

@@ -39,7 +39,8 @@ constexpr const char *kCreateNgramsWords =
     "CREATE TABLE ngramsWords (ngramID INTEGER KEY NOT NULL, position INTEGER NOT NULL, "
     "wordID INTEGER NOT NULL, FOREIGN KEY(ngramID) REFERENCES ngram(ngramID), "
     "FOREIGN KEY(wordID) REFERENCES vocab(wordID))";
-constexpr const char *kCreateCache = "CREATE TABLE IF NOT EXISTS cache (key STRING, value INTEGER);";
+constexpr const char *kCreateCache =
+    "CREATE TABLE IF NOT EXISTS cache (key STRING, value INTEGER);";
 constexpr const char *kCreateNocaseIndex =
     "CREATE INDEX IF NOT EXISTS nocase_index ON vocab (text COLLATE NOCASE);";
 
@@ -315,7 +316,9 @@ bool isBlank(const std::string &line) {
 // ---------------------------------------------------------------------------------------------
 // SQL helpers
 
-int execStatus(sqlite3 *db, const char *sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+int execStatus(sqlite3 *db, const char *sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
 
 sqlite3_stmt *prepareStatement(sqlite3 *db, const char *sql) {
     sqlite3_stmt *stmt = nullptr;
@@ -654,8 +657,12 @@ bool upgradeVocab(sqlite3 *db, const char *referencePath, int *err) {
         return false;
     }
 
+    // The triggers go with the old table when it is dropped; they are put back if they were there.
+    bool hadTriggers = queryInt(db, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' "
+                                    "AND tbl_name = 'vocab'") > 0;
     feLazyExec(db, "PRAGMA legacy_alter_table = ON");
     feLazyExec(db, "BEGIN TRANSACTION");
+    dropVocabTriggers(db);
     feLazyExec(db, "DELETE FROM cache WHERE key='static_freq_cache'");
     // The stored top words name ids of the old vocabulary; they are computed again on next use.
     feLazyExec(db, "DROP TABLE IF EXISTS topN");
@@ -714,6 +721,9 @@ bool upgradeVocab(sqlite3 *db, const char *referencePath, int *err) {
     feLazyExec(db, "DROP TABLE oldVocab");
 
     recomputeStaticFreqCache(db);
+    if (hadTriggers) {
+        createVocabTriggers(db);
+    }
     feLazyExec(db, "COMMIT");
     feLazyExec(db, "PRAGMA legacy_alter_table = OFF");
     detachReference(db);

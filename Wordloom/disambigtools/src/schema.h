@@ -109,7 +109,8 @@ void version2to3(sqlite3 *db);
 // Merges the vocabulary of the schema-3 database at `referencePath` into the user's database:
 // the reference's words and ids replace the old ones; the user's flags, the words with a positive
 // user frequency and the words of the user's n-grams are kept, and every frequency and n-gram is
-// renumbered to the new ids. One transaction: on any error nothing changes. FE_ERR_DB_NOT_FOUND
+// renumbered to the new ids. The stored top words are dropped (they name old ids) and the static
+// total recomputed. One transaction: on any error nothing changes. FE_ERR_DB_NOT_FOUND
 // when the reference cannot be opened, FE_ERR_BACKUP_MALFORMED when it cannot be attached or holds
 // no schema-3 vocab table. True on success.
 bool upgradeVocab(sqlite3 *db, const char *referencePath, int *err);

@@ -190,7 +190,8 @@ int *wordTextsToWordIDs(FeUserNgramStore *store, int count, const char *const *t
         return nullptr;
     }
     auto *ids = static_cast<int *>(feCalloc(static_cast<size_t>(count), sizeof(int)));
-    sqlite3_stmt *stmt = prepareStatement(store->database, "SELECT wordID FROM vocab WHERE text = ?");
+    sqlite3_stmt *stmt =
+        prepareStatement(store->database, "SELECT wordID FROM vocab WHERE text = ?");
     for (int i = 0; i < count; i++) {
         sqlite3_bind_text(stmt, 1, texts[i] != nullptr ? texts[i] : "", -1, SQLITE_STATIC);
         bool found = stepRow(stmt);

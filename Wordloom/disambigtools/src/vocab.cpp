@@ -337,7 +337,8 @@ void feLoadVocabSize(FeVocab *vocab) {
     createCacheTable(db);
     int64_t staticTotal = 0;
     if (!cachedStaticTotal(db, &staticTotal)) {
-        staticTotal = queryIntWithMask(db, "SELECT SUM(staticFreq) FROM vocab WHERE (flags & ?) = 0");
+        staticTotal =
+            queryIntWithMask(db, "SELECT SUM(staticFreq) FROM vocab WHERE (flags & ?) = 0");
     }
     vocab->staticTotal = staticTotal;
     vocab->userTotal = queryIntWithMask(
@@ -386,7 +387,8 @@ void feUpdateVocabTop(FeVocab *vocab, int n) {
 }
 
 void feVocabAddNocaseIndex(FeVocab *vocab) {
-    feLazyExec(vocab->database, "CREATE INDEX IF NOT EXISTS nocase_index ON vocab (text COLLATE NOCASE);");
+    feLazyExec(vocab->database,
+               "CREATE INDEX IF NOT EXISTS nocase_index ON vocab (text COLLATE NOCASE);");
 }
 
 // ---------------------------------------------------------------------------------------------
