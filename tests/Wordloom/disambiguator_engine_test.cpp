@@ -328,6 +328,33 @@ TEST_F(LearningTest, PredictionGivesTheStoredNextWordsOrTheMostFrequent) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Emoji prediction
+
+TEST_F(LearningTest, EmojiPredictionScoresTheWordsAndFillsWithRecentEmoji) {
+    Results pizza(feDisambiguatorPredictEmoji(fixture.engine(), "i would like pizza", 10));
+    ASSERT_NE(pizza, nullptr);
+    EXPECT_EQ(pizza->capacity, 10);
+    ASSERT_EQ(pizza->count, 10);
+    EXPECT_EQ(textAt(pizza.get(), 0), "\xF0\x9F\x8D\x95");
+    EXPECT_GT(pizza->results[0]->score, 0.0f);
+    for (int i = 0; i < pizza->count; ++i) EXPECT_TRUE(pizza->results[i]->isEmoji);
+    // The places no word supports hold the seeded recent emoji, the latest first.
+    EXPECT_EQ(textAt(pizza.get(), 1), kSmiling);
+
+    Results recentOnly(feDisambiguatorPredictEmoji(fixture.engine(), "", 3));
+    ASSERT_NE(recentOnly, nullptr);
+    ASSERT_EQ(recentOnly->count, 3);
+    EXPECT_EQ(textAt(recentOnly.get(), 0), kSmiling);
+
+    uint8_t *blob = nullptr;
+    int length = 0;
+    EXPECT_TRUE(sqlLookupEmojiBlob(fixture.engine(), "Pizza", &blob, &length));
+    EXPECT_GT(length, 0);
+    free(blob);
+    EXPECT_FALSE(sqlLookupEmojiBlob(fixture.engine(), "cat", &blob, &length));
+}
+
+// ---------------------------------------------------------------------------------------------
 // Word-shape caches
 
 TEST(EngineCaches, LearnedWordsReachTheCacheAndSurviveARestart) {

@@ -258,6 +258,53 @@ bool sameNgram(const FeNgram *a, const FeNgram *b) {
     return a[0] == b[0] && memcmp(a, b, sizeof(FeNgram) * (a[0] + 1)) == 0;
 }
 
+// The shape queries cannot be stopped once started, and an edit query at depth 3 runs hundreds of
+// box queries. So that a search ends within its budget, a query is only started when, at the
+// slowest rate per box query this search has seen, it would end before the deadline.
+class QueryPacer {
+public:
+    explicit QueryPacer(int64_t deadline) : deadline_(deadline) {}
+
+    bool fits(int64_t boxes) const {
+        if (deadline_ < 0) return false;
+        const double needed = static_cast<double>(boxes) * microsPerBox_;
+        return static_cast<double>(feThreadCPUTimeMicros()) + needed <
+               static_cast<double>(deadline_);
+    }
+
+    // Times one query of the store; answers its result count.
+    template <typename Query>
+    int run(FeUnigramStore *store, Query query) {
+        const int64_t boxesBefore = store->boxQueries;
+        const int64_t start = feThreadCPUTimeMicros();
+        const int n = query();
+        const int64_t boxes = store->boxQueries - boxesBefore;
+        if (boxes > 0) {
+            const double rate =
+                static_cast<double>(feThreadCPUTimeMicros() - start) / static_cast<double>(boxes);
+            microsPerBox_ = std::max(microsPerBox_, rate);
+        }
+        return n;
+    }
+
+private:
+    int64_t deadline_;
+    double microsPerBox_ = 0.0;
+};
+
+int64_t binomial(int n, int k) {
+    if (k < 0 || k > n) return 0;
+    k = std::min(k, n - k);
+    double c = 1.0;
+    for (int i = 1; i <= k; ++i) c = c * (n - k + i) / i;
+    return static_cast<int64_t>(c + 0.5);
+}
+
+// Box queries of each edit query over n letters (unigram.h).
+int64_t substitutionBoxes(int n, int depth) { return binomial(n, std::min(depth, n)); }
+int64_t insertionBoxes(int n, int depth) { return binomial(n + depth, n); }
+int64_t deletionBoxes(int n, int depth) { return n - depth > 0 ? binomial(n, n - depth) : 0; }
+
 // Scores the ids of one query that this search has not scored yet, then frees them.
 void mergeNew(FeDisambiguator *engine, ModuleSearch &m, const FeDisambiguateParams *params,
               const FeUserInputGroup *taps, FeDisambiguatorResults *results,
@@ -275,11 +322,14 @@ void mergeNew(FeDisambiguator *engine, ModuleSearch &m, const FeDisambiguatePara
 // The ids inside the cube of `radius` around the taps' query on the module; 0 when no tap is
 // on the layout.
 int cubeOfTaps(FeUserInputGroup *taps, const FeLanguageModule *module, float radius,
-               FeUnigramResult ***out) {
+               QueryPacer &pacer, FeUnigramResult ***out) {
     *out = nullptr;
     float *query = nullptr;
     const int k = buildQuery(taps, module, &query);
-    const int n = k > 0 ? feUnigramCube(module->unigrams, k, query, radius, out) : 0;
+    const int n = k > 0 ? pacer.run(module->unigrams, [&] {
+        return feUnigramCube(module->unigrams, k, query, radius, out);
+    })
+                        : 0;
     free(query);
     return n;
 }
@@ -287,16 +337,18 @@ int cubeOfTaps(FeUserInputGroup *taps, const FeLanguageModule *module, float rad
 // Two-word readings of one module: every split of the taps, and with a space-like tap at the
 // split, the reading of that tap as the space itself.
 void spaceSplits(FeDisambiguator *engine, ModuleSearch &m, const FeDisambiguateParams *params,
-                 const FeUserInputGroup *taps, FeDisambiguatorResults *results, int64_t deadline) {
+                 const FeUserInputGroup *taps, FeDisambiguatorResults *results, int64_t deadline,
+                 QueryPacer &pacer) {
     const int T = taps->count;
     for (int i = 1; i < T; ++i) {
-        if (mustStop(engine, deadline)) return;
+        // Each split runs two or three cube queries.
+        if (mustStop(engine, deadline) || !pacer.fits(3)) return;
         FeUserInputGroup *left = feCopyAndTruncateInputGroup(taps, 0, i);
         FeUserInputGroup *right = feCopyAndTruncateInputGroup(taps, i, T);
         FeUnigramResult **leftIds = nullptr;
         FeUnigramResult **rightIds = nullptr;
-        const int nLeft = cubeOfTaps(left, m.module, params->radius, &leftIds);
-        const int nRight = cubeOfTaps(right, m.module, params->radius, &rightIds);
+        const int nLeft = cubeOfTaps(left, m.module, params->radius, pacer, &leftIds);
+        const int nRight = cubeOfTaps(right, m.module, params->radius, pacer, &rightIds);
         evaluateAndMergeTopResultsSpace(engine, m.module, params, left, right, m.history1,
                                         m.history2, results, params->smartSpaceWeight, m.weight,
                                         deadline, leftIds, nLeft, rightIds, nRight,
@@ -307,7 +359,7 @@ void spaceSplits(FeDisambiguator *engine, ModuleSearch &m, const FeDisambiguateP
         if (!mustStop(engine, deadline) && T - i >= 2 && spaceWeight > 0.0f) {
             FeUserInputGroup *afterSpace = feCopyAndTruncateInputGroup(taps, i + 1, T);
             FeUnigramResult **afterIds = nullptr;
-            const int nAfter = cubeOfTaps(afterSpace, m.module, params->radius, &afterIds);
+            const int nAfter = cubeOfTaps(afterSpace, m.module, params->radius, pacer, &afterIds);
             evaluateAndMergeTopResultsSpace(engine, m.module, params, left, afterSpace,
                                             m.history1, m.history2, results, spaceWeight,
                                             m.weight, deadline, leftIds, nLeft, afterIds, nAfter,
@@ -398,25 +450,31 @@ void releaseModules(std::vector<ModuleSearch> &modules) {
 // One iteration of the shape queries at radius factor f.
 void runIteration(FeDisambiguator *engine, std::vector<ModuleSearch> &modules,
                   const FeDisambiguateParams &params, FeUserInputGroup *taps,
-                  FeDisambiguatorResults *results, int iteration, float f, int64_t deadline) {
+                  FeDisambiguatorResults *results, int iteration, float f, int64_t deadline,
+                  QueryPacer &pacer) {
     const int T = taps->count;
     const int depth = iteration + 1;
     const bool editQueries = T >= 5;
+    const float radius = params.radius;
 
     for (ModuleSearch &m : modules) {
         if (m.dimension == 0 || mustStop(engine, deadline)) continue;
         FeUnigramResult **ids = nullptr;
-        const int n =
-            feUnigramCube(m.module->unigrams, m.dimension, m.query, f * params.radius, &ids);
+        const int n = pacer.run(m.module->unigrams, [&] {
+            return feUnigramCube(m.module->unigrams, m.dimension, m.query, f * radius, &ids);
+        });
         mergeNew(engine, m, &params, taps, results, ids, n, deadline);
     }
     if (editQueries) {
         for (ModuleSearch &m : modules) {
             if (m.dimension == 0 || mustStop(engine, deadline)) continue;
             const int cluster = m.module->layout->is2d ? 2 : 1;
+            if (!pacer.fits(substitutionBoxes(m.dimension / cluster, depth))) continue;
             FeUnigramResult **ids = nullptr;
-            const int n = feUnigramSubstitution(m.module->unigrams, m.dimension, m.query, depth,
-                                                cluster, &ids, params.radius);
+            const int n = pacer.run(m.module->unigrams, [&] {
+                return feUnigramSubstitution(m.module->unigrams, m.dimension, m.query, depth,
+                                             cluster, &ids, radius);
+            });
             mergeNew(engine, m, &params, taps, results, ids, n, deadline);
         }
     }
@@ -425,9 +483,12 @@ void runIteration(FeDisambiguator *engine, std::vector<ModuleSearch> &modules,
             if (mustStop(engine, deadline)) break;
             if (m.dimension == 0) continue;
             const int cluster = m.module->layout->is2d ? 2 : 1;
+            if (!pacer.fits(insertionBoxes(m.dimension / cluster, depth))) continue;
             FeUnigramResult **ids = nullptr;
-            const int n = feUnigramInsertion(m.module->unigrams, m.dimension, m.query, depth, 1,
-                                             cluster, &ids, f * params.radius);
+            const int n = pacer.run(m.module->unigrams, [&] {
+                return feUnigramInsertion(m.module->unigrams, m.dimension, m.query, depth, 1,
+                                          cluster, &ids, f * radius);
+            });
             mergeNew(engine, m, &params, taps, results, ids, n, deadline);
         }
     }
@@ -436,16 +497,19 @@ void runIteration(FeDisambiguator *engine, std::vector<ModuleSearch> &modules,
             if (mustStop(engine, deadline)) break;
             if (m.dimension == 0) continue;
             const int cluster = m.module->layout->is2d ? 2 : 1;
+            if (!pacer.fits(deletionBoxes(m.dimension / cluster, depth))) continue;
             FeUnigramResult **ids = nullptr;
-            const int n = feUnigramDeletion(m.module->unigrams, m.dimension, m.query, depth,
-                                            cluster, &ids, f * params.radius);
+            const int n = pacer.run(m.module->unigrams, [&] {
+                return feUnigramDeletion(m.module->unigrams, m.dimension, m.query, depth,
+                                         cluster, &ids, f * radius);
+            });
             mergeNew(engine, m, &params, taps, results, ids, n, deadline);
         }
     }
     if (iteration == 0 && std::fabs(params.smartSpaceWeight) > 1e-8f) {
         for (ModuleSearch &m : modules) {
             if (mustStop(engine, deadline)) break;
-            spaceSplits(engine, m, &params, taps, results, deadline);
+            spaceSplits(engine, m, &params, taps, results, deadline, pacer);
         }
     }
 }
@@ -471,10 +535,11 @@ FeDisambiguatorResults *feDisambiguate(FeDisambiguator *engine, FeUserInputGroup
     std::vector<ModuleSearch> modules;
     prepareModules(engine, taps, params, modules);
 
+    QueryPacer pacer(deadline);
     float f = 1.0f;
     for (int iteration = 0; iteration < kMaxIterations; ++iteration) {
         if (pastDeadline(deadline)) break;
-        runIteration(engine, modules, params, taps, results, iteration, f, deadline);
+        runIteration(engine, modules, params, taps, results, iteration, f, deadline, pacer);
         if (terminated(engine) || pastDeadline(deadline)) break;
         f *= kRadiusGrowth;
     }

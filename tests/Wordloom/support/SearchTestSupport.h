@@ -11,6 +11,7 @@
 
 #include "Wordloom/disambigtools/src/disambiguate.h"
 #include "Wordloom/disambigtools/src/disambiguator.h"
+#include "Wordloom/disambigtools/src/emoji.h"
 #include "Wordloom/disambigtools/src/layout.h"
 #include "Wordloom/disambigtools/src/ngram.h"
 #include "Wordloom/disambigtools/src/schema.h"
@@ -92,7 +93,7 @@ inline std::string listing(const FeDisambiguatorResults *results) {
 }
 
 // A reference folder with the fixture lexicon ("good" is followed by morning, day, night;
-// "pizza" stands for 🍕), a mutable folder, and an engine with one module over them.
+// "pizza" stands for 🍕 and predicts it), a mutable folder, and an engine with one module over them.
 class Fixture {
 public:
     explicit Fixture(bool is2d, const std::vector<Word> &words = fixtureWords())
@@ -171,8 +172,13 @@ private:
                                                     id("night"), &err));
         }
         if (id("pizza") != 0) {
-            ASSERT_TRUE(feLexiconWriterSetEmoji(writer, id("pizza"), nullptr, 0,
+            const FeEmojiScore scores[] = {{"\xF0\x9F\x8D\x95", 1.0f}};
+            size_t length = 0;
+            uint8_t *blob = feEmojiBlobEncode(scores, 1, &length);
+            ASSERT_NE(blob, nullptr);
+            ASSERT_TRUE(feLexiconWriterSetEmoji(writer, id("pizza"), blob, length,
                                                 "\xF0\x9F\x8D\x95", &err));
+            free(blob);
         }
         ASSERT_TRUE(feLexiconWriterFinish(writer, &err));
         feLexiconWriterFree(&writer);
