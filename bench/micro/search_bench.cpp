@@ -6,10 +6,15 @@
 //
 //   build/release/bench/micro/wordloom-microbench --benchmark_filter=Search
 //
+// With WORDLOOM_BENCH_REFERENCE set to a language's reference folder (reference.db, reference.ver
+// and the n-gram files, as wordloom-build makes them), the same runs use that language instead,
+// typing its 20,000 most frequent lower-case words.
+//
 // BM_Search/<taps>/<0 = 1-D, 1 = 2-D>; BM_SearchTightBudget runs the same with a budget of 2 ms,
 // where over_budget_ms shows by how much the slowest request ran past it. top3 is the share of
 // requests whose word was among the first three results.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -65,6 +70,28 @@ struct Fixture {
     Fixture() {
         char pattern[] = "/tmp/search_bench_XXXXXX";
         dir = mkdtemp(pattern);
+        const char *given = std::getenv("WORDLOOM_BENCH_REFERENCE");
+        const std::string referenceDir =
+            given != nullptr && *given != 0 ? std::string(given) : generateReference();
+        if (given != nullptr && *given != 0) readTargets(referenceDir + "/reference.db");
+        int err = 0;
+        layouts[0] = feDefaultLayoutForLang("en");
+        layouts[1] = feBasic2dQwertyLayout();
+        for (int mode = 0; mode < 2; ++mode) {
+            const std::string mutableDir = (dir / (mode == 0 ? "m1d" : "m2d")).string();
+            std::filesystem::create_directories(mutableDir);
+            engines[mode] = feDisambiguatorCreate(mutableDir.c_str(), &err);
+            feDisambiguatorAddLanguageModule(engines[mode], layouts[mode],
+                                             (mutableDir + "/main.ver").c_str(),
+                                             (mutableDir + "/main.db").c_str(),
+                                             (referenceDir + "/reference.ver").c_str(),
+                                             (referenceDir + "/reference.db").c_str(),
+                                             (referenceDir + "/ngrams").c_str(), &err);
+        }
+    }
+
+    // The generated lexicon's reference folder; every word is a typing target.
+    std::string generateReference() {
         words = generateWords(kWords, 2027);
         const std::string referenceDir = (dir / "reference").string();
         std::filesystem::create_directories(referenceDir);
@@ -80,21 +107,28 @@ struct Fixture {
         feLexiconWriterFree(&writer);
         FeVersion version = {FE_SCHEMA_CURRENT, 1, 0};
         feWriteVersion(&version, (referenceDir + "/reference.ver").c_str(), &err);
-
-        layouts[0] = feDefaultLayoutForLang("en");
-        layouts[1] = feBasic2dQwertyLayout();
-        for (int mode = 0; mode < 2; ++mode) {
-            const std::string mutableDir = (dir / (mode == 0 ? "m1d" : "m2d")).string();
-            std::filesystem::create_directories(mutableDir);
-            engines[mode] = feDisambiguatorCreate(mutableDir.c_str(), &err);
-            feDisambiguatorAddLanguageModule(engines[mode], layouts[mode],
-                                             (mutableDir + "/main.ver").c_str(),
-                                             (mutableDir + "/main.db").c_str(),
-                                             (referenceDir + "/reference.ver").c_str(),
-                                             (referenceDir + "/reference.db").c_str(),
-                                             (referenceDir + "/ngrams").c_str(), &err);
-        }
+        return referenceDir;
     }
+
+    // The most frequent lower-case words of a language's reference as typing targets.
+    void readTargets(const std::string &referenceDb) {
+        sqlite3 *db = nullptr;
+        if (sqlite3_open_v2(referenceDb.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt *stmt = nullptr;
+            sqlite3_prepare_v2(db,
+                               "SELECT text FROM vocab WHERE flags = 0 AND text NOT GLOB "
+                               "'*[^a-z]*' ORDER BY staticFreq DESC LIMIT 20000",
+                               -1, &stmt, nullptr);
+            while (stmt != nullptr && sqlite3_step(stmt) == SQLITE_ROW) {
+                const std::string word = reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0));
+                words.push_back(word);
+                byLength[static_cast<int>(word.size())].push_back(word);
+            }
+            sqlite3_finalize(stmt);
+        }
+        sqlite3_close(db);
+    }
+
     ~Fixture() {
         for (int mode = 0; mode < 2; ++mode) {
             feDisambiguatorFree(&engines[mode]);
@@ -149,6 +183,10 @@ void runSearches(benchmark::State &state, double budgetSeconds) {
         return;
     }
     const std::vector<std::string> &pool = f.byLength[nTaps];
+    if (pool.empty()) {
+        state.SkipWithError("no word of that length");
+        return;
+    }
     std::mt19937 rng(static_cast<unsigned>(nTaps * 7 + mode));
     std::uniform_int_distribution<size_t> pick(0, pool.size() - 1);
     const FeDisambiguateParams params = objectParams(mode == 1);
