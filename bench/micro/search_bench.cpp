@@ -43,8 +43,9 @@ constexpr int kRequests = 100;
 // 8, with Zipf frequencies in the order drawn.
 std::vector<std::string> generateWords(int count, unsigned seed) {
     static const char letters[] = "etaoinshrdlcumwfgypbvkjxqz";
-    static const double weights[] = {12.7, 9.1, 8.2, 7.5, 7.0, 6.7, 6.3, 6.1, 6.0, 4.3, 4.0, 2.8, 2.8,
-                                     2.4,  2.4, 2.2, 2.0, 2.0, 1.9, 1.5, 1.0, 0.8, 0.2, 0.2, 0.1, 0.1};
+    static const double weights[] = {12.7, 9.1, 8.2, 7.5, 7.0, 6.7, 6.3, 6.1, 6.0,
+                                     4.3,  4.0, 2.8, 2.8, 2.4, 2.4, 2.2, 2.0, 2.0,
+                                     1.9,  1.5, 1.0, 0.8, 0.2, 0.2, 0.1, 0.1};
     static const double lengthWeights[] = {0, 1, 3, 6, 9, 11, 12, 12, 11, 9, 7, 5, 3, 2, 1};
     std::mt19937 rng(seed);
     std::discrete_distribution<int> letter(std::begin(weights), std::end(weights));
@@ -81,12 +82,10 @@ struct Fixture {
             const std::string mutableDir = (dir / (mode == 0 ? "m1d" : "m2d")).string();
             std::filesystem::create_directories(mutableDir);
             engines[mode] = feDisambiguatorCreate(mutableDir.c_str(), &err);
-            feDisambiguatorAddLanguageModule(engines[mode], layouts[mode],
-                                             (mutableDir + "/main.ver").c_str(),
-                                             (mutableDir + "/main.db").c_str(),
-                                             (referenceDir + "/reference.ver").c_str(),
-                                             (referenceDir + "/reference.db").c_str(),
-                                             (referenceDir + "/ngrams").c_str(), &err);
+            feDisambiguatorAddLanguageModule(
+                engines[mode], layouts[mode], (mutableDir + "/main.ver").c_str(),
+                (mutableDir + "/main.db").c_str(), (referenceDir + "/reference.ver").c_str(),
+                (referenceDir + "/reference.db").c_str(), (referenceDir + "/ngrams").c_str(), &err);
         }
     }
 
@@ -120,7 +119,8 @@ struct Fixture {
                                "'*[^a-z]*' ORDER BY staticFreq DESC LIMIT 20000",
                                -1, &stmt, nullptr);
             while (stmt != nullptr && sqlite3_step(stmt) == SQLITE_ROW) {
-                const std::string word = reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0));
+                const std::string word =
+                    reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0));
                 words.push_back(word);
                 byLength[static_cast<int>(word.size())].push_back(word);
             }
@@ -169,7 +169,8 @@ FeUserInputGroup *noisyTaps(const FeKeyboardLayout *layout, const std::string &w
 double percentile(std::vector<double> sorted, double q) {
     if (sorted.empty()) return 0.0;
     std::sort(sorted.begin(), sorted.end());
-    const size_t i = std::min(sorted.size() - 1, static_cast<size_t>(q * (sorted.size() - 1) + 0.5));
+    const size_t i =
+        std::min(sorted.size() - 1, static_cast<size_t>(q * (sorted.size() - 1) + 0.5));
     return sorted[i];
 }
 
@@ -226,8 +227,12 @@ void runSearches(benchmark::State &state, double budgetSeconds) {
     state.counters["top3"] = found / n;
 }
 
-void BM_Search(benchmark::State &state) { runSearches(state, kBudgetSeconds); }
-void BM_SearchTightBudget(benchmark::State &state) { runSearches(state, 0.002); }
+void BM_Search(benchmark::State &state) {
+    runSearches(state, kBudgetSeconds);
+}
+void BM_SearchTightBudget(benchmark::State &state) {
+    runSearches(state, 0.002);
+}
 
 void searchArgs(benchmark::internal::Benchmark *b) {
     for (int mode = 0; mode < 2; ++mode) {
@@ -235,8 +240,13 @@ void searchArgs(benchmark::internal::Benchmark *b) {
     }
 }
 
-} // namespace
+}  // namespace
 
 BENCHMARK(BM_Search)->Apply(searchArgs)->Iterations(kRequests)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SearchTightBudget)->Args({8, 0})->Args({12, 0})->Args({8, 1})->Args({12, 1})
-    ->Iterations(kRequests)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchTightBudget)
+    ->Args({8, 0})
+    ->Args({12, 0})
+    ->Args({8, 1})
+    ->Args({12, 1})
+    ->Iterations(kRequests)
+    ->Unit(benchmark::kMillisecond);

@@ -19,7 +19,8 @@ const char *const kSmiling = "\xF0\x9F\x98\x8A";  // 😊
 
 std::vector<std::string> texts(const FeDisambiguatorResults *results) {
     std::vector<std::string> out;
-    for (int i = 0; results != nullptr && i < results->count; ++i) out.push_back(textAt(results, i));
+    for (int i = 0; results != nullptr && i < results->count; ++i)
+        out.push_back(textAt(results, i));
     return out;
 }
 
@@ -45,7 +46,7 @@ int idOf(const Fixture &fixture, const char *text) {
     return id;
 }
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Engine files
@@ -88,9 +89,9 @@ TEST(Engine, ACacheFileThatIsNoDatabaseIsReplaced) {
     int err = -1;
     FeDisambiguator *engine = feDisambiguatorCreate(dir.path().c_str(), &err);
     ASSERT_NE(engine->cache, nullptr);
-    EXPECT_EQ(sqlite3_exec(engine->cache, "CREATE TABLE probe (x INTEGER)", nullptr, nullptr,
-                           nullptr),
-              SQLITE_OK);
+    EXPECT_EQ(
+        sqlite3_exec(engine->cache, "CREATE TABLE probe (x INTEGER)", nullptr, nullptr, nullptr),
+        SQLITE_OK);
     feDisambiguatorFree(&engine);
     lexicontest::Db db(dir.file("cache.db"));
     EXPECT_EQ(db.integer("SELECT count(*) FROM sqlite_master WHERE name = 'probe'"), 1);
@@ -272,9 +273,17 @@ TEST_F(LearningTest, CaseOfTheFirstCharacterFollowsTheVocabulary) {
     EXPECT_TRUE(learnWord(fixture.engine(), "Cat", 1, false));
     EXPECT_EQ(userFreq(fixture, "cat"), 1);
     EXPECT_FALSE(known(fixture, "Cat"));
-    EXPECT_TRUE(learnWord(fixture.engine(), "\xC3\x89" "clair", 1, false));  // "Éclair"
-    EXPECT_EQ(userFreq(fixture, "\xC3\xA9" "clair"), 1);                      // "éclair"
-    EXPECT_FALSE(known(fixture, "\xC3\x89" "clair"));
+    EXPECT_TRUE(learnWord(fixture.engine(),
+                          "\xC3\x89"
+                          "clair",
+                          1, false));  // "Éclair"
+    EXPECT_EQ(userFreq(fixture,
+                       "\xC3\xA9"
+                       "clair"),
+              1);  // "éclair"
+    EXPECT_FALSE(known(fixture,
+                       "\xC3\x89"
+                       "clair"));
 
     // Preserving case: the capitalised form becomes a word of its own.
     EXPECT_TRUE(learnWord(fixture.engine(), "Cat", 1, true));
@@ -282,14 +291,24 @@ TEST_F(LearningTest, CaseOfTheFirstCharacterFollowsTheVocabulary) {
     EXPECT_EQ(userFreq(fixture, "cat"), 1);
 
     // Decomposed input is learned in its composed form.
-    EXPECT_TRUE(learnWord(fixture.engine(), "e\xCC\x81" "clair", 1, true));
-    EXPECT_EQ(userFreq(fixture, "\xC3\xA9" "clair"), 2);
+    EXPECT_TRUE(learnWord(fixture.engine(),
+                          "e\xCC\x81"
+                          "clair",
+                          1, true));
+    EXPECT_EQ(userFreq(fixture,
+                       "\xC3\xA9"
+                       "clair"),
+              2);
 
     // Forgetting tries the text, its lower case, then that with a capital first character.
     EXPECT_TRUE(forgetWord(fixture.engine(), "PARIS"));
     EXPECT_FALSE(known(fixture, "Paris"));
-    EXPECT_TRUE(forgetWord(fixture.engine(), "\xC3\x89" "CLAIR"));
-    EXPECT_FALSE(known(fixture, "\xC3\xA9" "clair"));
+    EXPECT_TRUE(forgetWord(fixture.engine(),
+                           "\xC3\x89"
+                           "CLAIR"));
+    EXPECT_FALSE(known(fixture,
+                       "\xC3\xA9"
+                       "clair"));
 }
 
 TEST_F(LearningTest, WordsThatCannotBeLearned) {
@@ -410,13 +429,15 @@ TEST(EngineUserData, TheMutableOperationsClearTheCodeAndForward) {
     const std::string exportDb = fixture.mutableDir() + "/export.db";
     const std::string exportVer = fixture.mutableDir() + "/export.ver";
     int err = -1;
-    EXPECT_TRUE(feDisambiguatorExportMutable(db.c_str(), exportVer.c_str(), exportDb.c_str(), &err));
+    EXPECT_TRUE(
+        feDisambiguatorExportMutable(db.c_str(), exportVer.c_str(), exportDb.c_str(), &err));
     EXPECT_EQ(err, FE_OK);
     err = -1;
     EXPECT_TRUE(feDisambiguatorResetMutable(db.c_str(), &err));
     EXPECT_EQ(err, FE_OK);
     err = -1;
-    EXPECT_TRUE(feDisambiguatorImportMutable(db.c_str(), exportVer.c_str(), exportDb.c_str(), &err));
+    EXPECT_TRUE(
+        feDisambiguatorImportMutable(db.c_str(), exportVer.c_str(), exportDb.c_str(), &err));
     EXPECT_EQ(err, FE_OK);
     err = -1;
     EXPECT_FALSE(feDisambiguatorImportMutable(db.c_str(), (exportVer + ".none").c_str(),
