@@ -147,7 +147,8 @@ void evaluateAndMergeTopResults(FeDisambiguator *engine, FeLanguageModule *modul
                                 const FeNgram *history1, const FeNgram *history2,
                                 FeDisambiguatorResults *results, FeUnigramResult *const *ids,
                                 int nIds, float languageWeight, int64_t deadline) {
-    if (nIds <= 0) return;
+    // A module the context rules out entirely (weight 0) can place nothing.
+    if (nIds <= 0 || !(languageWeight > 0.0f)) return;
     feLazyExec(module->database, "BEGIN TRANSACTION");
     const char *language = feLanguageModuleLanguage(module);
     for (int i = 0; i < nIds; ++i) {
@@ -295,7 +296,7 @@ public:
     }
 
 private:
-    static constexpr double kDepthGrowth = 3.0;
+    static constexpr double kDepthGrowth = 8.0;
     struct Last {
         double micros = 0.0;
         int64_t boxes = 0;
