@@ -1,0 +1,28 @@
+#pragma once
+// The keyboard's fixed vocabulary of emoji: the emoji board's five category tables in display
+// order, the list of all of them and the membership table built from it. Every entry is one
+// user-perceived character. Each table is built once, on first use, from any thread.
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace orvala {
+
+const std::vector<std::string>& EMOJI_PEOPLE_ARRAY();
+const std::vector<std::string>& EMOJI_NATURE_ARRAY();
+const std::vector<std::string>& EMOJI_OBJECTS_ARRAY();
+// The places, then the ten flags.
+const std::vector<std::string>& EMOJI_PLACES_ARRAY();
+// The first symbols, then five text symbols given emoji presentation, then the rest.
+const std::vector<std::string>& EMOJI_SYMBOLS_ARRAY();
+// People, nature, objects, places and symbols, in that order; no entry twice.
+const std::vector<std::string>& EMOJI_ALL_ARRAY();
+// Every entry of EMOJI_ALL_ARRAY mapped to true. Looked up with the whole string, unnormalised.
+const std::unordered_map<std::string, bool>& EMOJI_ALL_DICTIONARY();
+
+// The character followed by U+FE0F, which asks for the emoji presentation of a symbol.
+std::string add_emoji_variation_selector(std::string_view toCharacter);
+
+}  // namespace orvala

@@ -1,0 +1,195 @@
+#include "Platform/foundation/Characters.h"
+
+#include <unicode/brkiter.h>
+#include <unicode/locid.h>
+#include <unicode/normalizer2.h>
+#include <unicode/uniset.h>
+#include <unicode/unistr.h>
+#include <unicode/utext.h>
+#include <unicode/utf8.h>
+
+#include <cstdlib>
+#include <cstdio>
+
+namespace platform {
+namespace {
+
+// ICU reports failures only for allocation or bad arguments built into this file; either is a
+// programming error, not something a caller could recover from.
+void requireSuccess(UErrorCode status, const char* what) {
+  if (U_FAILURE(status)) {
+    std::fprintf(stderr, "platform: ICU failure in %s: %s\n", what, u_errorName(status));
+    std::abort();
+  }
+}
+
+// Creating a break iterator is costly; each thread keeps one and resets its text.
+icu::BreakIterator& characterBreakIterator() {
+  thread_local std::unique_ptr<icu::BreakIterator> iterator = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    requireSuccess(status, "createCharacterInstance");
+    return it;
+  }();
+  return *iterator;
+}
+
+}  // namespace
+
+std::vector<std::string_view> graphemes(std::string_view text) {
+  std::vector<std::string_view> result;
+  if (text.empty()) return result;
+  UErrorCode status = U_ZERO_ERROR;
+  UText utext = UTEXT_INITIALIZER;
+  utext_openUTF8(&utext, text.data(), static_cast<int64_t>(text.size()), &status);
+  requireSuccess(status, "utext_openUTF8");
+  icu::BreakIterator& it = characterBreakIterator();
+  it.setText(&utext, status);
+  requireSuccess(status, "BreakIterator::setText");
+  int32_t start = it.first();
+  for (int32_t end = it.next(); end != icu::BreakIterator::DONE; start = end, end = it.next()) {
+    result.push_back(text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start)));
+  }
+  // Detach the iterator from the stack UText before it goes away.
+  UText empty = UTEXT_INITIALIZER;
+  utext_openUTF8(&empty, "", 0, &status);
+  it.setText(&empty, status);
+  utext_close(&empty);
+  utext_close(&utext);
+  return result;
+}
+
+std::u32string codePoints(std::string_view text) {
+  std::u32string result;
+  result.reserve(text.size());
+  const auto* s = reinterpret_cast<const uint8_t*>(text.data());
+  const int32_t length = static_cast<int32_t>(text.size());
+  int32_t i = 0;
+  while (i < length) {
+    UChar32 c;
+    U8_NEXT(s, i, length, c);
+    result.push_back(c < 0 ? U'\uFFFD' : static_cast<char32_t>(c));
+  }
+  return result;
+}
+
+void appendUTF8(std::string& out, char32_t codePoint) {
+  uint8_t buffer[U8_MAX_LENGTH];
+  int32_t n = 0;
+  UBool error = false;
+  U8_APPEND(buffer, n, U8_MAX_LENGTH, static_cast<UChar32>(codePoint), error);
+  if (error) {
+    out += "\xEF\xBF\xBD";
+    return;
+  }
+  out.append(reinterpret_cast<const char*>(buffer), static_cast<size_t>(n));
+}
+
+std::string lowercased(std::string_view text) {
+  icu::UnicodeString s = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+  s.toLower(icu::Locale::getRoot());
+  std::string out;
+  s.toUTF8String(out);
+  return out;
+}
+
+bool canonicallyEqual(std::string_view a, std::string_view b) {
+  if (a == b) return true;
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+  requireSuccess(status, "getNFCInstance");
+  auto normalized = [&](std::string_view t) {
+    icu::UnicodeString s = icu::UnicodeString::fromUTF8(icu::StringPiece(t.data(), static_cast<int32_t>(t.size())));
+    icu::UnicodeString n = nfc->normalize(s, status);
+    requireSuccess(status, "normalize");
+    return n;
+  };
+  return normalized(a) == normalized(b);
+}
+
+std::string_view trimmingCharacters(std::string_view text, const CharacterSet& set) {
+  const auto* s = reinterpret_cast<const uint8_t*>(text.data());
+  const int32_t length = static_cast<int32_t>(text.size());
+  int32_t begin = 0;
+  while (begin < length) {
+    int32_t next = begin;
+    UChar32 c;
+    U8_NEXT(s, next, length, c);
+    if (c < 0 || !set.contains(static_cast<char32_t>(c))) break;
+    begin = next;
+  }
+  int32_t end = length;
+  while (end > begin) {
+    int32_t previous = end;
+    UChar32 c;
+    U8_PREV(s, begin, previous, c);
+    if (c < 0 || !set.contains(static_cast<char32_t>(c))) break;
+    end = previous;
+  }
+  return text.substr(static_cast<size_t>(begin), static_cast<size_t>(end - begin));
+}
+
+struct CharacterSet::Impl {
+  icu::UnicodeSet set;
+};
+
+CharacterSet CharacterSet::fromPattern(const char16_t* pattern) {
+  UErrorCode status = U_ZERO_ERROR;
+  auto impl = std::make_unique<Impl>(Impl{icu::UnicodeSet(icu::UnicodeString(pattern), status)});
+  requireSuccess(status, "UnicodeSet pattern");
+  impl->set.freeze();
+  return CharacterSet(std::move(impl));
+}
+
+CharacterSet::CharacterSet(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+CharacterSet::CharacterSet(const CharacterSet& other) : impl_(std::make_unique<Impl>(*other.impl_)) {}
+CharacterSet& CharacterSet::operator=(const CharacterSet& other) {
+  if (this != &other) impl_ = std::make_unique<Impl>(*other.impl_);
+  return *this;
+}
+CharacterSet::CharacterSet(CharacterSet&&) noexcept = default;
+CharacterSet& CharacterSet::operator=(CharacterSet&&) noexcept = default;
+CharacterSet::~CharacterSet() = default;
+
+const CharacterSet& CharacterSet::alphanumerics() {
+  static const CharacterSet set = fromPattern(u"[[:L:][:M:][:N:]]");
+  return set;
+}
+const CharacterSet& CharacterSet::letters() {
+  static const CharacterSet set = fromPattern(u"[[:L:][:M:]]");
+  return set;
+}
+const CharacterSet& CharacterSet::whitespaces() {
+  static const CharacterSet set = fromPattern(u"[[:Zs:]\\u0009]");
+  return set;
+}
+const CharacterSet& CharacterSet::newlines() {
+  static const CharacterSet set = fromPattern(u"[\\u000A-\\u000D\\u0085\\u2028\\u2029]");
+  return set;
+}
+const CharacterSet& CharacterSet::whitespacesAndNewlines() {
+  static const CharacterSet set = fromPattern(u"[[:Zs:]\\u0009-\\u000D\\u0085\\u2028\\u2029]");
+  return set;
+}
+const CharacterSet& CharacterSet::uppercaseLetters() {
+  static const CharacterSet set = fromPattern(u"[[:Lu:][:Lt:]]");
+  return set;
+}
+
+CharacterSet CharacterSet::withCharactersInString(std::string_view characters) {
+  auto impl = std::make_unique<Impl>();
+  for (char32_t c : codePoints(characters)) impl->set.add(static_cast<UChar32>(c));
+  impl->set.freeze();
+  return CharacterSet(std::move(impl));
+}
+
+bool CharacterSet::contains(char32_t codePoint) const { return impl_->set.contains(static_cast<UChar32>(codePoint)); }
+
+bool CharacterSet::containsAnyOf(std::string_view text) const {
+  for (char32_t c : codePoints(text)) {
+    if (contains(c)) return true;
+  }
+  return false;
+}
+
+}  // namespace platform
