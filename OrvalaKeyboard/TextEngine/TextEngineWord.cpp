@@ -3,8 +3,9 @@
 #include <algorithm>
 
 #include "OrvalaKeyboard/Foundation/StringClassification.h"
-#include "OrvalaKeyboard/TextEngine/TextCasing.h"
+#include "OrvalaKeyboard/Languages/GlobalLocale.h"
 #include "OrvalaKeyboard/TextEngine/TextEngine.h"
+#include "Platform/foundation/CaseMapping.h"
 #include "Platform/foundation/Characters.h"
 #include "Platform/foundation/Log.h"
 
@@ -75,7 +76,7 @@ std::string TextEngine::richTapsToString(const RichTaps& list) const {
       platform::systemLog("TextEngine: a tap without a character spells nothing");
       continue;
     }
-    text += tap->shifted ? uppercasedText(*tap->character, localeIdentifier()) : *tap->character;
+    text += tap->shifted ? platform::uppercased(*tap->character, globalLocale()) : *tap->character;
   }
   return text;
 }

@@ -164,7 +164,9 @@ TEST_P(Scenarios, EndInTheirTextStateAndCandidates) {
     s.script(h);
     EXPECT_EQ(h.text(), s.text);
     EXPECT_EQ(h.state(), s.state);
-    if (!s.candidates.empty()) EXPECT_EQ(h.candidateTexts(), s.candidates);
+    if (!s.candidates.empty()) {
+      EXPECT_EQ(h.candidateTexts(), s.candidates);
+    }
   }
 }
 

@@ -88,7 +88,9 @@ TEST(WordInProgress, ResolveKeepsAMatchingWordAndReDerivesOtherwise) {
     e.taps = lettersTaps("hwllo");
     EXPECT_EQ(e.resolveRepresentation(c.partial), c.kept);
     EXPECT_EQ(e.tapRepresentation, c.word);
-    if (!c.kept && !c.word.empty()) EXPECT_EQ(e.taps.size(), platform::graphemes(c.word).size());
+    if (!c.kept && !c.word.empty()) {
+      EXPECT_EQ(e.taps.size(), platform::graphemes(c.word).size());
+    }
   }
 }
 
