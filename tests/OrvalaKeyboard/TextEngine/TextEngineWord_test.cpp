@@ -142,3 +142,20 @@ TEST(WordInProgress, CurrentShiftStateFollowsTheShiftMachine) {
 
 }  // namespace
 }  // namespace orvala::testing
+
+namespace orvala::testing {
+namespace {
+
+// The word's bytes at the end of the text are not enough: they must start a character there.
+TEST(WordInProgress, AWordThatWouldJoinThePrecedingCharacterIsNotKept) {
+  const std::string acute = "\u0301";
+  EngineHarness h("caf" + std::string("e") + acute);
+  auto& e = *h.textEngine;
+  e.tapRepresentation = acute;
+  e.taps = {std::make_shared<RichTap>(acute)};
+  EXPECT_FALSE(e.resolveRepresentation(true));
+  EXPECT_EQ(e.tapRepresentation, "cafe" + acute);
+}
+
+}  // namespace
+}  // namespace orvala::testing
