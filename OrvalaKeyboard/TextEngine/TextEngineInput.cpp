@@ -90,6 +90,8 @@ void TextEngine::providedTextChanged() {
   machine.currentState = guessState();
   shiftMachine_->evalAutoshift();
   updateCandidates(machine.currentState);
+  // A Blocking wait may have ended here; what queued behind it is typed now.
+  drainEvents();
 }
 
 void TextEngine::updateFullRepresentation() {
