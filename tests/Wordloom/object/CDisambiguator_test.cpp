@@ -96,9 +96,27 @@ TEST_F(CDisambiguatorTest, AFailedLoadSaysSoAndLeavesTheObjectUnloaded) {
     engine->setDelegate(delegate);
     engine->disambiguateWithInput(tapsOf(*layout, "hello"), "", 3.0, false, false);
     EXPECT_EQ(engine->predictNext("good"), nullptr);
+    bool emojiAnswered = false;
+    engine->predictEmojiFromInput("pizza", [&](std::shared_ptr<DisambiguatorResults> r) {
+      EXPECT_EQ(r, nullptr);
+      emojiAnswered = true;
+    });
     settle(*engine);
     EXPECT_TRUE(delegate->deliveries.empty());
+    EXPECT_TRUE(emojiAnswered);
   }
+}
+
+TEST_F(CDisambiguatorTest, UnlearnTakesAUseAwayAndNeverGoesBelowZero) {
+  auto engine = loadEngine(folders, layout);
+  engine->learn("zorblax zorblax", true);
+  engine->learn("zorblax", true);
+  engine->unlearn("zorblax", true);
+  settle(*engine);
+  EXPECT_EQ(userWord("zorblax"), "zorblax|0|2");
+  engine->unlearn("zorblax zorblax zorblax", true);
+  settle(*engine);
+  EXPECT_EQ(userWord("zorblax"), "zorblax|0|0");
 }
 
 TEST_F(CDisambiguatorTest, OnlyTheLatestRequestReachesTheDelegate) {
