@@ -21,6 +21,13 @@ struct Candidate {
   float pW;
   // The likelihood of the taps given the word.
   float pEgivenW;
+
+  // The text, " : " and the score, as "house : 0.25".
+  std::string description() const;
 };
+
+// Candidates are equal when their texts are (canonically equivalent texts count as equal); the
+// numbers play no part.
+bool operator==(const Candidate& a, const Candidate& b);
 
 }  // namespace orvala

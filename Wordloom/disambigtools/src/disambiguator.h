@@ -1,11 +1,17 @@
-// The engine value: language modules, the search parameters, and the bounded result list that
-// every search fills (sorted by descending score, unique by text).
+// The engine value: language modules, the search parameters, the bounded result list that every
+// search fills (sorted by descending score, unique by text), and the engine's life: creating it in
+// the mutable directory, adding and removing language modules, learning and forgetting words,
+// next-word prediction, recent emoji and cache maintenance. The search itself is disambiguate.h.
+//
+// Everything here runs on the engine's serial queue; only `terminate` may be written from another
+// thread.
 //
 // Ownership: every `…Create` returns a new value owned by the caller; `…Free` takes the address of
 // the pointer, frees everything the value owns and sets the pointer to NULL.
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 
 #include "hmm.h"
 
@@ -62,6 +68,7 @@ struct FeDisambiguator {
     int nLanguageModules;
     FeLanguageModule **languageModules; // in the order added
     std::atomic<bool> terminate;       // set from another thread to stop a running search
+    int64_t candidatesEvaluated;       // candidates scored by searches so far (diagnostics)
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -101,3 +108,92 @@ void feDisambiguatorResultsFree(FeDisambiguatorResults **results);
 // one beats it; the last one when it falls out of a full list.
 FeDisambiguatorResult *feInsertSortedDisambiguatorResult(FeDisambiguatorResults *results,
                                                          FeDisambiguatorResult *result);
+
+// ---------------------------------------------------------------------------------------------
+// Engine life
+
+// A new engine (never NULL) whose shared files live in `mutableDir`: "cache.db" (cached
+// word-shape trees; one that cannot be opened or is not a database is deleted and made again,
+// and when even that fails the engine works without a cache) and "emojirecents.db" (recent
+// emoji, seeded when new). *err is FE_OK unless the recent-emoji store could not be opened; the
+// engine then has no recents.
+FeDisambiguator *feDisambiguatorCreate(const char *mutableDir, int *err);
+// Frees every module, the recents and the cache; sets the pointer to NULL.
+void feDisambiguatorFree(FeDisambiguator **engine);
+
+// Appends a module for `layout` (cloned): opens or builds main.db from the reference
+// (feInitializeDatabase), creates the vocabulary, reads the n-gram store at `ngramPrefix`, and
+// reads or builds the word-shape index. A prefix of NULL, or one where none of the n-gram files
+// exists, gives a module without n-gram store. On failure nothing is added and *err is set:
+// the database's codes, or the n-gram store's when its files are there but unreadable. A
+// database opened with a warning (*err set) still adds the module.
+void feDisambiguatorAddLanguageModule(FeDisambiguator *engine, const FeKeyboardLayout *layout,
+                                      const char *mainVerPath, const char *mainDbPath,
+                                      const char *referenceVerPath, const char *referenceDbPath,
+                                      const char *ngramPrefix, int *err);
+// Frees the first module of that language; true if one was removed.
+bool feDisambiguatorRemoveLanguageModule(FeDisambiguator *engine, const char *language);
+void feLanguageModuleFree(FeLanguageModule **module);
+
+// A module's language: its layout's language ("" when it has none).
+const char *feLanguageModuleLanguage(const FeLanguageModule *module);
+
+// Sets terminate: a running search or prediction stops at its next check.
+void feDisambiguatorRequestTermination(FeDisambiguator *engine);
+
+// ---------------------------------------------------------------------------------------------
+// Learning and forgetting (words are composed to NFC first)
+
+// Learns (delta +1) or unlearns (-1) one word. Without preservingCase a word whose first
+// character is upper case is also tried with it lower-cased. The module where the word (or that
+// variant) has the highest reference probability learns the matched form; when no module knows
+// it with a reference frequency, every module learns it as given. A word new to a module joins
+// its word-shape index. False for an empty word, one over 128 bytes, invalid UTF-8, or no modules.
+bool learnWord(FeDisambiguator *engine, const char *word, int delta, bool preservingCase);
+// learnWord for each space-separated word; true if any succeeded.
+bool feDisambiguatorLearn(FeDisambiguator *engine, const char *text, int delta,
+                          bool preservingCase);
+
+// Forgets the word in every module that has it: as given (NFC), else lower-cased in the module's
+// language, else that with its first character upper-cased. True if some module forgot it.
+bool forgetWord(FeDisambiguator *engine, const char *word);
+bool feDisambiguatorForget(FeDisambiguator *engine, const char *text);
+
+// ---------------------------------------------------------------------------------------------
+// Next-word prediction
+
+// Up to 3 results (score, pW and likelihoods 1) from the module the context weighs most: the
+// stored next words of the context's last token (matched case-insensitively), or, when it has
+// none, the vocabulary's three most frequent words. NULL without modules.
+FeDisambiguatorResults *feDisambiguatorPredict(FeDisambiguator *engine,
+                                               const FeDisambiguateParams *params,
+                                               const char *context);
+
+// ---------------------------------------------------------------------------------------------
+// Recent emoji (recents.h); nothing without a recents store
+
+struct FeRecentsArray;
+// The n best recent emoji, or NULL when the engine has no recents store.
+FeRecentsArray *feDisambiguateEmojiRecentTopN(FeDisambiguator *engine, int n);
+bool feDisambiguatorEmojiRecentAdd(FeDisambiguator *engine, const char *emoji);
+
+// ---------------------------------------------------------------------------------------------
+// The user's data (userdata.h): clear *err, then forward
+
+bool feDisambiguatorResetMutable(const char *dbPath, int *err);
+bool feDisambiguatorExportMutable(const char *dbPath, const char *versionPath,
+                                  const char *exportPath, int *err);
+bool feDisambiguatorImportMutable(const char *dbPath, const char *versionPath,
+                                  const char *exportPath, int *err);
+
+// ---------------------------------------------------------------------------------------------
+// Word-shape caches
+
+// Rebuilds every module's word-shape index from its vocabulary (totals reloaded, cache dropped).
+void feRebuildUnigram(FeDisambiguator *engine);
+// Writes each dirty module's word-shape index to the cache database.
+void feDisambiguatorUpdateCaches(FeDisambiguator *engine);
+// Deletes one layout's cached trees from the cache database at `cachePath` (a file that cannot
+// be opened is deleted).
+void fePurgeCaches(const char *cachePath, const char *layoutName, const char *language,
+                   bool is2d);

@@ -37,10 +37,9 @@ std::string lowerFirstIfUpper(const char *text, const char *locale) {
     UChar32 first = 0;
     U8_NEXT(text, end, length, first);
     if (first < 0 || !feIsUpperCaseLetter(first)) return std::string();
-    const std::string head(text, end);
-    char *lowered = feUTF8ToLower(head.c_str(), locale);
+    char *lowered = feUTF8LowerFirstCharacter(text, locale);
     FE_ASSERT(lowered != nullptr);
-    std::string out = std::string(lowered) + (text + end);
+    std::string out = lowered;
     free(lowered);
     return out;
 }

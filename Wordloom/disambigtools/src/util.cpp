@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iterator>
 #include <mutex>
+#include <string>
 
 #include <msgpack.h>
 #include <sqlite3.h>
@@ -435,6 +436,47 @@ char *feUTF8ToLower(const char *utf8, const char *locale) {
 
 char *feUTF8ToUpper(const char *utf8, const char *locale) {
     return utf8CaseMap(utf8, locale, true);
+}
+
+namespace {
+
+// The text with its first code point case-mapped in the locale (ICU's full mapping, so the
+// first character may become several) and the rest copied as it stands.
+char *utf8FirstCharacterCaseMap(const char *utf8, const char *locale, bool upper) {
+    if (utf8 == nullptr) {
+        return nullptr;
+    }
+    const int32_t length = static_cast<int32_t>(std::strlen(utf8));
+    int32_t end = 0;
+    UChar32 first = 0;
+    if (length > 0) {
+        U8_NEXT(utf8, end, length, first);
+        if (first < 0) {
+            return nullptr;
+        }
+    }
+    const std::string head(utf8, static_cast<size_t>(end));
+    char *mapped = utf8CaseMap(head.c_str(), locale, upper);
+    if (mapped == nullptr) {
+        return nullptr;
+    }
+    const size_t mappedLength = std::strlen(mapped);
+    const size_t restLength = static_cast<size_t>(length - end);
+    char *out = static_cast<char *>(feMalloc(mappedLength + restLength + 1));
+    std::memcpy(out, mapped, mappedLength);
+    std::memcpy(out + mappedLength, utf8 + end, restLength + 1);
+    std::free(mapped);
+    return out;
+}
+
+}  // namespace
+
+char *feUTF8LowerFirstCharacter(const char *utf8, const char *locale) {
+    return utf8FirstCharacterCaseMap(utf8, locale, false);
+}
+
+char *feUTF8UpperFirstCharacter(const char *utf8, const char *locale) {
+    return utf8FirstCharacterCaseMap(utf8, locale, true);
 }
 
 bool feIsUpperCaseLetter(UChar32 c) {

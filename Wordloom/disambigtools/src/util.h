@@ -75,6 +75,12 @@ char *feUTF8ToUTF8NFC(const char *utf8);
 char *feUTF8ToLower(const char *utf8, const char *locale);
 char *feUTF8ToUpper(const char *utf8, const char *locale);
 
+// A copy with only the first character lower / upper case in the locale (ICU's full mapping:
+// "ß…" upper-cases to "SS…"); the rest is copied byte for byte. "" stays ""; NULL for NULL or
+// invalid UTF-8 in the first character.
+char *feUTF8LowerFirstCharacter(const char *utf8, const char *locale);
+char *feUTF8UpperFirstCharacter(const char *utf8, const char *locale);
+
 // Character properties (ICU): general category Lu / Ll; the white-space property.
 bool feIsUpperCaseLetter(UChar32 c);
 bool feIsLowerCaseLetter(UChar32 c);
