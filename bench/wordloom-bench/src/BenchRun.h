@@ -1,0 +1,55 @@
+#pragma once
+// One benchmark run: for each mode, a cold load of the language into a fresh mutable folder and
+// a warm load from the cache it left, then the phrases typed at every noise level.
+
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Wordloom/DisambiguatorLayout.h"
+#include "bench/wordloom-bench/src/EngineDriver.h"
+#include "bench/wordloom-bench/src/Options.h"
+#include "bench/wordloom-bench/src/Statistics.h"
+
+namespace wordloom::bench {
+
+// The English letter layout of a mode as the engine's own layouts give it: three-row QWERTY in
+// 2-D, the default 1-D glyph line (the QWERTY keys column by column) in 1-D.
+std::shared_ptr<DisambiguatorLayout> englishLayout(Mode mode);
+
+struct ModeLoads {
+  Mode mode = Mode::TwoD;
+  LoadOutcome cold;  // first open: the lexicon copied, the word-shape trees built and cached
+  LoadOutcome warm;  // the same folders again: trees read from the cache
+  uint64_t residentAfterLoadBytes = 0;
+};
+
+struct SettingResult {
+  Mode mode = Mode::TwoD;
+  NoiseLevel noise;
+  SettingStatistics stats;
+};
+
+struct BenchReport {
+  Options options;
+  std::string phraseFile;
+  size_t phrases = 0;
+  size_t wordsInPhrases = 0;     // words of the phrases (per setting)
+  std::vector<ModeLoads> loads;
+  std::vector<size_t> untypeableWords;  // per mode, in the order of `loads`
+  std::vector<SettingResult> settings;
+  uint64_t peakResidentBytes = 0;
+  double seconds = 0;            // the whole run
+};
+
+struct BenchRunResult {
+  BenchReport report;
+  std::string error;  // empty on success
+};
+
+// Runs the benchmark; progress lines go to `progress`.
+BenchRunResult runBenchmark(const Options& options, std::ostream& progress);
+
+}  // namespace wordloom::bench
