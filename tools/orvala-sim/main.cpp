@@ -1,8 +1,12 @@
 // orvala-sim: the phone's part on this machine: an app with a text field, the system that loads
 // the keyboard into it, and a person typing (see --help).
+#include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <mutex>
 #include <memory>
 
+#include "Platform/foundation/Directories.h"
 #include "Platform/foundation/Log.h"
 #include "tools/orvala-sim/src/KeyboardSession.h"
 #include "tools/orvala-sim/src/SimOptions.h"
@@ -13,10 +17,20 @@
 
 namespace {
 
-// The keyboard's own log lines go to standard error, so that standard output is the report.
-class KeyboardLogToStandardError : public platform::LogSink {
+// The keyboard's own log lines go to its console, a file beside its folders, as a phone keeps
+// them in its console rather than on the screen; standard output stays the report.
+class KeyboardConsole : public platform::LogSink {
  public:
-  void write(platform::LogChannel, std::string_view line) override { std::cerr << "[keyboard] " << line << "\n"; }
+  explicit KeyboardConsole(const std::filesystem::path& file) : out_(file, std::ios::app) {}
+  void write(platform::LogChannel, std::string_view line) override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    out_ << line << "\n";
+    out_.flush();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::ofstream out_;
 };
 
 int fail(const std::string& message) {
@@ -42,9 +56,9 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  platform::setLogSink(std::make_shared<KeyboardLogToStandardError>());
   const auto device = prepareDevice(options.englishData, options.resources);
   if (!device) return fail(device.message());
+  platform::setLogSink(std::make_shared<KeyboardConsole>(device->console));
 
   auto app = std::make_shared<SimulatedApp>();
   auto started = KeyboardSession::start(app, options.language, options.mode);
@@ -55,8 +69,9 @@ int main(int argc, char** argv) {
                                options.noise, options.seed);
   std::cout << "orvala-sim: " << options.language << ", "
             << (options.mode == orvala::KeyboardMode::Mode2d ? "2-D" : "1-D") << " layout, noise " << options.noise
-            << " key widths, seed " << options.seed << "; learned words in " << device->caches.string()
-            << "/OrvalaMutable/" << options.language << "\n";
+            << " key widths, seed " << options.seed << "\n"
+            << "  learned words in " << session->languageModel()->mutableDirectoryPath().value_or("(none)") << "\n"
+            << "  keyboard's console: " << device->console.string() << "\n";
   TypingScript script(*session, typist, std::cout);
   if (options.text) {
     script.typeLine(*options.text);

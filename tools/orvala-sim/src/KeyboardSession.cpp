@@ -181,7 +181,10 @@ CandidateBar KeyboardSession::bar() const {
 void KeyboardSession::settle() {
   platform::RunLoop& loop = platform::RunLoop::main();
   loop.drain();
-  loop.runUntil([this] { return !textEngine_->activeDisambiguatorInput; }, kAnswerTimeout);
+  // The answer for the word in progress, and whatever else the touch asked of the engine (the
+  // predictions shown after a committed word), so that the bar is what the person would see.
+  loop.runUntil([this] { return !textEngine_->activeDisambiguatorInput && disambiguator_->queue().operationCount() == 0; },
+                kAnswerTimeout);
   loop.drain();
 }
 

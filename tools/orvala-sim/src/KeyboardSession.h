@@ -8,8 +8,8 @@
 // `deleteWord`, `candidates`).
 //
 // Time: the main run loop runs on the real clock. After every touch the session runs it until the
-// engine's answer for the word in progress has arrived (bounded), as a person waits for the bar
-// to catch up before the next key.
+// engine has answered what the touch asked (bounded by kAnswerTimeout), as a person waits for
+// the bar to catch up before the next key.
 
 #include <memory>
 #include <optional>
@@ -100,7 +100,7 @@ class KeyboardSession : public orvala::KeyboardLayout, public std::enable_shared
                   std::shared_ptr<orvala::LanguageModel> model);
 
  private:
-  // Runs the main loop until no answer is awaited for the word in progress.
+  // Runs the main loop until the engine has nothing left to answer.
   void settle();
 
   std::shared_ptr<SimulatedApp> app_;

@@ -95,7 +95,7 @@ std::string usageText() {
          "\n"
          "Everything the device keeps (bundle, app-group container, settings, learned words)\n"
          "lives under $ORVALA_ROOT (default ~/.local/share/orvala); learned words persist there\n"
-         "between runs.\n";
+         "between runs. The keyboard's own log lines go to its console file there.\n";
 }
 
 }  // namespace orvalasim

@@ -77,6 +77,7 @@ Result<DeviceFolders> prepareDevice(const fs::path& englishData, const fs::path&
                                     platform::sharedAppGroupIdentifier);
   folders.appGroup = *container;
   folders.caches = platform::cachesDirectory();
+  folders.console = platform::platformRoot() / "Processes" / platform::processName() / "console.log";
   platform::libraryDirectory();
   platform::documentsDirectory();
   return folders;

@@ -8,6 +8,7 @@
 //   AppGroups/<group>/               the app-group container with the shared settings suite
 //   Processes/OrvalaKeyboard/...     the keyboard's Library, Caches and Documents folders;
 //                                    learned words live in Caches/OrvalaMutable/<language>
+//   Processes/OrvalaKeyboard/console.log  the keyboard's log lines, as the phone's console
 //
 // The running process becomes the keyboard's: call prepareDevice before anything asks the
 // platform for a folder or the main bundle.
@@ -23,6 +24,7 @@ struct DeviceFolders {
   std::filesystem::path bundle;
   std::filesystem::path appGroup;
   std::filesystem::path caches;
+  std::filesystem::path console;
 };
 
 // Checks that `englishData` holds a language's reference files and `resources` the keyboard
