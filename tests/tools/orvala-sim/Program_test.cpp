@@ -109,6 +109,12 @@ TEST_F(SimProgram, TypesASentenceIntoTheAppsField) {
   EXPECT_NE(result.out.find("\"dog\": taps read \"dog\"; candidates: dog"), std::string::npos) << result.out;
   EXPECT_EQ(result.linesStartingWith("words as intended: "),
             (std::vector<std::string>{"words as intended: 6 of 6 (100%)"}));
+
+  // Punctuation and digits come exactly; after the keyboard's own space behind a comma or full
+  // stop the typist adds none, and the new sentence starts with a capital.
+  const SimRun punctuated = run({"--type", "well, it works. see you at 5", "--noise", "0"});
+  ASSERT_EQ(punctuated.exitCode, 0) << punctuated.err;
+  EXPECT_EQ(punctuated.finalText(), "Well, it works. See you at 5 ");
 }
 
 TEST_F(SimProgram, NoisyTapsAreSeededAndMostlyRightInBothModes) {

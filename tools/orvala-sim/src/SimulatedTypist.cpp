@@ -29,28 +29,43 @@ std::string SimulatedTypist::keyAt(platform::Point point) const {
   return nearest;
 }
 
-std::vector<KeyTap> SimulatedTypist::type(const std::string& word, std::uint64_t lineIndex,
-                                          std::uint64_t wordIndex) const {
-  std::vector<KeyTap> taps;
-  const wordloom::bench::TypedWord typed = typist_.type(word, lineIndex, wordIndex);
+bool SimulatedTypist::typeable(std::string_view grapheme) const {
+  const std::u32string codePoints = platform::codePoints(grapheme);
+  if (codePoints.empty()) return false;
+  const char32_t first = codePoints.front();
+  if (first == U'\'' || first == U'\u2019') return true;
+  return typist_.geometry().centreOf(static_cast<UChar32>(first)).has_value();
+}
+
+WordTaps SimulatedTypist::type(const std::string& word, std::uint64_t lineIndex, std::uint64_t wordIndex) const {
+  WordTaps taps;
+  const std::vector<std::string_view> graphemes = platform::graphemes(word);
+  auto exactly = [](std::string_view grapheme) { return KeyTap{std::nullopt, std::string(grapheme), false}; };
+  size_t first = 0;
+  size_t last = graphemes.size();
+  while (first < last && !typeable(graphemes[first])) taps.before.push_back(exactly(graphemes[first++]));
+  while (last > first && !typeable(graphemes[last - 1])) --last;
+  for (size_t i = last; i < graphemes.size(); ++i) taps.after.push_back(exactly(graphemes[i]));
+  if (first == last) return taps;
+
+  std::string letters;
+  for (size_t i = first; i < last; ++i) letters += graphemes[i];
+  const wordloom::bench::TypedWord typed = typist_.type(letters, lineIndex, wordIndex);
   if (!typed.typeable()) {
-    // No letter key types some character of it: the person types the whole word key by key from
+    // A character inside the word has no letter key: the person types the word key by key from
     // the pages that name their characters.
-    for (std::string_view grapheme : platform::graphemes(word)) {
-      taps.push_back(KeyTap{std::nullopt, std::string(grapheme), false});
-    }
+    for (size_t i = first; i < last; ++i) taps.letters.push_back(exactly(graphemes[i]));
     return taps;
   }
-  for (size_t i = 0; i < typed.taps.size(); ++i) {
-    const wordloom::bench::TypedTap& tap = typed.taps[i];
+  for (const wordloom::bench::TypedTap& tap : typed.taps) {
     if (tap.preciseChar != 0) {
       std::string character;
       platform::appendUTF8(character, static_cast<char32_t>(tap.preciseChar));
-      taps.push_back(KeyTap{std::nullopt, character, false});
+      taps.letters.push_back(KeyTap{std::nullopt, character, false});
       continue;
     }
     const platform::Point point{static_cast<platform::Float>(tap.point.x), static_cast<platform::Float>(tap.point.y)};
-    taps.push_back(KeyTap{point, keyAt(point), tap.shifted});
+    taps.letters.push_back(KeyTap{point, keyAt(point), tap.shifted});
   }
   return taps;
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "OrvalaKeyboard/Languages/KeyboardMode.h"
@@ -28,6 +29,14 @@ struct KeyTap {
   bool upperCase = false;
 };
 
+// The taps of one word: the characters no letter key types that stand before and after it
+// (quotes, commas, full stops), typed exactly, and the letters between them.
+struct WordTaps {
+  std::vector<KeyTap> before;
+  std::vector<KeyTap> letters;
+  std::vector<KeyTap> after;
+};
+
 class SimulatedTypist {
  public:
   // `noise`: the spread of the taps in key widths (across) and row pitches (down).
@@ -35,13 +44,17 @@ class SimulatedTypist {
                   double noise, std::uint64_t seed);
 
   // The taps of `word`, the `wordIndex`-th word of the `lineIndex`-th line typed. The same seed,
-  // place and word always give the same taps.
-  std::vector<KeyTap> type(const std::string& word, std::uint64_t lineIndex, std::uint64_t wordIndex) const;
+  // place and word always give the same taps. Letters go through the typist; when one of them
+  // has no key, the whole word is typed exactly.
+  WordTaps type(const std::string& word, std::uint64_t lineIndex, std::uint64_t wordIndex) const;
 
   // The letter key nearest to `point` (distances in key sizes; along the line only in 1-D).
   std::string keyAt(platform::Point point) const;
 
  private:
+  // Whether a letter key (or the typist's exact apostrophe) types the grapheme.
+  bool typeable(std::string_view grapheme) const;
+
   wordloom::bench::Typist typist_;
   orvala::NormalizedLayout keys_;
 };

@@ -21,6 +21,8 @@ std::string trimmed(const std::string& text) {
   return text.substr(begin, end - begin);
 }
 
+bool endsWithSpace(const std::string& text) { return !text.empty() && isSpace(text.back()); }
+
 // The last word before the cursor: what a space has just committed.
 std::string lastWordBefore(const std::string& textBeforeCursor) {
   const std::vector<std::string> words = wordsOf(textBeforeCursor);
@@ -106,8 +108,12 @@ void TypingScript::typeWord(const std::string& word, std::uint64_t wordIndex) {
   TypedWord typed;
   typed.intended = word;
   typed.startsSentence = startsSentence(session_.textField().textBeforeCursor());
-  for (const KeyTap& tap : typist_.type(word, lineIndex_, wordIndex)) session_.tap(tap);
+  const WordTaps taps = typist_.type(word, lineIndex_, wordIndex);
+  for (const KeyTap& tap : taps.before) session_.tap(tap);
+  for (const KeyTap& tap : taps.letters) session_.tap(tap);
+  // What the bar offers for the letters' taps.
   typed.offered = session_.bar();
+  for (const KeyTap& tap : taps.after) session_.tap(tap);
 
   out_ << quoted(word) << ": taps read " << quoted(typed.offered.literal.value_or("")) << "; candidates:";
   if (typed.offered.candidates.empty()) out_ << " (none)";
@@ -124,7 +130,8 @@ void TypingScript::finishWord(std::optional<int> candidate) {
   pending_.reset();
   if (candidate) {
     session_.pickCandidate(*candidate);
-  } else {
+  } else if (!endsWithSpace(session_.textField().textBeforeCursor())) {
+    // After a comma or full stop the keyboard has spaced already; a person sees it and goes on.
     session_.space();
   }
   WordOutcome outcome;

@@ -1,7 +1,9 @@
 #pragma once
 // What the person types and what the program reports.
 //
-// A line of text is typed word by word, each word as the typist's noisy taps and then a space.
+// A line of text is typed word by word, each word as the typist's noisy taps and then a space
+// (none when the keyboard has spaced after a comma or full stop already). Characters that no
+// letter key types are typed exactly, as from the numbers and specials pages.
 // After each word the report gives the literal reading of the taps, the candidates the bar
 // offered for them, the word that went into the field and the field's text. Lines of standard
 // input may instead be commands:
