@@ -3,6 +3,7 @@
 // the periodic cache flush. Threaded: these tests also run under ThreadSanitizer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -95,9 +96,27 @@ TEST_F(CDisambiguatorTest, AFailedLoadSaysSoAndLeavesTheObjectUnloaded) {
     engine->setDelegate(delegate);
     engine->disambiguateWithInput(tapsOf(*layout, "hello"), "", 3.0, false, false);
     EXPECT_EQ(engine->predictNext("good"), nullptr);
+    bool emojiAnswered = false;
+    engine->predictEmojiFromInput("pizza", [&](std::shared_ptr<DisambiguatorResults> r) {
+      EXPECT_EQ(r, nullptr);
+      emojiAnswered = true;
+    });
     settle(*engine);
     EXPECT_TRUE(delegate->deliveries.empty());
+    EXPECT_TRUE(emojiAnswered);
   }
+}
+
+TEST_F(CDisambiguatorTest, UnlearnTakesAUseAwayAndNeverGoesBelowZero) {
+  auto engine = loadEngine(folders, layout);
+  engine->learn("zorblax zorblax", true);
+  engine->learn("zorblax", true);
+  engine->unlearn("zorblax", true);
+  settle(*engine);
+  EXPECT_EQ(userWord("zorblax"), "zorblax|0|2");
+  engine->unlearn("zorblax zorblax zorblax", true);
+  settle(*engine);
+  EXPECT_EQ(userWord("zorblax"), "zorblax|0|0");
 }
 
 TEST_F(CDisambiguatorTest, OnlyTheLatestRequestReachesTheDelegate) {
@@ -152,8 +171,11 @@ TEST_F(CDisambiguatorTest, ReloadSwapsTheEngineWhileRequestsAreInFlight) {
   auto layout1d = DisambiguatorLayout::initWithGlyphString("qazwsxedcrfvtgbyhnujmikolp", "en",
                                                            "qwerty");
   bool reloaded = false;
+  std::vector<std::shared_ptr<DisambiguatorInput>> sentWhileLoading;
   for (int i = 0; i < 20; ++i) {
-    engine->disambiguateWithInput(tapsOf(*layout, "hello"), "", 3.0, false, false);
+    auto input = tapsOf(*layout, "hello");
+    if (!engine->isLoaded()) sentWhileLoading.push_back(input);
+    engine->disambiguateWithInput(input, "", 3.0, false, false);
     engine->learn("zorblax", false);
     if (i == 10) {
       engine->reloadWithReferenceDir(other.referenceDir, other.mutableDir, layout1d,
@@ -162,15 +184,20 @@ TEST_F(CDisambiguatorTest, ReloadSwapsTheEngineWhileRequestsAreInFlight) {
     }
     engine->predictNext("good");
   }
+  ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return reloaded; }, 30.0));
   auto last = tapsOf(*layout1d, "jello");
   engine->disambiguateWithInput(last, "", 3.0, false, false);
   settle(*engine);
-  EXPECT_TRUE(reloaded);
   EXPECT_TRUE(engine->isLoaded());
   EXPECT_FALSE(engine->is2d());
   ASSERT_FALSE(delegate->deliveries.empty());
   EXPECT_EQ(delegate->deliveries.back().input, last);
   EXPECT_EQ(delegate->deliveries.back().results->resultAtIndex(0).text(), "jello");
+  // Requests sent while no language was loaded delivered nothing.
+  EXPECT_FALSE(sentWhileLoading.empty());
+  for (const auto& delivery : delegate->deliveries) {
+    EXPECT_EQ(std::count(sentWhileLoading.begin(), sentWhileLoading.end(), delivery.input), 0);
+  }
   // Words learned before and after the reload went to the language they were typed in.
   EXPECT_EQ(userWord("zorblax"), "zorblax|0|11");
   lexicontest::Db otherDb(other.mutableDir + "/main.db", SQLITE_OPEN_READONLY);
@@ -244,6 +271,18 @@ TEST_F(CDisambiguatorTest, EmojiPredictionAnswersOnTheMainQueue) {
   ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return answered; }, 30.0));
   ASSERT_NE(emoji, nullptr);
   EXPECT_EQ(emoji->count(), 10u);  // the seeded recent emoji fill what no word supports
+  EXPECT_EQ(emoji->resultAtIndex(0).text(), "\xF0\x9F\x98\x8A");  // the newest seed
+
+  // An emoji the user just entered comes first.
+  engine->addRecentEmoji("\xF0\x9F\x8D\x95");
+  answered = false;
+  engine->predictEmojiFromInput("i want pizza", [&](std::shared_ptr<DisambiguatorResults> r) {
+    emoji = std::move(r);
+    answered = true;
+  });
+  ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return answered; }, 30.0));
+  ASSERT_NE(emoji, nullptr);
+  EXPECT_EQ(emoji->resultAtIndex(0).text(), "\xF0\x9F\x8D\x95");
 }
 
 // Many ten-letter words over the keys of the home row, so that a search has work to interrupt.
