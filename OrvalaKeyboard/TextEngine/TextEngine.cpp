@@ -1,6 +1,8 @@
 // The text engine object: construction, the settings switches, teardown and the development log.
 #include "OrvalaKeyboard/TextEngine/TextEngine.h"
 
+#include <unistd.h>
+
 #include <sstream>
 
 #include "OrvalaKeyboard/Foundation/AppGroup.h"
@@ -87,11 +89,6 @@ std::optional<ShiftState> TextEngine::currentShiftState() const {
   return shiftMachine_->currentShiftState();
 }
 
-std::string TextEngine::localeIdentifier() const {
-  // The keyboard language's locale; English until the language layer publishes it.
-  return "en";
-}
-
 // --- Development log ---
 
 void TextEngine::openDevelopmentLog() {
@@ -129,6 +126,7 @@ void TextEngine::writeDevelopmentLog(const StatePtr& from, const StatePtr& via, 
                              "\t" + (event ? event->key : "") + "\t" + text + "\n";
   std::fwrite(record.data(), 1, record.size(), logfile_);
   std::fflush(logfile_);
+  fsync(fileno(logfile_));
 }
 
 }  // namespace orvala

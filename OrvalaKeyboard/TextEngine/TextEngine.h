@@ -291,7 +291,6 @@ class TextEngine : public OrvalaInputReceiver,
   void openDevelopmentLog();
   void writeDevelopmentLog(const StatePtr& from, const StatePtr& via, const StatePtr& to,
                            const EventPtr& event, const std::any& payload);
-  std::string localeIdentifier() const;
   std::string learnedWordAnchor() const;
 
   std::shared_ptr<TextManipulator> textManipulator_;

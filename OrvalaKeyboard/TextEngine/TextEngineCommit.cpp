@@ -4,8 +4,10 @@
 #include <string_view>
 
 #include "OrvalaKeyboard/Foundation/StringClassification.h"
+#include "OrvalaKeyboard/Languages/GlobalLocale.h"
 #include "OrvalaKeyboard/TextEngine/TextCasing.h"
 #include "OrvalaKeyboard/TextEngine/TextEngine.h"
+#include "Platform/foundation/CaseMapping.h"
 #include "Platform/foundation/Characters.h"
 
 namespace orvala {
@@ -99,18 +101,18 @@ void TextEngine::applyShiftToCandidates() {
   const auto state = currentShiftState();
   if (!state) return;
   const std::optional<int> selected = candidates_->selectedCandidateIndex;
-  const std::string locale = localeIdentifier();
-  std::string (*recase)(std::string_view, const std::string&) = nullptr;
+  const platform::Locale locale = globalLocale();
+  std::string (*recase)(std::string_view, const platform::Locale&) = nullptr;
   switch (*state) {
     case ShiftState::shift:
     case ShiftState::autoShift:
       recase = capitalizedFirstCharacter;
       break;
     case ShiftState::capsLock:
-      recase = uppercasedText;
+      recase = platform::uppercased;
       break;
     case ShiftState::lower:
-      recase = lowercasedText;
+      recase = platform::lowercased;
       break;
     case ShiftState::normal:
       break;

@@ -90,6 +90,8 @@ void TextEngine::providedTextChanged() {
   machine.currentState = guessState();
   shiftMachine_->evalAutoshift();
   updateCandidates(machine.currentState);
+  // A Blocking wait may have ended here; what queued behind it is typed now.
+  drainEvents();
 }
 
 void TextEngine::updateFullRepresentation() {
@@ -149,11 +151,11 @@ void TextEngine::reviewLearnedWords(const std::string& text) {
     learnedWordsList.erase(found);
   }
   // A word missing from the text may only lie outside the part the host shows. It is taken back
-  // only when the text still shows what stood before it, so the place it was removed from is in
-  // view (a word that opened the field has nothing before it).
+  // only when the text still shows what stood before it, so that the place it was removed from is
+  // in view. A word with nothing before it gives no such evidence and stays learned.
   for (std::size_t k = 0; k < learnedWordsList.size(); ++k) {
     const std::string& anchor = learnedWordAnchors_[k];
-    if (anchor.empty() || text.find(anchor) != std::string::npos) unlearn(learnedWordsList[k]);
+    if (!anchor.empty() && text.find(anchor) != std::string::npos) unlearn(learnedWordsList[k]);
   }
   learnedWordsList.clear();
   learnedWordAnchors_.clear();

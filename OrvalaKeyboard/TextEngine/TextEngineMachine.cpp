@@ -1,8 +1,6 @@
 // The editing state machine: its transitions (numbered in the order they are added, which decides
 // among the transitions of one state for one event), the hooks around every event, the Blocking
 // wait and the editing actions.
-#include <unistd.h>
-
 #include "OrvalaKeyboard/Foundation/BuildFlags.h"
 #include "OrvalaKeyboard/Foundation/StringClassification.h"
 #include "OrvalaKeyboard/TextEngine/TextEngine.h"
@@ -336,7 +334,7 @@ void TextEngine::deleteOneCharacter() {
   if (!taps.empty()) taps.pop_back();
   if (!tapRepresentation.empty()) {
     const auto characters = platform::graphemes(tapRepresentation);
-    tapRepresentation.resize(tapRepresentation.size() - characters.back().size());
+    tapRepresentation.erase(tapRepresentation.size() - characters.back().size());
   }
 }
 
@@ -362,7 +360,7 @@ void TextEngine::forceTypedCandidate() {
 void TextEngine::writeDoubleSpacePeriod() {
   textManipulator_->deleteBackward(textManipulator_->countSpacesBefore());
   writeText(".");
-  delimiterBuffer = ".";
+  delimiterBuffer.emplace(1, '.');
   writeSpace();
 }
 

@@ -3,8 +3,9 @@
 #include <algorithm>
 
 #include "OrvalaKeyboard/Foundation/StringClassification.h"
-#include "OrvalaKeyboard/TextEngine/TextCasing.h"
+#include "OrvalaKeyboard/Languages/GlobalLocale.h"
 #include "OrvalaKeyboard/TextEngine/TextEngine.h"
+#include "Platform/foundation/CaseMapping.h"
 #include "Platform/foundation/Characters.h"
 #include "Platform/foundation/Log.h"
 
@@ -42,6 +43,22 @@ bool isOneDeletionOf(const Characters& word, const Characters& shown) {
   return i == word.size() || (i + 1 == word.size() && !skipped);
 }
 
+// Whether `text` ends with exactly the bytes of `end`, starting at a character boundary. Only a
+// short stretch before `end` is segmented: enough for the break rules that look back.
+bool endsWithWholeCharacters(std::string_view text, std::string_view end) {
+  if (end.size() > text.size() || text.substr(text.size() - end.size()) != end) return false;
+  const std::size_t start = text.size() - end.size();
+  std::size_t from = start > 64 ? start - 64 : 0;
+  while (from > 0 && (static_cast<unsigned char>(text[from]) & 0xC0) == 0x80) --from;
+  std::size_t offset = from;
+  for (const auto character : platform::graphemes(text.substr(from))) {
+    if (offset == start) return true;
+    offset += character.size();
+    if (offset > start) return false;
+  }
+  return offset == start;
+}
+
 }  // namespace
 
 void TextEngine::clearRepresentation() {
@@ -75,7 +92,7 @@ std::string TextEngine::richTapsToString(const RichTaps& list) const {
       platform::systemLog("TextEngine: a tap without a character spells nothing");
       continue;
     }
-    text += tap->shifted ? uppercasedText(*tap->character, localeIdentifier()) : *tap->character;
+    text += tap->shifted ? platform::uppercased(*tap->character, globalLocale()) : *tap->character;
   }
   return text;
 }
@@ -101,6 +118,9 @@ RichTaps TextEngine::buildTapsFromString(const std::string& word) const {
 bool TextEngine::resolveRepresentation(bool matchPartial) {
   if (!tapRepresentation.empty()) {
     const std::string before = textManipulator_->textBefore();
+    // The usual case, the very bytes the keyboard wrote, decided without splitting the host's
+    // whole text.
+    if (endsWithWholeCharacters(before, tapRepresentation)) return true;
     const Characters word = platform::graphemes(tapRepresentation);
     const Characters shown = platform::graphemes(before);
     const std::size_t n = word.size();

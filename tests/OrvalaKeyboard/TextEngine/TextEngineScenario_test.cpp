@@ -164,12 +164,27 @@ TEST_P(Scenarios, EndInTheirTextStateAndCandidates) {
     s.script(h);
     EXPECT_EQ(h.text(), s.text);
     EXPECT_EQ(h.state(), s.state);
-    if (!s.candidates.empty()) EXPECT_EQ(h.candidateTexts(), s.candidates);
+    if (!s.candidates.empty()) {
+      EXPECT_EQ(h.candidateTexts(), s.candidates);
+    }
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Host, Scenarios, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Echoing" : "Silent"; });
+
+TEST(Scenarios, AnOutsideChangeDuringBlockingTypesTheQueuedLettersWhereTheCursorIsNow) {
+  EngineHarness h;
+  h.setSetting(OrvalaSetting::Autocaps, false);
+  h.type("hwllo");
+  h.space();
+  h.type("ab");  // queued behind the wait
+  EXPECT_EQ(h.text(), "hwllo");
+  h.field->hostReplaceText("new ");
+  h.textEngine->providedTextChanged();
+  EXPECT_EQ(h.text(), "new ab");
+  EXPECT_EQ(h.state(), "AppendWord");
+}
 
 TEST(Scenarios, AutoCapitalisedFirstWordAndCommittedCandidate) {
   EngineHarness h;
