@@ -47,6 +47,7 @@ WordOutcome judge(const PhraseWord& word, size_t taps, const RequestOutcome& req
   WordOutcome outcome;
   outcome.taps = taps;
   outcome.latencyMs = request.latencyMs;
+  outcome.cpuMs = request.cpuMs;
   outcome.candidatesEvaluated = request.candidatesEvaluated;
   if (!request.results) return outcome;
   outcome.answered = true;
