@@ -48,6 +48,26 @@ if [ -f data/package-lock.json ]; then
   fi
 fi
 
+# The keyboard bundle's English language data, build/<preset>/bundle/en, derived from the pinned
+# packages by the preset's own wordloom-build. Never committed; rebuilt when it is missing or
+# older than the packages or the tool.
+build_english_data() {
+  local dir="build/$1"
+  local tool="$dir/tools/wordloom-build/wordloom-build"
+  local out="$dir/bundle/en"
+  local packages=data/node_modules/.package-lock.json
+  if [ ! -x "$tool" ] || [ ! -f "$packages" ]; then
+    echo "setup: no wordloom-build or pinned data for preset '$1'; English data not built"
+    return
+  fi
+  if [ -f "$out/reference.ver" ] && [ "$out/reference.ver" -nt "$tool" ] && [ "$out/reference.ver" -nt "$packages" ]; then
+    echo "setup: English language data up to date ($out)"
+    return
+  fi
+  echo "setup: building the English language data into $out"
+  "$tool" en --out "$out"
+}
+
 presets=("$@")
 [ ${#presets[@]} -gt 0 ] || presets=(release)
 jobs=$(nproc)
@@ -55,5 +75,6 @@ for preset in "${presets[@]}"; do
   echo "setup: configuring and building preset '$preset'"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
+  build_english_data "$preset"
 done
 echo "setup: done"

@@ -56,16 +56,26 @@ TEST_F(NgramCounterTest, ValuesAreLogRelativeFrequenciesOfTheHistory)
     EXPECT_EQ(trigrams.count({"<s>", "b", "c"}), 1u);
 }
 
-TEST_F(NgramCounterTest, UnknownWordsNumbersAndInnerPunctuationBreakTheContext)
+// The engine looks a context token up in the lexicon and uses 0 for every token it lacks, so
+// unknown words, numbers and inner punctuation are counted as one id, the start marker's.
+TEST_F(NgramCounterTest, TokensOutsideTheVocabularyShareTheStartMarkersId)
 {
     const auto corpus = corpusOf({"a zz b", "a, b", "a 42 b", "c d"});
     const Vocabulary v = chooseVocabulary(list_, corpus, {});
-    const NgramModel m = countNgrams(corpus, v, {.maxOrder = 2, .minCount = 1}, silent_);
+    const NgramModel m = countNgrams(corpus, v, {.maxOrder = 3, .minCount = 1}, silent_);
+    EXPECT_EQ(m.sentences, 4u);
     const auto bigrams = byText(m, v, 2);
     EXPECT_EQ(bigrams.count({"a", "b"}), 0u);
+    EXPECT_EQ(bigrams.count({"a", "<s>"}), 0u);  // never a candidate, so not kept
     EXPECT_EQ(bigrams.at({"<s>", "a"}).count, 3u);
+    EXPECT_EQ(bigrams.at({"<s>", "b"}).count, 3u);
+    // "<s>" is followed by a three times, c once and b three times (after zz, the comma, 42).
+    EXPECT_DOUBLE_EQ(bigrams.at({"<s>", "a"}).logProb, std::log(3.0 / 7.0));
     EXPECT_EQ(bigrams.at({"b", "</s>"}).count, 3u);
-    EXPECT_EQ(bigrams.count({"c", "d"}), 1u);
+    const auto trigrams = byText(m, v, 3);
+    EXPECT_EQ(trigrams.at({"a", "<s>", "b"}).count, 3u);
+    EXPECT_DOUBLE_EQ(trigrams.at({"a", "<s>", "b"}).logProb, 0.0);
+    EXPECT_EQ(m.nextWords.at(*v.find("a"))[0], kNoWord);  // only tokens outside the vocabulary follow a
 }
 
 TEST_F(NgramCounterTest, RareNgramsAreDroppedButStillCountInTheirHistory)

@@ -3,8 +3,10 @@
 #include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <climits>
 #include <limits>
 
+#include "tools/wordloom-build/src/LexiconFileWriter.h"
 #include "tools/wordloom-build/src/OutputFolder.h"
 
 namespace wordloombuild {
@@ -77,6 +79,8 @@ Options:
   --held-out-every N      hold out every N-th sentence for evaluation (20;
                           0 holds out none)
   --max-emoji-per-word N  (16)
+  --data-version N        the reference's vocab and ngram numbers; raise it
+                          for each new release of the data (1)
   --quiet                 no progress lines
   --help                  this text
 
@@ -109,6 +113,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
         else if (a == "--max-order") c.settings.ngrams.maxOrder = static_cast<int>(parseNumber(a, value(), 2, kMaxNgramOrder));
         else if (a == "--min-ngram-count") c.settings.ngrams.minCount = parseNumber(a, value(), 1, kMax);
         else if (a == "--held-out-every") c.settings.heldOut.every = static_cast<uint32_t>(parseNumber(a, value(), 0, kMax));
+        else if (a == "--data-version") c.writer.dataVersion = static_cast<int>(parseNumber(a, value(), 1, INT_MAX));
         else if (a == "--max-emoji-per-word") c.settings.emoji.maxPerWord = parseNumber(a, value(), 1, kMax);
         else if (!a.empty() && a[0] == '-') throw UsageError("unknown option " + a);
         else if (c.language.empty()) c.language = a;
@@ -141,15 +146,15 @@ BuildReport runBuild(const CommandLine& command, std::ostream* progressOut, bool
     const LanguageSources sources = resolveSources(command);
     StagedOutputFolder folder(command.out);
     BuildReport report;
-    report.data = buildLanguageData(sources, command.settings, progress);
+    BuildSettings settings = command.settings;
+    if (!settings.emoji.accept) settings.emoji.accept = isPredictableEmoji;
+    report.data = buildLanguageData(sources, settings, progress);
 
-    // Writer stage. The plain-text writer stands in for the engine's writers (reference.db,
-    // reference.ver, the n-gram store files); they take the same LanguageData and folder.
-    progress.begin("writing " + folder.destination().string(), 0);
-    report.files = writeTextFolder(report.data, folder.staging());
+    WrittenFolder written = writeReferenceFolder(report.data, folder.staging(), command.writer, progress);
     folder.commit();
     report.folder = folder.destination();
-    progress.end();
+    report.files = std::move(written.files);
+    report.storedNgrams = std::move(written.storedNgrams);
 
     report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return report;
@@ -171,8 +176,12 @@ void printSummary(std::ostream& out, const BuildReport& report)
     }
     out << "sentences       " << d.sentencesRead << " read, " << d.evaluationPhrases.size() << " held out, "
         << d.ngrams.sentences << " counted (" << d.trainingTokens << " tokens)\n";
-    for (const NgramTable& t : d.ngrams.tables)
-        out << "n-grams, order " << t.order << " " << t.entries.size() << " kept of " << t.distinct << " seen\n";
+    for (size_t i = 0; i < d.ngrams.tables.size(); ++i) {
+        const NgramTable& t = d.ngrams.tables[i];
+        out << "n-grams, order " << t.order << " "
+            << (i < report.storedNgrams.size() ? report.storedNgrams[i] : 0) << " stored (" << t.entries.size()
+            << " kept of " << t.distinct << " seen)\n";
+    }
     size_t withSynonym = 0;
     for (const WordEmoji& w : d.emoji.words) withSynonym += !w.synonym.empty();
     out << "emoji           " << d.emoji.emojiRead << " read, " << d.emoji.words.size() << " words with emoji, "

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tools/wordloom-build/src/BuildPipeline.h"
-#include "tools/wordloom-build/src/TextFolderWriter.h"
+#include "tools/wordloom-build/src/ReferenceFolderWriter.h"
 
 namespace wordloombuild {
 
@@ -27,6 +27,7 @@ struct CommandLine {
     std::optional<std::filesystem::path> text;
     std::optional<std::filesystem::path> emoji;
     BuildSettings settings;
+    WriterOptions writer;
     bool quiet = false;
     bool help = false;
 };
@@ -42,6 +43,7 @@ struct BuildReport {
     LanguageData data;
     std::filesystem::path folder;  // where the folder now is
     std::vector<WrittenFile> files;
+    std::vector<uint64_t> storedNgrams;  // per order, from 2
     double seconds = 0;
 };
 

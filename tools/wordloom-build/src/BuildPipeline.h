@@ -1,7 +1,6 @@
 #pragma once
 // Runs the input stages in order: word counts, corpora (held-out share set aside), vocabulary,
-// n-grams, emoji keywords. The result goes to a writer (TextFolderWriter until the engine's
-// own writers take over).
+// n-grams, emoji keywords. The result goes to the writer stage (ReferenceFolderWriter).
 #include "tools/wordloom-build/src/HeldOutRule.h"
 #include "tools/wordloom-build/src/LanguageData.h"
 #include "tools/wordloom-build/src/LanguageSources.h"

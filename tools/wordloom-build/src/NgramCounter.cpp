@@ -13,11 +13,11 @@ using Key = std::array<uint32_t, kMaxNgramOrder>;
 constexpr uint32_t kBreak = kNoWord;
 
 // The training text as one id sequence: each sentence framed by its markers, kBreak between
-// sentences and wherever a token is not a vocabulary word.
+// sentences; a token that is not a vocabulary word takes the start marker's id (see the header).
 std::vector<uint32_t> frameSentences(const TokenizedCorpus& corpus, const Vocabulary& vocabulary,
-                                     uint32_t start, uint32_t end)
+                                     uint32_t start, uint32_t end, uint64_t& sentences)
 {
-    std::vector<uint32_t> idOfForm(corpus.forms().size(), kBreak);
+    std::vector<uint32_t> idOfForm(corpus.forms().size(), start);
     std::vector<bool> isPunctuation(corpus.forms().size(), false);
     for (uint32_t f = 0; f < corpus.forms().size(); ++f) {
         const CorpusForm& form = corpus.forms()[f];
@@ -33,6 +33,7 @@ std::vector<uint32_t> frameSentences(const TokenizedCorpus& corpus, const Vocabu
         while (first < last && isPunctuation[tokens[first]]) ++first;
         while (last > first && isPunctuation[tokens[last - 1]]) --last;
         if (first == last) continue;
+        ++sentences;
         sequence.push_back(start);
         for (size_t i = first; i < last; ++i) sequence.push_back(idOfForm[tokens[i]]);
         sequence.push_back(end);
@@ -46,7 +47,9 @@ bool samePrefix(const Key& a, const Key& b, int length)
     return std::equal(a.begin(), a.begin() + length, b.begin());
 }
 
-NgramTable countOrder(const std::vector<uint32_t>& sequence, int order, uint64_t minCount)
+// Counts every n-gram of the order; keeps those seen minCount times or more whose last word is
+// not `unkept` (such windows still count in their history's total).
+NgramTable countOrder(const std::vector<uint32_t>& sequence, int order, uint64_t minCount, uint32_t unkept)
 {
     std::vector<Key> windows;
     for (size_t i = 0; i + order <= sequence.size(); ++i) {
@@ -73,7 +76,7 @@ NgramTable countOrder(const std::vector<uint32_t>& sequence, int order, uint64_t
             while (j < historyEnd && windows[j] == windows[i]) ++j;
             ++table.distinct;
             const uint64_t count = j - i;
-            if (count >= minCount)
+            if (count >= minCount && windows[i][order - 1] != unkept)
                 table.entries.push_back({windows[i], count, std::log(static_cast<double>(count) / historyTotal)});
             i = j;
         }
@@ -83,9 +86,9 @@ NgramTable countOrder(const std::vector<uint32_t>& sequence, int order, uint64_t
 }
 
 std::vector<std::array<uint32_t, 3>> mostFrequentNext(const std::vector<uint32_t>& sequence, size_t ids,
-                                                      uint32_t sentenceEnd)
+                                                      uint32_t sentenceStart, uint32_t sentenceEnd)
 {
-    const NgramTable pairs = countOrder(sequence, 2, 1);
+    const NgramTable pairs = countOrder(sequence, 2, 1, sentenceStart);
     std::vector<std::array<uint32_t, 3>> next(ids, {kNoWord, kNoWord, kNoWord});
     std::vector<std::vector<std::pair<uint64_t, uint32_t>>> followers(ids);
     for (const Ngram& pair : pairs.entries)
@@ -112,15 +115,14 @@ NgramModel countNgrams(const TokenizedCorpus& corpus, const Vocabulary& vocabula
     model.sentenceStart = static_cast<uint32_t>(vocabulary.words().size());
     model.sentenceEnd = model.sentenceStart + 1;
     const std::vector<uint32_t> sequence =
-        frameSentences(corpus, vocabulary, model.sentenceStart, model.sentenceEnd);
-    model.sentences = static_cast<uint64_t>(std::count(sequence.begin(), sequence.end(), model.sentenceStart));
+        frameSentences(corpus, vocabulary, model.sentenceStart, model.sentenceEnd, model.sentences);
 
     progress.begin("counting n-grams (orders)", options.maxOrder - 1);
     for (int order = 2; order <= options.maxOrder; ++order) {
-        model.tables.push_back(countOrder(sequence, order, options.minCount));
+        model.tables.push_back(countOrder(sequence, order, options.minCount, model.sentenceStart));
         progress.advance(order - 1);
     }
-    model.nextWords = mostFrequentNext(sequence, model.sentenceEnd + 1, model.sentenceEnd);
+    model.nextWords = mostFrequentNext(sequence, model.sentenceEnd + 1, model.sentenceStart, model.sentenceEnd);
     progress.end();
     return model;
 }

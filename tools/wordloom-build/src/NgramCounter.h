@@ -6,8 +6,13 @@
 // its own factor, so no back-off weights are stored.
 //
 // Each sentence is framed by the markers "<s>" and "</s>" (leading and trailing punctuation
-// dropped). A token outside the vocabulary (an unknown word, a number, inner punctuation) breaks
-// the sentence: no n-gram spans it, because the engine never looks up such a history word.
+// dropped). The engine keys its look-ups with the lexicon id of each context token and 0 for a
+// token the lexicon lacks: the paragraph marker "<p>" that starts its context, punctuation,
+// numbers and unknown words alike. The counts therefore give all of these one id, the start
+// marker's (the writer stores it as 0): "<s>" stands for "after no word", and the n-gram
+// "<s> I" is the first word of a sentence, or the word after a comma or a number, in their
+// shares of the text. No n-gram is kept whose last word is that id (no candidate is), but every
+// occurrence counts in its history's total. Sentences never run into each other.
 // N-grams seen fewer than `minCount` times are not kept (their relative frequency is not worth
 // storing: a history seen once gives its one successor probability 1), but every occurrence
 // still counts in the history totals.
@@ -42,13 +47,14 @@ struct NgramTable {
     std::vector<Ngram> entries;  // sorted by word ids
 };
 
-// Word ids are vocabulary indexes, then sentenceStart and sentenceEnd.
+// Word ids are vocabulary indexes, then sentenceStart (also every token outside the vocabulary)
+// and sentenceEnd.
 struct NgramModel {
     uint32_t sentenceStart = 0;
     uint32_t sentenceEnd = 0;
     uint64_t sentences = 0;
     std::vector<NgramTable> tables;  // orders 2..maxOrder
-    // Per word id: the three words that follow it most often (never "</s>"), kNoWord where
+    // Per word id: the three words that follow it most often (never a marker), kNoWord where
     // there are fewer.
     std::vector<std::array<uint32_t, 3>> nextWords;
 };

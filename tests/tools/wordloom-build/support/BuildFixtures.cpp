@@ -141,7 +141,9 @@ FixtureLanguage writeFixtureLanguage(const std::filesystem::path& dir, size_t se
   "🐈": ["cat", "pet", "animal"],
   "🐕": ["dog", "pet", "animal", "friend"],
   "🏠": ["house", "home", "building"],
-  "😀": ["grinning_face", "face", "happy", "the"]
+  "😀": ["grinning_face", "face", "happy", "the"],
+  "🌳": ["tree", "plant"],
+  "🥑": ["avocado", "house", "tree"]
 })");
     return f;
 }

@@ -36,7 +36,7 @@ TokenizedCorpus corpusOf(const std::vector<std::string>& sentences);
 // A made-up language of a few hundred words: a word-count list in the split-at-apostrophe
 // style ("s", "t", "don" listed, "What" capitalised as a list made from sentence starts
 // would have it), a folder with a plain-text and a JSON-sentence file of generated sentences,
-// and an emoji keyword file.
+// and an emoji keyword file (🥑 is not among the emoji the engine predicts).
 struct FixtureLanguage {
     std::filesystem::path counts;
     std::filesystem::path textFolder;
