@@ -17,8 +17,7 @@ int main(int argc, char** argv) {
   const ParsedOptions parsed =
       parseOptions(std::vector<std::string>(argv + 1, argv + argc), defaultReference);
   if (!parsed.error.empty()) {
-    std::cerr << "wordloom-bench: " << parsed.error << "\n"
-              << "Try 'wordloom-bench --help'.\n";
+    std::cerr << "wordloom-bench: " << parsed.error << " (see --help)\n";
     return 2;
   }
   if (parsed.options.help) {
