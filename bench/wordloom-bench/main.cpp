@@ -7,10 +7,6 @@
 #include "bench/wordloom-bench/src/Options.h"
 #include "bench/wordloom-bench/src/Report.h"
 
-#ifndef WORDLOOM_BENCH_DEFAULT_REFERENCE_DIR
-#define WORDLOOM_BENCH_DEFAULT_REFERENCE_DIR "bundle/en"
-#endif
-
 int main(int argc, char** argv) {
   using namespace wordloom::bench;
   const std::string defaultReference = WORDLOOM_BENCH_DEFAULT_REFERENCE_DIR;
