@@ -380,13 +380,16 @@ void CDisambiguator::disambiguateWithInput(std::shared_ptr<DisambiguatorInput> i
     runDisambiguation(weakOperation, input, taps, context, aspectRatio, smartSpace, includeEmoji);
   });
   std::shared_ptr<platform::BlockOperation> previous;
+  bool loaded;
   {
     std::lock_guard lock(mutex_);
     requestTerminationLocked();
-    previous = std::exchange(currentDisambiguationOp_, operation);
+    loaded = loaded_;
+    // Without a language the request delivers nothing, and no older one may deliver either.
+    previous = std::exchange(currentDisambiguationOp_, loaded ? operation : nullptr);
   }
   if (previous && !previous->isFinished()) previous->cancel();
-  addReadOperation(operation);
+  if (loaded) addReadOperation(operation);
 }
 
 void CDisambiguator::runDisambiguation(const std::weak_ptr<platform::BlockOperation>& operation,

@@ -12,12 +12,16 @@ function(orvala_glob_sources var)
   set(${var} ${files} PARENT_SCOPE)
 endfunction()
 
-# orvala_add_test_suite(NAME DIR [LABELS l...] LIBS l...) builds every *_test.cpp under DIR
-# into one test program NAME and registers each of its tests with CTest. Labels choose the
-# suites that also run under a sanitizer preset ("sanitized": ASan+UBSan; "threads": TSan).
+# orvala_add_test_suite(NAME DIR [LABELS l...] [EXCLUDE sub...] LIBS l...) builds every
+# *_test.cpp under DIR, except those under the EXCLUDE subfolders (suites of their own), into one
+# test program NAME and registers each of its tests with CTest. Labels choose the suites that
+# also run under a sanitizer preset ("sanitized": ASan+UBSan; "threads": TSan).
 function(orvala_add_test_suite name dir)
-  cmake_parse_arguments(arg "" "" "LABELS;LIBS" ${ARGN})
+  cmake_parse_arguments(arg "" "" "LABELS;LIBS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${dir}/*_test.cpp" "${dir}/*_tests.cpp")
+  foreach(sub IN LISTS arg_EXCLUDE)
+    list(FILTER srcs EXCLUDE REGEX "^${dir}/${sub}/")
+  endforeach()
   if(NOT srcs)
     return()
   endif()

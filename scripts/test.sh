@@ -10,7 +10,7 @@ jobs=$(nproc)
 scripts/setup.sh release asan
 
 # Only the suites that exercise threads are built under ThreadSanitizer.
-thread_suites=(platform_tests)
+thread_suites=(platform_tests wordloom_object_tests)
 cmake --preset tsan >/dev/null
 existing=()
 for t in "${thread_suites[@]}"; do

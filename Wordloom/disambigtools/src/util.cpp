@@ -199,6 +199,12 @@ void feSetICUDataDirectory(const char *path) {
 void feLazyExec(sqlite3 *db, const char *sql) {
     char *message = nullptr;
     int sqliteErr = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+    if (sqliteErr == SQLITE_INTERRUPT) {
+        // Interrupted (sqlite3_interrupt): a cancel. Whatever the open transaction did is undone.
+        sqlite3_free(message);
+        if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return;
+    }
     if (sqliteErr != 0) {
         std::fprintf(stderr, "SQL error in \"%s\": %s\n", sql, message ? message : "?");
     }

@@ -36,7 +36,8 @@ void feSetICUDataDirectory(const char *path);
 // ---------------------------------------------------------------------------------------------
 // SQLite
 
-// Runs one SQL statement (or several separated by semicolons); a database error is fatal.
+// Runs one SQL statement (or several separated by semicolons); a database error is fatal. An
+// interrupt (sqlite3_interrupt) is a cancel instead: the open transaction is rolled back.
 void feLazyExec(sqlite3 *db, const char *sql);
 
 // ---------------------------------------------------------------------------------------------

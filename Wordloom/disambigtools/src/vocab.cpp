@@ -35,9 +35,15 @@ char *copyText(const unsigned char *text) {
     return feStrdup(source);
 }
 
-// Steps a query statement once: true for a row, false when done; anything else is fatal.
+// Steps a query statement once: true for a row, false when done; anything else is fatal, except
+// an interrupt (the engine object stops a search that way when it goes to the background): the
+// interrupted read answers no row, and the search, told to stop as well, drops its results.
 bool stepRow(sqlite3_stmt *stmt) {
     int stmtResult = sqlite3_step(stmt);
+    if (stmtResult == SQLITE_INTERRUPT) {
+        sqlite3_reset(stmt);
+        return false;
+    }
     FE_ASSERT(stmtResult == 100 || stmtResult == 101);
     return stmtResult == SQLITE_ROW;
 }

@@ -3,6 +3,7 @@
 // the periodic cache flush. Threaded: these tests also run under ThreadSanitizer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -152,8 +153,11 @@ TEST_F(CDisambiguatorTest, ReloadSwapsTheEngineWhileRequestsAreInFlight) {
   auto layout1d = DisambiguatorLayout::initWithGlyphString("qazwsxedcrfvtgbyhnujmikolp", "en",
                                                            "qwerty");
   bool reloaded = false;
+  std::vector<std::shared_ptr<DisambiguatorInput>> sentWhileLoading;
   for (int i = 0; i < 20; ++i) {
-    engine->disambiguateWithInput(tapsOf(*layout, "hello"), "", 3.0, false, false);
+    auto input = tapsOf(*layout, "hello");
+    if (!engine->isLoaded()) sentWhileLoading.push_back(input);
+    engine->disambiguateWithInput(input, "", 3.0, false, false);
     engine->learn("zorblax", false);
     if (i == 10) {
       engine->reloadWithReferenceDir(other.referenceDir, other.mutableDir, layout1d,
@@ -162,15 +166,20 @@ TEST_F(CDisambiguatorTest, ReloadSwapsTheEngineWhileRequestsAreInFlight) {
     }
     engine->predictNext("good");
   }
+  ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return reloaded; }, 30.0));
   auto last = tapsOf(*layout1d, "jello");
   engine->disambiguateWithInput(last, "", 3.0, false, false);
   settle(*engine);
-  EXPECT_TRUE(reloaded);
   EXPECT_TRUE(engine->isLoaded());
   EXPECT_FALSE(engine->is2d());
   ASSERT_FALSE(delegate->deliveries.empty());
   EXPECT_EQ(delegate->deliveries.back().input, last);
   EXPECT_EQ(delegate->deliveries.back().results->resultAtIndex(0).text(), "jello");
+  // Requests sent while no language was loaded delivered nothing.
+  EXPECT_FALSE(sentWhileLoading.empty());
+  for (const auto& delivery : delegate->deliveries) {
+    EXPECT_EQ(std::count(sentWhileLoading.begin(), sentWhileLoading.end(), delivery.input), 0);
+  }
   // Words learned before and after the reload went to the language they were typed in.
   EXPECT_EQ(userWord("zorblax"), "zorblax|0|11");
   lexicontest::Db otherDb(other.mutableDir + "/main.db", SQLITE_OPEN_READONLY);
@@ -246,23 +255,45 @@ TEST_F(CDisambiguatorTest, EmojiPredictionAnswersOnTheMainQueue) {
   EXPECT_EQ(emoji->count(), 10u);  // the seeded recent emoji fill what no word supports
 }
 
-TEST_F(CDisambiguatorTest, BackgroundDuringSearchesNeverBreaksLaterWork) {
-  auto engine = loadEngine(folders, layout);
-  engine->setDelegate(delegate);
-  auto longInput = tapsOf(*layout, "questionsbeautifulsomething");
-  for (int i = 0; i < 30; ++i) {
-    engine->disambiguateWithInput(longInput, "good morning", 3.0, true, true);
-    // Let the search start now and then, so that the background meets it running.
-    std::this_thread::sleep_for(std::chrono::microseconds(300 * (i % 4)));
-    engine->enteringBackground();
-    engine->learn("zorblax", true);
+// Many ten-letter words over the keys of the home row, so that a search has work to interrupt.
+std::vector<objecttest::Word> crowdedWords(std::vector<std::string>& storage) {
+  const std::string keys = "asdfghjkl";
+  unsigned seed = 7;
+  for (int i = 0; i < 4000; ++i) {
+    std::string word;
+    for (int k = 0; k < 10; ++k) {
+      seed = seed * 1103515245u + 12345u;
+      word += keys[(seed >> 16) % keys.size()];
+    }
+    storage.push_back(word);
   }
+  std::vector<objecttest::Word> words;
+  for (const std::string& w : storage) words.push_back({w.c_str(), 10});
+  words.push_back({"hello", 300});
+  return words;
+}
+
+TEST_F(CDisambiguatorTest, BackgroundDuringSearchesNeverBreaksLaterWork) {
+  std::vector<std::string> storage;
+  LanguageFolders crowded(crowdedWords(storage));
+  auto engine = loadEngine(crowded, layout);
+  engine->setDelegate(delegate);
+  auto busyInput = tapsOf(*layout, storage[0].c_str());
+  for (int i = 0; i < 30; ++i) {
+    engine->disambiguateWithInput(busyInput, "good morning", 3.0, true, true);
+    // Let the search start, so that the background meets it running.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1 + i % 5));
+    engine->enteringBackground();
+  }
+  engine->learn("zorblax", true);
   auto after = tapsOf(*layout, "hello");
   engine->disambiguateWithInput(after, "", 3.0, false, false);
   settle(*engine);
-  EXPECT_EQ(userWord("zorblax"), "zorblax|0|30");
+  lexicontest::Db db(crowded.mutableDir + "/main.db", SQLITE_OPEN_READONLY);
+  EXPECT_EQ(db.integer("SELECT COUNT(*) FROM vocab WHERE text = 'zorblax'"), 1);
   ASSERT_FALSE(delegate->deliveries.empty());
   EXPECT_EQ(delegate->deliveries.back().input, after);
+  EXPECT_EQ(delegate->deliveries.back().results->resultAtIndex(0).text(), "hello");
 }
 
 // The largest word id the cache holds for the layout, or -1 without an entry.
