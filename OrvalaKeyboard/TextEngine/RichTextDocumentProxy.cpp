@@ -135,14 +135,17 @@ std::vector<std::string> RichTextDocumentProxy::getHistory(std::optional<int> li
   bool firstStretch = true;    // the word in progress, never part of the history
   for (std::size_t i = c.size(); i > 0;) {
     --i;
-    if (isSentenceDelimiter(c[i])) break;
-    if (!isDelimiter(c[i]) && i != 0) continue;
-    // A stretch that reaches the start of the text begins there, even at a delimiter.
-    std::size_t start = i == 0 ? 0 : i + 1;
+    const bool sentenceEnds = isSentenceDelimiter(c[i]);
+    if (!sentenceEnds && !isDelimiter(c[i]) && i != 0) continue;
+    // A stretch that reaches the start of the text begins there, even at a delimiter; one that
+    // reaches a sentence delimiter begins after it (the sentence's first word, also when no
+    // space follows the delimiter).
+    std::size_t start = (i == 0 && !sentenceEnds) ? 0 : i + 1;
     if (!firstStretch && start != end) {
       words.push_back(joined(c, start, end));
       if (limit && words.size() >= static_cast<std::size_t>(*limit)) break;
     }
+    if (sentenceEnds) break;
     end = i;
     firstStretch = false;
   }

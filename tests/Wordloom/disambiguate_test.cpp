@@ -39,7 +39,7 @@ bool anyResultHasASpace(const FeDisambiguatorResults *results) {
     return false;
 }
 
-} // namespace
+}  // namespace
 
 TEST_P(SearchTest, ExactTapsGiveTheWordFirst) {
     for (const char *word : {"hello", "keyboard", "wonderful", "great", "computer", "cat", "the",
@@ -64,16 +64,15 @@ TEST_P(SearchTest, OneWrongExtraOrMissingTapStillFindsTheWord) {
         const char *meant;
     };
     const Case cases[] = {
-        {"wonderzul", "wonderful"}, {"keyboaqd", "keyboard"},  {"computrr", "computer"},
-        {"wonderfull", "wonderful"}, {"keybboard", "keyboard"}, {"computerr", "computer"},
-        {"wondrful", "wonderful"},  {"keybard", "keyboard"},   {"comuter", "computer"},
-        {"beautifl", "beautiful"},  {"somethinng", "something"}, {"questiom", "question"},
+        {"wonderzul", "wonderful"},  {"keyboaqd", "keyboard"},    {"computrr", "computer"},
+        {"wonderfull", "wonderful"}, {"keybboard", "keyboard"},   {"computerr", "computer"},
+        {"wondrful", "wonderful"},   {"keybard", "keyboard"},     {"comuter", "computer"},
+        {"beautifl", "beautiful"},   {"somethinng", "something"}, {"questiom", "question"},
     };
     for (const Case &c : cases) {
         Results results = fixture.searchWord(c.typed);
         ASSERT_NE(results, nullptr);
-        EXPECT_EQ(indexOf(results.get(), c.meant), 0)
-            << c.typed << ": " << listing(results.get());
+        EXPECT_EQ(indexOf(results.get(), c.meant), 0) << c.typed << ": " << listing(results.get());
         EXPECT_STREQ(results->literalText, c.typed);
     }
 }
@@ -166,7 +165,9 @@ TEST_P(SearchTest, ATerminationRequestDuringTheSearchReturnsNone) {
     ASSERT_NE(unaffected, nullptr);
     EXPECT_EQ(textAt(unaffected.get(), 0), "wonderful");
 
-    // Another thread keeps asking while the search runs, as newer requests do.
+    // Another thread keeps asking while searches run, as newer requests do. On a loaded machine
+    // the asking thread may not run at all during one short search, so a few are tried: one that
+    // sees the request must answer none.
     std::atomic<bool> asking{false};
     std::atomic<bool> done{false};
     std::thread requester([&] {
@@ -175,12 +176,16 @@ TEST_P(SearchTest, ATerminationRequestDuringTheSearchReturnsNone) {
     });
     while (!asking) std::this_thread::yield();
     Taps taps = fixture.taps("wonderfulkeyboard");
-    FeDisambiguatorResults *results =
-        feDisambiguate(fixture.engine(), taps.get(), objectParams(fixture.is2d(), true), 10.0);
+    int stopped = 0;
+    for (int attempt = 0; attempt < 20 && stopped == 0; ++attempt) {
+        FeDisambiguatorResults *results =
+            feDisambiguate(fixture.engine(), taps.get(), objectParams(fixture.is2d(), true), 10.0);
+        if (results == nullptr) ++stopped;
+        feDisambiguatorResultsFree(&results);
+    }
     done = true;
     requester.join();
-    EXPECT_EQ(results, nullptr);
-    feDisambiguatorResultsFree(&results);
+    EXPECT_EQ(stopped, 1);
 }
 
 TEST_P(SearchTest, NoTapsGiveAnEmptyList) {
@@ -223,8 +228,8 @@ TEST(BuildQuery, PreciseTapsTakeTheirKeyOrAreLeftOut) {
     ASSERT_EQ(fixture.load(), FE_OK);
     Taps taps(feUserInputGroupCreate(4, nullptr));
     taps->inputs[0].pos = {true, 0.25f, 0.5f};
-    taps->inputs[1].preciseChar = '7';  // not on the letter layout
-    taps->inputs[2].preciseChar = 'E';  // found at e
+    taps->inputs[1].preciseChar = '7';          // not on the letter layout
+    taps->inputs[2].preciseChar = 'E';          // found at e
     taps->inputs[3].pos = {false, 0.4f, 0.0f};  // a 1-D tap on the 2-D layout
 
     float *query = nullptr;

@@ -19,7 +19,8 @@ const char *const kSmiling = "\xF0\x9F\x98\x8A";  // 😊
 
 std::vector<std::string> texts(const FeDisambiguatorResults *results) {
     std::vector<std::string> out;
-    for (int i = 0; results != nullptr && i < results->count; ++i) out.push_back(textAt(results, i));
+    for (int i = 0; results != nullptr && i < results->count; ++i)
+        out.push_back(textAt(results, i));
     return out;
 }
 
@@ -45,7 +46,7 @@ int idOf(const Fixture &fixture, const char *text) {
     return id;
 }
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Engine files
@@ -88,9 +89,9 @@ TEST(Engine, ACacheFileThatIsNoDatabaseIsReplaced) {
     int err = -1;
     FeDisambiguator *engine = feDisambiguatorCreate(dir.path().c_str(), &err);
     ASSERT_NE(engine->cache, nullptr);
-    EXPECT_EQ(sqlite3_exec(engine->cache, "CREATE TABLE probe (x INTEGER)", nullptr, nullptr,
-                           nullptr),
-              SQLITE_OK);
+    EXPECT_EQ(
+        sqlite3_exec(engine->cache, "CREATE TABLE probe (x INTEGER)", nullptr, nullptr, nullptr),
+        SQLITE_OK);
     feDisambiguatorFree(&engine);
     lexicontest::Db db(dir.file("cache.db"));
     EXPECT_EQ(db.integer("SELECT count(*) FROM sqlite_master WHERE name = 'probe'"), 1);
@@ -272,9 +273,17 @@ TEST_F(LearningTest, CaseOfTheFirstCharacterFollowsTheVocabulary) {
     EXPECT_TRUE(learnWord(fixture.engine(), "Cat", 1, false));
     EXPECT_EQ(userFreq(fixture, "cat"), 1);
     EXPECT_FALSE(known(fixture, "Cat"));
-    EXPECT_TRUE(learnWord(fixture.engine(), "\xC3\x89" "clair", 1, false));  // "Éclair"
-    EXPECT_EQ(userFreq(fixture, "\xC3\xA9" "clair"), 1);                      // "éclair"
-    EXPECT_FALSE(known(fixture, "\xC3\x89" "clair"));
+    EXPECT_TRUE(learnWord(fixture.engine(),
+                          "\xC3\x89"
+                          "clair",
+                          1, false));  // "Éclair"
+    EXPECT_EQ(userFreq(fixture,
+                       "\xC3\xA9"
+                       "clair"),
+              1);  // "éclair"
+    EXPECT_FALSE(known(fixture,
+                       "\xC3\x89"
+                       "clair"));
 
     // Preserving case: the capitalised form becomes a word of its own.
     EXPECT_TRUE(learnWord(fixture.engine(), "Cat", 1, true));
@@ -282,14 +291,24 @@ TEST_F(LearningTest, CaseOfTheFirstCharacterFollowsTheVocabulary) {
     EXPECT_EQ(userFreq(fixture, "cat"), 1);
 
     // Decomposed input is learned in its composed form.
-    EXPECT_TRUE(learnWord(fixture.engine(), "e\xCC\x81" "clair", 1, true));
-    EXPECT_EQ(userFreq(fixture, "\xC3\xA9" "clair"), 2);
+    EXPECT_TRUE(learnWord(fixture.engine(),
+                          "e\xCC\x81"
+                          "clair",
+                          1, true));
+    EXPECT_EQ(userFreq(fixture,
+                       "\xC3\xA9"
+                       "clair"),
+              2);
 
     // Forgetting tries the text, its lower case, then that with a capital first character.
     EXPECT_TRUE(forgetWord(fixture.engine(), "PARIS"));
     EXPECT_FALSE(known(fixture, "Paris"));
-    EXPECT_TRUE(forgetWord(fixture.engine(), "\xC3\x89" "CLAIR"));
-    EXPECT_FALSE(known(fixture, "\xC3\xA9" "clair"));
+    EXPECT_TRUE(forgetWord(fixture.engine(),
+                           "\xC3\x89"
+                           "CLAIR"));
+    EXPECT_FALSE(known(fixture,
+                       "\xC3\xA9"
+                       "clair"));
 }
 
 TEST_F(LearningTest, WordsThatCannotBeLearned) {
@@ -325,6 +344,33 @@ TEST_F(LearningTest, PredictionGivesTheStoredNextWordsOrTheMostFrequent) {
     ASSERT_TRUE(forgetWord(fixture.engine(), "day"));
     Results withoutDay(feDisambiguatorPredict(fixture.engine(), &params, "good"));
     EXPECT_EQ(texts(withoutDay.get()), (std::vector<std::string>{"morning", "night"}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Emoji prediction
+
+TEST_F(LearningTest, EmojiPredictionScoresTheWordsAndFillsWithRecentEmoji) {
+    Results pizza(feDisambiguatorPredictEmoji(fixture.engine(), "i would like pizza", 10));
+    ASSERT_NE(pizza, nullptr);
+    EXPECT_EQ(pizza->capacity, 10);
+    ASSERT_EQ(pizza->count, 10);
+    EXPECT_EQ(textAt(pizza.get(), 0), "\xF0\x9F\x8D\x95");
+    EXPECT_GT(pizza->results[0]->score, 0.0f);
+    for (int i = 0; i < pizza->count; ++i) EXPECT_TRUE(pizza->results[i]->isEmoji);
+    // The places no word supports hold the seeded recent emoji, the latest first.
+    EXPECT_EQ(textAt(pizza.get(), 1), kSmiling);
+
+    Results recentOnly(feDisambiguatorPredictEmoji(fixture.engine(), "", 3));
+    ASSERT_NE(recentOnly, nullptr);
+    ASSERT_EQ(recentOnly->count, 3);
+    EXPECT_EQ(textAt(recentOnly.get(), 0), kSmiling);
+
+    uint8_t *blob = nullptr;
+    int length = 0;
+    EXPECT_TRUE(sqlLookupEmojiBlob(fixture.engine(), "Pizza", &blob, &length));
+    EXPECT_GT(length, 0);
+    free(blob);
+    EXPECT_FALSE(sqlLookupEmojiBlob(fixture.engine(), "cat", &blob, &length));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -383,13 +429,15 @@ TEST(EngineUserData, TheMutableOperationsClearTheCodeAndForward) {
     const std::string exportDb = fixture.mutableDir() + "/export.db";
     const std::string exportVer = fixture.mutableDir() + "/export.ver";
     int err = -1;
-    EXPECT_TRUE(feDisambiguatorExportMutable(db.c_str(), exportVer.c_str(), exportDb.c_str(), &err));
+    EXPECT_TRUE(
+        feDisambiguatorExportMutable(db.c_str(), exportVer.c_str(), exportDb.c_str(), &err));
     EXPECT_EQ(err, FE_OK);
     err = -1;
     EXPECT_TRUE(feDisambiguatorResetMutable(db.c_str(), &err));
     EXPECT_EQ(err, FE_OK);
     err = -1;
-    EXPECT_TRUE(feDisambiguatorImportMutable(db.c_str(), exportVer.c_str(), exportDb.c_str(), &err));
+    EXPECT_TRUE(
+        feDisambiguatorImportMutable(db.c_str(), exportVer.c_str(), exportDb.c_str(), &err));
     EXPECT_EQ(err, FE_OK);
     err = -1;
     EXPECT_FALSE(feDisambiguatorImportMutable(db.c_str(), (exportVer + ".none").c_str(),

@@ -67,7 +67,7 @@ FeVocabEntry *fittedEntry(FeLanguageModule *module, int32_t wordId, const FeUser
 
 // One scored candidate of a two-word reading.
 struct SideCandidate {
-    FeVocabEntry *entry; // owned; NULL when rejected
+    FeVocabEntry *entry;  // owned; NULL when rejected
     float score;
     float pW;
     float pEgivenW;
@@ -77,8 +77,8 @@ struct SideCandidate {
 // Scores every id of one side without pruning; false when stopped before the end.
 bool scoreSide(FeDisambiguator *engine, FeLanguageModule *module,
                const FeDisambiguateParams *params, const FeUserInputGroup *taps,
-               const FeNgram *history1, const FeNgram *history2, FeUnigramResult *const *ids,
-               int n, int64_t deadline, std::vector<SideCandidate> &out) {
+               const FeNgram *history1, const FeNgram *history2, FeUnigramResult *const *ids, int n,
+               int64_t deadline, std::vector<SideCandidate> &out) {
     out.reserve(n);
     for (int i = 0; i < n; ++i) {
         if (mustStop(engine, deadline)) return false;
@@ -105,14 +105,13 @@ std::vector<FeIndexScoreTuple> rankSide(const std::vector<SideCandidate> &side) 
     for (size_t i = 0; i < side.size(); ++i) {
         ranked[i] = {static_cast<int>(i), side[i].score};
     }
-    std::stable_sort(ranked.begin(), ranked.end(),
-                     [](const FeIndexScoreTuple &a, const FeIndexScoreTuple &b) {
-                         return a.score > b.score;
-                     });
+    std::stable_sort(
+        ranked.begin(), ranked.end(),
+        [](const FeIndexScoreTuple &a, const FeIndexScoreTuple &b) { return a.score > b.score; });
     return ranked;
 }
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Queries
@@ -148,7 +147,8 @@ void evaluateAndMergeTopResults(FeDisambiguator *engine, FeLanguageModule *modul
                                 const FeNgram *history1, const FeNgram *history2,
                                 FeDisambiguatorResults *results, FeUnigramResult *const *ids,
                                 int nIds, float languageWeight, int64_t deadline) {
-    if (nIds <= 0) return;
+    // A module the context rules out entirely (weight 0) can place nothing.
+    if (nIds <= 0 || !(languageWeight > 0.0f)) return;
     feLazyExec(module->database, "BEGIN TRANSACTION");
     const char *language = feLanguageModuleLanguage(module);
     for (int i = 0; i < nIds; ++i) {
@@ -162,8 +162,8 @@ void evaluateAndMergeTopResults(FeDisambiguator *engine, FeLanguageModule *modul
             full ? results->results[results->count - 1]->score / languageWeight : -1.0f;
         FeDisambiguateParams copy = *params;
         float pW = 0, pEgivenW = 0, pEgivenW2 = 0;
-        const float score = evaluateProbability(module, taps, &copy, history1, history2, entry,
-                                                &pW, &pEgivenW, minProb, &pEgivenW2) *
+        const float score = evaluateProbability(module, taps, &copy, history1, history2, entry, &pW,
+                                                &pEgivenW, minProb, &pEgivenW2) *
                             languageWeight;
         if (!(score > 0.0f)) {
             feVocabEntryFree(&entry);
@@ -190,11 +190,10 @@ void evaluateAndMergeTopResultsSpace(FeDisambiguator *engine, FeLanguageModule *
     feLazyExec(module->database, "BEGIN TRANSACTION");
     std::vector<SideCandidate> left;
     std::vector<SideCandidate> right;
-    const bool scored =
-        scoreSide(engine, module, params, leftTaps, history1, history2, leftIds, nLeft, deadline,
-                  left) &&
-        scoreSide(engine, module, params, rightTaps, nullptr, nullptr, rightIds, nRight, deadline,
-                  right);
+    const bool scored = scoreSide(engine, module, params, leftTaps, history1, history2, leftIds,
+                                  nLeft, deadline, left) &&
+                        scoreSide(engine, module, params, rightTaps, nullptr, nullptr, rightIds,
+                                  nRight, deadline, right);
     if (scored) {
         const std::vector<FeIndexScoreTuple> l = rankSide(left);
         const std::vector<FeIndexScoreTuple> r = rankSide(right);
@@ -247,7 +246,7 @@ struct ModuleSearch {
     int dimension = 0;
     float weight = 1.0f;
     FeNgram *history1 = nullptr;
-    FeNgram *history2 = nullptr; // NULL when equal to history1
+    FeNgram *history2 = nullptr;  // NULL when equal to history1
     // Ids already scored against the whole tap group: every later pass finds them again, and a
     // second scoring could only repeat the first one's outcome.
     std::unordered_set<int32_t> evaluated;
@@ -258,10 +257,78 @@ bool sameNgram(const FeNgram *a, const FeNgram *b) {
     return a[0] == b[0] && memcmp(a, b, sizeof(FeNgram) * (a[0] + 1)) == 0;
 }
 
+// The shape queries cannot be stopped once started, and an edit query at depth 3 runs hundreds of
+// box queries that open whole letter ranges. So that a search ends within its budget, a query is
+// only started when its estimated cost fits in the time left. The estimate is the larger of the
+// slowest rate per box query seen so far in this search, and, for a kind of query already run,
+// its last cost scaled by the number of boxes and by kDepthGrowth for the letters opened deeper.
+enum QueryKind { kCube, kSubstitution, kInsertion, kDeletion, kQueryKinds };
+
+class QueryPacer {
+public:
+    explicit QueryPacer(int64_t deadline) : deadline_(deadline) {}
+
+    bool fits(QueryKind kind, int64_t boxes) const {
+        if (deadline_ < 0) return false;
+        double needed = static_cast<double>(boxes) * microsPerBox_;
+        const Last &last = last_[kind];
+        if (last.boxes > 0) {
+            needed = std::max(needed, last.micros * kDepthGrowth * static_cast<double>(boxes) /
+                                          static_cast<double>(last.boxes));
+        }
+        return static_cast<double>(feThreadCPUTimeMicros()) + needed <
+               static_cast<double>(deadline_);
+    }
+
+    // Times one query of the store; answers its result count.
+    template <typename Query>
+    int run(QueryKind kind, FeUnigramStore *store, Query query) {
+        const int64_t boxesBefore = store->boxQueries;
+        const int64_t start = feThreadCPUTimeMicros();
+        const int n = query();
+        const double micros = static_cast<double>(feThreadCPUTimeMicros() - start);
+        const int64_t boxes = store->boxQueries - boxesBefore;
+        if (boxes > 0) {
+            microsPerBox_ = std::max(microsPerBox_, micros / static_cast<double>(boxes));
+            last_[kind] = {micros, boxes};
+        }
+        return n;
+    }
+
+private:
+    static constexpr double kDepthGrowth = 8.0;
+    struct Last {
+        double micros = 0.0;
+        int64_t boxes = 0;
+    };
+    int64_t deadline_;
+    double microsPerBox_ = 0.0;
+    Last last_[kQueryKinds];
+};
+
+int64_t binomial(int n, int k) {
+    if (k < 0 || k > n) return 0;
+    k = std::min(k, n - k);
+    double c = 1.0;
+    for (int i = 1; i <= k; ++i) c = c * (n - k + i) / i;
+    return static_cast<int64_t>(c + 0.5);
+}
+
+// Box queries of each edit query over n letters (unigram.h).
+int64_t substitutionBoxes(int n, int depth) {
+    return binomial(n, std::min(depth, n));
+}
+int64_t insertionBoxes(int n, int depth) {
+    return binomial(n + depth, n);
+}
+int64_t deletionBoxes(int n, int depth) {
+    return n - depth > 0 ? binomial(n, n - depth) : 0;
+}
+
 // Scores the ids of one query that this search has not scored yet, then frees them.
 void mergeNew(FeDisambiguator *engine, ModuleSearch &m, const FeDisambiguateParams *params,
-              const FeUserInputGroup *taps, FeDisambiguatorResults *results,
-              FeUnigramResult **ids, int n, int64_t deadline) {
+              const FeUserInputGroup *taps, FeDisambiguatorResults *results, FeUnigramResult **ids,
+              int n, int64_t deadline) {
     std::vector<FeUnigramResult *> fresh;
     fresh.reserve(n);
     for (int i = 0; i < n; ++i) {
@@ -275,11 +342,14 @@ void mergeNew(FeDisambiguator *engine, ModuleSearch &m, const FeDisambiguatePara
 // The ids inside the cube of `radius` around the taps' query on the module; 0 when no tap is
 // on the layout.
 int cubeOfTaps(FeUserInputGroup *taps, const FeLanguageModule *module, float radius,
-               FeUnigramResult ***out) {
+               QueryPacer &pacer, FeUnigramResult ***out) {
     *out = nullptr;
     float *query = nullptr;
     const int k = buildQuery(taps, module, &query);
-    const int n = k > 0 ? feUnigramCube(module->unigrams, k, query, radius, out) : 0;
+    const int n =
+        k > 0 ? pacer.run(kCube, module->unigrams,
+                          [&] { return feUnigramCube(module->unigrams, k, query, radius, out); })
+              : 0;
     free(query);
     return n;
 }
@@ -287,31 +357,31 @@ int cubeOfTaps(FeUserInputGroup *taps, const FeLanguageModule *module, float rad
 // Two-word readings of one module: every split of the taps, and with a space-like tap at the
 // split, the reading of that tap as the space itself.
 void spaceSplits(FeDisambiguator *engine, ModuleSearch &m, const FeDisambiguateParams *params,
-                 const FeUserInputGroup *taps, FeDisambiguatorResults *results, int64_t deadline) {
+                 const FeUserInputGroup *taps, FeDisambiguatorResults *results, int64_t deadline,
+                 QueryPacer &pacer) {
     const int T = taps->count;
     for (int i = 1; i < T; ++i) {
-        if (mustStop(engine, deadline)) return;
+        // Each split runs two or three cube queries.
+        if (mustStop(engine, deadline) || !pacer.fits(kCube, 3)) return;
         FeUserInputGroup *left = feCopyAndTruncateInputGroup(taps, 0, i);
         FeUserInputGroup *right = feCopyAndTruncateInputGroup(taps, i, T);
         FeUnigramResult **leftIds = nullptr;
         FeUnigramResult **rightIds = nullptr;
-        const int nLeft = cubeOfTaps(left, m.module, params->radius, &leftIds);
-        const int nRight = cubeOfTaps(right, m.module, params->radius, &rightIds);
+        const int nLeft = cubeOfTaps(left, m.module, params->radius, pacer, &leftIds);
+        const int nRight = cubeOfTaps(right, m.module, params->radius, pacer, &rightIds);
         evaluateAndMergeTopResultsSpace(engine, m.module, params, left, right, m.history1,
                                         m.history2, results, params->smartSpaceWeight, m.weight,
-                                        deadline, leftIds, nLeft, rightIds, nRight,
-                                        kMaxSpacePairs);
+                                        deadline, leftIds, nLeft, rightIds, nRight, kMaxSpacePairs);
         feUnigramResultArrayFree(&rightIds, nRight);
 
         const float spaceWeight = taps->inputs[i].spaceWeight;
         if (!mustStop(engine, deadline) && T - i >= 2 && spaceWeight > 0.0f) {
             FeUserInputGroup *afterSpace = feCopyAndTruncateInputGroup(taps, i + 1, T);
             FeUnigramResult **afterIds = nullptr;
-            const int nAfter = cubeOfTaps(afterSpace, m.module, params->radius, &afterIds);
-            evaluateAndMergeTopResultsSpace(engine, m.module, params, left, afterSpace,
-                                            m.history1, m.history2, results, spaceWeight,
-                                            m.weight, deadline, leftIds, nLeft, afterIds, nAfter,
-                                            kMaxSpacePairs);
+            const int nAfter = cubeOfTaps(afterSpace, m.module, params->radius, pacer, &afterIds);
+            evaluateAndMergeTopResultsSpace(engine, m.module, params, left, afterSpace, m.history1,
+                                            m.history2, results, spaceWeight, m.weight, deadline,
+                                            leftIds, nLeft, afterIds, nAfter, kMaxSpacePairs);
             feUnigramResultArrayFree(&afterIds, nAfter);
             feUserInputGroupFree(&afterSpace);
         }
@@ -398,25 +468,32 @@ void releaseModules(std::vector<ModuleSearch> &modules) {
 // One iteration of the shape queries at radius factor f.
 void runIteration(FeDisambiguator *engine, std::vector<ModuleSearch> &modules,
                   const FeDisambiguateParams &params, FeUserInputGroup *taps,
-                  FeDisambiguatorResults *results, int iteration, float f, int64_t deadline) {
+                  FeDisambiguatorResults *results, int iteration, float f, int64_t deadline,
+                  QueryPacer &pacer) {
     const int T = taps->count;
     const int depth = iteration + 1;
     const bool editQueries = T >= 5;
+    const float radius = params.radius;
 
     for (ModuleSearch &m : modules) {
         if (m.dimension == 0 || mustStop(engine, deadline)) continue;
         FeUnigramResult **ids = nullptr;
-        const int n =
-            feUnigramCube(m.module->unigrams, m.dimension, m.query, f * params.radius, &ids);
+        const int n = pacer.run(kCube, m.module->unigrams, [&] {
+            return feUnigramCube(m.module->unigrams, m.dimension, m.query, f * radius, &ids);
+        });
         mergeNew(engine, m, &params, taps, results, ids, n, deadline);
     }
     if (editQueries) {
         for (ModuleSearch &m : modules) {
             if (m.dimension == 0 || mustStop(engine, deadline)) continue;
             const int cluster = m.module->layout->is2d ? 2 : 1;
+            if (!pacer.fits(kSubstitution, substitutionBoxes(m.dimension / cluster, depth)))
+                continue;
             FeUnigramResult **ids = nullptr;
-            const int n = feUnigramSubstitution(m.module->unigrams, m.dimension, m.query, depth,
-                                                cluster, &ids, params.radius);
+            const int n = pacer.run(kSubstitution, m.module->unigrams, [&] {
+                return feUnigramSubstitution(m.module->unigrams, m.dimension, m.query, depth,
+                                             cluster, &ids, radius);
+            });
             mergeNew(engine, m, &params, taps, results, ids, n, deadline);
         }
     }
@@ -425,9 +502,12 @@ void runIteration(FeDisambiguator *engine, std::vector<ModuleSearch> &modules,
             if (mustStop(engine, deadline)) break;
             if (m.dimension == 0) continue;
             const int cluster = m.module->layout->is2d ? 2 : 1;
+            if (!pacer.fits(kInsertion, insertionBoxes(m.dimension / cluster, depth))) continue;
             FeUnigramResult **ids = nullptr;
-            const int n = feUnigramInsertion(m.module->unigrams, m.dimension, m.query, depth, 1,
-                                             cluster, &ids, f * params.radius);
+            const int n = pacer.run(kInsertion, m.module->unigrams, [&] {
+                return feUnigramInsertion(m.module->unigrams, m.dimension, m.query, depth, 1,
+                                          cluster, &ids, f * radius);
+            });
             mergeNew(engine, m, &params, taps, results, ids, n, deadline);
         }
     }
@@ -436,21 +516,24 @@ void runIteration(FeDisambiguator *engine, std::vector<ModuleSearch> &modules,
             if (mustStop(engine, deadline)) break;
             if (m.dimension == 0) continue;
             const int cluster = m.module->layout->is2d ? 2 : 1;
+            if (!pacer.fits(kDeletion, deletionBoxes(m.dimension / cluster, depth))) continue;
             FeUnigramResult **ids = nullptr;
-            const int n = feUnigramDeletion(m.module->unigrams, m.dimension, m.query, depth,
-                                            cluster, &ids, f * params.radius);
+            const int n = pacer.run(kDeletion, m.module->unigrams, [&] {
+                return feUnigramDeletion(m.module->unigrams, m.dimension, m.query, depth, cluster,
+                                         &ids, f * radius);
+            });
             mergeNew(engine, m, &params, taps, results, ids, n, deadline);
         }
     }
     if (iteration == 0 && std::fabs(params.smartSpaceWeight) > 1e-8f) {
         for (ModuleSearch &m : modules) {
             if (mustStop(engine, deadline)) break;
-            spaceSplits(engine, m, &params, taps, results, deadline);
+            spaceSplits(engine, m, &params, taps, results, deadline, pacer);
         }
     }
 }
 
-} // namespace
+}  // namespace
 
 FeDisambiguatorResults *feDisambiguate(FeDisambiguator *engine, FeUserInputGroup *taps,
                                        FeDisambiguateParams params, double seconds) {
@@ -471,10 +554,11 @@ FeDisambiguatorResults *feDisambiguate(FeDisambiguator *engine, FeUserInputGroup
     std::vector<ModuleSearch> modules;
     prepareModules(engine, taps, params, modules);
 
+    QueryPacer pacer(deadline);
     float f = 1.0f;
     for (int iteration = 0; iteration < kMaxIterations; ++iteration) {
         if (pastDeadline(deadline)) break;
-        runIteration(engine, modules, params, taps, results, iteration, f, deadline);
+        runIteration(engine, modules, params, taps, results, iteration, f, deadline, pacer);
         if (terminated(engine) || pastDeadline(deadline)) break;
         f *= kRadiusGrowth;
     }
@@ -496,8 +580,7 @@ FeDisambiguatorResults *feDisambiguate(FeDisambiguator *engine, FeUserInputGroup
 }
 
 FeDisambiguatorResults *feDisambiguateWord(FeDisambiguator *engine, FeDisambiguateParams params,
-                                           const char *word, const char *context,
-                                           double seconds) {
+                                           const char *word, const char *context, double seconds) {
     if (engine == nullptr || engine->nLanguageModules == 0) return nullptr;
     FeUserInputGroup *taps =
         feWordToInputGroup(engine->languageModules[0]->layout, word, context, 0.0f);

@@ -26,8 +26,7 @@ FeDisambiguatorResults *feDisambiguate(FeDisambiguator *engine, FeUserInputGroup
 // feDisambiguate on the exact synthetic taps of a typed word on the first module's layout
 // (feWordToInputGroup); NULL also when there is no module or the word is not valid UTF-8.
 FeDisambiguatorResults *feDisambiguateWord(FeDisambiguator *engine, FeDisambiguateParams params,
-                                           const char *word, const char *context,
-                                           double seconds);
+                                           const char *word, const char *context, double seconds);
 
 // The query vector of the taps on the module's layout: x of each usable tap on a 1-D layout,
 // x and y on a 2-D layout (a 1-D tap there gives y = 0.5). A tap that names a character takes

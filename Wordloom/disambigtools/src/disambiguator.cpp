@@ -1,5 +1,6 @@
 #include "disambiguator.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include "emoji.h"
 #include "feerror.h"
 #include "layout.h"
 #include "ngram.h"
@@ -500,6 +502,59 @@ FeDisambiguatorResults *feDisambiguatorPredict(FeDisambiguator *engine,
         feDisambiguatorResultFree(&dropped);
     }
     return results;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Emoji prediction
+
+namespace {
+FeLanguageModule *firstEnglishModule(FeDisambiguator *engine) {
+    for (int i = 0; i < engine->nLanguageModules; ++i) {
+        if (strcmp(feLanguageModuleLanguage(engine->languageModules[i]), "en") == 0) {
+            return engine->languageModules[i];
+        }
+    }
+    return nullptr;
+}
+} // namespace
+
+FeDisambiguatorResults *feDisambiguatorPredictEmoji(FeDisambiguator *engine, const char *text,
+                                                    int count) {
+    if (engine == nullptr) return nullptr;
+    engine->terminate.store(false);
+    const int capacity = std::max(count, 0);
+    FeLanguageModule *english = firstEnglishModule(engine);
+    FeScoredEmojiGroup *emoji = fePredictEmojiWithRecents(
+        english != nullptr ? english->vocab : nullptr, engine->recents,
+        text != nullptr ? text : "", capacity);
+    FeDisambiguatorResults *results = feDisambiguatorResultsCreate(capacity);
+    results->language = feStrdup("en");
+    // The prediction's own order stands (recent emoji fill the unsupported places in theirs).
+    for (int i = 0; emoji != nullptr && i < emoji->count && results->count < capacity; ++i) {
+        FeDisambiguatorResult *result = feDisambiguatorResultCreate(
+            feVocabEntryFromText(emoji->items[i].emoji), emoji->items[i].score, "en");
+        result->isEmoji = true;
+        results->results[results->count++] = result;
+    }
+    feScoredEmojiGroupFree(&emoji);
+    if (engine->terminate.load()) {
+        feDisambiguatorResultsFree(&results);
+        return nullptr;
+    }
+    return results;
+}
+
+bool sqlLookupEmojiBlob(FeDisambiguator *engine, const char *word, uint8_t **outBlob,
+                        int *outLength) {
+    *outBlob = nullptr;
+    *outLength = 0;
+    if (engine == nullptr || word == nullptr) return false;
+    for (int i = 0; i < engine->nLanguageModules; ++i) {
+        FeLanguageModule *module = engine->languageModules[i];
+        if (strcmp(feLanguageModuleLanguage(module), "en") != 0) continue;
+        if (feVocabEmojiBlobForWord(module->vocab, word, outBlob, outLength)) return true;
+    }
+    return false;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -170,6 +170,21 @@ FeDisambiguatorResults *feDisambiguatorPredict(FeDisambiguator *engine,
                                                const char *context);
 
 // ---------------------------------------------------------------------------------------------
+// Emoji prediction (emoji.h)
+
+// Up to `count` emoji for the last words of `text`, best first, scored with the first module whose
+// language is exactly "en" (none: no word supports any emoji), the places no word supports filled
+// with recent emoji. Each result is an emoji (isEmoji, variation selectors added). An empty list
+// with room for `count` when nothing is predicted; NULL when a termination was requested
+// meanwhile.
+FeDisambiguatorResults *feDisambiguatorPredictEmoji(FeDisambiguator *engine, const char *text,
+                                                    int count);
+// The emoji blob of `word` from the first "en" module that has one (exact text first, then
+// case-insensitive): true and a new copy (free()) with its length.
+bool sqlLookupEmojiBlob(FeDisambiguator *engine, const char *word, uint8_t **outBlob,
+                        int *outLength);
+
+// ---------------------------------------------------------------------------------------------
 // Recent emoji (recents.h); nothing without a recents store
 
 struct FeRecentsArray;

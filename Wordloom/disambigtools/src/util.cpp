@@ -8,6 +8,7 @@
 #include <iterator>
 #include <mutex>
 #include <string>
+#include <unordered_set>
 
 #include <msgpack.h>
 #include <sqlite3.h>
@@ -759,12 +760,26 @@ int feMergeResults(FeUnigramResult ***list, int count, FeUnigramResult *const *n
     }
     *list = static_cast<FeUnigramResult **>(
         feRealloc(*list, sizeof(FeUnigramResult *) * (count + newCount)));
+    // The search merges thousands of ids per query: past a few comparisons a hash set of the ids
+    // held before the call replaces the scan of the whole list for every new id.
+    const bool hashed = unique && static_cast<int64_t>(count) * newCount > 1024;
+    std::unordered_set<int32_t> held;
+    if (hashed) {
+        held.reserve(static_cast<size_t>(count));
+        for (int i = 0; i < count; i++) {
+            held.insert((*list)[i]->wordId);
+        }
+    }
     int total = count;
     for (int j = 0; j < newCount; j++) {
         if (unique) {
             bool seen = false;
-            for (int i = 0; i < count && !seen; i++) {
-                seen = (*list)[i]->wordId == newList[j]->wordId;
+            if (hashed) {
+                seen = held.count(newList[j]->wordId) != 0;
+            } else {
+                for (int i = 0; i < count && !seen; i++) {
+                    seen = (*list)[i]->wordId == newList[j]->wordId;
+                }
             }
             if (seen) {
                 continue;

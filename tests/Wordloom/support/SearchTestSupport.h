@@ -11,6 +11,7 @@
 
 #include "Wordloom/disambigtools/src/disambiguate.h"
 #include "Wordloom/disambigtools/src/disambiguator.h"
+#include "Wordloom/disambigtools/src/emoji.h"
 #include "Wordloom/disambigtools/src/layout.h"
 #include "Wordloom/disambigtools/src/ngram.h"
 #include "Wordloom/disambigtools/src/schema.h"
@@ -28,19 +29,19 @@ struct Word {
 // Frequencies chosen so that the words the tests look for compete with near neighbours.
 inline const std::vector<Word> &fixtureWords() {
     static const std::vector<Word> words = {
-        {"the", 5000},      {"and", 3000},      {"you", 2500},      {"to", 2400},
-        {"of", 2300},       {"a", 2200},        {"i", 2100},        {"it", 1200},
-        {"is", 1100},       {"in", 1000},       {"good", 900},      {"day", 800},
-        {"morning", 300},   {"night", 400},     {"hello", 300},     {"help", 350},
-        {"hell", 60},       {"world", 280},     {"word", 320},      {"work", 330},
-        {"wonderful", 120}, {"wonder", 110},    {"wander", 40},     {"keyboard", 90},
-        {"keyboards", 30},  {"house", 260},     {"horse", 120},     {"mouse", 80},
-        {"cat", 200},       {"vat", 1},         {"bat", 60},        {"hat", 120},
-        {"pizza", 70},      {"great", 400},     {"greet", 50},      {"green", 150},
-        {"today", 200},     {"go", 600},        {"home", 500},      {"now", 700},
-        {"do", 800},        {"no", 750},        {"on", 900},        {"at", 850},
-        {"computer", 100},  {"complete", 90},   {"question", 85},   {"questions", 40},
-        {"beautiful", 70},  {"something", 150}, {"sometimes", 90},  {"éclair", 5},
+        {"the", 5000},      {"and", 3000},      {"you", 2500},     {"to", 2400},
+        {"of", 2300},       {"a", 2200},        {"i", 2100},       {"it", 1200},
+        {"is", 1100},       {"in", 1000},       {"good", 900},     {"day", 800},
+        {"morning", 300},   {"night", 400},     {"hello", 300},    {"help", 350},
+        {"hell", 60},       {"world", 280},     {"word", 320},     {"work", 330},
+        {"wonderful", 120}, {"wonder", 110},    {"wander", 40},    {"keyboard", 90},
+        {"keyboards", 30},  {"house", 260},     {"horse", 120},    {"mouse", 80},
+        {"cat", 200},       {"vat", 1},         {"bat", 60},       {"hat", 120},
+        {"pizza", 70},      {"great", 400},     {"greet", 50},     {"green", 150},
+        {"today", 200},     {"go", 600},        {"home", 500},     {"now", 700},
+        {"do", 800},        {"no", 750},        {"on", 900},       {"at", 850},
+        {"computer", 100},  {"complete", 90},   {"question", 85},  {"questions", 40},
+        {"beautiful", 70},  {"something", 150}, {"sometimes", 90}, {"éclair", 5},
         {"Paris", 40},
     };
     return words;
@@ -92,7 +93,7 @@ inline std::string listing(const FeDisambiguatorResults *results) {
 }
 
 // A reference folder with the fixture lexicon ("good" is followed by morning, day, night;
-// "pizza" stands for 🍕), a mutable folder, and an engine with one module over them.
+// "pizza" stands for 🍕 and predicts it), a mutable folder, and an engine with one module over them.
 class Fixture {
 public:
     explicit Fixture(bool is2d, const std::vector<Word> &words = fixtureWords())
@@ -116,11 +117,10 @@ public:
     }
     int addModule(const char *ngramPrefix = nullptr) {
         int err = -1;
-        feDisambiguatorAddLanguageModule(engine_, layout_, (mutableDir_ + "/main.ver").c_str(),
-                                         (mutableDir_ + "/main.db").c_str(),
-                                         (referenceDir_ + "/reference.ver").c_str(),
-                                         (referenceDir_ + "/reference.db").c_str(), ngramPrefix,
-                                         &err);
+        feDisambiguatorAddLanguageModule(
+            engine_, layout_, (mutableDir_ + "/main.ver").c_str(),
+            (mutableDir_ + "/main.db").c_str(), (referenceDir_ + "/reference.ver").c_str(),
+            (referenceDir_ + "/reference.db").c_str(), ngramPrefix, &err);
         return err;
     }
 
@@ -138,8 +138,8 @@ public:
 
     Results search(FeUserInputGroup *taps, bool smartSpace = false, double seconds = 10.0,
                    bool includeEmoji = false) const {
-        return Results(feDisambiguate(engine_, taps, objectParams(is2d(), smartSpace, includeEmoji),
-                                      seconds));
+        return Results(
+            feDisambiguate(engine_, taps, objectParams(is2d(), smartSpace, includeEmoji), seconds));
     }
     Results searchWord(const char *word, const char *context = "", bool smartSpace = false) const {
         Taps t = taps(word, context);
@@ -171,8 +171,13 @@ private:
                                                     id("night"), &err));
         }
         if (id("pizza") != 0) {
-            ASSERT_TRUE(feLexiconWriterSetEmoji(writer, id("pizza"), nullptr, 0,
+            const FeEmojiScore scores[] = {{"\xF0\x9F\x8D\x95", 1.0f}};
+            size_t length = 0;
+            uint8_t *blob = feEmojiBlobEncode(scores, 1, &length);
+            ASSERT_NE(blob, nullptr);
+            ASSERT_TRUE(feLexiconWriterSetEmoji(writer, id("pizza"), blob, length,
                                                 "\xF0\x9F\x8D\x95", &err));
+            free(blob);
         }
         ASSERT_TRUE(feLexiconWriterFinish(writer, &err));
         feLexiconWriterFree(&writer);

@@ -1,0 +1,75 @@
+#include "Platform/ui/Image.h"
+
+#include <png.h>
+
+#include <cstring>
+#include <system_error>
+#include <utility>
+
+#include "Platform/foundation/Bundle.h"
+#include "Platform/foundation/FileManager.h"
+#include "Platform/ui/Device.h"
+
+namespace platform {
+
+bool isSafePathComponent(const std::string& name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  return name.find('/') == std::string::npos && name.find('\0') == std::string::npos;
+}
+
+std::optional<Image> Image::fromData(std::span<const std::uint8_t> bytes, Float scale) {
+  if (bytes.empty() || !(scale > 0)) return std::nullopt;
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return std::nullopt;
+  if (image.width == 0 || image.height == 0 || image.width > maximumPixelDimension ||
+      image.height > maximumPixelDimension) {
+    png_image_free(&image);
+    return std::nullopt;
+  }
+  image.format = PNG_FORMAT_RGBA;
+  auto pixels = std::make_shared<std::vector<std::uint8_t>>(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, pixels->data(), 0, nullptr)) {
+    png_image_free(&image);
+    return std::nullopt;
+  }
+  return Image(image.width, image.height, scale, std::move(pixels));
+}
+
+std::optional<Image> Image::contentsOfFile(const std::filesystem::path& path, Float scale) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
+  const auto size = std::filesystem::file_size(path, error);
+  if (error || size > maximumFileSize) return std::nullopt;
+  auto contents = FileManager::defaultManager().readFile(path);
+  if (!contents) return std::nullopt;
+  const std::string& bytes = contents.value();
+  return fromData(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), scale);
+}
+
+std::optional<Image> Image::named(const std::string& name, const Bundle* bundle) {
+  if (!isSafePathComponent(name)) return std::nullopt;
+  std::shared_ptr<Bundle> mainBundle;
+  if (bundle == nullptr) {
+    mainBundle = Bundle::main();
+    bundle = mainBundle.get();
+  }
+  const std::string extension = ".png";
+  const bool hasExtension = name.size() > extension.size() && name.ends_with(extension);
+  const std::string stem = hasExtension ? name.substr(0, name.size() - extension.size()) : name;
+
+  std::vector<std::pair<std::string, Float>> candidates;
+  if (Device::userInterfaceIdiom() == UserInterfaceIdiom::Pad) candidates.emplace_back(stem + "~ipad" + extension, 1);
+  candidates.emplace_back(stem + "@3x" + extension, 3);
+  candidates.emplace_back(stem + "@2x" + extension, 2);
+  candidates.emplace_back(stem + extension, 1);
+  if (!hasExtension) candidates.emplace_back(name, 1);
+
+  for (const auto& [file, scale] : candidates) {
+    if (auto image = contentsOfFile(bundle->resourcePath() / file, scale)) return image;
+  }
+  return std::nullopt;
+}
+
+}  // namespace platform

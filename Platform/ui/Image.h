@@ -1,0 +1,62 @@
+#pragma once
+// Bitmap images decoded from PNG files: 8-bit RGBA pixels (not premultiplied) and the scale that
+// maps pixels to points (an "@2x" file has two pixels per point).
+//
+// Decoding is defensive: bytes that are not a PNG, a damaged PNG, or one wider or taller than
+// maximumPixelDimension give no image, never a crash; files larger than maximumFileSize are not
+// read at all.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "Platform/ui/Geometry.h"
+
+namespace platform {
+
+class Bundle;
+
+class Image {
+ public:
+  static constexpr std::uint32_t maximumPixelDimension = 8192;
+  static constexpr std::uintmax_t maximumFileSize = 32 * 1024 * 1024;
+
+  // The image decoded from `bytes` at `scale`.
+  static std::optional<Image> fromData(std::span<const std::uint8_t> bytes, Float scale = 1);
+  // The image in the file at `path` at `scale`; nothing when it cannot be read or decoded.
+  static std::optional<Image> contentsOfFile(const std::filesystem::path& path, Float scale = 1);
+
+  // The bundle's image of that name (the main bundle's when none is given), from the files of
+  // its resource folder: on a tablet "<name>~ipad.png" first, then "<name>@3x.png",
+  // "<name>@2x.png", "<name>.png" and the name itself, each at the scale its suffix says (a name
+  // that ends in ".png" has the suffixes put before the extension). A name that is empty, holds a
+  // "/" or a NUL, or is "." or ".." is not a file name and gives nothing.
+  static std::optional<Image> named(const std::string& name, const Bundle* bundle = nullptr);
+
+  std::uint32_t pixelWidth() const { return width_; }
+  std::uint32_t pixelHeight() const { return height_; }
+  Float scale() const { return scale_; }
+  // The size in points: pixels divided by the scale.
+  Size size() const { return Size{width_ / scale_, height_ / scale_}; }
+  // Rows top to bottom, four bytes per pixel (red, green, blue, alpha).
+  const std::vector<std::uint8_t>& rgbaPixels() const { return *pixels_; }
+
+ private:
+  Image(std::uint32_t width, std::uint32_t height, Float scale, std::shared_ptr<const std::vector<std::uint8_t>> pixels)
+      : width_(width), height_(height), scale_(scale), pixels_(std::move(pixels)) {}
+
+  std::uint32_t width_;
+  std::uint32_t height_;
+  Float scale_;
+  std::shared_ptr<const std::vector<std::uint8_t>> pixels_;
+};
+
+// True when `name` can be used as one component of a path: not empty, no "/" and no NUL, and
+// not "." or "..".
+bool isSafePathComponent(const std::string& name);
+
+}  // namespace platform
