@@ -1,0 +1,519 @@
+#include "OrvalaKeyboard/Languages/KeyboardDataLoader.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+
+#include "OrvalaKeyboard/Languages/LanguageModel.h"
+#include "OrvalaKeyboard/Languages/LanguagePreferences.h"
+#include "Platform/foundation/Bundle.h"
+#include "Platform/foundation/Log.h"
+
+namespace orvala {
+
+using platform::PlistArray;
+using platform::PlistDictionary;
+using platform::PlistValue;
+
+namespace {
+
+const PlistDictionary* dictionaryAt(const PlistDictionary& d, std::string_view key) {
+  const PlistValue* v = d.find(key);
+  return v ? v->dictionary() : nullptr;
+}
+
+const PlistArray* arrayAt(const PlistDictionary& d, std::string_view key) {
+  const PlistValue* v = d.find(key);
+  return v ? v->array() : nullptr;
+}
+
+const std::string* stringAt(const PlistDictionary& d, std::string_view key) {
+  const PlistValue* v = d.find(key);
+  return v ? v->string() : nullptr;
+}
+
+// An array of strings; nullopt when absent or of another kind.
+std::optional<std::vector<std::string>> stringsAt(const PlistDictionary& d, std::string_view key) {
+  const PlistArray* array = arrayAt(d, key);
+  if (array == nullptr) return std::nullopt;
+  std::vector<std::string> result;
+  for (const PlistValue& v : *array) {
+    if (!v.isString()) return std::nullopt;
+    result.push_back(*v.string());
+  }
+  return result;
+}
+
+bool contains(const std::vector<std::string>& list, const std::string& s) {
+  return std::find(list.begin(), list.end(), s) != list.end();
+}
+
+// Whether an item with these filters exists for the language; filters of another kind than an
+// array of strings (reported by the check) filter nothing.
+bool itemExistsForLanguage(const PlistDictionary& item, const std::string& language, bool readsNotLanguages) {
+  if (auto only = stringsAt(item, "languages"); only && !contains(*only, language)) return false;
+  if (readsNotLanguages) {
+    if (auto not_ = stringsAt(item, "notlanguages"); not_ && contains(*not_, language)) return false;
+  }
+  return true;
+}
+
+std::optional<LanguageDef> languageDefFromEntry(const std::string& code, const PlistDictionary& entry,
+                                                const std::map<std::string, LayoutSetDef>& layoutSets) {
+  const std::string* defaultLayout = stringAt(entry, "defaultLayout");
+  auto setNames = stringsAt(entry, "layoutSets");
+  if (defaultLayout == nullptr || !setNames) return std::nullopt;
+  LanguageDef def{code, *defaultLayout, {}, std::nullopt};
+  if (const std::string* glyphs = stringAt(entry, "glyphDefs")) def.glyphDefIdentifier = *glyphs;
+  for (const std::string& name : *setNames) {
+    auto set = layoutSets.find(name);
+    if (set == layoutSets.end()) continue;
+    def.allowedLayouts.insert(def.allowedLayouts.end(), set->second.layoutIdentifiers.begin(),
+                              set->second.layoutIdentifiers.end());
+  }
+  return def;
+}
+
+// A definition without the "default" language still needs a fallback for unknown codes.
+LanguageDef builtInFallbackLanguage(const std::string& code) { return LanguageDef{code, "qwerty", {"qwerty"}, std::nullopt}; }
+
+class Checker {
+ public:
+  explicit Checker(const PlistDictionary& root) : root_(root) {}
+
+  std::vector<std::string> run() {
+    const PlistDictionary* glyphs = requiredTable(GLYPH_DEFS_KEY);
+    const PlistDictionary* languages = requiredTable(LANGUAGES_KEY);
+    const PlistDictionary* sets = requiredTable(LAYOUT_SETS_DEF_KEY);
+    keyboards1D_ = optionalTable(KEYBOARD_1D_Key);
+    keyboards2D_ = optionalTable(KEYBOARD_2D_Key);
+    if (glyphs) checkGlyphTables(*glyphs);
+    if (sets) checkLayoutSets(*sets);
+    if (languages) checkLanguages(*languages, glyphs);
+    if (keyboards1D_) checkKeyboards1D(*keyboards1D_);
+    if (keyboards2D_) checkKeyboards2D(*keyboards2D_);
+    return std::move(problems_);
+  }
+
+ private:
+  void report(std::string problem) { problems_.push_back(std::move(problem)); }
+
+  const PlistDictionary* requiredTable(const char* key) {
+    const PlistDictionary* table = dictionaryAt(root_, key);
+    if (table == nullptr) report(std::string("\"") + key + "\" is missing or not a dictionary");
+    return table;
+  }
+
+  const PlistDictionary* optionalTable(const char* key) {
+    if (root_.find(key) == nullptr) return nullptr;
+    const PlistDictionary* table = dictionaryAt(root_, key);
+    if (table == nullptr) report(std::string("\"") + key + "\" is not a dictionary");
+    return table;
+  }
+
+  void checkGlyphTables(const PlistDictionary& tables) {
+    for (size_t t = 0; t < tables.size(); ++t) {
+      const std::string where = std::string("glyph table \"") + tables.keys()[t] + "\"";
+      const PlistDictionary* table = tables.valueAt(t).dictionary();
+      if (table == nullptr) {
+        report(where + " is not a dictionary");
+        continue;
+      }
+      for (size_t k = 0; k < table->size(); ++k) {
+        const std::string key = where + ", key \"" + table->keys()[k] + "\"";
+        const PlistArray* entries = table->valueAt(k).array();
+        if (entries == nullptr) {
+          report(key + ": alternatives are not an array (the table has no entries)");
+          continue;
+        }
+        for (const PlistValue& e : *entries) {
+          const PlistDictionary* entry = e.dictionary();
+          if (entry == nullptr) {
+            report(key + ": an alternative is not a dictionary (the key has none)");
+            break;
+          }
+          if (stringAt(*entry, "character") == nullptr) report(key + ": an alternative has no \"character\" string");
+        }
+      }
+    }
+  }
+
+  void checkLayoutSets(const PlistDictionary& sets) {
+    for (size_t s = 0; s < sets.size(); ++s) {
+      const PlistDictionary* set = sets.valueAt(s).dictionary();
+      if (set == nullptr) {
+        report("layout set \"" + sets.keys()[s] + "\" is not a dictionary");
+        continue;
+      }
+      for (size_t l = 0; l < set->size(); ++l) {
+        const std::string& id = set->keys()[l];
+        const PlistDictionary* entry = set->valueAt(l).dictionary();
+        auto layout = entry ? LayoutDef::fromDictionary(id, *entry) : std::nullopt;
+        if (!layout) {
+          report("layout \"" + id + "\" needs a \"name\" string and a \"keyboards\" dictionary of strings");
+          continue;
+        }
+        layouts_.insert(id);
+        for (const std::string& name : KEYBOARD_LAYOUT_NAMES()) {
+          auto keyboard = layout->keyboards.find(name);
+          if (keyboard == layout->keyboards.end()) {
+            report("layout \"" + id + "\" has no keyboard for \"" + name + "\"");
+            continue;
+          }
+          const bool oneLine = name == LETTERS_1D_LAYOUT_NAME;
+          const PlistDictionary* table = oneLine ? keyboards1D_ : keyboards2D_;
+          if (table == nullptr) table = dictionaryAt(root_, oneLine ? KEYBOARD_1D_Key : KEYBOARD_2D_Key);
+          if (table == nullptr || !table->contains(keyboard->second)) {
+            report("layout \"" + id + "\": keyboard \"" + keyboard->second + "\" for \"" + name + "\" is not in \"" +
+                   (oneLine ? KEYBOARD_1D_Key : KEYBOARD_2D_Key) + "\"");
+          }
+        }
+      }
+    }
+    if (!layouts_.count("qwerty")) report("no layout \"qwerty\", the fallback layout");
+  }
+
+  void checkLanguages(const PlistDictionary& languages, const PlistDictionary* glyphs) {
+    if (!languages.contains("default")) report("no language \"default\", the fallback language");
+    for (size_t i = 0; i < languages.size(); ++i) {
+      const std::string where = "language \"" + languages.keys()[i] + "\"";
+      const PlistDictionary* entry = languages.valueAt(i).dictionary();
+      if (entry == nullptr || stringAt(*entry, "defaultLayout") == nullptr || !stringsAt(*entry, "layoutSets")) {
+        report(where + " needs a \"defaultLayout\" string and a \"layoutSets\" array of strings");
+        continue;
+      }
+      const std::string& defaultLayout = *stringAt(*entry, "defaultLayout");
+      if (!layouts_.count(defaultLayout)) report(where + ": default layout \"" + defaultLayout + "\" is not defined");
+      if (const PlistValue* table = entry->find("glyphDefs")) {
+        if (!table->isString()) {
+          report(where + ": \"glyphDefs\" is not a string");
+        } else if (glyphs && !glyphs->contains(*table->string())) {
+          report(where + ": glyph table \"" + *table->string() + "\" is not in \"GlyphDefs\"");
+        }
+      }
+    }
+  }
+
+  void checkFilters(const std::string& where, const PlistDictionary& item, bool readsNotLanguages) {
+    for (const char* key : {"languages", "notlanguages"}) {
+      if (!readsNotLanguages && std::string_view(key) == "notlanguages") continue;
+      if (item.find(key) != nullptr && !stringsAt(item, key)) report(where + ": \"" + key + "\" is not an array of strings");
+    }
+  }
+
+  void checkKeyboards1D(const PlistDictionary& keyboards) {
+    for (size_t k = 0; k < keyboards.size(); ++k) {
+      const std::string where = "1D keyboard \"" + keyboards.keys()[k] + "\"";
+      const PlistArray* items = keyboards.valueAt(k).array();
+      if (items == nullptr) {
+        report(where + " is not an array");
+        continue;
+      }
+      for (size_t i = 0; i < items->size(); ++i) {
+        const std::string at = where + ", item " + std::to_string(i);
+        const PlistDictionary* item = (*items)[i].dictionary();
+        if (item == nullptr) {
+          report(at + " is not a dictionary");
+          continue;
+        }
+        if (stringAt(*item, "glyph") == nullptr) report(at + " has no \"glyph\" string");
+        if (const PlistValue* row = item->find("staggeringRow")) {
+          auto band = row->integer();
+          if (!band || *band < 0 || *band > 2) report(at + ": \"staggeringRow\" is not 0, 1 or 2");
+        }
+        checkFilters(at, *item, true);
+      }
+    }
+  }
+
+  void checkKeyboards2D(const PlistDictionary& keyboards) {
+    for (size_t k = 0; k < keyboards.size(); ++k) {
+      const std::string where = "2D keyboard \"" + keyboards.keys()[k] + "\"";
+      const PlistArray* rows = keyboards.valueAt(k).array();
+      if (rows == nullptr) {
+        report(where + " is not an array of rows");
+        continue;
+      }
+      for (size_t r = 0; r < rows->size(); ++r) {
+        const PlistArray* row = (*rows)[r].array();
+        if (row == nullptr) {
+          report(where + ", row " + std::to_string(r) + " is not an array");
+          continue;
+        }
+        for (size_t i = 0; i < row->size(); ++i) {
+          const std::string at = where + ", row " + std::to_string(r) + ", item " + std::to_string(i);
+          const PlistDictionary* item = (*row)[i].dictionary();
+          if (item == nullptr) {
+            report(at + " is not a dictionary");
+            continue;
+          }
+          const PlistValue* mode = item->find("mode");
+          if (mode != nullptr && !mode->isString()) report(at + ": \"mode\" is not a string");
+          if (mode == nullptr && stringAt(*item, "glyph") == nullptr) report(at + " has neither \"glyph\" nor \"mode\"");
+          if (const PlistValue* second = item->find("secondaryGlyph"); second && !second->isString()) {
+            report(at + ": \"secondaryGlyph\" is not a string");
+          }
+          checkFilters(at, *item, false);
+        }
+      }
+    }
+  }
+
+  const PlistDictionary& root_;
+  const PlistDictionary* keyboards1D_ = nullptr;
+  const PlistDictionary* keyboards2D_ = nullptr;
+  std::set<std::string> layouts_;
+  std::vector<std::string> problems_;
+};
+
+PlistDictionary readBundledDefinitions() {
+  auto bundle = platform::Bundle::main();
+  auto path = bundle->pathForResource(KEYBOARD_DEFINITIONS_RESOURCE, "plist");
+  platform::printLine(path ? "keyboard definitions: " + path->string()
+                           : std::string("keyboard definitions: no ") + KEYBOARD_DEFINITIONS_RESOURCE +
+                                 ".plist in " + bundle->bundlePath().string());
+  if (!path) std::abort();
+  auto root = platform::readPropertyListDictionary(*path);
+  if (!root) {
+    std::fprintf(stderr, "keyboard definitions unreadable: %s\n", root.message().c_str());
+    std::abort();
+  }
+  return std::move(root).value();
+}
+
+}  // namespace
+
+// --- LazyGlyphLoader --------------------------------------------------------------------------
+
+LazyGlyphLoader::LazyGlyphLoader(PlistDictionary rootDictionary) : rootDictionary_(std::move(rootDictionary)) {}
+
+const GlyphDefSet& LazyGlyphLoader::operator[](const std::string& name) {
+  std::lock_guard lock(mutex_);
+  auto& slot = _glyphDefinitionSets[name];
+  if (!slot) slot = std::make_unique<GlyphDefSet>(_loadGlyphDefsForIdentifier(name));
+  return *slot;
+}
+
+std::vector<std::string> LazyGlyphLoader::allKeys() const {
+  std::lock_guard lock(mutex_);
+  std::vector<std::string> keys;
+  for (const auto& [name, set] : _glyphDefinitionSets) keys.push_back(name);
+  return keys;
+}
+
+GlyphDefSet LazyGlyphLoader::_loadGlyphDefsForIdentifier(const std::string& name) const {
+  const PlistValue* table = rootDictionary_.find(name);
+  return GlyphDefSet(name, table ? *table : PlistValue(PlistDictionary{}));
+}
+
+// --- Free functions of the constructor ---------------------------------------------------------
+
+std::pair<std::map<std::string, LayoutDef>, std::map<std::string, LayoutSetDef>> loadLayoutsAndLayoutSets(
+    const PlistDictionary& rootDictionary) {
+  std::map<std::string, LayoutDef> layouts;
+  std::map<std::string, LayoutSetDef> sets;
+  const PlistDictionary* setDefs = dictionaryAt(rootDictionary, LAYOUT_SETS_DEF_KEY);
+  if (setDefs == nullptr) return {layouts, sets};
+  for (size_t s = 0; s < setDefs->size(); ++s) {
+    const PlistDictionary* set = setDefs->valueAt(s).dictionary();
+    if (set == nullptr) continue;
+    LayoutSetDef def{setDefs->keys()[s], {}};
+    for (size_t l = 0; l < set->size(); ++l) {
+      const PlistDictionary* entry = set->valueAt(l).dictionary();
+      auto layout = entry ? LayoutDef::fromDictionary(set->keys()[l], *entry) : std::nullopt;
+      if (!layout) continue;
+      def.layoutIdentifiers.push_back(layout->identifier);
+      layouts.insert_or_assign(layout->identifier, *layout);
+    }
+    sets.insert_or_assign(def.identifier, def);
+  }
+  return {layouts, sets};
+}
+
+std::map<std::string, LanguageDef> loadLanguageDefs(const PlistDictionary& rootDictionary,
+                                                    const std::map<std::string, LayoutSetDef>& layoutSets) {
+  std::map<std::string, LanguageDef> languages;
+  const PlistDictionary* entries = dictionaryAt(rootDictionary, LANGUAGES_KEY);
+  if (entries == nullptr) return languages;
+  for (size_t i = 0; i < entries->size(); ++i) {
+    const PlistDictionary* entry = entries->valueAt(i).dictionary();
+    if (entry == nullptr) continue;
+    if (auto def = languageDefFromEntry(entries->keys()[i], *entry, layoutSets)) {
+      languages.insert_or_assign(def->identifier, *def);
+    }
+  }
+  return languages;
+}
+
+std::vector<std::string> checkKeyboardDefinitions(const PlistDictionary& rootDictionary) {
+  return Checker(rootDictionary).run();
+}
+
+// --- KeyboardDataLoader -------------------------------------------------------------------------
+
+KeyboardDataLoader::KeyboardDataLoader()
+    : KeyboardDataLoader(readBundledDefinitions(), std::string(KEYBOARD_DEFINITIONS_RESOURCE) + ".plist") {}
+
+KeyboardDataLoader::KeyboardDataLoader(PlistDictionary rootDictionary, std::string source, SavedLayoutLookup savedLayout)
+    : rootDictionary_(std::move(rootDictionary)),
+      source_(std::move(source)),
+      savedLayout_(savedLayout ? std::move(savedLayout) : SavedLayoutLookup(loadLayoutIdentifierForLanguage)),
+      glyphDefinitionSets_([this] {
+        const PlistDictionary* glyphs = dictionaryAt(rootDictionary_, GLYPH_DEFS_KEY);
+        return glyphs ? *glyphs : PlistDictionary{};
+      }()) {
+  auto [layouts, sets] = loadLayoutsAndLayoutSets(rootDictionary_);
+  layouts_ = std::move(layouts);
+  layoutSets_ = std::move(sets);
+  _languageDefinitions = loadLanguageDefs(rootDictionary_, layoutSets_);
+  problems_ = checkKeyboardDefinitions(rootDictionary_);
+  for (const std::string& problem : problems_) platform::printLine("keyboard definitions (" + source_ + "): " + problem);
+}
+
+platform::Result<std::shared_ptr<KeyboardDataLoader>> KeyboardDataLoader::fromFile(const std::filesystem::path& path,
+                                                                                    SavedLayoutLookup savedLayout) {
+  auto root = platform::readPropertyListDictionary(path);
+  if (!root) return platform::Error{"keyboard definitions " + path.string() + ": " + root.message()};
+  return std::make_shared<KeyboardDataLoader>(std::move(root).value(), path.string(), std::move(savedLayout));
+}
+
+const PlistDictionary* KeyboardDataLoader::rootTable(const char* key) const { return dictionaryAt(rootDictionary_, key); }
+
+LanguageDef KeyboardDataLoader::languageDefinition(const std::string& languageCode) const {
+  if (auto found = _languageDefinitions.find(languageCode); found != _languageDefinitions.end()) return found->second;
+  auto fallback = _languageDefinitions.find("default");
+  if (fallback == _languageDefinitions.end()) return builtInFallbackLanguage(languageCode);
+  LanguageDef def = fallback->second;
+  def.identifier = languageCode;
+  return def;
+}
+
+std::optional<std::vector<LayoutDef>> KeyboardDataLoader::layoutsForLanguage(const std::string& languageCode) const {
+  const LanguageDef def = languageDefinition(languageCode);
+  std::vector<LayoutDef> result;
+  for (const std::string& id : def.allowedLayouts) {
+    auto layout = layouts_.find(id);
+    if (layout == layouts_.end()) continue;  // reported by the check
+    result.push_back(languageCode == "ru" ? layout->second.russifiedLayout() : layout->second);
+  }
+  return result;
+}
+
+LayoutDef KeyboardDataLoader::defaultLayoutForLanguage(const std::string& languageCode) const {
+  const LanguageDef def = languageDefinition(languageCode);
+  if (auto layout = layouts_.find(def.defaultLayout); layout != layouts_.end()) {
+    return languageCode == "ru" ? layout->second.russifiedLayout() : layout->second;
+  }
+  if (auto qwerty = layouts_.find("qwerty"); qwerty != layouts_.end()) return qwerty->second;
+  return LayoutDef{"qwerty", "QWERTY", {}};  // a file without it has no keys to offer (reported)
+}
+
+std::optional<LayoutDef> KeyboardDataLoader::layoutDefForIdentifier(const std::string& layoutIdentifier,
+                                                                    const LanguageDef& languageDef) const {
+  auto layout = layouts_.find(layoutIdentifier);
+  if (layout == layouts_.end()) return std::nullopt;
+  return languageDef.identifier == "ru" ? layout->second.russifiedLayout() : layout->second;
+}
+
+std::pair<std::string, std::map<std::string, KeyboardDef>> KeyboardDataLoader::keyboardsForLanguage(
+    const std::string& languageCode, const std::optional<std::string>& preferredLayout) {
+  const LanguageDef def = languageDefinition(languageCode);
+  std::string layoutIdentifier = preferredLayout ? *preferredLayout : savedLayout_(def.identifier);
+  std::optional<LayoutDef> layout = layoutDefForIdentifier(layoutIdentifier, def);
+  if (!layout) {
+    // A choice saved for a layout this file no longer defines: the language's default keeps
+    // the keyboard usable.
+    platform::printLine("keyboard definitions (" + source_ + "): no layout \"" + layoutIdentifier + "\" for \"" +
+                        languageCode + "\"; using its default layout");
+    layout = defaultLayoutForLanguage(languageCode);
+    layoutIdentifier = layout->identifier;
+  }
+  std::map<std::string, KeyboardDef> keyboards;
+  for (const auto& [layoutName, keyboardIdentifier] : layout->keyboards) {
+    if (layoutName == LETTERS_1D_LAYOUT_NAME) {
+      keyboards[layoutName] =
+          KeyboardDef{keyboardIdentifier, {loadKeyboardItems1D(keyboardIdentifier, languageCode)}, KeyboardMode::Mode1d};
+    } else {
+      keyboards[layoutName] =
+          KeyboardDef{keyboardIdentifier, loadKeyboardItems2D(keyboardIdentifier, languageCode), KeyboardMode::Mode2d};
+    }
+  }
+  return {layoutIdentifier, keyboards};
+}
+
+std::map<std::string, KeyboardDef> KeyboardDataLoader::_keyboardsForLanguage(const std::string& languageCode,
+                                                                              const std::optional<std::string>& layout) {
+  return keyboardsForLanguage(languageCode, layout).second;
+}
+
+std::shared_ptr<LanguageModel> KeyboardDataLoader::loadLanguageModel(const std::string& languageCode,
+                                                                     const std::optional<std::string>& layoutIdentifier) {
+  auto [layout, keyboards] = keyboardsForLanguage(languageCode, layoutIdentifier);
+  return std::make_shared<LanguageModel>(languageCode, layout, std::move(keyboards));
+}
+
+std::vector<KeyboardItem> KeyboardDataLoader::loadKeyboardItems1D(const std::string& forLayoutIdentifier,
+                                                                  const std::string& language) {
+  const PlistDictionary* table = rootTable(KEYBOARD_1D_Key);
+  const PlistArray* entries = table ? arrayAt(*table, forLayoutIdentifier) : nullptr;
+  if (entries == nullptr) {
+    platform::printLine("failed to find 1D keyboard with identifier " + forLayoutIdentifier);
+    return {};
+  }
+  std::vector<KeyboardItem> items;
+  for (const PlistValue& value : *entries) {
+    const PlistDictionary* entry = value.dictionary();
+    if (entry == nullptr || !itemExistsForLanguage(*entry, language, true)) continue;
+    const std::string* glyph = stringAt(*entry, "glyph");
+    if (glyph == nullptr) continue;  // reported by the check
+    std::optional<int> band;
+    if (const PlistValue* row = entry->find("staggeringRow")) {
+      if (auto n = row->integer(); n && *n >= 0 && *n <= 2) band = static_cast<int>(*n);
+    }
+    items.push_back(KeyboardItem::glyph(*glyph, band));
+  }
+  return items;
+}
+
+std::vector<std::vector<KeyboardItem>> KeyboardDataLoader::loadKeyboardItems2D(const std::string& forLayoutIdentifier,
+                                                                               const std::string& language) {
+  std::string tableName = languageDefinition(language).glyphDefIdentifier.value_or(GLYPH_DEFS_KEY_DEFAULT);
+  if (forLayoutIdentifier == IOS_SPECIALS_LAYOUT_KEY || forLayoutIdentifier == IOS_NUMBERS_LAYOUT_KEY) {
+    tableName = GLYPH_DEFS_KEY_IOS_SPECIALS;
+  }
+  const GlyphDefSet& alternatives = glyphDefinitionSets_[tableName];
+  const PlistDictionary* table = rootTable(KEYBOARD_2D_Key);
+  const PlistArray* rows = table ? arrayAt(*table, forLayoutIdentifier) : nullptr;
+  if (rows == nullptr) return {};
+  std::vector<std::vector<KeyboardItem>> result;
+  for (const PlistValue& rowValue : *rows) {
+    std::vector<KeyboardItem> row;
+    if (const PlistArray* entries = rowValue.array()) {
+      for (const PlistValue& value : *entries) {
+        const PlistDictionary* entry = value.dictionary();
+        if (entry == nullptr || !itemExistsForLanguage(*entry, language, false)) continue;
+        if (const std::string* mode = stringAt(*entry, "mode")) {
+          row.push_back(KeyboardItem::specialKey(*mode));
+          continue;
+        }
+        const std::string* glyph = stringAt(*entry, "glyph");
+        if (glyph == nullptr) continue;  // reported by the check
+        std::optional<std::string> secondary;
+        if (const std::string* s = stringAt(*entry, "secondaryGlyph")) secondary = *s;
+        std::optional<std::vector<PeripheralGlyph>> peripherals;
+        if (auto found = alternatives.glyphs.find(*glyph); found != alternatives.glyphs.end()) peripherals = found->second;
+        row.push_back(KeyboardItem::glyph(*glyph, secondary, peripherals));
+      }
+    }
+    result.push_back(std::move(row));
+  }
+  return result;
+}
+
+KeyboardDataLoader& keyboardDataLoader() {
+  static KeyboardDataLoader loader;  // thread-safe one-time initialisation
+  return loader;
+}
+
+}  // namespace orvala
