@@ -9,15 +9,16 @@
 
 int main(int argc, char** argv) {
   using namespace wordloom::bench;
-  const std::string defaultReference = WORDLOOM_BENCH_DEFAULT_REFERENCE_DIR;
+  const Defaults defaults{WORDLOOM_BENCH_DEFAULT_REFERENCE_DIR,
+                         WORDLOOM_BENCH_DEFAULT_KEYBOARDS};
   const ParsedOptions parsed =
-      parseOptions(std::vector<std::string>(argv + 1, argv + argc), defaultReference);
+      parseOptions(std::vector<std::string>(argv + 1, argv + argc), defaults);
   if (!parsed.error.empty()) {
     std::cerr << "wordloom-bench: " << parsed.error << " (see --help)\n";
     return 2;
   }
   if (parsed.options.help) {
-    std::cout << usageText(defaultReference);
+    std::cout << usageText(defaults);
     return 0;
   }
   const BenchRunResult run = runBenchmark(parsed.options, std::cerr);

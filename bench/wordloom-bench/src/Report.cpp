@@ -51,12 +51,13 @@ std::string reportTable(const BenchReport& report) {
   out << "reference " << o.referenceDir << "\n\n";
 
   out << "Loads (call to completion on the main queue)\n";
-  out << format("  %-5s %10s %10s %16s %12s\n", "mode", "cold s", "warm s", "RSS after MiB",
-                "no key");
+  out << format("  %-5s %-10s %9s %9s %10s %10s %16s %8s\n", "mode", "layout", "key w", "key h",
+                "cold s", "warm s", "RSS after MiB", "no key");
   for (size_t i = 0; i < report.loads.size(); ++i) {
     const ModeLoads& l = report.loads[i];
-    out << format("  %-5s %10.3f %10.3f %16.1f %12zu\n", modeName(l.mode), l.cold.seconds,
-                  l.warm.seconds, mebibytes(l.residentAfterLoadBytes),
+    out << format("  %-5s %-10s %9.4f %9.4f %10.3f %10.3f %16.1f %8zu\n", modeName(l.mode),
+                  l.layoutName.c_str(), l.keyWidth, l.keyHeight, l.cold.seconds, l.warm.seconds,
+                  mebibytes(l.residentAfterLoadBytes),
                   i < report.untypeableWords.size() ? report.untypeableWords[i] : 0);
   }
   out << format("  peak resident memory of the process: %.1f MiB\n\n",
@@ -121,6 +122,7 @@ nlohmann::json reportJson(const BenchReport& report) {
   j["tool"] = "wordloom-bench";
   j["referenceDir"] = o.referenceDir;
   j["phraseFile"] = report.phraseFile;
+  j["keyboardDefinitions"] = o.keyboardDefinitions;
   j["phrases"] = report.phrases;
   j["wordsInPhrases"] = report.wordsInPhrases;
   j["seed"] = o.seed;
@@ -133,6 +135,9 @@ nlohmann::json reportJson(const BenchReport& report) {
   for (size_t i = 0; i < report.loads.size(); ++i) {
     const ModeLoads& l = report.loads[i];
     j["loads"].push_back({{"mode", modeName(l.mode)},
+                          {"layout", l.layoutName},
+                          {"keyWidth", l.keyWidth},
+                          {"keyHeight", l.keyHeight},
                           {"cold", loadJson(l.cold)},
                           {"warm", loadJson(l.warm)},
                           {"residentAfterLoadBytes", l.residentAfterLoadBytes},

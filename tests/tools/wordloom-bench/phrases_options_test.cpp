@@ -92,16 +92,18 @@ TEST_F(PhraseFileTest, MissingFileAndBadUtf8AreErrors) {
 }
 
 TEST(OptionsTest, FlagsAndDefaults) {
-  const ParsedOptions defaults = parseOptions({}, "/ref");
+  const ParsedOptions defaults = parseOptions({}, {"/ref", "/k.plist"});
   ASSERT_TRUE(defaults.error.empty());
   EXPECT_EQ(defaults.options.referenceDir, "/ref");
   EXPECT_EQ(defaults.options.effectivePhraseFile(), "/ref/eval-phrases.txt");
   EXPECT_EQ(defaults.options.noise.size(), 3u);
+  EXPECT_EQ(defaults.options.keyboardDefinitions, "/k.plist");
 
   const ParsedOptions p = parseOptions(
       {"--mode", "1d", "--noise=0.3,0.5:0.25", "--seed", "42", "--phrases", "10", "--json",
-       "--reference", "/r", "--phrase-file", "/p.txt", "--no-emoji", "--aspect-ratio", "1.5"},
-      "/ref");
+       "--reference", "/r", "--phrase-file", "/p.txt", "--no-emoji", "--aspect-ratio", "1.5",
+       "--keyboards", "/other.plist"},
+      {"/ref", "/k.plist"});
   ASSERT_TRUE(p.error.empty()) << p.error;
   EXPECT_EQ(p.options.modes, std::vector<Mode>{Mode::OneD});
   EXPECT_EQ(p.options.noise, (std::vector<NoiseLevel>{{0.3, 0.3}, {0.5, 0.25}}));
@@ -112,6 +114,7 @@ TEST(OptionsTest, FlagsAndDefaults) {
   EXPECT_TRUE(p.options.smartSpace);
   EXPECT_EQ(p.options.effectivePhraseFile(), "/p.txt");
   EXPECT_EQ(p.options.aspectRatio, 1.5);
+  EXPECT_EQ(p.options.keyboardDefinitions, "/other.plist");
 }
 
 TEST(OptionsTest, BadCommandLinesSayWhatIsWrong) {
@@ -130,7 +133,7 @@ TEST(OptionsTest, BadCommandLinesSayWhatIsWrong) {
                         Case{{"--phrases", "12abc"}, "--phrases must be"},
                         Case{{"--aspect-ratio", "0"}, "--aspect-ratio must be"},
                         Case{{"--json=yes"}, "takes no value"}}) {
-    const ParsedOptions p = parseOptions(c.args, "/ref");
+    const ParsedOptions p = parseOptions(c.args, {"/ref", "/k.plist"});
     EXPECT_NE(p.error.find(c.message), std::string::npos) << c.args[0] << ": " << p.error;
   }
 }

@@ -6,14 +6,19 @@
 #include <vector>
 
 #include "Wordloom/disambigtools/src/layout.h"
-#include "bench/wordloom-bench/src/BenchRun.h"
+#include "bench/wordloom-bench/src/EnglishKeyboard.h"
 #include "bench/wordloom-bench/src/Typist.h"
 
 namespace wordloom::bench {
 namespace {
 
-KeyGeometry geometry2d() { return KeyGeometry(englishLayout(Mode::TwoD)); }
-KeyGeometry geometry1d() { return KeyGeometry(englishLayout(Mode::OneD)); }
+// The engine's own English layouts, without the keyboard's points.
+KeyGeometry geometry2d() { return KeyGeometry(DisambiguatorLayout::basicQwertyLayout2d()); }
+KeyGeometry geometry1d() {
+  return KeyGeometry(DisambiguatorLayout::initWithGlyphString(feDefault1DGlyphsLatin, "en", "qwerty"));
+}
+
+const std::string kDefinitions = std::string(ORVALA_SOURCE_DIR) + "/Resources/orvala_keyboards_ios.plist";
 
 TEST(KeyGeometryTest, KeySizesAndCentresOfTheEnglishLayouts) {
   const KeyGeometry g2 = geometry2d();
@@ -40,6 +45,30 @@ TEST(KeyGeometryTest, KeySizesAndCentresOfTheEnglishLayouts) {
     EXPECT_NEAR(centre->x, (k + 0.5) / 26.0, 1e-6) << line[k];
     EXPECT_NEAR(centre->y, heights[k % 3], 1e-6) << line[k];
   }
+}
+
+TEST(KeyGeometryTest, TheKeyboardsEnglishLayoutsPlaceTheKeysWhereTheEngineLooks) {
+  for (Mode mode : {Mode::TwoD, Mode::OneD}) {
+    SCOPED_TRACE(modeName(mode));
+    const platform::Result<LetterKeyboard> keyboard = englishKeyboard(kDefinitions, mode);
+    ASSERT_TRUE(keyboard) << keyboard.message();
+    const KeyGeometry g(keyboard->engineLayout, keyboard->keyPoints);
+    EXPECT_EQ(g.is2d(), mode == Mode::TwoD);
+    EXPECT_GT(g.keyWidth(), 0.0);
+    EXPECT_GT(g.keyHeight(), 0.0);
+    for (UChar32 c = 'a'; c <= 'z'; ++c) {
+      const auto centre = g.centreOf(c);
+      ASSERT_TRUE(centre) << static_cast<char>(c);
+      // The engine reads the same key there: its nearest glyph to the key's point is the letter.
+      const FePosition at = {mode == Mode::TwoD, static_cast<float>(centre->x),
+                             static_cast<float>(centre->y)};
+      EXPECT_EQ(feKeyboardLayoutGetNearestGlyph(keyboard->engineLayout->cLayout(), at, 2.0f), c)
+          << static_cast<char>(c);
+    }
+  }
+  const platform::Result<LetterKeyboard> missing = englishKeyboard("/nonexistent.plist", Mode::TwoD);
+  EXPECT_FALSE(missing);
+  EXPECT_FALSE(missing.message().empty());
 }
 
 TEST(TypistTest, SameSeedSameTapsOtherSeedOtherTaps) {
