@@ -7,22 +7,18 @@
 #include "bench/wordloom-bench/src/Options.h"
 #include "bench/wordloom-bench/src/Report.h"
 
-#ifndef WORDLOOM_BENCH_DEFAULT_REFERENCE_DIR
-#define WORDLOOM_BENCH_DEFAULT_REFERENCE_DIR "bundle/en"
-#endif
-
 int main(int argc, char** argv) {
   using namespace wordloom::bench;
-  const std::string defaultReference = WORDLOOM_BENCH_DEFAULT_REFERENCE_DIR;
+  const Defaults defaults{WORDLOOM_BENCH_DEFAULT_REFERENCE_DIR,
+                         WORDLOOM_BENCH_DEFAULT_KEYBOARDS};
   const ParsedOptions parsed =
-      parseOptions(std::vector<std::string>(argv + 1, argv + argc), defaultReference);
+      parseOptions(std::vector<std::string>(argv + 1, argv + argc), defaults);
   if (!parsed.error.empty()) {
-    std::cerr << "wordloom-bench: " << parsed.error << "\n"
-              << "Try 'wordloom-bench --help'.\n";
+    std::cerr << "wordloom-bench: " << parsed.error << " (see --help)\n";
     return 2;
   }
   if (parsed.options.help) {
-    std::cout << usageText(defaultReference);
+    std::cout << usageText(defaults);
     return 0;
   }
   const BenchRunResult run = runBenchmark(parsed.options, std::cerr);

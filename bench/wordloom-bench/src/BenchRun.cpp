@@ -7,7 +7,7 @@
 #include <ostream>
 #include <system_error>
 
-#include "Wordloom/disambigtools/src/layout.h"
+#include "bench/wordloom-bench/src/EnglishKeyboard.h"
 #include "bench/wordloom-bench/src/Phrases.h"
 #include "bench/wordloom-bench/src/ProcessMemory.h"
 #include "bench/wordloom-bench/src/Typist.h"
@@ -47,6 +47,7 @@ WordOutcome judge(const PhraseWord& word, size_t taps, const RequestOutcome& req
   WordOutcome outcome;
   outcome.taps = taps;
   outcome.latencyMs = request.latencyMs;
+  outcome.cpuMs = request.cpuMs;
   outcome.candidatesEvaluated = request.candidatesEvaluated;
   if (!request.results) return outcome;
   outcome.answered = true;
@@ -69,11 +70,6 @@ std::string describeLoadFailure(Mode mode, const char* which, const LoadOutcome&
 }
 
 }  // namespace
-
-std::shared_ptr<DisambiguatorLayout> englishLayout(Mode mode) {
-  if (mode == Mode::TwoD) return DisambiguatorLayout::basicQwertyLayout2d();
-  return DisambiguatorLayout::initWithGlyphString(feDefault1DGlyphsLatin, "en", "qwerty");
-}
 
 BenchRunResult runBenchmark(const Options& options, std::ostream& progress) {
   BenchRunResult run;
@@ -112,21 +108,28 @@ BenchRunResult runBenchmark(const Options& options, std::ostream& progress) {
 
   EngineDriver driver;
   for (Mode mode : options.modes) {
-    std::shared_ptr<DisambiguatorLayout> layout = englishLayout(mode);
+    platform::Result<LetterKeyboard> keyboard = englishKeyboard(options.keyboardDefinitions, mode);
+    if (!keyboard) {
+      run.error = keyboard.message();
+      return run;
+    }
+    std::shared_ptr<DisambiguatorLayout> layout = keyboard->engineLayout;
+    const KeyGeometry geometry(layout, keyboard->keyPoints);
     const std::string mutableDir = scratch.path() + "/mutable-" + modeName(mode);
     ModeLoads loads;
     loads.mode = mode;
+    loads.layoutName = keyboard->layoutName;
+    loads.keyWidth = geometry.keyWidth();
+    loads.keyHeight = geometry.keyHeight();
     progress << "loading " << modeName(mode) << " (cold)\n" << std::flush;
-    loads.cold = driver.load(options.referenceDir, mutableDir, englishLayout(mode),
-                             kLoadTimeoutSeconds);
+    loads.cold = driver.load(options.referenceDir, mutableDir, layout, kLoadTimeoutSeconds);
     if (!loads.cold.loaded()) {
       run.error = describeLoadFailure(mode, "cold", loads.cold);
       return run;
     }
     driver.unload();
     progress << "loading " << modeName(mode) << " (warm)\n" << std::flush;
-    loads.warm = driver.load(options.referenceDir, mutableDir, englishLayout(mode),
-                             kLoadTimeoutSeconds);
+    loads.warm = driver.load(options.referenceDir, mutableDir, layout, kLoadTimeoutSeconds);
     if (!loads.warm.loaded()) {
       run.error = describeLoadFailure(mode, "warm", loads.warm);
       return run;
@@ -134,7 +137,6 @@ BenchRunResult runBenchmark(const Options& options, std::ostream& progress) {
     loads.residentAfterLoadBytes = currentResidentBytes();
     report.loads.push_back(loads);
 
-    const KeyGeometry geometry(layout);
     size_t untypeable = 0;
     bool countedUntypeable = false;
     for (const NoiseLevel& noise : options.noise) {

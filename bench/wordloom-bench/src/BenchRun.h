@@ -15,12 +15,11 @@
 
 namespace wordloom::bench {
 
-// The English letter layout of a mode as the engine's own layouts give it: three-row QWERTY in
-// 2-D, the default 1-D glyph line (the QWERTY keys column by column) in 1-D.
-std::shared_ptr<DisambiguatorLayout> englishLayout(Mode mode);
-
 struct ModeLoads {
   Mode mode = Mode::TwoD;
+  std::string layoutName;     // the keyboard's layout identifier
+  double keyWidth = 0;        // the typist's key sizes in the unit square
+  double keyHeight = 0;
   LoadOutcome cold;  // first open: the lexicon copied, the word-shape trees built and cached
   LoadOutcome warm;  // the same folders again: trees read from the cache
   uint64_t residentAfterLoadBytes = 0;

@@ -1,5 +1,7 @@
 #include "bench/wordloom-bench/src/EngineDriver.h"
 
+#include <time.h>
+
 #include <chrono>
 
 #include "Platform/foundation/RunLoop.h"
@@ -9,6 +11,12 @@ namespace {
 
 double secondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double processCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 }  // namespace
@@ -81,9 +89,11 @@ RequestOutcome EngineDriver::request(const std::vector<std::shared_ptr<Tap>>& ta
   auto input = DisambiguatorInput::inputWithTapArray(taps);
   receiver_->expect(input);
   const int64_t candidatesBefore = engine_->candidatesEvaluated();
+  const double cpuStart = processCpuMs();
   const auto start = std::chrono::steady_clock::now();
   engine_->disambiguateWithInput(input, context, aspectRatio, smartSpace, includeEmoji);
   platform::RunLoop::main().runUntil([&] { return receiver_->answered(); }, timeoutSeconds);
+  outcome.cpuMs = processCpuMs() - cpuStart;
   if (!receiver_->answered()) {
     outcome.latencyMs = secondsSince(start) * 1000.0;
     return outcome;

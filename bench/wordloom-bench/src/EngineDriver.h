@@ -23,6 +23,9 @@ struct LoadOutcome {
 struct RequestOutcome {
   std::shared_ptr<DisambiguatorResults> results;  // nullptr: nothing was delivered in time
   double latencyMs = 0;
+  // Processor time of the whole process over the request: the search on the engine's queue
+  // (the waiting main thread sleeps), unaffected by other processes on a busy machine.
+  double cpuMs = 0;
   int64_t candidatesEvaluated = -1;  // candidates the search scored
 };
 

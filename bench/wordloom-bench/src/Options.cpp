@@ -68,11 +68,11 @@ std::string Options::effectivePhraseFile() const {
   return phraseFile.empty() ? referenceDir + "/eval-phrases.txt" : phraseFile;
 }
 
-ParsedOptions parseOptions(const std::vector<std::string>& args,
-                           const std::string& defaultReferenceDir) {
+ParsedOptions parseOptions(const std::vector<std::string>& args, const Defaults& defaults) {
   ParsedOptions parsed;
   Options& o = parsed.options;
-  o.referenceDir = defaultReferenceDir;
+  o.referenceDir = defaults.referenceDir;
+  o.keyboardDefinitions = defaults.keyboardDefinitions;
   auto fail = [&](const std::string& message) {
     parsed.error = message;
     return parsed;
@@ -85,6 +85,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args,
       flag = flag.substr(0, eq);
     }
     const bool takesValue = flag == "--phrase-file" || flag == "--reference" ||
+                            flag == "--keyboards" ||
                             flag == "--mode" || flag == "--noise" || flag == "--seed" ||
                             flag == "--phrases" || flag == "--aspect-ratio";
     std::string value;
@@ -114,6 +115,9 @@ ParsedOptions parseOptions(const std::vector<std::string>& args,
     } else if (flag == "--reference") {
       if (value.empty()) return fail("--reference needs a folder");
       o.referenceDir = value;
+    } else if (flag == "--keyboards") {
+      if (value.empty()) return fail("--keyboards needs a path");
+      o.keyboardDefinitions = value;
     } else if (flag == "--mode") {
       auto modes = parseModes(value);
       if (!modes) return fail("--mode must be 1d, 2d or both, not '" + value + "'");
@@ -144,7 +148,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args,
   return parsed;
 }
 
-std::string usageText(const std::string& defaultReferenceDir) {
+std::string usageText(const Defaults& defaults) {
   return "Usage: wordloom-bench [options]\n"
          "\n"
          "Types phrases with a simulated typist through the engine object, as the keyboard uses\n"
@@ -155,7 +159,9 @@ std::string usageText(const std::string& defaultReferenceDir) {
          "\n"
          "Options:\n"
          "  --reference DIR      the language's reference folder (reference.db, reference.ver,\n"
-         "                       n-gram files); default " + defaultReferenceDir + "\n"
+         "                       n-gram files); default " + defaults.referenceDir + "\n"
+         "  --keyboards PATH     the keyboard-definition file whose English letter layouts are\n"
+         "                       typed on; default " + defaults.keyboardDefinitions + "\n"
          "  --phrase-file PATH   phrases to type, one a line; default DIR/eval-phrases.txt (the\n"
          "                       held-out evaluation phrases that wordloom-build writes)\n"
          "  --phrases N          type at most the first N phrases (default 500)\n"

@@ -21,6 +21,7 @@ struct NoiseLevel {
 struct Options {
   std::string referenceDir;   // the language's reference folder
   std::string phraseFile;     // empty: <referenceDir>/eval-phrases.txt
+  std::string keyboardDefinitions;  // the keyboard-definition file with the English layouts
   std::vector<Mode> modes{Mode::TwoD, Mode::OneD};
   std::vector<NoiseLevel> noise{{0.2, 0.2}, {0.4, 0.4}, {0.6, 0.6}};
   uint64_t seed = 1;
@@ -39,10 +40,15 @@ struct ParsedOptions {
   std::string error;  // empty when the command line is valid
 };
 
-// Parses argv[1..]; `defaultReferenceDir` is the reference folder when none is given.
-ParsedOptions parseOptions(const std::vector<std::string>& args,
-                           const std::string& defaultReferenceDir);
+// The folders and files used when the command line names none.
+struct Defaults {
+  std::string referenceDir;
+  std::string keyboardDefinitions;
+};
 
-std::string usageText(const std::string& defaultReferenceDir);
+// Parses argv[1..].
+ParsedOptions parseOptions(const std::vector<std::string>& args, const Defaults& defaults);
+
+std::string usageText(const Defaults& defaults);
 
 }  // namespace wordloom::bench

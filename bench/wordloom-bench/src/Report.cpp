@@ -51,30 +51,36 @@ std::string reportTable(const BenchReport& report) {
   out << "reference " << o.referenceDir << "\n\n";
 
   out << "Loads (call to completion on the main queue)\n";
-  out << format("  %-5s %10s %10s %16s %12s\n", "mode", "cold s", "warm s", "RSS after MiB",
-                "no key");
+  out << format("  %-5s %-10s %9s %9s %10s %10s %16s %8s\n", "mode", "layout", "key w", "key h",
+                "cold s", "warm s", "RSS after MiB", "no key");
   for (size_t i = 0; i < report.loads.size(); ++i) {
     const ModeLoads& l = report.loads[i];
-    out << format("  %-5s %10.3f %10.3f %16.1f %12zu\n", modeName(l.mode), l.cold.seconds,
-                  l.warm.seconds, mebibytes(l.residentAfterLoadBytes),
+    out << format("  %-5s %-10s %9.4f %9.4f %10.3f %10.3f %16.1f %8zu\n", modeName(l.mode),
+                  l.layoutName.c_str(), l.keyWidth, l.keyHeight, l.cold.seconds, l.warm.seconds,
+                  mebibytes(l.residentAfterLoadBytes),
                   i < report.untypeableWords.size() ? report.untypeableWords[i] : 0);
   }
   out << format("  peak resident memory of the process: %.1f MiB\n\n",
                 mebibytes(report.peakResidentBytes));
 
-  out << "Accuracy and latency (one request per word; latency = request to results, ms)\n";
-  out << format("  %-5s %-7s %6s %7s %7s %7s %8s | %7s %7s %7s %7s | %8s %8s %8s\n", "mode",
-                "noise", "words", "top-1", "top-3", "literal", "answered", "median", "p95",
-                "p99", "max", "cand.med", "cand.p95", "cand.max");
+  out << "Accuracy and latency (one request per word; latency = request to results on the main\n"
+         "queue, cpu = processor time of the request, both ms; cand = candidates scored)\n";
+  out << format("  %-5s %-7s %6s %7s %7s %7s %8s | %7s %7s %7s %7s | %7s %7s %7s | %8s %8s %8s\n",
+                "mode", "noise", "words", "top-1", "top-3", "literal", "answered", "median",
+                "p95", "p99", "max", "cpu.med", "cpu.p95", "cpu.max", "cand.med", "cand.p95",
+                "cand.max");
   for (const SettingResult& s : report.settings) {
     const SettingStatistics& st = s.stats;
     const Summary lat = st.latency();
     const Summary cand = st.candidates();
-    out << format("  %-5s %-7s %6zu %7s %7s %7s %8zu | %7.2f %7.2f %7.2f %7.2f | %8.0f %8.0f %8.0f\n",
+    const Summary cpu = st.cpu();
+    out << format("  %-5s %-7s %6zu %7s %7s %7s %8zu | %7.2f %7.2f %7.2f %7.2f | %7.2f %7.2f %7.2f"
+                  " | %8.0f %8.0f %8.0f\n",
                   modeName(s.mode), noiseLabel(s.noise).c_str(), st.words(),
                   percent(st.top1(), st.words()).c_str(), percent(st.top3(), st.words()).c_str(),
                   percent(st.literal(), st.words()).c_str(), st.answered(), lat.median, lat.p95,
-                  lat.p99, lat.max, cand.median, cand.p95, cand.max);
+                  lat.p99, lat.max, cpu.median, cpu.p95, cpu.max, cand.median, cand.p95,
+                  cand.max);
   }
 
   std::set<size_t> tapCounts;
@@ -116,6 +122,7 @@ nlohmann::json reportJson(const BenchReport& report) {
   j["tool"] = "wordloom-bench";
   j["referenceDir"] = o.referenceDir;
   j["phraseFile"] = report.phraseFile;
+  j["keyboardDefinitions"] = o.keyboardDefinitions;
   j["phrases"] = report.phrases;
   j["wordsInPhrases"] = report.wordsInPhrases;
   j["seed"] = o.seed;
@@ -128,6 +135,9 @@ nlohmann::json reportJson(const BenchReport& report) {
   for (size_t i = 0; i < report.loads.size(); ++i) {
     const ModeLoads& l = report.loads[i];
     j["loads"].push_back({{"mode", modeName(l.mode)},
+                          {"layout", l.layoutName},
+                          {"keyWidth", l.keyWidth},
+                          {"keyHeight", l.keyHeight},
                           {"cold", loadJson(l.cold)},
                           {"warm", loadJson(l.warm)},
                           {"residentAfterLoadBytes", l.residentAfterLoadBytes},
@@ -154,6 +164,7 @@ nlohmann::json reportJson(const BenchReport& report) {
                              {"literalRate", st.literalRate()},
                              {"latencyMs", summaryJson(st.latency())},
                              {"latencyMsByTaps", byTaps},
+                             {"cpuMs", summaryJson(st.cpu())},
                              {"candidatesPerRequest", summaryJson(st.candidates())}});
   }
   return j;

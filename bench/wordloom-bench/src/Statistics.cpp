@@ -35,6 +35,7 @@ void SettingStatistics::add(const WordOutcome& outcome) {
   if (outcome.top3) ++top3_;
   if (outcome.literal) ++literal_;
   latencies_.push_back(outcome.latencyMs);
+  cpu_.push_back(outcome.cpuMs);
   latenciesByTaps_[outcome.taps].push_back(outcome.latencyMs);
   if (outcome.candidatesEvaluated >= 0) {
     candidates_.push_back(static_cast<double>(outcome.candidatesEvaluated));

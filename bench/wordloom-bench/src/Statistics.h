@@ -32,6 +32,7 @@ struct WordOutcome {
   bool literal = false;   // the literal reading (nearest key per tap) is
   size_t taps = 0;
   double latencyMs = 0;               // request to results on the main queue
+  double cpuMs = 0;                   // processor time of the request
   int64_t candidatesEvaluated = -1;   // -1 when unknown
 };
 
@@ -52,6 +53,8 @@ class SettingStatistics {
   // Latency of answered requests, in milliseconds; overall and by number of taps.
   Summary latency() const { return summarize(latencies_); }
   std::map<size_t, Summary> latencyByTaps() const;
+  // Processor time of answered requests, in milliseconds.
+  Summary cpu() const { return summarize(cpu_); }
   // Candidates scored per answered request (empty when the engine gave no count).
   Summary candidates() const { return summarize(candidates_); }
 
@@ -66,6 +69,7 @@ class SettingStatistics {
   std::vector<double> latencies_;
   std::map<size_t, std::vector<double>> latenciesByTaps_;
   std::vector<double> candidates_;
+  std::vector<double> cpu_;
 };
 
 }  // namespace wordloom::bench

@@ -40,47 +40,55 @@ double smallestGap(std::vector<double> values, double fallback) {
 
 }  // namespace
 
-KeyGeometry::KeyGeometry(std::shared_ptr<DisambiguatorLayout> layout)
-    : layout_(std::move(layout)) {
+KeyGeometry::KeyGeometry(std::shared_ptr<DisambiguatorLayout> layout,
+                         std::map<UChar32, KeyPoint> keyPoints)
+    : layout_(std::move(layout)), keyPoints_(std::move(keyPoints)) {
   const FeKeyboardLayout* c = layout_->cLayout();
   is2d_ = c->is2d;
   const double single = c->nGlyphs > 0 ? 1.0 / c->nGlyphs : 1.0;
-  if (!is2d_) {
-    std::vector<double> xs;
-    for (int i = 0; i < c->nGlyphs; ++i) xs.push_back(c->glyphs[i].pos.x);
-    keyWidth_ = smallestGap(xs, single);
-    keyHeight_ = 1.0 / 3.0;
-    return;
-  }
-  // Key width: the smallest gap between keys of one row; row pitch: between the rows.
+  // Key width: the smallest gap between neighbouring keys (of one row in 2-D, along the line in
+  // 1-D); row pitch: the smallest gap between the rows (the staggering heights in 1-D).
   std::vector<double> rows;
   std::vector<std::vector<double>> xsByRow;
-  for (int i = 0; i < c->nGlyphs; ++i) {
-    const double y = c->glyphs[i].pos.y;
-    auto it = std::find_if(rows.begin(), rows.end(), [&](double r) { return std::abs(r - y) < 1e-6; });
+  std::vector<double> allXs;
+  for (int k = 0; k < c->nGlyphs; ++k) {
+    const KeyPoint p = pointOfGlyph(k);
+    allXs.push_back(p.x);
+    auto it = std::find_if(rows.begin(), rows.end(), [&](double r) { return std::abs(r - p.y) < 1e-6; });
     if (it == rows.end()) {
-      rows.push_back(y);
+      rows.push_back(p.y);
       xsByRow.emplace_back();
       it = rows.end() - 1;
     }
-    xsByRow[it - rows.begin()].push_back(c->glyphs[i].pos.x);
+    xsByRow[it - rows.begin()].push_back(p.x);
   }
-  keyWidth_ = std::numeric_limits<double>::infinity();
-  for (const auto& xs : xsByRow) keyWidth_ = std::min(keyWidth_, smallestGap(xs, 1.0));
-  if (!std::isfinite(keyWidth_)) keyWidth_ = single;
-  keyHeight_ = smallestGap(rows, 1.0);
+  if (is2d_) {
+    keyWidth_ = std::numeric_limits<double>::infinity();
+    for (const auto& xs : xsByRow) keyWidth_ = std::min(keyWidth_, smallestGap(xs, 1.0));
+    if (!std::isfinite(keyWidth_)) keyWidth_ = single;
+  } else {
+    keyWidth_ = smallestGap(allXs, single);
+  }
+  keyHeight_ = smallestGap(rows, 1.0 / 3.0);
+}
+
+KeyPoint KeyGeometry::pointOfGlyph(int k) const {
+  const FePositionedGlyph& glyph = layout_->cLayout()->glyphs[k];
+  if (auto it = keyPoints_.find(glyph.glyph); it != keyPoints_.end()) return it->second;
+  if (is2d_) return KeyPoint{glyph.pos.x, glyph.pos.y};
+  // The keyboard draws the k-th key of the line at the k-th staggering height.
+  return KeyPoint{glyph.pos.x, kStaggerHeights[k % 3]};
 }
 
 std::optional<KeyPoint> KeyGeometry::centreOf(UChar32 c) const {
   const FeKeyboardLayout* layout = layout_->cLayout();
   FePosition pos;
   if (!feKeyboardLayoutGetPosition(layout, c, &pos)) return std::nullopt;
-  if (is2d_) return KeyPoint{pos.x, pos.y};
-  // The keyboard draws the k-th key of the line at the k-th staggering height.
   for (int k = 0; k < layout->nGlyphs; ++k) {
-    if (layout->glyphs[k].pos.x == pos.x) return KeyPoint{pos.x, kStaggerHeights[k % 3]};
+    const FePosition& g = layout->glyphs[k].pos;
+    if (g.x == pos.x && (!is2d_ || g.y == pos.y)) return pointOfGlyph(k);
   }
-  return KeyPoint{pos.x, 0.5};
+  return std::nullopt;
 }
 
 Typist::Typist(KeyGeometry geometry, double noiseX, double noiseY, uint64_t seed)

@@ -10,6 +10,7 @@
 // runs at different noise levels type with the same underlying errors.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,12 +29,14 @@ struct KeyPoint {
   friend bool operator==(const KeyPoint&, const KeyPoint&) = default;
 };
 
-// Where each key lies, from the engine layout the keyboard hands to the engine. On a 1-D layout
-// the keys are spaced along the line and, as the keyboard draws them, staggered over three
-// heights (y = 1/6, 1/2, 5/6 in turn); the engine reads only x there.
+// Where each key lies: the keyboard's points of the keys (by lower-case glyph) where given, else
+// the engine layout's own positions, on a 1-D layout spaced along the line and staggered over
+// three heights (y = 1/6, 1/2, 5/6 in turn) as the keyboard draws them; the engine reads only x
+// there. Which key types a character is the engine layout's answer.
 class KeyGeometry {
  public:
-  explicit KeyGeometry(std::shared_ptr<DisambiguatorLayout> layout);
+  explicit KeyGeometry(std::shared_ptr<DisambiguatorLayout> layout,
+                       std::map<UChar32, KeyPoint> keyPoints = {});
 
   bool is2d() const { return is2d_; }
   // Horizontal distance between neighbouring keys of a row, and between rows.
@@ -45,7 +48,11 @@ class KeyGeometry {
   const DisambiguatorLayout& layout() const { return *layout_; }
 
  private:
+  // The point of the k-th glyph of the engine layout.
+  KeyPoint pointOfGlyph(int k) const;
+
   std::shared_ptr<DisambiguatorLayout> layout_;
+  std::map<UChar32, KeyPoint> keyPoints_;
   bool is2d_ = false;
   double keyWidth_ = 0;
   double keyHeight_ = 0;
