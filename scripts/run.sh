@@ -16,18 +16,27 @@ export ORVALA_ROOT
 trap 'rm -rf "$ORVALA_ROOT"' EXIT
 
 say() { printf '\n== %s\n' "$*"; }
+# Prints the arguments as a command line (the demonstration's own, without quotes inside them).
+args() {
+  local a
+  for a in "$@"; do
+    case "$a" in
+      *[[:space:]]*) printf ' "%s"' "$a" ;;
+      *) printf ' %s' "$a" ;;
+    esac
+  done
+  printf '\n'
+}
 show() {
   printf '$ orvala-sim'
-  printf ' %q' "$@"
-  printf '\n'
+  args "$@"
   "$sim" "$@"
 }
 show_input() {
   local input=$1
   shift
-  printf '$ printf %q | orvala-sim' "$input"
-  printf ' %q' "$@"
-  printf '\n'
+  printf "\$ printf '%s' | orvala-sim" "$input"
+  args "$@"
   printf "$input" | "$sim" "$@"
 }
 
