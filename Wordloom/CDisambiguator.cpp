@@ -279,6 +279,11 @@ bool CDisambiguator::isLoaded() const {
   return loaded_;
 }
 
+int64_t CDisambiguator::candidatesEvaluated() const {
+  std::lock_guard lock(mutex_);
+  return engine_ != nullptr ? engine_->candidatesEvaluated : 0;
+}
+
 bool CDisambiguator::is2d() const {
   std::lock_guard lock(mutex_);
   return firstLayoutIs2d(engine_);

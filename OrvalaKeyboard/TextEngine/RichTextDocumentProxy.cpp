@@ -136,7 +136,8 @@ std::vector<std::string> RichTextDocumentProxy::getHistory(std::optional<int> li
   for (std::size_t i = c.size(); i > 0;) {
     --i;
     const bool sentenceEnds = isSentenceDelimiter(c[i]);
-    if (!sentenceEnds && !isDelimiter(c[i]) && i != 0) continue;
+    // The same word rule as everywhere: "don't" and "e-mail" are one word each.
+    if (!sentenceEnds && !isWordBreak(c[i]) && i != 0) continue;
     // A stretch that reaches the start of the text begins there, even at a delimiter; one that
     // reaches a sentence delimiter begins after it (the sentence's first word, also when no
     // space follows the delimiter).

@@ -49,7 +49,7 @@ class TextManipulator {
   // The text before the cursor without the word in progress: the word engine's context.
   virtual std::string getContext() const = 0;
   // The words of the current sentence before the word in progress, most recent first, split at
-  // every delimiter; at most `limit` of them when a limit is given.
+  // every word-break character; at most `limit` of them when a limit is given.
   virtual std::vector<std::string> getHistory(std::optional<int> limit) const = 0;
   // The first character before the cursor that is not whitespace, when it is a delimiter.
   virtual std::optional<std::string> getFirstConnectedDelimiter() const = 0;
