@@ -6,7 +6,6 @@
 #include <condition_variable>
 #include <cstdio>
 #include <filesystem>
-#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -16,7 +15,6 @@
 #include "Platform/foundation/RunLoop.h"
 #include "Wordloom/disambigtools/src/disambiguate.h"
 #include "Wordloom/disambigtools/src/disambiguator.h"
-#include "Wordloom/disambigtools/src/emoji.h"
 #include "Wordloom/disambigtools/src/feerror.h"
 #include "Wordloom/disambigtools/src/layout.h"
 #include "Wordloom/disambigtools/src/util.h"
@@ -78,30 +76,6 @@ struct PredictionSlot {
   bool abandoned = false;
   FeDisambiguatorResults* result = nullptr;
 };
-
-// Up to `count` emoji for the text from the first English module and the recent emoji, as a
-// result list; nullptr when a newer request set the termination flag meanwhile.
-std::shared_ptr<DisambiguatorResults> predictEmoji(FeDisambiguator* engine, const char* text,
-                                                   int count) {
-  engine->terminate.store(false);
-  FeVocab* vocab = nullptr;
-  for (int i = 0; i < engine->nLanguageModules && vocab == nullptr; ++i) {
-    if (std::string_view(feLanguageModuleLanguage(engine->languageModules[i])) == "en") {
-      vocab = engine->languageModules[i]->vocab;
-    }
-  }
-  FeScoredEmojiGroup* emoji = fePredictEmojiWithRecents(vocab, engine->recents, text, count);
-  if (engine->terminate.load() || emoji == nullptr || emoji->count == 0) {
-    feScoredEmojiGroupFree(&emoji);
-    return nullptr;
-  }
-  std::vector<DisambiguatorResult> results;
-  for (int i = 0; i < emoji->count; ++i) {
-    results.emplace_back(emoji->items[i].emoji, emoji->items[i].score, 0, 0);
-  }
-  feScoredEmojiGroupFree(&emoji);
-  return std::make_shared<DisambiguatorResults>(std::move(results), DisambiguatorResult());
-}
 
 std::mutex& sharedMutex() {
   static std::mutex mutex;
@@ -305,6 +279,11 @@ bool CDisambiguator::isLoaded() const {
   return loaded_;
 }
 
+int64_t CDisambiguator::candidatesEvaluated() const {
+  std::lock_guard lock(mutex_);
+  return engine_ != nullptr ? engine_->candidatesEvaluated : 0;
+}
+
 bool CDisambiguator::is2d() const {
   std::lock_guard lock(mutex_);
   return firstLayoutIs2d(engine_);
@@ -486,10 +465,13 @@ void CDisambiguator::predictEmojiFromInput(const std::string& text,
   std::weak_ptr<platform::BlockOperation> weakOperation = operation;
   operation->addExecutionBlock([this, weakOperation, delivery, text] {
     if (!beginRead(weakOperation)) return;  // the delivery answers nullptr
-    std::shared_ptr<DisambiguatorResults> predicted =
-        predictEmoji(engine_, text.c_str(), kEmojiCount);
+    FeDisambiguatorResults* predicted =
+        feDisambiguatorPredictEmoji(engine_, text.c_str(), kEmojiCount);
     endRead();
-    if (predicted) delivery->deliver(std::move(predicted));
+    if (predicted != nullptr && predicted->count > 0) {
+      delivery->deliver(DisambiguatorResults::disambiguatorResultsFromC(predicted));
+    }
+    feDisambiguatorResultsFree(&predicted);
   });
   addReadOperation(operation);
 }

@@ -94,6 +94,11 @@ class CDisambiguator final : public Disambiguator,
   // Queues writing every changed word-shape index to the cache database.
   void doFlush();
 
+  // Diagnostics for benchmarks: candidates the searches of the loaded engine have scored so far
+  // (0 without an engine). Read it once a request's results have arrived and before the next
+  // request, when no search is running: the difference is that request's count.
+  int64_t candidatesEvaluated() const;
+
   // The serial work queue every engine operation runs on (tests use it to wait for the work).
   platform::OperationQueue& queue() const { return *queue_; }
 

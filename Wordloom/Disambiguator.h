@@ -40,9 +40,10 @@ class DisambiguationDelegate {
   virtual ~DisambiguationDelegate() = default;
   // `didFinishDisambiguatingInput` is the very input object of the request; only the latest
   // request's results are delivered.
-  virtual void disambiguator(Disambiguator& disambiguator,
-                             const std::shared_ptr<DisambiguatorInput>& didFinishDisambiguatingInput,
-                             const std::shared_ptr<DisambiguatorResults>& withResults) = 0;
+  virtual void disambiguator(
+      Disambiguator& disambiguator,
+      const std::shared_ptr<DisambiguatorInput>& didFinishDisambiguatingInput,
+      const std::shared_ptr<DisambiguatorResults>& withResults) = 0;
 };
 
 class Disambiguator {

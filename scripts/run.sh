@@ -1,10 +1,52 @@
 #!/usr/bin/env bash
-# The main job: sets up (scripts/setup.sh), then builds the English language data from the
-# pinned public word lists and corpora with the engine's own writers and prints its summary.
+# Sets up (scripts/setup.sh), then shows the keyboard at work in orvala-sim, the phone's part on
+# this machine: a sentence typed with noisy taps on the 2-D and the 1-D layout, and a word that
+# the keyboard learns in one run and offers in the next. The demonstration uses a fresh device
+# of its own (a temporary $ORVALA_ROOT), so it shows the same every time and leaves the user's
+# own learned words alone.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$here"
+
 scripts/setup.sh release
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
-build/release/tools/wordloom-build/wordloom-build en --out "$out/en"
+
+sim=build/release/tools/orvala-sim/orvala-sim
+ORVALA_ROOT=$(mktemp -d "${TMPDIR:-/tmp}/orvala-demo.XXXXXX")
+export ORVALA_ROOT
+trap 'rm -rf "$ORVALA_ROOT"' EXIT
+
+say() { printf '\n== %s\n' "$*"; }
+# Prints the arguments as a command line (the demonstration's own, without quotes inside them).
+args() {
+  local a
+  for a in "$@"; do
+    case "$a" in
+      *[[:space:]]*) printf ' "%s"' "$a" ;;
+      *) printf ' %s' "$a" ;;
+    esac
+  done
+  printf '\n'
+}
+show() {
+  printf '$ orvala-sim'
+  args "$@"
+  "$sim" "$@"
+}
+show_input() {
+  local input=$1
+  shift
+  printf "\$ printf '%s' | orvala-sim" "$input"
+  args "$@"
+  printf "$input" | "$sim" "$@"
+}
+
+say "A sentence typed with noisy taps (0.3 key widths) on the 2-D layout"
+show --type "the quick brown fox jumps over the lazy dog" --noise 0.3 --seed 1
+say "The same taps' noise on the 1-D layout, whose letters lie along one line"
+show --type "the quick brown fox jumps over the lazy dog" --noise 0.3 --seed 1 --mode 1d
+say "A word the lexicon lacks comes out as another word"
+show_input 'zorblax\n' --seed 4
+say "Tapping the literal reading (:0) instead of the space writes it, and the keyboard learns it"
+show_input 'zorblax\n:0\n' --noise 0
+say "In the next run the same noisy taps give the learned word"
+show_input 'zorblax\n' --seed 4

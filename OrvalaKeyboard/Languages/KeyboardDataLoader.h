@@ -18,8 +18,9 @@
 // broken item is skipped, a broken language falls back to "default", a missing keyboard has no
 // keys. Codes and identifiers compare by exact string equality.
 //
-// Not thread-safe for keyboards (the keyboard uses its loaders on the main thread); the layout
-// and language queries only read and may be used from any thread.
+// Safe from any thread: the parsed file and its maps never change after construction, and the
+// glyph-table cache is filled under a lock. (The keyboard uses its own loader on the main thread;
+// the preferences reach the process-wide one from background queues too.)
 
 #include <filesystem>
 #include <functional>

@@ -24,7 +24,7 @@ struct PeripheralGlyph {
   // "character" is missing or not a string. A "fixedCase" that is not a Boolean counts as absent.
   static std::optional<PeripheralGlyph> fromRawDictionary(const platform::PlistDictionary& entry);
   // From a bare character, upper-cased with globalLocale.
-  PeripheralGlyph(std::string character);
+  explicit PeripheralGlyph(std::string character);
   PeripheralGlyph(std::string character, std::optional<bool> fixedCase);
 
   const std::string& lowercase() const { return _character; }

@@ -153,11 +153,14 @@ void BM_ResultsFromC(benchmark::State& state) {
   FeDisambiguatorResults* list = feDisambiguatorResultsCreate(10);
   for (int i = 0; i < 10; ++i) {
     std::string text = "candidate" + std::to_string(i);
-    feInsertSortedDisambiguatorResult(
-        list, feDisambiguatorResultCreate(feVocabEntryFromText(text.c_str()), 1.0f / (i + 1), "en"));
+    FeVocabEntry* entry = feVocabEntryFromText(text.c_str());
+    feInsertSortedDisambiguatorResult(list,
+                                      feDisambiguatorResultCreate(entry, 1.0f / (i + 1), "en"));
   }
   list->literalText = feStrdup("candidate");
-  for (auto _ : state) benchmark::DoNotOptimize(DisambiguatorResults::disambiguatorResultsFromC(list));
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(DisambiguatorResults::disambiguatorResultsFromC(list));
+  }
   feDisambiguatorResultsFree(&list);
 }
 BENCHMARK(BM_ResultsFromC);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -166,8 +167,8 @@ TEST_P(SearchTest, ATerminationRequestDuringTheSearchReturnsNone) {
     EXPECT_EQ(textAt(unaffected.get(), 0), "wonderful");
 
     // Another thread keeps asking while searches run, as newer requests do. On a loaded machine
-    // the asking thread may not run at all during one short search, so a few are tried: one that
-    // sees the request must answer none.
+    // the asking thread may not run at all during a short search, so searches are repeated (for
+    // up to a few seconds) until one runs while it asks: that one must answer none.
     std::atomic<bool> asking{false};
     std::atomic<bool> done{false};
     std::thread requester([&] {
@@ -177,7 +178,8 @@ TEST_P(SearchTest, ATerminationRequestDuringTheSearchReturnsNone) {
     while (!asking) std::this_thread::yield();
     Taps taps = fixture.taps("wonderfulkeyboard");
     int stopped = 0;
-    for (int attempt = 0; attempt < 20 && stopped == 0; ++attempt) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (stopped == 0 && std::chrono::steady_clock::now() < giveUp) {
         FeDisambiguatorResults *results =
             feDisambiguate(fixture.engine(), taps.get(), objectParams(fixture.is2d(), true), 10.0);
         if (results == nullptr) ++stopped;

@@ -59,4 +59,28 @@ TEST_F(InterruptedStatement, AWriteInATransactionIsRolledBack) {
   feLazyExec(db, "END TRANSACTION");
 }
 
+TEST_F(InterruptedStatement, ATransactionEndedByTheInterruptNeedsNoEnd) {
+  // The interrupt can strike the BEGIN itself or roll back the transaction mid-way; either way
+  // the search's closing END has nothing left to end, and must not stop the program.
+  interruptEverything(true);
+  feLazyExec(db, "BEGIN TRANSACTION");
+  interruptEverything(false);
+  EXPECT_TRUE(sqlite3_get_autocommit(db));
+  feEndInterruptibleTransaction(db);
+
+  feLazyExec(db, "BEGIN TRANSACTION");
+  interruptEverything(true);
+  feLazyExec(db, "UPDATE vocab SET flags = 2 WHERE text = 'hello'");
+  interruptEverything(false);
+  feEndInterruptibleTransaction(db);
+  EXPECT_TRUE(sqlite3_get_autocommit(db));
+
+  feLazyExec(db, "BEGIN TRANSACTION");  // an uninterrupted one still ends as usual
+  feLazyExec(db, "UPDATE vocab SET flags = 4 WHERE text = 'world'");
+  feEndInterruptibleTransaction(db);
+  EXPECT_TRUE(sqlite3_get_autocommit(db));
+  lexicontest::Db check(db);
+  EXPECT_EQ(check.integer("SELECT flags FROM vocab WHERE text = 'world'"), 4);
+}
+
 }  // namespace

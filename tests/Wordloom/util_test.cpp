@@ -668,3 +668,26 @@ TEST(DebugAids, AreOffOnThisPlatform) {
     fePrintfVector(2, values);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "(1.500000, -2.000000)\n");
 }
+
+TEST(CaseMapping, OnlyTheFirstCharacterChangesCaseAndMayGrow) {
+    struct Case {
+        const char *text;
+        const char *locale;
+        const char *lowerFirst;
+        const char *upperFirst;
+    };
+    const Case cases[] = {
+        {"Paris", "en", "paris", "Paris"},
+        {"\xC3\x89" "CLAIR", "fr", "\xC3\xA9" "CLAIR", "\xC3\x89" "CLAIR"},  // ÉCLAIR
+        {"\xC3\x9F" "e", "de", "\xC3\x9F" "e", "SSe"},                          // ße
+        {"istanbul", "tr", "istanbul", "\xC4\xB0" "stanbul"},                   // İstanbul
+        {"x", "en", "x", "X"},
+        {"", "en", "", ""},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(take(feUTF8LowerFirstCharacter(c.text, c.locale)), c.lowerFirst) << c.text;
+        EXPECT_EQ(take(feUTF8UpperFirstCharacter(c.text, c.locale)), c.upperFirst) << c.text;
+    }
+    EXPECT_EQ(feUTF8LowerFirstCharacter(nullptr, "en"), nullptr);
+    EXPECT_EQ(feUTF8UpperFirstCharacter("\xFF" "abc", "en"), nullptr);
+}

@@ -78,7 +78,8 @@ TEST(DisambiguatorResults, FromStringsGivesZeroScores) {
 FeDisambiguatorResults* searchList(const char* literal) {
   FeDisambiguatorResults* list = feDisambiguatorResultsCreate(10);
   for (auto [text, score] : {std::pair{"they", 0.2f}, std::pair{"the", 0.5f}}) {
-    FeDisambiguatorResult* result = feDisambiguatorResultCreate(feVocabEntryFromText(text), score, "en");
+    FeDisambiguatorResult* result =
+        feDisambiguatorResultCreate(feVocabEntryFromText(text), score, "en");
     result->pW = score / 2;
     result->pEgivenW = score / 4;
     result->pEgivenW2 = 99;
@@ -172,7 +173,8 @@ TEST(DisambiguatorLayout, MatchesByLanguageNameAndModeOnly) {
   auto samePlacedElsewhere = DisambiguatorLayout::initWithLanguage("en", "qwerty", true);
   samePlacedElsewhere->position2DGlyph('a', 0.9f, 0.5f);
   EXPECT_TRUE(a->matchesLayout(samePlacedElsewhere.get()));
-  EXPECT_FALSE(a->matchesLayout(DisambiguatorLayout::initWithLanguage("en", "qwerty", false).get()));
+  auto otherMode = DisambiguatorLayout::initWithLanguage("en", "qwerty", false);
+  EXPECT_FALSE(a->matchesLayout(otherMode.get()));
   EXPECT_FALSE(a->matchesLayout(DisambiguatorLayout::initWithLanguage("en", "azerty", true).get()));
   EXPECT_FALSE(a->matchesLayout(DisambiguatorLayout::initWithLanguage("fr", "qwerty", true).get()));
   EXPECT_FALSE(a->matchesLayout(nullptr));

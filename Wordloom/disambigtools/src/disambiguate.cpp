@@ -175,7 +175,7 @@ void evaluateAndMergeTopResults(FeDisambiguator *engine, FeLanguageModule *modul
         result->pEgivenW2 = pEgivenW2;
         insertOrFree(results, result);
     }
-    feLazyExec(module->database, "END TRANSACTION");
+    feEndInterruptibleTransaction(module->database);
 }
 
 void evaluateAndMergeTopResultsSpace(FeDisambiguator *engine, FeLanguageModule *module,
@@ -231,7 +231,7 @@ void evaluateAndMergeTopResultsSpace(FeDisambiguator *engine, FeLanguageModule *
     }
     freeSide(left);
     freeSide(right);
-    feLazyExec(module->database, "END TRANSACTION");
+    feEndInterruptibleTransaction(module->database);
 }
 
 // ---------------------------------------------------------------------------------------------

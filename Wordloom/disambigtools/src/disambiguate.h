@@ -8,10 +8,15 @@
 // into the bounded result list (disambiguator.h). Up to three iterations widen the radius by 1.5;
 // the first also tries every split of the taps into two words.
 //
+// Aspect ratio: params.aspectRatio is the key area's width divided by its height, as the keyboard
+// sets it; on a 2-D layout vertical distances are divided by it (femath.h).
+//
 // Budget: CPU time of the calling thread (other threads of the process do not eat into it). Every
-// pass checks the deadline between candidates, so a search overruns its budget by at most one
-// candidate's work; a budget of 0 or less runs no iteration. Setting the engine's `terminate`
-// makes a running search stop at its next check and answer NULL.
+// pass, the first included, checks the deadline between candidates, and a shape query (which
+// cannot be stopped once started) is only started when its estimated cost fits the time left; so
+// a search ends at its budget plus at most one candidate's work or a misjudged query. A budget of
+// 0 or less runs no iteration. Setting the engine's `terminate` makes a running search stop at
+// its next check and answer NULL.
 #pragma once
 
 #include "disambiguator.h"

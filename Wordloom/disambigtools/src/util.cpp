@@ -213,6 +213,11 @@ void feLazyExec(sqlite3 *db, const char *sql) {
     FE_ASSERT(sqliteErr == 0);
 }
 
+void feEndInterruptibleTransaction(sqlite3 *db) {
+    if (sqlite3_get_autocommit(db)) return;
+    feLazyExec(db, "END TRANSACTION");
+}
+
 // =============================================================================================
 // Conversions
 

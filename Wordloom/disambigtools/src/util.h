@@ -40,6 +40,11 @@ void feSetICUDataDirectory(const char *path);
 // interrupt (sqlite3_interrupt) is a cancel instead: the open transaction is rolled back.
 void feLazyExec(sqlite3 *db, const char *sql);
 
+// Ends a transaction begun with feLazyExec(db, "BEGIN TRANSACTION") around work that may be
+// interrupted. The interrupt may already have ended it (a failed BEGIN, or the rollback of
+// feLazyExec); then there is nothing left to end.
+void feEndInterruptibleTransaction(sqlite3 *db);
+
 // ---------------------------------------------------------------------------------------------
 // Conversions (outLength, when given, receives the length in units without the terminator)
 

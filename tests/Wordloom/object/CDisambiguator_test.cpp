@@ -96,9 +96,27 @@ TEST_F(CDisambiguatorTest, AFailedLoadSaysSoAndLeavesTheObjectUnloaded) {
     engine->setDelegate(delegate);
     engine->disambiguateWithInput(tapsOf(*layout, "hello"), "", 3.0, false, false);
     EXPECT_EQ(engine->predictNext("good"), nullptr);
+    bool emojiAnswered = false;
+    engine->predictEmojiFromInput("pizza", [&](std::shared_ptr<DisambiguatorResults> r) {
+      EXPECT_EQ(r, nullptr);
+      emojiAnswered = true;
+    });
     settle(*engine);
     EXPECT_TRUE(delegate->deliveries.empty());
+    EXPECT_TRUE(emojiAnswered);
   }
+}
+
+TEST_F(CDisambiguatorTest, UnlearnTakesAUseAwayAndNeverGoesBelowZero) {
+  auto engine = loadEngine(folders, layout);
+  engine->learn("zorblax zorblax", true);
+  engine->learn("zorblax", true);
+  engine->unlearn("zorblax", true);
+  settle(*engine);
+  EXPECT_EQ(userWord("zorblax"), "zorblax|0|2");
+  engine->unlearn("zorblax zorblax zorblax", true);
+  settle(*engine);
+  EXPECT_EQ(userWord("zorblax"), "zorblax|0|0");
 }
 
 TEST_F(CDisambiguatorTest, OnlyTheLatestRequestReachesTheDelegate) {
@@ -253,6 +271,18 @@ TEST_F(CDisambiguatorTest, EmojiPredictionAnswersOnTheMainQueue) {
   ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return answered; }, 30.0));
   ASSERT_NE(emoji, nullptr);
   EXPECT_EQ(emoji->count(), 10u);  // the seeded recent emoji fill what no word supports
+  EXPECT_EQ(emoji->resultAtIndex(0).text(), "\xF0\x9F\x98\x8A");  // the newest seed
+
+  // An emoji the user just entered comes first.
+  engine->addRecentEmoji("\xF0\x9F\x8D\x95");
+  answered = false;
+  engine->predictEmojiFromInput("i want pizza", [&](std::shared_ptr<DisambiguatorResults> r) {
+    emoji = std::move(r);
+    answered = true;
+  });
+  ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return answered; }, 30.0));
+  ASSERT_NE(emoji, nullptr);
+  EXPECT_EQ(emoji->resultAtIndex(0).text(), "\xF0\x9F\x8D\x95");
 }
 
 // Many ten-letter words over the keys of the home row, so that a search has work to interrupt.

@@ -1,0 +1,53 @@
+#include "bench/wordloom-bench/src/EnglishKeyboard.h"
+
+#include <unicode/utf8.h>
+
+#include "OrvalaKeyboard/Languages/KeyboardDataLoader.h"
+#include "OrvalaKeyboard/Languages/LanguageModel.h"
+
+namespace wordloom::bench {
+namespace {
+
+// The code point of a one-character glyph string, or 0 for anything else.
+UChar32 singleCodePoint(const std::string& glyph) {
+  const auto* s = reinterpret_cast<const uint8_t*>(glyph.data());
+  const int32_t length = static_cast<int32_t>(glyph.size());
+  int32_t i = 0;
+  UChar32 c = 0;
+  if (length == 0) return 0;
+  U8_NEXT(s, i, length, c);
+  return (c < 0 || i != length) ? 0 : c;
+}
+
+}  // namespace
+
+platform::Result<LetterKeyboard> englishKeyboard(const std::string& definitionsPath, Mode mode) {
+  auto loader = orvala::KeyboardDataLoader::fromFile(definitionsPath,
+                                                     [](const std::string&) { return std::string(); });
+  if (!loader) {
+    return platform::Result<LetterKeyboard>::failure("cannot read the keyboard definitions: " +
+                                                     loader.message());
+  }
+  const std::string layoutName = loader.value()->defaultLayoutForLanguage("en").identifier;
+  std::shared_ptr<orvala::LanguageModel> model = loader.value()->loadLanguageModel("en", layoutName);
+  if (!model) {
+    return platform::Result<LetterKeyboard>::failure("the keyboard definitions " + definitionsPath +
+                                                     " have no English language model");
+  }
+  const orvala::KeyboardMode keyboardMode =
+      mode == Mode::TwoD ? orvala::KeyboardMode::Mode2d : orvala::KeyboardMode::Mode1d;
+  LetterKeyboard keyboard;
+  keyboard.layoutName = layoutName;
+  keyboard.engineLayout = model->disambiguatorLayoutForMode(keyboardMode);
+  for (const auto& [glyph, point] : model->normalizedLayoutForMode(keyboardMode)) {
+    if (const UChar32 c = singleCodePoint(glyph); c != 0) keyboard.keyPoints[c] = {point.x, point.y};
+  }
+  if (!keyboard.engineLayout || keyboard.keyPoints.empty()) {
+    return platform::Result<LetterKeyboard>::failure(
+        std::string("the English ") + modeName(mode) + " letter layout of " + definitionsPath +
+        " has no keys");
+  }
+  return keyboard;
+}
+
+}  // namespace wordloom::bench

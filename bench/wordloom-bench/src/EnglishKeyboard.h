@@ -1,0 +1,30 @@
+#pragma once
+// The English letter keyboard of a mode as the keyboard builds it: the engine layout of the
+// language model (the layout the keyboard hands to the engine) and the keys' points in the
+// normalised layout (where the keyboard's taps land: in 1-D the keys along the line at their
+// staggered heights). Read from the keyboard-definition file with the language's default
+// layout, so no user setting changes what is measured.
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include <unicode/umachine.h>
+
+#include "Platform/foundation/Error.h"
+#include "Wordloom/DisambiguatorLayout.h"
+#include "bench/wordloom-bench/src/Options.h"
+#include "bench/wordloom-bench/src/Typist.h"
+
+namespace wordloom::bench {
+
+struct LetterKeyboard {
+  std::shared_ptr<DisambiguatorLayout> engineLayout;
+  std::map<UChar32, KeyPoint> keyPoints;  // by the key's lower-case glyph
+  std::string layoutName;
+};
+
+// From the keyboard-definition file at `definitionsPath`; an error names what is missing.
+platform::Result<LetterKeyboard> englishKeyboard(const std::string& definitionsPath, Mode mode);
+
+}  // namespace wordloom::bench

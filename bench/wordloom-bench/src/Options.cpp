@@ -1,0 +1,185 @@
+#include "bench/wordloom-bench/src/Options.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+namespace wordloom::bench {
+namespace {
+
+std::vector<std::string> split(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  std::string part;
+  std::istringstream in(text);
+  while (std::getline(in, part, separator)) parts.push_back(part);
+  if (!text.empty() && text.back() == separator) parts.emplace_back();
+  return parts;
+}
+
+std::optional<double> parseNonNegative(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  char* end = nullptr;
+  errno = 0;
+  const double v = std::strtod(text.c_str(), &end);
+  if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(v) || v < 0) {
+    return std::nullopt;
+  }
+  return v;
+}
+
+std::optional<uint64_t> parseUnsigned(const std::string& text) {
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) {
+    return std::nullopt;
+  }
+  char* end = nullptr;
+  errno = 0;
+  const unsigned long long v = std::strtoull(text.c_str(), &end, 10);
+  if (errno != 0 || end != text.c_str() + text.size()) return std::nullopt;
+  return static_cast<uint64_t>(v);
+}
+
+std::optional<std::vector<NoiseLevel>> parseNoise(const std::string& text) {
+  std::vector<NoiseLevel> levels;
+  for (const std::string& item : split(text, ',')) {
+    const std::vector<std::string> xy = split(item, ':');
+    if (xy.empty() || xy.size() > 2) return std::nullopt;
+    const std::optional<double> x = parseNonNegative(xy[0]);
+    const std::optional<double> y = xy.size() == 2 ? parseNonNegative(xy[1]) : x;
+    if (!x || !y) return std::nullopt;
+    levels.push_back({*x, *y});
+  }
+  if (levels.empty()) return std::nullopt;
+  return levels;
+}
+
+std::optional<std::vector<Mode>> parseModes(const std::string& text) {
+  if (text == "1d") return std::vector<Mode>{Mode::OneD};
+  if (text == "2d") return std::vector<Mode>{Mode::TwoD};
+  if (text == "both") return std::vector<Mode>{Mode::TwoD, Mode::OneD};
+  return std::nullopt;
+}
+
+}  // namespace
+
+const char* modeName(Mode mode) { return mode == Mode::OneD ? "1d" : "2d"; }
+
+std::string Options::effectivePhraseFile() const {
+  return phraseFile.empty() ? referenceDir + "/eval-phrases.txt" : phraseFile;
+}
+
+ParsedOptions parseOptions(const std::vector<std::string>& args, const Defaults& defaults) {
+  ParsedOptions parsed;
+  Options& o = parsed.options;
+  o.referenceDir = defaults.referenceDir;
+  o.keyboardDefinitions = defaults.keyboardDefinitions;
+  auto fail = [&](const std::string& message) {
+    parsed.error = message;
+    return parsed;
+  };
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string flag = args[i];
+    std::optional<std::string> inlineValue;
+    if (const size_t eq = flag.find('='); flag.rfind("--", 0) == 0 && eq != std::string::npos) {
+      inlineValue = flag.substr(eq + 1);
+      flag = flag.substr(0, eq);
+    }
+    const bool takesValue = flag == "--phrase-file" || flag == "--reference" ||
+                            flag == "--keyboards" ||
+                            flag == "--mode" || flag == "--noise" || flag == "--seed" ||
+                            flag == "--phrases" || flag == "--aspect-ratio";
+    std::string value;
+    if (takesValue) {
+      if (inlineValue) {
+        value = *inlineValue;
+      } else if (i + 1 < args.size()) {
+        value = args[++i];
+      } else {
+        return fail("the option " + flag + " needs a value");
+      }
+    } else if (inlineValue) {
+      return fail("the option " + flag + " takes no value");
+    }
+
+    if (flag == "--help" || flag == "-h") {
+      o.help = true;
+    } else if (flag == "--json") {
+      o.json = true;
+    } else if (flag == "--no-smart-space") {
+      o.smartSpace = false;
+    } else if (flag == "--no-emoji") {
+      o.includeEmoji = false;
+    } else if (flag == "--phrase-file") {
+      if (value.empty()) return fail("--phrase-file needs a path");
+      o.phraseFile = value;
+    } else if (flag == "--reference") {
+      if (value.empty()) return fail("--reference needs a folder");
+      o.referenceDir = value;
+    } else if (flag == "--keyboards") {
+      if (value.empty()) return fail("--keyboards needs a path");
+      o.keyboardDefinitions = value;
+    } else if (flag == "--mode") {
+      auto modes = parseModes(value);
+      if (!modes) return fail("--mode must be 1d, 2d or both, not '" + value + "'");
+      o.modes = *modes;
+    } else if (flag == "--noise") {
+      auto noise = parseNoise(value);
+      if (!noise) {
+        return fail("--noise must be a comma-separated list of SD or SDX:SDY (non-negative "
+                    "numbers), not '" + value + "'");
+      }
+      o.noise = *noise;
+    } else if (flag == "--seed") {
+      auto seed = parseUnsigned(value);
+      if (!seed) return fail("--seed must be a non-negative integer, not '" + value + "'");
+      o.seed = *seed;
+    } else if (flag == "--phrases") {
+      auto n = parseUnsigned(value);
+      if (!n || *n == 0) return fail("--phrases must be a positive integer, not '" + value + "'");
+      o.phrases = static_cast<size_t>(*n);
+    } else if (flag == "--aspect-ratio") {
+      auto r = parseNonNegative(value);
+      if (!r || *r == 0) return fail("--aspect-ratio must be a positive number, not '" + value + "'");
+      o.aspectRatio = *r;
+    } else {
+      return fail("unknown option '" + args[i] + "'");
+    }
+  }
+  return parsed;
+}
+
+std::string usageText(const Defaults& defaults) {
+  return "Usage: wordloom-bench [options]\n"
+         "\n"
+         "Types phrases with a simulated typist through the engine object, as the keyboard uses\n"
+         "it, and reports word accuracy, search latency, candidates per request, peak memory and\n"
+         "load times. Each word of a phrase is typed as taps drawn around its keys with Gaussian\n"
+         "noise; the text before the word is the context. One request per word, with all its\n"
+         "taps; nothing is learned.\n"
+         "\n"
+         "Options:\n"
+         "  --reference DIR      the language's reference folder (reference.db, reference.ver,\n"
+         "                       n-gram files); default " + defaults.referenceDir + "\n"
+         "  --keyboards PATH     the keyboard-definition file whose English letter layouts are\n"
+         "                       typed on; default " + defaults.keyboardDefinitions + "\n"
+         "  --phrase-file PATH   phrases to type, one a line; default DIR/eval-phrases.txt (the\n"
+         "                       held-out evaluation phrases that wordloom-build writes)\n"
+         "  --phrases N          type at most the first N phrases (default 500)\n"
+         "  --mode MODE          1d, 2d or both (default both)\n"
+         "  --noise LIST         comma-separated noise levels, each SD or SDX:SDY: standard\n"
+         "                       deviations of the taps, x in key widths and y in row pitches,\n"
+         "                       drawn apart (default 0.2,0.4,0.6)\n"
+         "  --seed N             seed of the typist (default 1); the same seed gives the same taps\n"
+         "  --aspect-ratio R     key layout width / height sent with each request (default 2)\n"
+         "  --no-smart-space     requests without two-word readings (the keyboard's default is on)\n"
+         "  --no-emoji           requests without emoji results (the keyboard's default is on)\n"
+         "  --json               print one JSON object instead of the table\n"
+         "  --help               show this text\n"
+         "\n"
+         "A word counts as right only when the engine's result is the intended word (compared in\n"
+         "NFC; at a sentence start the first letter's case is ignored, as automatic\n"
+         "capitalisation sets it). Exit status: 0 on success, 1 when the run fails, 2 for a bad\n"
+         "command line.\n";
+}
+
+}  // namespace wordloom::bench

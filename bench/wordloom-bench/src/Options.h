@@ -1,0 +1,54 @@
+#pragma once
+// The command line of wordloom-bench.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace wordloom::bench {
+
+enum class Mode { OneD, TwoD };
+const char* modeName(Mode mode);  // "1d", "2d"
+
+// Standard deviations of the tap noise: x in key widths, y in row pitches.
+struct NoiseLevel {
+  double x = 0;
+  double y = 0;
+  friend bool operator==(const NoiseLevel&, const NoiseLevel&) = default;
+};
+
+struct Options {
+  std::string referenceDir;   // the language's reference folder
+  std::string phraseFile;     // empty: <referenceDir>/eval-phrases.txt
+  std::string keyboardDefinitions;  // the keyboard-definition file with the English layouts
+  std::vector<Mode> modes{Mode::TwoD, Mode::OneD};
+  std::vector<NoiseLevel> noise{{0.2, 0.2}, {0.4, 0.4}, {0.6, 0.6}};
+  uint64_t seed = 1;
+  size_t phrases = 500;       // at most this many phrases from the start of the file
+  double aspectRatio = 2.0;   // key layout width / height, sent with every request
+  bool smartSpace = true;     // the keyboard's defaults
+  bool includeEmoji = true;
+  bool json = false;
+  bool help = false;
+
+  std::string effectivePhraseFile() const;
+};
+
+struct ParsedOptions {
+  Options options;
+  std::string error;  // empty when the command line is valid
+};
+
+// The folders and files used when the command line names none.
+struct Defaults {
+  std::string referenceDir;
+  std::string keyboardDefinitions;
+};
+
+// Parses argv[1..].
+ParsedOptions parseOptions(const std::vector<std::string>& args, const Defaults& defaults);
+
+std::string usageText(const Defaults& defaults);
+
+}  // namespace wordloom::bench

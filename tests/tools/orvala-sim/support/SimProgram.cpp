@@ -1,0 +1,88 @@
+#include "tools/orvala-sim/support/SimProgram.h"
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iomanip>
+#include <random>
+#include <sstream>
+
+namespace orvalasim::testing {
+namespace fs = std::filesystem;
+namespace {
+
+std::string shellQuoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) {
+    if (c == '\'') {
+      quoted += "'\\''";
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "'";
+}
+
+std::string readAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+TempDir::TempDir() {
+  std::random_device random;
+  path_ = fs::temp_directory_path() / ("orvala-sim-test-" + std::to_string(random()) + std::to_string(random()));
+  fs::create_directories(path_);
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  fs::remove_all(path_, ec);
+}
+
+std::vector<std::string> SimRun::linesStartingWith(const std::string& prefix) const {
+  std::vector<std::string> lines;
+  std::istringstream in(out);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind(prefix, 0) == 0) lines.push_back(line);
+  }
+  return lines;
+}
+
+std::string SimRun::finalText() const {
+  const auto lines = linesStartingWith("text: ");
+  if (lines.empty()) return "<no text line>";
+  std::istringstream in(lines.back().substr(6));
+  std::string text;
+  in >> std::quoted(text);
+  return text;
+}
+
+fs::path builtEnglishData() {
+  const fs::path data = fs::path(ORVALA_BINARY_DIR) / "bundle" / "en";
+  return fs::exists(data / "reference.ver") ? data : fs::path();
+}
+
+SimRun runSim(const fs::path& root, const std::vector<std::string>& arguments, const std::string& input) {
+  const fs::path device = root / "device";
+  const fs::path in = root / "stdin.txt";
+  const fs::path out = root / "stdout.txt";
+  const fs::path err = root / "stderr.txt";
+  std::ofstream(in, std::ios::binary) << input;
+  std::string command = "ORVALA_ROOT=" + shellQuoted(device.string()) + " ORVALA_PROCESS= " + ORVALA_SIM_PROGRAM;
+  for (const std::string& argument : arguments) command += " " + shellQuoted(argument);
+  command += " <" + shellQuoted(in.string()) + " >" + shellQuoted(out.string()) + " 2>" + shellQuoted(err.string());
+  const int status = std::system(command.c_str());
+  SimRun run;
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.out = readAll(out);
+  run.err = readAll(err);
+  return run;
+}
+
+}  // namespace orvalasim::testing

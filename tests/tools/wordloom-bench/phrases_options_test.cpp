@@ -1,0 +1,142 @@
+// Phrases and their words with context, the comparison of results with the intended word, and
+// the command line.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "bench/wordloom-bench/src/Options.h"
+#include "bench/wordloom-bench/src/Phrases.h"
+
+namespace wordloom::bench {
+namespace {
+
+TEST(PhrasesTest, WordsWithTheTextBeforeThemAndSentenceStarts) {
+  const auto words = wordsOfPhrase("Henry L. Bowden don't \"care\". In 1960s, 3rd well-known?");
+  struct Expected {
+    const char* text;
+    const char* context;
+    bool sentenceStart;
+  };
+  const std::vector<Expected> expected = {
+      {"Henry", "", true},
+      {"L", "Henry ", false},
+      {"Bowden", "Henry L. ", true},  // after a full stop: the capitaliser cannot tell
+      {"don't", "Henry L. Bowden ", false},
+      {"care", "Henry L. Bowden don't \"", false},
+      {"In", "Henry L. Bowden don't \"care\". ", true},
+      {"well", "Henry L. Bowden don't \"care\". In 1960s, 3rd ", false},
+      {"known", "Henry L. Bowden don't \"care\". In 1960s, 3rd well-", false},
+  };
+  ASSERT_EQ(words.size(), expected.size());
+  for (size_t i = 0; i < words.size(); ++i) {
+    EXPECT_EQ(words[i].text, expected[i].text);
+    EXPECT_EQ(words[i].context, expected[i].context) << words[i].text;
+    EXPECT_EQ(words[i].sentenceStart, expected[i].sentenceStart) << words[i].text;
+  }
+  EXPECT_EQ(wordsOfPhrase("\u00ABQu\u2019est-ce\u00BB")[0].text, "Qu\u2019est");
+  EXPECT_TRUE(wordsOfPhrase("'' -- ... 42").empty());
+}
+
+TEST(PhrasesTest, ResultsCompareAsTheKeyboardShowsThem) {
+  struct Case {
+    const char* intended;
+    const char* result;
+    bool sentenceStart;
+    bool same;
+  };
+  for (const Case& c : {Case{"the", "the", false, true}, Case{"The", "the", true, true},
+                        Case{"the", "The", true, true}, Case{"The", "the", false, false},
+                        Case{"the", "The", false, false}, Case{"NASA", "nasa", true, false},
+                        Case{"caf\u00E9", "cafe\u0301", false, true},  // NFC
+                        Case{"cafe", "caf\u00E9", false, false}, Case{"the", "then", true, false},
+                        Case{"the", "", true, false}}) {
+    EXPECT_EQ(sameWordAsTyped(c.intended, c.result, c.sentenceStart), c.same)
+        << c.intended << " / " << c.result << " / " << c.sentenceStart;
+  }
+}
+
+class PhraseFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() /
+          ("wordloom-bench-test-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  std::string write(const std::string& name, const std::string& content) {
+    const std::string path = (dir / name).string();
+    std::ofstream(path, std::ios::binary) << content;
+    return path;
+  }
+  std::filesystem::path dir;
+};
+
+TEST_F(PhraseFileTest, NonEmptyLinesUpToTheLimit) {
+  const std::string path = write("p.txt", "one two\r\n\n   \nthree\nfour five\nsix");
+  EXPECT_EQ(readPhraseFile(path, std::nullopt).phrases,
+            (std::vector<std::string>{"one two", "three", "four five", "six"}));
+  const PhraseFile two = readPhraseFile(path, 2);
+  EXPECT_TRUE(two.error.empty());
+  EXPECT_EQ(two.phrases, (std::vector<std::string>{"one two", "three"}));
+}
+
+TEST_F(PhraseFileTest, MissingFileAndBadUtf8AreErrors) {
+  const PhraseFile missing = readPhraseFile((dir / "none.txt").string(), std::nullopt);
+  EXPECT_NE(missing.error.find("cannot read"), std::string::npos);
+  const PhraseFile bad = readPhraseFile(write("bad.txt", "fine\nbro\xC3ken\n"), std::nullopt);
+  EXPECT_NE(bad.error.find(":2: not valid UTF-8"), std::string::npos) << bad.error;
+  EXPECT_TRUE(bad.phrases.empty());
+}
+
+TEST(OptionsTest, FlagsAndDefaults) {
+  const ParsedOptions defaults = parseOptions({}, {"/ref", "/k.plist"});
+  ASSERT_TRUE(defaults.error.empty());
+  EXPECT_EQ(defaults.options.referenceDir, "/ref");
+  EXPECT_EQ(defaults.options.effectivePhraseFile(), "/ref/eval-phrases.txt");
+  EXPECT_EQ(defaults.options.noise.size(), 3u);
+  EXPECT_EQ(defaults.options.keyboardDefinitions, "/k.plist");
+
+  const ParsedOptions p = parseOptions(
+      {"--mode", "1d", "--noise=0.3,0.5:0.25", "--seed", "42", "--phrases", "10", "--json",
+       "--reference", "/r", "--phrase-file", "/p.txt", "--no-emoji", "--aspect-ratio", "1.5",
+       "--keyboards", "/other.plist"},
+      {"/ref", "/k.plist"});
+  ASSERT_TRUE(p.error.empty()) << p.error;
+  EXPECT_EQ(p.options.modes, std::vector<Mode>{Mode::OneD});
+  EXPECT_EQ(p.options.noise, (std::vector<NoiseLevel>{{0.3, 0.3}, {0.5, 0.25}}));
+  EXPECT_EQ(p.options.seed, 42u);
+  EXPECT_EQ(p.options.phrases, 10u);
+  EXPECT_TRUE(p.options.json);
+  EXPECT_FALSE(p.options.includeEmoji);
+  EXPECT_TRUE(p.options.smartSpace);
+  EXPECT_EQ(p.options.effectivePhraseFile(), "/p.txt");
+  EXPECT_EQ(p.options.aspectRatio, 1.5);
+  EXPECT_EQ(p.options.keyboardDefinitions, "/other.plist");
+}
+
+TEST(OptionsTest, BadCommandLinesSayWhatIsWrong) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  for (const Case& c : {Case{{"--frobnicate"}, "unknown option '--frobnicate'"},
+                        Case{{"--mode", "3d"}, "--mode must be"},
+                        Case{{"--mode"}, "needs a value"},
+                        Case{{"--noise", "0.2,,0.4"}, "--noise must be"},
+                        Case{{"--noise", "-0.1"}, "--noise must be"},
+                        Case{{"--noise", "0.1:0.2:0.3"}, "--noise must be"},
+                        Case{{"--seed", "-1"}, "--seed must be"},
+                        Case{{"--phrases", "0"}, "--phrases must be"},
+                        Case{{"--phrases", "12abc"}, "--phrases must be"},
+                        Case{{"--aspect-ratio", "0"}, "--aspect-ratio must be"},
+                        Case{{"--json=yes"}, "takes no value"}}) {
+    const ParsedOptions p = parseOptions(c.args, {"/ref", "/k.plist"});
+    EXPECT_NE(p.error.find(c.message), std::string::npos) << c.args[0] << ": " << p.error;
+  }
+}
+
+}  // namespace
+}  // namespace wordloom::bench

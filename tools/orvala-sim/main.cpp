@@ -1,0 +1,85 @@
+// orvala-sim: the phone's part on this machine: an app with a text field, the system that loads
+// the keyboard into it, and a person typing (see --help).
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+#include <memory>
+
+#include "Platform/foundation/Directories.h"
+#include "Platform/foundation/Log.h"
+#include "tools/orvala-sim/src/KeyboardSession.h"
+#include "tools/orvala-sim/src/SimOptions.h"
+#include "tools/orvala-sim/src/SimulatedApp.h"
+#include "tools/orvala-sim/src/SimulatedDevice.h"
+#include "tools/orvala-sim/src/SimulatedTypist.h"
+#include "tools/orvala-sim/src/TypingScript.h"
+
+namespace {
+
+// The keyboard's own log lines go to its console, a file beside its folders, as a phone keeps
+// them in its console rather than on the screen; standard output stays the report.
+class KeyboardConsole : public platform::LogSink {
+ public:
+  explicit KeyboardConsole(const std::filesystem::path& file) : out_(file, std::ios::app) {}
+  void write(platform::LogChannel, std::string_view line) override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    out_ << line << "\n";
+    out_.flush();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::ofstream out_;
+};
+
+int fail(const std::string& message) {
+  std::cerr << "orvala-sim: " << message << "\n";
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace orvalasim;
+  SimOptions defaults;
+  defaults.englishData = ORVALA_SIM_DEFAULT_DATA_DIR;
+  defaults.resources = ORVALA_SIM_DEFAULT_RESOURCES_DIR;
+  const auto parsed = parseSimOptions(std::vector<std::string>(argv + 1, argv + argc), defaults);
+  if (!parsed) {
+    std::cerr << "orvala-sim: " << parsed.message() << "\n(orvala-sim --help shows the usage)\n";
+    return 2;
+  }
+  const SimOptions& options = parsed.value();
+  if (options.help) {
+    std::cout << usageText();
+    return 0;
+  }
+
+  const auto device = prepareDevice(options.englishData, options.resources);
+  if (!device) return fail(device.message());
+  platform::setLogSink(std::make_shared<KeyboardConsole>(device->console));
+
+  auto app = std::make_shared<SimulatedApp>();
+  auto started = KeyboardSession::start(app, options.language, options.mode);
+  if (!started) return fail(started.message());
+  std::shared_ptr<KeyboardSession> session = started.value();
+
+  const SimulatedTypist typist(session->engineLayout(), session->languageModel()->normalizedLayoutForMode(options.mode),
+                               options.noise, options.seed);
+  std::cout << "orvala-sim: " << options.language << ", "
+            << (options.mode == orvala::KeyboardMode::Mode2d ? "2-D" : "1-D") << " layout, noise " << options.noise
+            << " key widths, seed " << options.seed << "\n"
+            << "  learned words in " << session->languageModel()->mutableDirectoryPath().value_or("(none)") << "\n"
+            << "  keyboard's console: " << device->console.string() << "\n";
+  TypingScript script(*session, typist, std::cout);
+  if (options.text) {
+    script.typeLine(*options.text);
+  } else {
+    script.runLines(std::cin);
+  }
+  script.printSummary();
+  session->finish();
+  platform::setLogSink(nullptr);
+  return 0;
+}

@@ -1,0 +1,86 @@
+#include "tools/orvala-sim/src/SimulatedDevice.h"
+
+#include <system_error>
+#include <vector>
+
+#include "OrvalaKeyboard/Languages/KeyboardDataLoader.h"
+#include "Platform/foundation/Bundle.h"
+#include "Platform/foundation/Directories.h"
+
+namespace orvalasim {
+namespace fs = std::filesystem;
+using platform::Result;
+
+namespace {
+
+// Points `link` at `target`, replacing what stood there before; a link already right is kept.
+platform::Status linkInto(const fs::path& target, const fs::path& link) {
+  std::error_code ec;
+  const fs::file_status existing = fs::symlink_status(link, ec);
+  if (fs::is_symlink(existing) && fs::read_symlink(link, ec) == target && !ec) return platform::Status::ok();
+  ec.clear();
+  if (fs::exists(existing)) {
+    fs::remove_all(link, ec);
+    if (ec) return platform::Status::failure("cannot replace " + link.string() + ": " + ec.message());
+  }
+  if (fs::is_directory(target, ec)) {
+    fs::create_directory_symlink(target, link, ec);
+  } else {
+    fs::create_symlink(target, link, ec);
+  }
+  if (ec) return platform::Status::failure("cannot link " + link.string() + " to " + target.string() + ": " + ec.message());
+  return platform::Status::ok();
+}
+
+fs::path absoluteFolder(const fs::path& folder) {
+  std::error_code ec;
+  fs::path canonical = fs::weakly_canonical(fs::absolute(folder, ec), ec);
+  return ec ? folder : canonical;
+}
+
+}  // namespace
+
+bool holdsLanguageData(const fs::path& folder) {
+  std::error_code ec;
+  return fs::is_regular_file(folder / "reference.ver", ec) && fs::is_regular_file(folder / "reference.db", ec);
+}
+
+Result<DeviceFolders> prepareDevice(const fs::path& englishData, const fs::path& resources) {
+  using R = Result<DeviceFolders>;
+  const fs::path data = absoluteFolder(englishData);
+  const fs::path definitions = absoluteFolder(resources);
+  if (!holdsLanguageData(data)) {
+    return R::failure("no English language data in " + data.string() +
+                      " (scripts/setup.sh builds it; --data names another folder)");
+  }
+  std::error_code ec;
+  if (!fs::is_regular_file(definitions / (std::string(orvala::KEYBOARD_DEFINITIONS_RESOURCE) + ".plist"), ec)) {
+    return R::failure("no keyboard definitions (" + std::string(orvala::KEYBOARD_DEFINITIONS_RESOURCE) +
+                      ".plist) in " + definitions.string() + " (--resources names the folder)");
+  }
+
+  platform::setProcessIdentity(platform::ProcessIdentity::Keyboard);
+  DeviceFolders folders;
+  folders.bundle = platform::Bundle::main()->bundlePath();
+  fs::create_directories(folders.bundle, ec);
+  if (ec) return R::failure("cannot create the bundle folder " + folders.bundle.string() + ": " + ec.message());
+  if (auto linked = linkInto(data, folders.bundle / "en"); !linked) return R::failure(linked.message());
+  for (const fs::directory_entry& entry : fs::directory_iterator(definitions, ec)) {
+    if (auto linked = linkInto(entry.path(), folders.bundle / entry.path().filename()); !linked) {
+      return R::failure(linked.message());
+    }
+  }
+  if (ec) return R::failure("cannot list " + definitions.string() + ": " + ec.message());
+
+  const auto container = platform::appGroupContainer(platform::sharedAppGroupIdentifier);
+  if (!container) return R::failure(std::string("the keyboard is not entitled to the app group ") +
+                                    platform::sharedAppGroupIdentifier);
+  folders.appGroup = *container;
+  folders.caches = platform::cachesDirectory();
+  folders.console = platform::platformRoot() / "Processes" / platform::processName() / "console.log";
+  platform::libraryDirectory();
+  platform::documentsDirectory();
+  return folders;
+}
+
+}  // namespace orvalasim

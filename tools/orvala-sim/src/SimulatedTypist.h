@@ -1,0 +1,62 @@
+#pragma once
+// The person at the keyboard: the benchmark's typist (bench/wordloom-bench/src/Typist.h) draws
+// each letter's tap around its key on the engine layout, and this adapter names the key that the
+// tap lands on, as the keyboard view would find it under the finger. A character that no letter
+// key types (a digit, most punctuation) is typed exactly, as from the numbers and specials pages.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "OrvalaKeyboard/Languages/KeyboardMode.h"
+#include "OrvalaKeyboard/Languages/LanguageModel.h"
+#include "Platform/ui/Geometry.h"
+#include "bench/wordloom-bench/src/Typist.h"
+
+namespace orvalasim {
+
+// One touch of the keyboard.
+struct KeyTap {
+  // Where the finger landed, in the unit square of the letter layout; none for a key of the
+  // numbers or specials pages, which names its character exactly.
+  std::optional<platform::Point> point;
+  // The key's character: the letter key under the point, or the exact character.
+  std::string character;
+  // The person wants this letter in upper case.
+  bool upperCase = false;
+};
+
+// The taps of one word: the characters no letter key types that stand before and after it
+// (quotes, commas, full stops), typed exactly, and the letters between them.
+struct WordTaps {
+  std::vector<KeyTap> before;
+  std::vector<KeyTap> letters;
+  std::vector<KeyTap> after;
+};
+
+class SimulatedTypist {
+ public:
+  // `noise`: the spread of the taps in key widths (across) and row pitches (down).
+  SimulatedTypist(std::shared_ptr<wordloom::DisambiguatorLayout> engineLayout, orvala::NormalizedLayout keys,
+                  double noise, std::uint64_t seed);
+
+  // The taps of `word`, the `wordIndex`-th word of the `lineIndex`-th line typed. The same seed,
+  // place and word always give the same taps. Letters go through the typist; when one of them
+  // has no key, the whole word is typed exactly.
+  WordTaps type(const std::string& word, std::uint64_t lineIndex, std::uint64_t wordIndex) const;
+
+  // The letter key nearest to `point` (distances in key sizes; along the line only in 1-D).
+  std::string keyAt(platform::Point point) const;
+
+ private:
+  // Whether a letter key (or the typist's exact apostrophe) types the grapheme.
+  bool typeable(std::string_view grapheme) const;
+
+  wordloom::bench::Typist typist_;
+  orvala::NormalizedLayout keys_;
+};
+
+}  // namespace orvalasim
