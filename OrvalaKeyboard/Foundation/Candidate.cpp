@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "Platform/foundation/Characters.h"
+#include "Wordloom/DisambiguatorResults.h"
 
 namespace orvala {
 
@@ -14,5 +15,16 @@ std::string Candidate::description() const {
 }
 
 bool operator==(const Candidate& a, const Candidate& b) { return platform::canonicallyEqual(a.text, b.text); }
+
+std::vector<Candidate> candidatesArray(const wordloom::DisambiguatorResults& results) {
+  std::vector<Candidate> list;
+  list.reserve(results.count());
+  for (std::size_t i = 0; i < results.count(); ++i) {
+    const auto& r = results.resultAtIndex(i);
+    list.emplace_back(r.text(), static_cast<float>(r.score()), static_cast<float>(r.pW()),
+                      static_cast<float>(r.pEgivenW()));
+  }
+  return list;
+}
 
 }  // namespace orvala

@@ -6,6 +6,11 @@
 
 #include <string>
 #include <utility>
+#include <vector>
+
+namespace wordloom {
+class DisambiguatorResults;
+}
 
 namespace orvala {
 
@@ -29,5 +34,9 @@ struct Candidate {
 // Candidates are equal when their texts are (canonically equivalent texts count as equal); the
 // numbers play no part.
 bool operator==(const Candidate& a, const Candidate& b);
+
+// The engine's results in their order as candidates, the numbers narrowed to single precision;
+// the literal reading (`originalEntry`) is not among them.
+std::vector<Candidate> candidatesArray(const wordloom::DisambiguatorResults& results);
 
 }  // namespace orvala

@@ -1,5 +1,6 @@
 // Traffic with the word engine: disambiguation requests and their answers, the shortcut of the
 // host's supplementary lexicon, and the predictions shown when no word is in progress.
+#include "OrvalaKeyboard/Foundation/Candidate.h"
 #include "OrvalaKeyboard/Foundation/StringClassification.h"
 #include "OrvalaKeyboard/TextEngine/TextEngine.h"
 #include "Platform/foundation/Clock.h"
@@ -7,17 +8,6 @@
 
 namespace orvala {
 namespace {
-
-std::vector<Candidate> candidatesArray(const wordloom::DisambiguatorResults& results) {
-  std::vector<Candidate> list;
-  list.reserve(results.count());
-  for (std::size_t i = 0; i < results.count(); ++i) {
-    const auto& r = results.resultAtIndex(i);
-    list.emplace_back(r.text(), static_cast<float>(r.score()), static_cast<float>(r.pW()),
-                      static_cast<float>(r.pEgivenW()));
-  }
-  return list;
-}
 
 // Every occurrence of `from` in `text` replaced by `to`, literally.
 std::string replacingOccurrences(std::string text, const std::string& from, const std::string& to) {

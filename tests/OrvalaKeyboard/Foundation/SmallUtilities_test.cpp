@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "OrvalaKeyboard/Foundation/Candidate.h"
 #include "OrvalaKeyboard/Foundation/CollectionHelpers.h"
 #include "OrvalaKeyboard/Foundation/LexiconManager.h"
 #include "OrvalaKeyboard/Foundation/WeakBox.h"
 #include "Platform/foundation/Log.h"
+#include "Wordloom/DisambiguatorResults.h"
 
 namespace orvala {
 namespace {
@@ -85,6 +87,26 @@ TEST(CollectionHelpers, FloorTruncatesAndClipClamps) {
   EXPECT_EQ(clip(5, 0, 3), 3);
   EXPECT_EQ(clip(-2, 0, 3), 0);
   EXPECT_EQ(clip(2, 0, 3), 2);
+}
+
+TEST(CandidatesArray, KeepsTheOrderNarrowsTheNumbersAndLeavesOutTheLiteralReading) {
+  const wordloom::DisambiguatorResults results(
+      {wordloom::DisambiguatorResult("hello", 0.1, 1e-50, 0.3),
+       wordloom::DisambiguatorResult("help", 0.05, 0.2, 0.25),
+       wordloom::DisambiguatorResult("hell", 1.0 / 3.0, 0.125, 0.5)},
+      wordloom::DisambiguatorResult("hrllo", 0.01, 0, 0));
+  const std::vector<Candidate> list = candidatesArray(results);
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[0].text, "hello");
+  EXPECT_EQ(list[1].text, "help");
+  EXPECT_EQ(list[2].text, "hell");
+  EXPECT_EQ(list[2].score, static_cast<float>(1.0 / 3.0));
+  EXPECT_EQ(list[0].pW, 0.0f);  // below single precision's range
+  EXPECT_EQ(list[1].pEgivenW, 0.25f);
+
+  const wordloom::DisambiguatorResults none(std::vector<wordloom::DisambiguatorResult>{},
+                                            wordloom::DisambiguatorResult("x", 0, 0, 0));
+  EXPECT_TRUE(candidatesArray(none).empty());
 }
 
 }  // namespace
