@@ -16,6 +16,12 @@ struct ListEntry {
     uint64_t spellingCount = 0;
 };
 
+// A spelling the vocabulary keeps a word in, with its share of the word's count.
+struct Spelling {
+    std::string text;
+    double share;
+};
+
 // All corpus spellings of one word, case folded.
 struct CorpusWord {
     uint64_t count = 0;
@@ -130,21 +136,69 @@ private:
         return std::find(s.begin(), s.end(), piece) != s.end();
     }
 
-    // The corpus spelling used most inside sentences; none when the word never occurs there.
-    std::optional<std::string> innerSpelling(const std::string& folded) const
+    // Whether `uses` of `total` is a real share: the low end of its 95% Wilson interval reaches
+    // minCaseShare, so that a few uses of a rare word do not count as much as many of a common one.
+    bool isRealShare(uint64_t uses, uint64_t total) const
+    {
+        if (uses == 0 || total == 0) return false;
+        constexpr double z = 1.96;
+        const double n = static_cast<double>(total);
+        const double p = static_cast<double>(uses) / n;
+        const double low = (p + z * z / (2 * n) - z * std::sqrt(p * (1 - p) / n + z * z / (4 * n * n))) / (1 + z * z / n);
+        return low >= options_.minCaseShare;
+    }
+
+    // The spellings the word is kept in, each with its share of the word's count (see the header);
+    // `fallback` when the word never occurs inside a sentence.
+    std::vector<Spelling> spellingsOf(const std::string& folded, const std::string& fallback) const
     {
         auto it = corpusWords_.find(folded);
-        if (it == corpusWords_.end()) return std::nullopt;
-        const CorpusForm* best = nullptr;
+        if (it == corpusWords_.end()) return {{fallback, 1.0}};
+        const CorpusForm* mostUsed = nullptr;
+        const CorpusForm* lower = nullptr;
+        const CorpusForm* capitalised = nullptr;
+        uint64_t total = 0, lowerUses = 0;
         for (uint32_t id : it->second.forms) {
             const CorpusForm& form = corpus_.forms()[id];
             if (form.innerCount == 0) continue;
-            if (!best || form.innerCount > best->innerCount ||
-                (form.innerCount == best->innerCount && form.text > best->text))
-                best = &form;
+            total += form.innerCount;
+            const bool upper = hasUpperCase(form.text);
+            if (!upper) lowerUses += form.innerCount;
+            pickMoreUsed(mostUsed, form);
+            pickMoreUsed(upper ? capitalised : lower, form);
         }
-        if (!best) return std::nullopt;
-        return best->text;
+        if (!mostUsed) return {{fallback, 1.0}};
+        if (!isRealShare(lowerUses, total)) return {{mostUsed->text, 1.0}};
+        const uint64_t capitalUses = capitalised ? capitalised->innerCount : 0;
+        if (!isRealShare(capitalUses, total) || capitalUses >= lowerUses) return {{lower->text, 1.0}};
+        const double both = static_cast<double>(lowerUses + capitalUses);
+        return {{lower->text, static_cast<double>(lowerUses) / both},
+                {capitalised->text, static_cast<double>(capitalUses) / both}};
+    }
+
+    static void pickMoreUsed(const CorpusForm*& best, const CorpusForm& form)
+    {
+        if (!best || form.innerCount > best->innerCount ||
+            (form.innerCount == best->innerCount && form.text > best->text))
+            best = &form;
+    }
+
+    // The word in each of its spellings, `count` split between them by their shares; a spelling
+    // whose part rounds to nothing is left out.
+    void addSpellings(std::vector<VocabularyWord>& words, const std::vector<Spelling>& spellings, uint64_t count,
+                      WordSource source)
+    {
+        uint64_t rest = count;
+        std::vector<VocabularyWord> kept;
+        for (size_t i = 1; i < spellings.size(); ++i) {
+            const auto part = static_cast<uint64_t>(std::floor(static_cast<double>(count) * spellings[i].share));
+            if (part == 0) continue;
+            kept.push_back({spellings[i].text, part, source});
+            rest -= part;
+        }
+        words.push_back({spellings[0].text, rest, source});
+        if (!kept.empty()) ++stats_.spelledTwoWays;
+        words.insert(words.end(), kept.begin(), kept.end());
     }
 
     void addListWords(std::vector<VocabularyWord>& words)
@@ -159,7 +213,7 @@ private:
                 ++stats_.belowMinCount;
                 continue;
             }
-            words.push_back({innerSpelling(folded).value_or(entry.spelling), entry.count, WordSource::List});
+            addSpellings(words, spellingsOf(folded, entry.spelling), entry.count, WordSource::List);
         }
         std::sort(fragments.begin(), fragments.end(), std::greater<>());
         stats_.fragmentsDropped = fragments.size();
@@ -197,7 +251,7 @@ private:
             if (!beginsWithAWord(folded)) continue;
             const double scaled = std::round(static_cast<double>(word.count) * scaleFor(folded));
             const uint64_t count = std::max<uint64_t>(1, static_cast<uint64_t>(scaled));
-            words.push_back({innerSpelling(folded).value_or(folded), count, WordSource::Corpus});
+            addSpellings(words, spellingsOf(folded, folded), count, WordSource::Corpus);
             ++stats_.contractionsAdded;
         }
     }
@@ -220,14 +274,27 @@ private:
 Vocabulary::Vocabulary(std::vector<VocabularyWord> words, VocabularyStats stats)
     : words_(std::move(words)), stats_(std::move(stats))
 {
-    for (uint32_t i = 0; i < words_.size(); ++i) byFolded_.emplace(foldCase(words_[i].text), i);
+    // Words come highest count first, so each folded key keeps its most frequent spelling.
+    for (uint32_t i = 0; i < words_.size(); ++i) {
+        byText_.emplace(words_[i].text, i);
+        byFolded_.emplace(foldCase(words_[i].text), i);
+    }
 }
 
 std::optional<uint32_t> Vocabulary::find(std::string_view token) const
 {
+    if (auto exact = byText_.find(std::string(token)); exact != byText_.end()) return exact->second;
     auto it = byFolded_.find(foldCase(token));
     if (it == byFolded_.end()) return std::nullopt;
     return it->second;
+}
+
+std::optional<uint32_t> Vocabulary::findSentenceInitial(std::string_view token) const
+{
+    if (startsUpperCase(token)) {
+        if (auto lower = byText_.find(lowerFirst(token)); lower != byText_.end()) return lower->second;
+    }
+    return find(token);
 }
 
 Vocabulary chooseVocabulary(const std::vector<WordCount>& list, const TokenizedCorpus& corpus,
