@@ -168,8 +168,7 @@ void printSummary(std::ostream& out, const BuildReport& report)
     out << "folder          " << report.folder.string() << "\n";
     out << "words           " << d.vocabulary.words().size() << " (list " << v.listWords << ", contractions added "
         << v.contractionsAdded << ", fragments left out " << v.fragmentsDropped << ", below --min-count "
-        << v.belowMinCount << ", cut by --max-words " << v.cutByMaxWords << ", spelled two ways "
-        << v.spelledTwoWays << ")\n";
+        << v.belowMinCount << ", cut by --max-words " << v.cutByMaxWords << ")\n";
     if (!v.fragmentExamples.empty()) {
         out << "fragments       ";
         for (size_t i = 0; i < v.fragmentExamples.size(); ++i) out << (i ? " " : "") << v.fragmentExamples[i];

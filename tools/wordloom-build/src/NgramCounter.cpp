@@ -17,18 +17,13 @@ constexpr uint32_t kBreak = kNoWord;
 std::vector<uint32_t> frameSentences(const TokenizedCorpus& corpus, const Vocabulary& vocabulary,
                                      uint32_t start, uint32_t end, uint64_t& sentences)
 {
-    // A sentence's first word may be capitalised for the sentence only ("May I go?" is "may").
     std::vector<uint32_t> idOfForm(corpus.forms().size(), start);
-    std::vector<uint32_t> idAtStart(corpus.forms().size(), start);
     std::vector<bool> isPunctuation(corpus.forms().size(), false);
-    std::vector<bool> isWord(corpus.forms().size(), false);
     for (uint32_t f = 0; f < corpus.forms().size(); ++f) {
         const CorpusForm& form = corpus.forms()[f];
         isPunctuation[f] = form.kind == TokenKind::Punctuation;
-        isWord[f] = form.kind == TokenKind::Word;
-        if (!isWord[f]) continue;
-        if (auto id = vocabulary.find(form.text)) idOfForm[f] = *id;
-        if (auto id = vocabulary.findSentenceInitial(form.text)) idAtStart[f] = *id;
+        if (form.kind == TokenKind::Word)
+            if (auto id = vocabulary.find(form.text)) idOfForm[f] = *id;
     }
     std::vector<uint32_t> sequence;
     sequence.reserve(corpus.tokenCount() + 3 * corpus.sentenceCount());
@@ -40,12 +35,7 @@ std::vector<uint32_t> frameSentences(const TokenizedCorpus& corpus, const Vocabu
         if (first == last) continue;
         ++sentences;
         sequence.push_back(start);
-        bool seenWord = false;
-        for (size_t i = first; i < last; ++i) {
-            const uint32_t f = tokens[i];
-            sequence.push_back(seenWord ? idOfForm[f] : idAtStart[f]);
-            seenWord = seenWord || isWord[f];
-        }
+        for (size_t i = first; i < last; ++i) sequence.push_back(idOfForm[tokens[i]]);
         sequence.push_back(end);
         sequence.push_back(kBreak);
     }

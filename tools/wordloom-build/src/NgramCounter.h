@@ -11,9 +11,7 @@
 // numbers and unknown words alike. The counts therefore give all of these one id, the start
 // marker's (the writer stores it as 0): "<s>" stands for "after no word", and the n-gram
 // "<s> I" is the first word of a sentence, or the word after a comma or a number, in their
-// shares of the text. A token is the word of its exact spelling, else of its most frequent
-// spelling in any case; a sentence's first word is its lower-case word when the vocabulary has
-// one ("May I" counts "may", not the month). No n-gram is kept whose last word is that id (no candidate is), but every
+// shares of the text. No n-gram is kept whose last word is that id (no candidate is), but every
 // occurrence counts in its history's total. Sentences never run into each other.
 // N-grams seen fewer than `minCount` times are not kept (their relative frequency is not worth
 // storing: a history seen once gives its one successor probability 1), but every occurrence

@@ -1,6 +1,5 @@
 #include "tools/wordloom-build/src/Utf8Text.h"
 
-#include <unicode/locid.h>
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
@@ -95,20 +94,6 @@ bool hasUpperCase(std::string_view utf8)
         if (c >= 0 && (u_isupper(c) || u_istitle(c))) return true;
     }
     return false;
-}
-
-std::string lowerFirst(std::string_view utf8)
-{
-    if (utf8.empty()) return {};
-    const auto* s = reinterpret_cast<const uint8_t*>(utf8.data());
-    int32_t end = 0;
-    U8_FWD_1(s, end, static_cast<int32_t>(utf8.size()));
-    icu::UnicodeString first = icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), end));
-    first.toLower(icu::Locale::getRoot());
-    std::string out;
-    first.toUTF8String(out);
-    out.append(utf8.substr(static_cast<size_t>(end)));
-    return out;
 }
 
 }  // namespace wordloombuild

@@ -26,8 +26,4 @@ bool startsUpperCase(std::string_view utf8);
 // True when some character is an upper-case or title-case letter ("Brown", "US", "iPod").
 bool hasUpperCase(std::string_view utf8);
 
-// The text with its first character lower-cased (ICU's full mapping): a sentence-case "May"
-// becomes "may".
-std::string lowerFirst(std::string_view utf8);
-
 }  // namespace wordloombuild

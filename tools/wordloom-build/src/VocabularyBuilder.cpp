@@ -16,12 +16,6 @@ struct ListEntry {
     uint64_t spellingCount = 0;
 };
 
-// A spelling the vocabulary keeps a word in, with its share of the word's count.
-struct Spelling {
-    std::string text;
-    double share;
-};
-
 // All corpus spellings of one word, case folded.
 struct CorpusWord {
     uint64_t count = 0;
@@ -148,32 +142,25 @@ private:
         return low >= options_.minCaseShare;
     }
 
-    // The spellings the word is kept in, each with its share of the word's count (see the header);
-    // `fallback` when the word never occurs inside a sentence.
-    std::vector<Spelling> spellingsOf(const std::string& folded, const std::string& fallback) const
+    // The word's spelling (see the header); `fallback` when it never occurs inside a sentence.
+    std::string spellingOf(const std::string& folded, const std::string& fallback) const
     {
         auto it = corpusWords_.find(folded);
-        if (it == corpusWords_.end()) return {{fallback, 1.0}};
+        if (it == corpusWords_.end()) return fallback;
         const CorpusForm* mostUsed = nullptr;
         const CorpusForm* lower = nullptr;
-        const CorpusForm* capitalised = nullptr;
         uint64_t total = 0, lowerUses = 0;
         for (uint32_t id : it->second.forms) {
             const CorpusForm& form = corpus_.forms()[id];
             if (form.innerCount == 0) continue;
             total += form.innerCount;
-            const bool upper = hasUpperCase(form.text);
-            if (!upper) lowerUses += form.innerCount;
             pickMoreUsed(mostUsed, form);
-            pickMoreUsed(upper ? capitalised : lower, form);
+            if (hasUpperCase(form.text)) continue;
+            lowerUses += form.innerCount;
+            pickMoreUsed(lower, form);
         }
-        if (!mostUsed) return {{fallback, 1.0}};
-        if (!isRealShare(lowerUses, total)) return {{mostUsed->text, 1.0}};
-        const uint64_t capitalUses = capitalised ? capitalised->innerCount : 0;
-        if (!isRealShare(capitalUses, total) || capitalUses >= lowerUses) return {{lower->text, 1.0}};
-        const double both = static_cast<double>(lowerUses + capitalUses);
-        return {{lower->text, static_cast<double>(lowerUses) / both},
-                {capitalised->text, static_cast<double>(capitalUses) / both}};
+        if (!mostUsed) return fallback;
+        return isRealShare(lowerUses, total) ? lower->text : mostUsed->text;
     }
 
     static void pickMoreUsed(const CorpusForm*& best, const CorpusForm& form)
@@ -181,24 +168,6 @@ private:
         if (!best || form.innerCount > best->innerCount ||
             (form.innerCount == best->innerCount && form.text > best->text))
             best = &form;
-    }
-
-    // The word in each of its spellings, `count` split between them by their shares; a spelling
-    // whose part rounds to nothing is left out.
-    void addSpellings(std::vector<VocabularyWord>& words, const std::vector<Spelling>& spellings, uint64_t count,
-                      WordSource source)
-    {
-        uint64_t rest = count;
-        std::vector<VocabularyWord> kept;
-        for (size_t i = 1; i < spellings.size(); ++i) {
-            const auto part = static_cast<uint64_t>(std::floor(static_cast<double>(count) * spellings[i].share));
-            if (part == 0) continue;
-            kept.push_back({spellings[i].text, part, source});
-            rest -= part;
-        }
-        words.push_back({spellings[0].text, rest, source});
-        if (!kept.empty()) ++stats_.spelledTwoWays;
-        words.insert(words.end(), kept.begin(), kept.end());
     }
 
     void addListWords(std::vector<VocabularyWord>& words)
@@ -213,7 +182,7 @@ private:
                 ++stats_.belowMinCount;
                 continue;
             }
-            addSpellings(words, spellingsOf(folded, entry.spelling), entry.count, WordSource::List);
+            words.push_back({spellingOf(folded, entry.spelling), entry.count, WordSource::List});
         }
         std::sort(fragments.begin(), fragments.end(), std::greater<>());
         stats_.fragmentsDropped = fragments.size();
@@ -251,7 +220,7 @@ private:
             if (!beginsWithAWord(folded)) continue;
             const double scaled = std::round(static_cast<double>(word.count) * scaleFor(folded));
             const uint64_t count = std::max<uint64_t>(1, static_cast<uint64_t>(scaled));
-            addSpellings(words, spellingsOf(folded, folded), count, WordSource::Corpus);
+            words.push_back({spellingOf(folded, folded), count, WordSource::Corpus});
             ++stats_.contractionsAdded;
         }
     }
@@ -274,27 +243,14 @@ private:
 Vocabulary::Vocabulary(std::vector<VocabularyWord> words, VocabularyStats stats)
     : words_(std::move(words)), stats_(std::move(stats))
 {
-    // Words come highest count first, so each folded key keeps its most frequent spelling.
-    for (uint32_t i = 0; i < words_.size(); ++i) {
-        byText_.emplace(words_[i].text, i);
-        byFolded_.emplace(foldCase(words_[i].text), i);
-    }
+    for (uint32_t i = 0; i < words_.size(); ++i) byFolded_.emplace(foldCase(words_[i].text), i);
 }
 
 std::optional<uint32_t> Vocabulary::find(std::string_view token) const
 {
-    if (auto exact = byText_.find(std::string(token)); exact != byText_.end()) return exact->second;
     auto it = byFolded_.find(foldCase(token));
     if (it == byFolded_.end()) return std::nullopt;
     return it->second;
-}
-
-std::optional<uint32_t> Vocabulary::findSentenceInitial(std::string_view token) const
-{
-    if (startsUpperCase(token)) {
-        if (auto lower = byText_.find(lowerFirst(token)); lower != byText_.end()) return lower->second;
-    }
-    return find(token);
 }
 
 Vocabulary chooseVocabulary(const std::vector<WordCount>& list, const TokenizedCorpus& corpus,

@@ -20,17 +20,15 @@
 //    `fragmentShare` times as often as it begins such words ("can", "won" stay). The piece
 //    before any other apostrophe is a word ("I" of "I'm", "Parkinson" of "Parkinson's").
 //  - The spelling comes from the corpora's uses inside sentences (after a sentence's first
-//    word, where a capital is not just sentence case). The engine never lowers a capital when it
-//    fits a word to the taps, while a lower-case word takes the shift the user types, so the
-//    lower-case spelling ("brown", "may") is kept whenever its share of those uses is real: the
-//    low end of its 95% Wilson interval is at least `minCaseShare` (a single "gloria" in chat
-//    text does not pull down "Gloria" of 9 uses). Otherwise the word is spelled as used most
-//    ("I", "Paris", "John"). A word kept in lower case also keeps its most used capitalised
-//    spelling as a second word ("May", "US") when that share is real too and smaller than the
-//    lower-case one, so that unshifted typing and the engine's case-insensitive lookups, which
-//    take the more frequent row, still meet the lower-case word first; the word's count is split
-//    between the two by their uses. A word never seen inside a sentence keeps the list's
-//    spelling (a corpus-only word: its lower-case form).
+//    word, where a capital is not just sentence case). Fitting a word to the taps never lowers
+//    a capital, while a lower-case word takes the shift the user types, so the lower-case
+//    spelling ("brown", "may", "us") is kept whenever its share of those uses is real: the low
+//    end of its 95% Wilson interval is at least `minCaseShare`, so that one "gloria" of chat
+//    text in 9 uses does not pull down "Gloria". Otherwise the word is spelled as it is used
+//    most ("I", "Paris", "John"). (Keeping both spellings as two words typed worse: the
+//    capitalised one takes part of the count, and unshifted taps then sometimes give it.)
+//    A word never seen inside a sentence keeps the list's spelling (a corpus-only word: its
+//    lower-case form).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -66,7 +64,6 @@ struct VocabularyStats {
     size_t fragmentsDropped = 0;
     size_t contractionsAdded = 0;
     size_t cutByMaxWords = 0;
-    size_t spelledTwoWays = 0;        // words kept in lower case and capitalised ("may", "May")
     std::vector<std::string> fragmentExamples;  // the most frequent few, for the summary
 };
 
@@ -78,17 +75,12 @@ public:
     // Highest count first; ties in byte order of the text.
     const std::vector<VocabularyWord>& words() const { return words_; }
     const VocabularyStats& stats() const { return stats_; }
-    // The index of the word spelled `token`: that exact spelling, else the most frequent
-    // spelling of the word in any case ("BROWN" is "brown", "john" is "John").
+    // The index of the word spelled `token` in any case.
     std::optional<uint32_t> find(std::string_view token) const;
-    // The same for a sentence's first word, whose capital may be sentence case only: "May" there
-    // is "may" when the vocabulary has it, "US" stays "US".
-    std::optional<uint32_t> findSentenceInitial(std::string_view token) const;
 
 private:
     std::vector<VocabularyWord> words_;
     VocabularyStats stats_;
-    std::unordered_map<std::string, uint32_t> byText_;
     std::unordered_map<std::string, uint32_t> byFolded_;
 };
 
