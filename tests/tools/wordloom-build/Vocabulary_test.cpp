@@ -101,5 +101,62 @@ TEST(VocabularyApostrophes, OnlyWordsThatBeginWithAWordAreTaken)
     EXPECT_EQ(wordOf(v, "friend's")->count, 45u);  // "s" (90) over friend's and royaliness's
 }
 
+// Inner uses: "Brown" the surname 6, "brown" the colour 4; "May" the month 3 of 9; "US" 3 of 9;
+// "john" once in 7; "Will" never. The list spells as subtitles start lines ("Brown", "May").
+std::vector<std::string> caseSentences()
+{
+    std::vector<std::string> s;
+    for (int i = 0; i < 6; ++i) s.push_back("We saw Mr Brown and John in Paris.");
+    for (int i = 0; i < 4; ++i) s.push_back("A brown dog will run to America.");
+    for (int i = 0; i < 6; ++i) s.push_back("They may help us now, I think.");
+    for (int i = 0; i < 3; ++i) s.push_back("In May the US army came.");
+    s.push_back("Ask john.");
+    return s;
+}
+
+TEST(VocabularyCase, LowerCaseIsKeptWhereItsUseIsReal)
+{
+    const std::vector<WordCount> list = {
+        {"Brown", 1000}, {"May", 900}, {"us", 900}, {"John", 600}, {"Paris", 300}, {"I", 5000},
+        {"will", 800}, {"America", 200}, {"Mr", 100},
+    };
+    const Vocabulary v = chooseVocabulary(list, corpusOf(caseSentences()), {});
+    const struct {
+        const char* token;
+        const char* spelling;
+        uint64_t count;
+    } cases[] = {
+        // The surname outnumbers the colour, but the colour's share is real.
+        {"brown", "brown", 1000}, {"Brown", "brown", 1000},
+        {"may", "may", 900}, {"May", "may", 900}, {"US", "us", 900}, {"will", "will", 800},
+        // Names and "I": one lower-case "john" in 7 uses is no real share.
+        {"john", "John", 600}, {"Paris", "Paris", 300}, {"america", "America", 200}, {"i", "I", 5000},
+        {"mr", "Mr", 100},
+    };
+    for (const auto& c : cases) {
+        const auto word = wordOf(v, c.token);
+        ASSERT_TRUE(word) << c.token;
+        EXPECT_EQ(word->text, c.spelling) << c.token;
+        EXPECT_EQ(word->count, c.count) << c.token;
+    }
+    EXPECT_EQ(v.words().size(), list.size());  // one word for each, whatever its spellings
+}
+
+TEST(VocabularyCase, ASpellingNeedsEnoughUsesForItsShare)
+{
+    // One lower-case use in 5 is a fifth of them, but too few to tell a habit from a slip.
+    std::vector<std::string> sentences(4, "We met Gloria there.");
+    sentences.push_back("we met gloria there.");
+    const Vocabulary few = chooseVocabulary({{"Gloria", 50}}, corpusOf(sentences), {});
+    EXPECT_EQ(wordOf(few, "gloria")->text, "Gloria");
+    // The same share of 100 uses is real.
+    std::vector<std::string> many;
+    for (int i = 0; i < 20; ++i) many.insert(many.end(), sentences.begin(), sentences.end());
+    const Vocabulary v = chooseVocabulary({{"Gloria", 50}}, corpusOf(many), {});
+    EXPECT_EQ(wordOf(v, "gloria")->text, "gloria");
+    EXPECT_EQ(wordOf(v, "gloria")->count, 50u);
+    EXPECT_EQ(v.words().size(), 1u);
+}
+
 }  // namespace
 }  // namespace wordloombuild

@@ -84,4 +84,16 @@ bool startsUpperCase(std::string_view utf8)
     return c >= 0 && (u_isupper(c) || u_istitle(c));
 }
 
+bool hasUpperCase(std::string_view utf8)
+{
+    const auto* s = reinterpret_cast<const uint8_t*>(utf8.data());
+    const auto length = static_cast<int32_t>(utf8.size());
+    for (int32_t i = 0; i < length;) {
+        UChar32 c;
+        U8_NEXT(s, i, length, c);
+        if (c >= 0 && (u_isupper(c) || u_istitle(c))) return true;
+    }
+    return false;
+}
+
 }  // namespace wordloombuild

@@ -23,4 +23,7 @@ std::string foldCase(std::string_view utf8);
 // True when the first character is an upper-case or title-case letter.
 bool startsUpperCase(std::string_view utf8);
 
+// True when some character is an upper-case or title-case letter ("Brown", "US", "iPod").
+bool hasUpperCase(std::string_view utf8);
+
 }  // namespace wordloombuild

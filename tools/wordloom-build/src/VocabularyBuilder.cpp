@@ -130,21 +130,44 @@ private:
         return std::find(s.begin(), s.end(), piece) != s.end();
     }
 
-    // The corpus spelling used most inside sentences; none when the word never occurs there.
-    std::optional<std::string> innerSpelling(const std::string& folded) const
+    // Whether `uses` of `total` is a real share: the low end of its 95% Wilson interval reaches
+    // minCaseShare, so that a few uses of a rare word do not count as much as many of a common one.
+    bool isRealShare(uint64_t uses, uint64_t total) const
+    {
+        if (uses == 0 || total == 0) return false;
+        constexpr double z = 1.96;
+        const double n = static_cast<double>(total);
+        const double p = static_cast<double>(uses) / n;
+        const double low = (p + z * z / (2 * n) - z * std::sqrt(p * (1 - p) / n + z * z / (4 * n * n))) / (1 + z * z / n);
+        return low >= options_.minCaseShare;
+    }
+
+    // The word's spelling (see the header); `fallback` when it never occurs inside a sentence.
+    std::string spellingOf(const std::string& folded, const std::string& fallback) const
     {
         auto it = corpusWords_.find(folded);
-        if (it == corpusWords_.end()) return std::nullopt;
-        const CorpusForm* best = nullptr;
+        if (it == corpusWords_.end()) return fallback;
+        const CorpusForm* mostUsed = nullptr;
+        const CorpusForm* lower = nullptr;
+        uint64_t total = 0, lowerUses = 0;
         for (uint32_t id : it->second.forms) {
             const CorpusForm& form = corpus_.forms()[id];
             if (form.innerCount == 0) continue;
-            if (!best || form.innerCount > best->innerCount ||
-                (form.innerCount == best->innerCount && form.text > best->text))
-                best = &form;
+            total += form.innerCount;
+            pickMoreUsed(mostUsed, form);
+            if (hasUpperCase(form.text)) continue;
+            lowerUses += form.innerCount;
+            pickMoreUsed(lower, form);
         }
-        if (!best) return std::nullopt;
-        return best->text;
+        if (!mostUsed) return fallback;
+        return isRealShare(lowerUses, total) ? lower->text : mostUsed->text;
+    }
+
+    static void pickMoreUsed(const CorpusForm*& best, const CorpusForm& form)
+    {
+        if (!best || form.innerCount > best->innerCount ||
+            (form.innerCount == best->innerCount && form.text > best->text))
+            best = &form;
     }
 
     void addListWords(std::vector<VocabularyWord>& words)
@@ -159,7 +182,7 @@ private:
                 ++stats_.belowMinCount;
                 continue;
             }
-            words.push_back({innerSpelling(folded).value_or(entry.spelling), entry.count, WordSource::List});
+            words.push_back({spellingOf(folded, entry.spelling), entry.count, WordSource::List});
         }
         std::sort(fragments.begin(), fragments.end(), std::greater<>());
         stats_.fragmentsDropped = fragments.size();
@@ -197,7 +220,7 @@ private:
             if (!beginsWithAWord(folded)) continue;
             const double scaled = std::round(static_cast<double>(word.count) * scaleFor(folded));
             const uint64_t count = std::max<uint64_t>(1, static_cast<uint64_t>(scaled));
-            words.push_back({innerSpelling(folded).value_or(folded), count, WordSource::Corpus});
+            words.push_back({spellingOf(folded, folded), count, WordSource::Corpus});
             ++stats_.contractionsAdded;
         }
     }

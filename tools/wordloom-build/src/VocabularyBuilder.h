@@ -19,9 +19,16 @@
 //    (English "do|n't"), the piece before it ("don", "isn") must stand alone at least
 //    `fragmentShare` times as often as it begins such words ("can", "won" stay). The piece
 //    before any other apostrophe is a word ("I" of "I'm", "Parkinson" of "Parkinson's").
-//  - The spelling is the one the corpora use most often inside sentences (so "I", "Paris",
-//    "what" rather than sentence-initial "What"); a word never seen inside a sentence keeps the
-//    list's spelling (a corpus-only word: its lower-case form).
+//  - The spelling comes from the corpora's uses inside sentences (after a sentence's first
+//    word, where a capital is not just sentence case). Fitting a word to the taps never lowers
+//    a capital, while a lower-case word takes the shift the user types, so the lower-case
+//    spelling ("brown", "may", "us") is kept whenever its share of those uses is real: the low
+//    end of its 95% Wilson interval is at least `minCaseShare`, so that one "gloria" of chat
+//    text in 9 uses does not pull down "Gloria". Otherwise the word is spelled as it is used
+//    most ("I", "Paris", "John"). (Keeping both spellings as two words typed worse: the
+//    capitalised one takes part of the count, and unshifted taps then sometimes give it.)
+//    A word never seen inside a sentence keeps the list's spelling (a corpus-only word: its
+//    lower-case form).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -39,6 +46,7 @@ struct VocabularyOptions {
     size_t maxWords = 0;               // the most frequent words kept; 0 keeps all
     uint64_t minContractionCount = 3;  // corpus occurrences an apostrophe word needs
     double fragmentShare = 0.1;
+    double minCaseShare = 0.1;  // a spelling's real share of a word's uses inside sentences
     std::vector<std::string> stemSuffixes = {"t"};
 };
 
