@@ -35,6 +35,7 @@ fi
 # Some Node.js builds carry npm themselves; Debian's splits it out.
 if ! command -v npm >/dev/null 2>&1; then
   echo "setup: installing npm"
+  ${SUDO:-} apt-get update -qq
   DEBIAN_FRONTEND=noninteractive ${SUDO:-} apt-get install -y -qq --no-install-recommends npm
 fi
 
