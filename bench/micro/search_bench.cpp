@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/micro/GeneratedWords.h"
 #include "Wordloom/disambigtools/src/disambiguate.h"
 #include "Wordloom/disambigtools/src/disambiguator.h"
 #include "Wordloom/disambigtools/src/layout.h"
@@ -38,27 +39,6 @@ namespace {
 constexpr int kWords = 50000;
 constexpr double kBudgetSeconds = 0.1;
 constexpr int kRequests = 100;
-
-// Words drawn letter by letter with English letter frequencies, 1 to 14 letters peaking at 6 to
-// 8, with Zipf frequencies in the order drawn.
-std::vector<std::string> generateWords(int count, unsigned seed) {
-    static const char letters[] = "etaoinshrdlcumwfgypbvkjxqz";
-    static const double weights[] = {12.7, 9.1, 8.2, 7.5, 7.0, 6.7, 6.3, 6.1, 6.0,
-                                     4.3,  4.0, 2.8, 2.8, 2.4, 2.4, 2.2, 2.0, 2.0,
-                                     1.9,  1.5, 1.0, 0.8, 0.2, 0.2, 0.1, 0.1};
-    static const double lengthWeights[] = {0, 1, 3, 6, 9, 11, 12, 12, 11, 9, 7, 5, 3, 2, 1};
-    std::mt19937 rng(seed);
-    std::discrete_distribution<int> letter(std::begin(weights), std::end(weights));
-    std::discrete_distribution<int> length(std::begin(lengthWeights), std::end(lengthWeights));
-    std::set<std::string> seen;
-    std::vector<std::string> words;
-    while (static_cast<int>(words.size()) < count) {
-        std::string word;
-        for (int n = length(rng); n > 0; n--) word.push_back(letters[letter(rng)]);
-        if (seen.insert(word).second) words.push_back(word);
-    }
-    return words;
-}
 
 // One engine per mode over the same reference lexicon, made once for every benchmark here.
 struct Fixture {
@@ -91,7 +71,7 @@ struct Fixture {
 
     // The generated lexicon's reference folder; every word is a typing target.
     std::string generateReference() {
-        words = generateWords(kWords, 2027);
+        words = microbench::generateWords(kWords, 2027, 1);
         const std::string referenceDir = (dir / "reference").string();
         std::filesystem::create_directories(referenceDir);
         int err = 0;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/micro/GeneratedWords.h"
 #include "Wordloom/disambigtools/src/kdtree.h"
 #include "Wordloom/disambigtools/src/layout.h"
 #include "Wordloom/disambigtools/src/schema.h"
@@ -28,26 +29,6 @@ constexpr int kWords = 100000;
 // The search's base radius (one key and a half on a 26-key row).
 constexpr float kRadius = 4.1f / 26.0f;
 
-// Words drawn letter by letter with English letter frequencies and lengths of 2 to 14 letters
-// peaking at 6 to 8, so that shapes crowd the trees the way a real lexicon does.
-std::vector<std::string> generateWords(int count, unsigned seed) {
-    static const char letters[] = "etaoinshrdlcumwfgypbvkjxqz";
-    static const double weights[] = {12.7, 9.1, 8.2, 7.5, 7.0, 6.7, 6.3, 6.1, 6.0, 4.3, 4.0, 2.8, 2.8,
-                                     2.4,  2.4, 2.2, 2.0, 2.0, 1.9, 1.5, 1.0, 0.8, 0.2, 0.2, 0.1, 0.1};
-    static const double lengthWeights[] = {0, 0, 3, 6, 9, 11, 12, 12, 11, 9, 7, 5, 3, 2, 1};
-    std::mt19937 rng(seed);
-    std::discrete_distribution<int> letter(std::begin(weights), std::end(weights));
-    std::discrete_distribution<int> length(std::begin(lengthWeights), std::end(lengthWeights));
-    std::set<std::string> seen;
-    std::vector<std::string> words;
-    while (static_cast<int>(words.size()) < count) {
-        std::string word;
-        for (int n = length(rng); n > 0; n--) word.push_back(letters[letter(rng)]);
-        if (seen.insert(word).second) words.push_back(word);
-    }
-    return words;
-}
-
 // The lexicon, its vocabulary and the layouts, made once for every benchmark of this file.
 struct Fixture {
     std::filesystem::path dir;
@@ -59,7 +40,7 @@ struct Fixture {
     Fixture() {
         char pattern[] = "/tmp/unigram_bench_XXXXXX";
         dir = mkdtemp(pattern);
-        words = generateWords(kWords, 2026);
+        words = microbench::generateWords(kWords, 2026, 2);
         std::string path = (dir / "main.db").string();
         int err = 0;
         FeLexiconWriter *writer = feLexiconWriterCreate(path.c_str(), &err);
