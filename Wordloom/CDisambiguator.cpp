@@ -28,24 +28,19 @@ constexpr float kSmartSpaceWeight = 0.01f;
 
 // Search parameters of the object interface: the simple defaults with base probability 0.01,
 // the mode's key width for both tap models and no weight on the second one.
-FeDisambiguateParams searchParams(bool is2d, double aspectRatio, bool smartSpace,
-                                  bool includeEmoji) {
+FeDisambiguateParams searchParams(bool is2d, double aspectRatio, bool smartSpace, bool includeEmoji) {
   const float keyWidth = is2d ? 1.0f / 26.0f : 1.5f / 26.0f;
   FeDisambiguateParams params = feInitializeSimpleDisambiguateParams(
-      keyWidth, keyWidth, static_cast<float>(aspectRatio), 0.01f, 0.0f,
-      smartSpace ? kSmartSpaceWeight : 0.0f, 0.0f);
+      keyWidth, keyWidth, static_cast<float>(aspectRatio), 0.01f, 0.0f, smartSpace ? kSmartSpaceWeight : 0.0f, 0.0f);
   params.includeEmoji = includeEmoji;
   return params;
 }
 
 bool firstLayoutIs2d(const FeDisambiguator* engine) {
-  return engine != nullptr && engine->nLanguageModules > 0 &&
-         engine->languageModules[0]->layout->is2d;
+  return engine != nullptr && engine->nLanguageModules > 0 && engine->languageModules[0]->layout->is2d;
 }
 
-std::string joinPath(const std::string& dir, const char* name) {
-  return (std::filesystem::path(dir) / name).string();
-}
+std::string joinPath(const std::string& dir, const char* name) { return (std::filesystem::path(dir) / name).string(); }
 
 // Calls an emoji completion exactly once on the main queue: with the results when delivered,
 // with nullptr when the operation is dropped without running (cancelled before it started).
@@ -93,15 +88,15 @@ std::shared_ptr<CDisambiguator>& sharedInstance() {
 // ---------------------------------------------------------------------------------------------
 // Creation
 
-CDisambiguator::CDisambiguator()
-    : queue_(std::make_unique<platform::OperationQueue>("com.orvala.wordloom.engine")) {}
+CDisambiguator::CDisambiguator() : queue_(std::make_unique<platform::OperationQueue>("com.orvala.wordloom.engine")) {}
 
-std::shared_ptr<CDisambiguator> CDisambiguator::initWithReferenceDir(
-    std::optional<std::string> referenceDir, std::optional<std::string> mutableDir,
-    std::shared_ptr<DisambiguatorLayout> layout, CompletionHandler completionHandler) {
+std::shared_ptr<CDisambiguator> CDisambiguator::initWithReferenceDir(std::optional<std::string> referenceDir,
+                                                                     std::optional<std::string> mutableDir,
+                                                                     std::shared_ptr<DisambiguatorLayout> layout,
+                                                                     CompletionHandler completionHandler) {
   std::shared_ptr<CDisambiguator> object(new CDisambiguator());
-  object->reloadWithReferenceDir(std::move(referenceDir), std::move(mutableDir),
-                                 std::move(layout), std::move(completionHandler));
+  object->reloadWithReferenceDir(std::move(referenceDir), std::move(mutableDir), std::move(layout),
+                                 std::move(completionHandler));
   return object;
 }
 
@@ -111,17 +106,16 @@ std::shared_ptr<CDisambiguator> CDisambiguator::sharedDisambiguatorWithReference
   std::lock_guard lock(sharedMutex());
   std::shared_ptr<CDisambiguator>& instance = sharedInstance();
   if (!instance) {
-    instance = initWithReferenceDir(std::move(referenceDir), std::move(mutableDir),
-                                    std::move(layout), std::move(completionHandler));
+    instance = initWithReferenceDir(std::move(referenceDir), std::move(mutableDir), std::move(layout),
+                                    std::move(completionHandler));
     return instance;
   }
   LoadSettings settings{std::move(referenceDir), std::move(mutableDir), std::move(layout)};
   if (instance->sameLoad(settings)) {
     instance->addCompletion(std::move(completionHandler));
   } else {
-    instance->reloadWithReferenceDir(std::move(settings.referenceDir),
-                                     std::move(settings.mutableDir), std::move(settings.layout),
-                                     std::move(completionHandler));
+    instance->reloadWithReferenceDir(std::move(settings.referenceDir), std::move(settings.mutableDir),
+                                     std::move(settings.layout), std::move(completionHandler));
   }
   return instance;
 }
@@ -129,12 +123,12 @@ std::shared_ptr<CDisambiguator> CDisambiguator::sharedDisambiguatorWithReference
 std::shared_ptr<CDisambiguator> CDisambiguator::sharedDisambiguatorWithReferenceDir(
     std::optional<std::string> referenceDir, std::optional<std::string> mutableDir,
     std::shared_ptr<DisambiguatorLayout> layout) {
-  return sharedDisambiguatorWithReferenceDir(std::move(referenceDir), std::move(mutableDir),
-                                             std::move(layout), nullptr);
+  return sharedDisambiguatorWithReferenceDir(std::move(referenceDir), std::move(mutableDir), std::move(layout),
+                                             nullptr);
 }
 
-void CDisambiguator::purgeCachesAtPath(const std::string& path, const std::string& layoutName,
-                                       const std::string& lang, bool is2D) {
+void CDisambiguator::purgeCachesAtPath(const std::string& path, const std::string& layoutName, const std::string& lang,
+                                       bool is2D) {
   fePurgeCaches(path.c_str(), layoutName.c_str(), lang.c_str(), is2D);
 }
 
@@ -158,9 +152,8 @@ CDisambiguator::~CDisambiguator() {
 
 bool CDisambiguator::sameLoad(const LoadSettings& settings) const {
   std::lock_guard lock(mutex_);
-  return settings_.referenceDir == settings.referenceDir &&
-         settings_.mutableDir == settings.mutableDir && settings_.layout &&
-         settings_.layout->matchesLayout(settings.layout.get());
+  return settings_.referenceDir == settings.referenceDir && settings_.mutableDir == settings.mutableDir &&
+         settings_.layout && settings_.layout->matchesLayout(settings.layout.get());
 }
 
 void CDisambiguator::addCompletion(CompletionHandler completionHandler) {
@@ -190,15 +183,13 @@ void CDisambiguator::reloadWithReferenceDir(std::optional<std::string> reference
     // A completion of a load that this one replaces is answered when this one ends.
     if (completionHandler) pendingCompletions_.push_back(std::move(completionHandler));
   }
-  queue_->addOperationWithBlock(
-      [this, generation, settings = std::move(settings)] { runLoad(generation, settings); });
+  queue_->addOperationWithBlock([this, generation, settings = std::move(settings)] { runLoad(generation, settings); });
 }
 
 void CDisambiguator::reloadWithReferenceDir(std::optional<std::string> referenceDir,
                                             std::optional<std::string> mutableDir,
                                             std::shared_ptr<DisambiguatorLayout> layout) {
-  reloadWithReferenceDir(std::move(referenceDir), std::move(mutableDir), std::move(layout),
-                         nullptr);
+  reloadWithReferenceDir(std::move(referenceDir), std::move(mutableDir), std::move(layout), nullptr);
 }
 
 void CDisambiguator::runLoad(uint64_t generation, const LoadSettings& settings) {
@@ -224,8 +215,8 @@ LoadResult CDisambiguator::openEngine(const LoadSettings& settings, FeDisambigua
   std::error_code ec;
   std::filesystem::create_directories(mutableDir, ec);
   if (ec || !std::filesystem::is_directory(mutableDir)) {
-    return {FE_ERR_WRITE_FILE, "The language cannot be loaded: cannot create the folder " +
-                                   mutableDir + ": " + (ec ? ec.message() : "not a folder")};
+    return {FE_ERR_WRITE_FILE, "The language cannot be loaded: cannot create the folder " + mutableDir + ": " +
+                                   (ec ? ec.message() : "not a folder")};
   }
   feSetICUDataDirectory(platform::Bundle::main()->bundlePath().c_str());
 
@@ -241,22 +232,19 @@ LoadResult CDisambiguator::openEngine(const LoadSettings& settings, FeDisambigua
   const std::string referenceDb = joinPath(referenceDir, "reference.db");
   const std::string ngrams = joinPath(referenceDir, "ngrams");
   const int modulesBefore = engine->nLanguageModules;
-  feDisambiguatorAddLanguageModule(engine, settings.layout->cLayout(), mainVer.c_str(),
-                                   mainDb.c_str(), referenceVer.c_str(), referenceDb.c_str(),
-                                   ngrams.c_str(), &err);
+  feDisambiguatorAddLanguageModule(engine, settings.layout->cLayout(), mainVer.c_str(), mainDb.c_str(),
+                                   referenceVer.c_str(), referenceDb.c_str(), ngrams.c_str(), &err);
   // A module opened with a warning is there and usable; a missing one makes a dead engine.
   if (engine->nLanguageModules == modulesBefore) {
     feDisambiguatorFree(&engine);
-    return {err != FE_OK ? err : FE_ERR_OPEN_FILE,
-            std::string("The language cannot be loaded from ") + referenceDir + ": " +
-                feErrorString(err != FE_OK ? err : FE_ERR_OPEN_FILE)};
+    return {err != FE_OK ? err : FE_ERR_OPEN_FILE, std::string("The language cannot be loaded from ") + referenceDir +
+                                                       ": " + feErrorString(err != FE_OK ? err : FE_ERR_OPEN_FILE)};
   }
   *out = engine;
   return {};
 }
 
-void CDisambiguator::finishLoad(uint64_t generation, FeDisambiguator* engine,
-                                const LoadResult& result) {
+void CDisambiguator::finishLoad(uint64_t generation, FeDisambiguator* engine, const LoadResult& result) {
   std::vector<CompletionHandler> completions;
   {
     std::lock_guard lock(mutex_);
@@ -269,8 +257,7 @@ void CDisambiguator::finishLoad(uint64_t generation, FeDisambiguator* engine,
     completions.swap(pendingCompletions_);
   }
   for (CompletionHandler& handler : completions) {
-    platform::DispatchQueue::main().async(
-        [handler = std::move(handler), result] { handler(result); });
+    platform::DispatchQueue::main().async([handler = std::move(handler), result] { handler(result); });
   }
 }
 
@@ -341,18 +328,17 @@ void CDisambiguator::addWordOperation(std::function<void(FeDisambiguator*)> work
 // ---------------------------------------------------------------------------------------------
 // Disambiguation
 
-void CDisambiguator::disambiguateWithInput(std::shared_ptr<DisambiguatorInput> input,
-                                           const std::string& context, double aspectRatio,
-                                           bool smartSpace, bool includeEmoji) {
+void CDisambiguator::disambiguateWithInput(std::shared_ptr<DisambiguatorInput> input, const std::string& context,
+                                           double aspectRatio, bool smartSpace, bool includeEmoji) {
   if (!input) return;
   // The taps are read now: a tap's shift flag may change on the caller's thread later.
   std::vector<FeUserInput> taps = input->convertToC();
   auto operation = platform::BlockOperation::create();
   std::weak_ptr<platform::BlockOperation> weakOperation = operation;
-  operation->addExecutionBlock([this, weakOperation, input, taps = std::move(taps), context,
-                                aspectRatio, smartSpace, includeEmoji] {
-    runDisambiguation(weakOperation, input, taps, context, aspectRatio, smartSpace, includeEmoji);
-  });
+  operation->addExecutionBlock(
+      [this, weakOperation, input, taps = std::move(taps), context, aspectRatio, smartSpace, includeEmoji] {
+        runDisambiguation(weakOperation, input, taps, context, aspectRatio, smartSpace, includeEmoji);
+      });
   std::shared_ptr<platform::BlockOperation> previous;
   bool loaded;
   {
@@ -368,20 +354,16 @@ void CDisambiguator::disambiguateWithInput(std::shared_ptr<DisambiguatorInput> i
 
 void CDisambiguator::runDisambiguation(const std::weak_ptr<platform::BlockOperation>& operation,
                                        const std::shared_ptr<DisambiguatorInput>& input,
-                                       const std::vector<FeUserInput>& taps,
-                                       const std::string& context, double aspectRatio,
-                                       bool smartSpace, bool includeEmoji) {
+                                       const std::vector<FeUserInput>& taps, const std::string& context,
+                                       double aspectRatio, bool smartSpace, bool includeEmoji) {
   if (!beginRead(operation)) return;
   FeUserInputGroup* group = createUserInputGroup(taps, context);
-  FeDisambiguatorResults* found =
-      feDisambiguate(engine_, group,
-                     searchParams(firstLayoutIs2d(engine_), aspectRatio, smartSpace, includeEmoji),
-                     kSearchBudget);
+  FeDisambiguatorResults* found = feDisambiguate(
+      engine_, group, searchParams(firstLayoutIs2d(engine_), aspectRatio, smartSpace, includeEmoji), kSearchBudget);
   feUserInputGroupFree(&group);
   endRead();
   if (found == nullptr) return;  // stopped by a newer request or the background
-  std::shared_ptr<DisambiguatorResults> results =
-      DisambiguatorResults::disambiguatorResultsFromC(found);
+  std::shared_ptr<DisambiguatorResults> results = DisambiguatorResults::disambiguatorResultsFromC(found);
   feDisambiguatorResultsFree(&found);
   auto op = operation.lock();
   if (!op) return;
@@ -441,8 +423,8 @@ std::shared_ptr<DisambiguatorResults> CDisambiguator::predictNext(const std::str
   addReadOperation(operation);
 
   std::unique_lock lock(slot->mutex);
-  const bool finished = slot->done.wait_for(
-      lock, std::chrono::duration<double>(kPredictTimeout), [&] { return slot->finished; });
+  const bool finished =
+      slot->done.wait_for(lock, std::chrono::duration<double>(kPredictTimeout), [&] { return slot->finished; });
   if (!finished) {
     slot->abandoned = true;
     lock.unlock();
@@ -452,21 +434,18 @@ std::shared_ptr<DisambiguatorResults> CDisambiguator::predictNext(const std::str
   FeDisambiguatorResults* predicted = std::exchange(slot->result, nullptr);
   lock.unlock();
   if (predicted == nullptr) return nullptr;
-  std::shared_ptr<DisambiguatorResults> results =
-      DisambiguatorResults::disambiguatorResultsFromC(predicted);
+  std::shared_ptr<DisambiguatorResults> results = DisambiguatorResults::disambiguatorResultsFromC(predicted);
   feDisambiguatorResultsFree(&predicted);
   return results;
 }
 
-void CDisambiguator::predictEmojiFromInput(const std::string& text,
-                                           EmojiCompletionHandler completionHandler) {
+void CDisambiguator::predictEmojiFromInput(const std::string& text, EmojiCompletionHandler completionHandler) {
   auto delivery = std::make_shared<EmojiDelivery>(std::move(completionHandler));
   auto operation = platform::BlockOperation::create();
   std::weak_ptr<platform::BlockOperation> weakOperation = operation;
   operation->addExecutionBlock([this, weakOperation, delivery, text] {
     if (!beginRead(weakOperation)) return;  // the delivery answers nullptr
-    FeDisambiguatorResults* predicted =
-        feDisambiguatorPredictEmoji(engine_, text.c_str(), kEmojiCount);
+    FeDisambiguatorResults* predicted = feDisambiguatorPredictEmoji(engine_, text.c_str(), kEmojiCount);
     endRead();
     if (predicted != nullptr && predicted->count > 0) {
       delivery->deliver(DisambiguatorResults::disambiguatorResultsFromC(predicted));
@@ -492,13 +471,11 @@ void CDisambiguator::unlearn(const std::string& text, bool preservingCase) {
 }
 
 void CDisambiguator::forget(const std::string& text) {
-  addWordOperation(
-      [text](FeDisambiguator* engine) { feDisambiguatorForget(engine, text.c_str()); });
+  addWordOperation([text](FeDisambiguator* engine) { feDisambiguatorForget(engine, text.c_str()); });
 }
 
 void CDisambiguator::addRecentEmoji(const std::string& emoji) {
-  addWordOperation(
-      [emoji](FeDisambiguator* engine) { feDisambiguatorEmojiRecentAdd(engine, emoji.c_str()); });
+  addWordOperation([emoji](FeDisambiguator* engine) { feDisambiguatorEmojiRecentAdd(engine, emoji.c_str()); });
 }
 
 // ---------------------------------------------------------------------------------------------

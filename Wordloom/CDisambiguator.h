@@ -35,8 +35,7 @@ class Timer;
 
 namespace wordloom {
 
-class CDisambiguator final : public Disambiguator,
-                             public std::enable_shared_from_this<CDisambiguator> {
+class CDisambiguator final : public Disambiguator, public std::enable_shared_from_this<CDisambiguator> {
  public:
   // The process-wide engine object, never nullptr. The first call creates it and starts loading.
   // A later call with the same two folders and a layout that matchesLayout the current one only
@@ -51,13 +50,14 @@ class CDisambiguator final : public Disambiguator,
 
   // Deletes one layout's cached word-shape trees from the cache database at `path` (a file that
   // cannot be opened is deleted). Runs on the calling thread.
-  static void purgeCachesAtPath(const std::string& path, const std::string& layoutName,
-                                const std::string& lang, bool is2D);
+  static void purgeCachesAtPath(const std::string& path, const std::string& layoutName, const std::string& lang,
+                                bool is2D);
 
   // A new engine object of its own (not the shared one) that starts loading at once.
-  static std::shared_ptr<CDisambiguator> initWithReferenceDir(
-      std::optional<std::string> referenceDir, std::optional<std::string> mutableDir,
-      std::shared_ptr<DisambiguatorLayout> layout, CompletionHandler completionHandler = nullptr);
+  static std::shared_ptr<CDisambiguator> initWithReferenceDir(std::optional<std::string> referenceDir,
+                                                              std::optional<std::string> mutableDir,
+                                                              std::shared_ptr<DisambiguatorLayout> layout,
+                                                              CompletionHandler completionHandler = nullptr);
 
   // Stops the flush timer, cancels searches and predictions, lets queued learning, forgetting
   // and recent emoji finish, then frees the engine.
@@ -65,19 +65,16 @@ class CDisambiguator final : public Disambiguator,
   CDisambiguator(const CDisambiguator&) = delete;
   CDisambiguator& operator=(const CDisambiguator&) = delete;
 
-  void disambiguateWithInput(std::shared_ptr<DisambiguatorInput> input, const std::string& context,
-                             double aspectRatio, bool smartSpace, bool includeEmoji) override;
+  void disambiguateWithInput(std::shared_ptr<DisambiguatorInput> input, const std::string& context, double aspectRatio,
+                             bool smartSpace, bool includeEmoji) override;
   void learn(const std::string& text, bool preservingCase) override;
   void unlearn(const std::string& text, bool preservingCase) override;
-  void reloadWithReferenceDir(std::optional<std::string> referenceDir,
-                              std::optional<std::string> mutableDir,
+  void reloadWithReferenceDir(std::optional<std::string> referenceDir, std::optional<std::string> mutableDir,
                               std::shared_ptr<DisambiguatorLayout> layout,
                               CompletionHandler completionHandler) override;
-  void reloadWithReferenceDir(std::optional<std::string> referenceDir,
-                              std::optional<std::string> mutableDir,
+  void reloadWithReferenceDir(std::optional<std::string> referenceDir, std::optional<std::string> mutableDir,
                               std::shared_ptr<DisambiguatorLayout> layout) override;
-  void predictEmojiFromInput(const std::string& text,
-                             EmojiCompletionHandler completionHandler) override;
+  void predictEmojiFromInput(const std::string& text, EmojiCompletionHandler completionHandler) override;
   std::shared_ptr<DisambiguatorResults> predictNext(const std::string& context) override;
   void addRecentEmoji(const std::string& emoji) override;
   void forget(const std::string& text) override;
@@ -128,9 +125,8 @@ class CDisambiguator final : public Disambiguator,
   void finishLoad(uint64_t generation, FeDisambiguator* engine, const LoadResult& result);
 
   void runDisambiguation(const std::weak_ptr<platform::BlockOperation>& operation,
-                         const std::shared_ptr<DisambiguatorInput>& input,
-                         const std::vector<FeUserInput>& taps, const std::string& context,
-                         double aspectRatio, bool smartSpace, bool includeEmoji);
+                         const std::shared_ptr<DisambiguatorInput>& input, const std::vector<FeUserInput>& taps,
+                         const std::string& context, double aspectRatio, bool smartSpace, bool includeEmoji);
   void deliverResults(const std::shared_ptr<platform::BlockOperation>& operation,
                       const std::shared_ptr<DisambiguatorInput>& input,
                       const std::shared_ptr<DisambiguatorResults>& results);
@@ -149,12 +145,12 @@ class CDisambiguator final : public Disambiguator,
 
   std::unique_ptr<platform::OperationQueue> queue_;
 
-  mutable std::mutex mutex_;  // guards everything below
+  mutable std::mutex mutex_;           // guards everything below
   FeDisambiguator* engine_ = nullptr;  // written on the queue only, under the lock
   bool loaded_ = false;
   bool readRunning_ = false;
-  uint64_t generation_ = 0;           // counts reloads
-  uint64_t finishedGeneration_ = 0;   // the last load that ended while current
+  uint64_t generation_ = 0;          // counts reloads
+  uint64_t finishedGeneration_ = 0;  // the last load that ended while current
   LoadResult lastResult_;
   std::vector<CompletionHandler> pendingCompletions_;
   LoadSettings settings_;

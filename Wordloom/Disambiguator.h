@@ -40,10 +40,9 @@ class DisambiguationDelegate {
   virtual ~DisambiguationDelegate() = default;
   // `didFinishDisambiguatingInput` is the very input object of the request; only the latest
   // request's results are delivered.
-  virtual void disambiguator(
-      Disambiguator& disambiguator,
-      const std::shared_ptr<DisambiguatorInput>& didFinishDisambiguatingInput,
-      const std::shared_ptr<DisambiguatorResults>& withResults) = 0;
+  virtual void disambiguator(Disambiguator& disambiguator,
+                             const std::shared_ptr<DisambiguatorInput>& didFinishDisambiguatingInput,
+                             const std::shared_ptr<DisambiguatorResults>& withResults) = 0;
 };
 
 class Disambiguator {
@@ -53,25 +52,21 @@ class Disambiguator {
   // Searches the best words for the taps within 0.1 s of processor time; stops a running search
   // and cancels the previous request. The results go to the delegate; a request that was
   // cancelled, stopped by a newer one, or sent while no language is loaded delivers nothing.
-  virtual void disambiguateWithInput(std::shared_ptr<DisambiguatorInput> input,
-                                     const std::string& context, double aspectRatio,
-                                     bool smartSpace, bool includeEmoji) = 0;
+  virtual void disambiguateWithInput(std::shared_ptr<DisambiguatorInput> input, const std::string& context,
+                                     double aspectRatio, bool smartSpace, bool includeEmoji) = 0;
   // Each space-separated word gains (learn) or loses (unlearn, never below 0) one use. Without
   // preservingCase a capitalised word the lexicon knows in lower case is learned in that form.
   virtual void learn(const std::string& text, bool preservingCase) = 0;
   virtual void unlearn(const std::string& text, bool preservingCase) = 0;
   // Loads another language or layout: cancels queued searches and predictions, marks the object
   // not loaded, and queues the load, which ends with the completion on the main queue.
-  virtual void reloadWithReferenceDir(std::optional<std::string> referenceDir,
-                                      std::optional<std::string> mutableDir,
+  virtual void reloadWithReferenceDir(std::optional<std::string> referenceDir, std::optional<std::string> mutableDir,
                                       std::shared_ptr<DisambiguatorLayout> layout,
                                       CompletionHandler completionHandler) = 0;
-  virtual void reloadWithReferenceDir(std::optional<std::string> referenceDir,
-                                      std::optional<std::string> mutableDir,
+  virtual void reloadWithReferenceDir(std::optional<std::string> referenceDir, std::optional<std::string> mutableDir,
                                       std::shared_ptr<DisambiguatorLayout> layout) = 0;
   // Up to 10 emoji for the text; the completion always runs on the main queue.
-  virtual void predictEmojiFromInput(const std::string& text,
-                                     EmojiCompletionHandler completionHandler) = 0;
+  virtual void predictEmojiFromInput(const std::string& text, EmojiCompletionHandler completionHandler) = 0;
   // The likely next words after `context`, or nullptr: at once when not loaded, after at most
   // 0.5 s when the prediction does not finish in time. Blocks the calling thread while it waits.
   virtual std::shared_ptr<DisambiguatorResults> predictNext(const std::string& context) = 0;

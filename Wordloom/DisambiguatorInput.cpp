@@ -20,8 +20,7 @@ std::vector<FeUserInput> DisambiguatorInput::convertToC() const {
   return records;
 }
 
-FeUserInputGroup* createUserInputGroup(const std::vector<FeUserInput>& taps,
-                                       const std::string& context) {
+FeUserInputGroup* createUserInputGroup(const std::vector<FeUserInput>& taps, const std::string& context) {
   FeUserInputGroup* group = feUserInputGroupCreate(static_cast<int>(taps.size()), context.c_str());
   std::copy(taps.begin(), taps.end(), group->inputs);
   return group;

@@ -16,8 +16,7 @@ namespace wordloom {
 class DisambiguatorInput {
  public:
   // An input holding a copy of the array (the taps themselves are shared).
-  static std::shared_ptr<DisambiguatorInput> inputWithTapArray(
-      const std::vector<std::shared_ptr<Tap>>& taps);
+  static std::shared_ptr<DisambiguatorInput> inputWithTapArray(const std::vector<std::shared_ptr<Tap>>& taps);
 
   const std::vector<std::shared_ptr<Tap>>& taps() const { return taps_; }
 
@@ -32,7 +31,6 @@ class DisambiguatorInput {
 
 // A new tap group (free it with feUserInputGroupFree) of `taps` with `context`, the text before
 // the word, as its text.
-FeUserInputGroup* createUserInputGroup(const std::vector<FeUserInput>& taps,
-                                       const std::string& context);
+FeUserInputGroup* createUserInputGroup(const std::vector<FeUserInput>& taps, const std::string& context);
 
 }  // namespace wordloom

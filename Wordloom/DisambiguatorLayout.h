@@ -21,8 +21,7 @@ class DisambiguatorLayout {
   // Three-row QWERTY, "en", "qwerty", 2-D.
   static std::shared_ptr<DisambiguatorLayout> basicQwertyLayout2d();
   // An empty layout with the transliterators of that language and layout name.
-  static std::shared_ptr<DisambiguatorLayout> initWithLanguage(const std::string& language,
-                                                               const std::string& name,
+  static std::shared_ptr<DisambiguatorLayout> initWithLanguage(const std::string& language, const std::string& name,
                                                                bool is2D);
   // A 1-D layout with glyph i of n at (i + 0.5) / n; nullptr when the glyph string is not valid
   // UTF-8.

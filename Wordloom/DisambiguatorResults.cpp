@@ -7,8 +7,7 @@
 
 namespace wordloom {
 
-DisambiguatorResult::DisambiguatorResult(std::string text, double score, double pW,
-                                         double pEgivenW)
+DisambiguatorResult::DisambiguatorResult(std::string text, double score, double pW, double pEgivenW)
     : text_(std::move(text)), score_(score), pW_(pW), pEgivenW_(pEgivenW) {}
 
 DisambiguatorResults::DisambiguatorResults(std::vector<DisambiguatorResult> resultsArray,
@@ -28,13 +27,11 @@ std::shared_ptr<DisambiguatorResults> DisambiguatorResults::disambiguatorResults
   converted.reserve(static_cast<size_t>(results->count));
   for (int i = 0; i < results->count; ++i) {
     const FeDisambiguatorResult* result = results->results[i];
-    const char* text = result->entry != nullptr && result->entry->text != nullptr
-                           ? result->entry->text
-                           : "";
+    const char* text = result->entry != nullptr && result->entry->text != nullptr ? result->entry->text : "";
     converted.emplace_back(text, result->score, result->pW, result->pEgivenW);
   }
-  DisambiguatorResult original(results->literalText != nullptr ? results->literalText : "",
-                               results->literalScore, 0, 0);
+  DisambiguatorResult original(results->literalText != nullptr ? results->literalText : "", results->literalScore, 0,
+                               0);
   return std::make_shared<DisambiguatorResults>(std::move(converted), std::move(original));
 }
 

@@ -39,17 +39,14 @@ class DisambiguatorResult {
 class DisambiguatorResults {
  public:
   // The results in the order given, and the literal reading.
-  DisambiguatorResults(std::vector<DisambiguatorResult> resultsArray,
-                       DisambiguatorResult originalEntry);
+  DisambiguatorResults(std::vector<DisambiguatorResult> resultsArray, DisambiguatorResult originalEntry);
   // One result per string (score, pW and pEgivenW 0); the literal reading is `originalEntry`
   // with zeros.
-  DisambiguatorResults(const std::vector<std::string>& stringArray,
-                       const std::string& originalEntry);
+  DisambiguatorResults(const std::vector<std::string>& stringArray, const std::string& originalEntry);
 
   // The engine's list in its order: text, score, pW and the tap likelihood of each entry; the
   // original entry is the literal reading ("" when there is none) with its likelihood as score.
-  static std::shared_ptr<DisambiguatorResults> disambiguatorResultsFromC(
-      const FeDisambiguatorResults* results);
+  static std::shared_ptr<DisambiguatorResults> disambiguatorResultsFromC(const FeDisambiguatorResults* results);
 
   size_t count() const { return results_.size(); }
   // The result at `index`, best first. `index` must be below count() (std::out_of_range).

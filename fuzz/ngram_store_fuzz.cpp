@@ -22,52 +22,52 @@
 namespace {
 
 constexpr std::string_view kSeparator = "#~#~#";
-const char *const kSuffixes[] = {"ngram", "bloom", "bits", "hasher"};
+const char* const kSuffixes[] = {"ngram", "bloom", "bits", "hasher"};
 
-const std::string &prefix() {
-    static const std::string p = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ngram-fuzz-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) std::abort();
-        return pattern + "/ngrams";
-    }();
-    return p;
+const std::string& prefix() {
+  static const std::string p = [] {
+    std::string pattern = (std::filesystem::temp_directory_path() / "ngram-fuzz-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    return pattern + "/ngrams";
+  }();
+  return p;
 }
 
 void writeFiles(std::string_view input) {
-    for (const char *suffix : kSuffixes) {
-        const std::string path = prefix() + suffix;
-        if (input.data() == nullptr) {
-            std::filesystem::remove(path);
-            continue;
-        }
-        const size_t end = input.find(kSeparator);
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << input.substr(0, end);
-        input = end == std::string_view::npos ? std::string_view() : input.substr(end + kSeparator.size());
+  for (const char* suffix : kSuffixes) {
+    const std::string path = prefix() + suffix;
+    if (input.data() == nullptr) {
+      std::filesystem::remove(path);
+      continue;
     }
+    const size_t end = input.find(kSeparator);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << input.substr(0, end);
+    input = end == std::string_view::npos ? std::string_view() : input.substr(end + kSeparator.size());
+  }
 }
 
-void queryFrom(const FeNgramStore *store, const uint8_t *data, size_t size) {
-    for (size_t at = 0; at + 1 < size && at < 64; at += 3) {
-        const uint32_t n = data[at] % 7;  // 0 and 6 are invalid lengths: they must answer absent
-        FeNgram *g = feNgramCreate(n);
-        for (uint32_t j = 1; j <= n; j++) g[j] = static_cast<uint32_t>(data[(at + j) % size]) * 2654435761u;
-        bool found = false;
-        const float v = feNgramQuery(store, g, &found);
-        if (!found && v != 0.0f) std::abort();
-        feNgramFree(&g);
-    }
+void queryFrom(const FeNgramStore* store, const uint8_t* data, size_t size) {
+  for (size_t at = 0; at + 1 < size && at < 64; at += 3) {
+    const uint32_t n = data[at] % 7;  // 0 and 6 are invalid lengths: they must answer absent
+    FeNgram* g = feNgramCreate(n);
+    for (uint32_t j = 1; j <= n; j++) g[j] = static_cast<uint32_t>(data[(at + j) % size]) * 2654435761u;
+    bool found = false;
+    const float v = feNgramQuery(store, g, &found);
+    if (!found && v != 0.0f) std::abort();
+    feNgramFree(&g);
+  }
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    writeFiles(std::string_view(reinterpret_cast<const char *>(data), size));
-    int err = -1;
-    FeNgramStore *store = feNgramStoreDeserialize(prefix().c_str(), &err);
-    if ((store == nullptr) != (err != FE_OK)) std::abort();
-    if (store != nullptr) {
-        queryFrom(store, data, size);
-        feNgramStoreFree(&store);
-    }
-    return 0;
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  writeFiles(std::string_view(reinterpret_cast<const char*>(data), size));
+  int err = -1;
+  FeNgramStore* store = feNgramStoreDeserialize(prefix().c_str(), &err);
+  if ((store == nullptr) != (err != FE_OK)) std::abort();
+  if (store != nullptr) {
+    queryFrom(store, data, size);
+    feNgramStoreFree(&store);
+  }
+  return 0;
 }

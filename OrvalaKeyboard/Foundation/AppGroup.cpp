@@ -18,12 +18,10 @@ static_assert(std::string_view(applicationGroupIdentifier) == platform::sharedAp
 
 const std::filesystem::path& orvala_shared_directory_url() {
   static const std::filesystem::path url = [] {
-    const auto container =
-        platform::FileManager::defaultManager().containerURLForSecurityApplicationGroupIdentifier(
-            applicationGroupIdentifier);
+    const auto container = platform::FileManager::defaultManager().containerURLForSecurityApplicationGroupIdentifier(
+        applicationGroupIdentifier);
     if (!container) {
-      std::fprintf(stderr, "fatal: no app-group container for %s (missing entitlement)\n",
-                   applicationGroupIdentifier);
+      std::fprintf(stderr, "fatal: no app-group container for %s (missing entitlement)\n", applicationGroupIdentifier);
       std::abort();
     }
     return *container;
@@ -66,7 +64,8 @@ bool isCustomKeyboardEnabled(platform::UserDefaults& defaults) {
   const auto list = defaults.arrayForKey(platform::kSystemKeyboardsKey);
   if (!list) return true;
   for (const auto& entry : *list) {
-    if (const std::string* id = entry.string(); id && platform::canonicallyEqual(*id, keyboardExtensionBundleIdentifier)) {
+    if (const std::string* id = entry.string();
+        id && platform::canonicallyEqual(*id, keyboardExtensionBundleIdentifier)) {
       return true;
     }
   }

@@ -1,7 +1,7 @@
 #include "OrvalaKeyboard/Foundation/LexiconManager.h"
 
-#include "Platform/foundation/Log.h"
 #include "Platform/foundation/Characters.h"
+#include "Platform/foundation/Log.h"
 
 namespace orvala {
 namespace {

@@ -12,8 +12,8 @@ namespace {
 
 const std::map<std::string, std::string>& specialDomains() {
   static const std::map<std::string, std::string> table = {
-      {"US", ".gov"},   {"GB", ".co.uk"}, {"AR", "com.ar"}, {"AU", "com.au"}, {"BR", "com.br"},
-      {"ID", "co.id"},  {"IL", "co.il"},  {"JP", "co.jp"},  {"KR", "co.kr"},  {"TR", "com.tr"},
+      {"US", ".gov"},  {"GB", ".co.uk"}, {"AR", "com.ar"}, {"AU", "com.au"}, {"BR", "com.br"},
+      {"ID", "co.id"}, {"IL", "co.il"},  {"JP", "co.jp"},  {"KR", "co.kr"},  {"TR", "com.tr"},
   };
   return table;
 }

@@ -21,17 +21,14 @@ bool operator==(const Event& a, const Event& b) { return a.key == b.key; }
 bool operator==(const State& a, const State& b) { return a.key == b.key; }
 
 Transition::Transition(const StatePtr& nextState)
-    : condition([](const std::any& p) { return truth(p); }),
-      callback([](const std::any&) {}),
-      nextState(nextState) {}
+    : condition([](const std::any& p) { return truth(p); }), callback([](const std::any&) {}), nextState(nextState) {}
 
 Transition::Transition(Guard condition, Action callback, const StatePtr& nextState)
     : condition(std::move(condition)), callback(std::move(callback)), nextState(nextState) {}
 
 State::State(std::string key) : key(std::move(key)) {}
 
-State::State(std::string key, const StatePtr& deferToState)
-    : key(std::move(key)), deferToState(deferToState) {}
+State::State(std::string key, const StatePtr& deferToState) : key(std::move(key)), deferToState(deferToState) {}
 
 TransitionPtr State::addTransition(const EventPtr& onEvent, const StatePtr& toState) {
   auto transition = std::make_shared<Transition>(toState);
@@ -150,7 +147,7 @@ void StateMachine::step(const EventPtr& event, const std::any& payload) {
     to = from;
     if constexpr (DEVELOPMENT) {
       platform::systemLog("Did not find a matching transition from state " + keyOrNil(currentState) + " on event " +
-                event->key);
+                          event->key);
     }
   }
 

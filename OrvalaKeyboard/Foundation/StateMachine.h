@@ -134,9 +134,8 @@ class StateMachine {
   using BeforeEventTransitionCallback =
       std::function<void(const StatePtr& from, const EventPtr& event, const std::any& payload)>;
   // Returns the state to make current, or null to keep `to`.
-  using AfterEventTransitionCallback =
-      std::function<StatePtr(const StatePtr& from, const StatePtr& via, const StatePtr& to,
-                             const EventPtr& event, const std::any& payload)>;
+  using AfterEventTransitionCallback = std::function<StatePtr(
+      const StatePtr& from, const StatePtr& via, const StatePtr& to, const EventPtr& event, const std::any& payload)>;
 
   StateMachine() = default;
   virtual ~StateMachine() = default;

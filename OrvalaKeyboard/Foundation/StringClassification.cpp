@@ -112,8 +112,7 @@ bool isEmoji(std::string_view text) {
 }
 
 std::optional<platform::Range> rangeOfTokenizedString(std::string_view text, std::string_view token) {
-  const std::string pattern =
-      "[^[:alnum:]]" + platform::RegularExpression::escapedPattern(token) + "[^[:alnum:]]";
+  const std::string pattern = "[^[:alnum:]]" + platform::RegularExpression::escapedPattern(token) + "[^[:alnum:]]";
   const auto expression = platform::RegularExpression::withPattern(pattern);
   if (!expression) return std::nullopt;
   return expression->firstMatch(text);

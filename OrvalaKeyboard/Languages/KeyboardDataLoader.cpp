@@ -76,7 +76,9 @@ std::optional<LanguageDef> languageDefFromEntry(const std::string& code, const P
 }
 
 // A definition without the "default" language still needs a fallback for unknown codes.
-LanguageDef builtInFallbackLanguage(const std::string& code) { return LanguageDef{code, "qwerty", {"qwerty"}, std::nullopt}; }
+LanguageDef builtInFallbackLanguage(const std::string& code) {
+  return LanguageDef{code, "qwerty", {"qwerty"}, std::nullopt};
+}
 
 class Checker {
  public:
@@ -198,7 +200,8 @@ class Checker {
   void checkFilters(const std::string& where, const PlistDictionary& item, bool readsNotLanguages) {
     for (const char* key : {"languages", "notlanguages"}) {
       if (!readsNotLanguages && std::string_view(key) == "notlanguages") continue;
-      if (item.find(key) != nullptr && !stringsAt(item, key)) report(where + ": \"" + key + "\" is not an array of strings");
+      if (item.find(key) != nullptr && !stringsAt(item, key))
+        report(where + ": \"" + key + "\" is not an array of strings");
     }
   }
 
@@ -250,7 +253,8 @@ class Checker {
           }
           const PlistValue* mode = item->find("mode");
           if (mode != nullptr && !mode->isString()) report(at + ": \"mode\" is not a string");
-          if (mode == nullptr && stringAt(*item, "glyph") == nullptr) report(at + " has neither \"glyph\" nor \"mode\"");
+          if (mode == nullptr && stringAt(*item, "glyph") == nullptr)
+            report(at + " has neither \"glyph\" nor \"mode\"");
           if (const PlistValue* second = item->find("secondaryGlyph"); second && !second->isString()) {
             report(at + ": \"secondaryGlyph\" is not a string");
           }
@@ -271,8 +275,8 @@ PlistDictionary readBundledDefinitions() {
   auto bundle = platform::Bundle::main();
   auto path = bundle->pathForResource(KEYBOARD_DEFINITIONS_RESOURCE, "plist");
   platform::printLine(path ? "keyboard definitions: " + path->string()
-                           : std::string("keyboard definitions: no ") + KEYBOARD_DEFINITIONS_RESOURCE +
-                                 ".plist in " + bundle->bundlePath().string());
+                           : std::string("keyboard definitions: no ") + KEYBOARD_DEFINITIONS_RESOURCE + ".plist in " +
+                                 bundle->bundlePath().string());
   if (!path) std::abort();
   auto root = platform::readPropertyListDictionary(*path);
   if (!root) {
@@ -355,7 +359,8 @@ std::vector<std::string> checkKeyboardDefinitions(const PlistDictionary& rootDic
 KeyboardDataLoader::KeyboardDataLoader()
     : KeyboardDataLoader(readBundledDefinitions(), std::string(KEYBOARD_DEFINITIONS_RESOURCE) + ".plist") {}
 
-KeyboardDataLoader::KeyboardDataLoader(PlistDictionary rootDictionary, std::string source, SavedLayoutLookup savedLayout)
+KeyboardDataLoader::KeyboardDataLoader(PlistDictionary rootDictionary, std::string source,
+                                       SavedLayoutLookup savedLayout)
     : rootDictionary_(std::move(rootDictionary)),
       source_(std::move(source)),
       savedLayout_(savedLayout ? std::move(savedLayout) : SavedLayoutLookup(loadLayoutIdentifierForLanguage)),
@@ -368,17 +373,20 @@ KeyboardDataLoader::KeyboardDataLoader(PlistDictionary rootDictionary, std::stri
   layoutSets_ = std::move(sets);
   _languageDefinitions = loadLanguageDefs(rootDictionary_, layoutSets_);
   problems_ = checkKeyboardDefinitions(rootDictionary_);
-  for (const std::string& problem : problems_) platform::printLine("keyboard definitions (" + source_ + "): " + problem);
+  for (const std::string& problem : problems_)
+    platform::printLine("keyboard definitions (" + source_ + "): " + problem);
 }
 
 platform::Result<std::shared_ptr<KeyboardDataLoader>> KeyboardDataLoader::fromFile(const std::filesystem::path& path,
-                                                                                    SavedLayoutLookup savedLayout) {
+                                                                                   SavedLayoutLookup savedLayout) {
   auto root = platform::readPropertyListDictionary(path);
   if (!root) return platform::Error{"keyboard definitions " + path.string() + ": " + root.message()};
   return std::make_shared<KeyboardDataLoader>(std::move(root).value(), path.string(), std::move(savedLayout));
 }
 
-const PlistDictionary* KeyboardDataLoader::rootTable(const char* key) const { return dictionaryAt(rootDictionary_, key); }
+const PlistDictionary* KeyboardDataLoader::rootTable(const char* key) const {
+  return dictionaryAt(rootDictionary_, key);
+}
 
 LanguageDef KeyboardDataLoader::languageDefinition(const std::string& languageCode) const {
   if (auto found = _languageDefinitions.find(languageCode); found != _languageDefinitions.end()) return found->second;
@@ -432,8 +440,8 @@ std::pair<std::string, std::map<std::string, KeyboardDef>> KeyboardDataLoader::k
   std::map<std::string, KeyboardDef> keyboards;
   for (const auto& [layoutName, keyboardIdentifier] : layout->keyboards) {
     if (layoutName == LETTERS_1D_LAYOUT_NAME) {
-      keyboards[layoutName] =
-          KeyboardDef{keyboardIdentifier, {loadKeyboardItems1D(keyboardIdentifier, languageCode)}, KeyboardMode::Mode1d};
+      keyboards[layoutName] = KeyboardDef{
+          keyboardIdentifier, {loadKeyboardItems1D(keyboardIdentifier, languageCode)}, KeyboardMode::Mode1d};
     } else {
       keyboards[layoutName] =
           KeyboardDef{keyboardIdentifier, loadKeyboardItems2D(keyboardIdentifier, languageCode), KeyboardMode::Mode2d};
@@ -443,12 +451,12 @@ std::pair<std::string, std::map<std::string, KeyboardDef>> KeyboardDataLoader::k
 }
 
 std::map<std::string, KeyboardDef> KeyboardDataLoader::_keyboardsForLanguage(const std::string& languageCode,
-                                                                              const std::optional<std::string>& layout) {
+                                                                             const std::optional<std::string>& layout) {
   return keyboardsForLanguage(languageCode, layout).second;
 }
 
-std::shared_ptr<LanguageModel> KeyboardDataLoader::loadLanguageModel(const std::string& languageCode,
-                                                                     const std::optional<std::string>& layoutIdentifier) {
+std::shared_ptr<LanguageModel> KeyboardDataLoader::loadLanguageModel(
+    const std::string& languageCode, const std::optional<std::string>& layoutIdentifier) {
   auto [layout, keyboards] = keyboardsForLanguage(languageCode, layoutIdentifier);
   return std::make_shared<LanguageModel>(languageCode, layout, std::move(keyboards));
 }
@@ -502,7 +510,8 @@ std::vector<std::vector<KeyboardItem>> KeyboardDataLoader::loadKeyboardItems2D(c
         std::optional<std::string> secondary;
         if (const std::string* s = stringAt(*entry, "secondaryGlyph")) secondary = *s;
         std::optional<std::vector<PeripheralGlyph>> peripherals;
-        if (auto found = alternatives.glyphs.find(*glyph); found != alternatives.glyphs.end()) peripherals = found->second;
+        if (auto found = alternatives.glyphs.find(*glyph); found != alternatives.glyphs.end())
+          peripherals = found->second;
         row.push_back(KeyboardItem::glyph(*glyph, secondary, peripherals));
       }
     }

@@ -3,8 +3,8 @@
 namespace orvala {
 
 const std::vector<std::string>& KEYBOARD_LAYOUT_NAMES() {
-  static const std::vector<std::string> names{LETTERS_1D_LAYOUT_NAME, LETTERS_2D_LAYOUT_NAME,
-                                              NUMBERS_LAYOUT_NAME, SPECIALS_LAYOUT_NAME};
+  static const std::vector<std::string> names{LETTERS_1D_LAYOUT_NAME, LETTERS_2D_LAYOUT_NAME, NUMBERS_LAYOUT_NAME,
+                                              SPECIALS_LAYOUT_NAME};
   return names;
 }
 
@@ -44,7 +44,8 @@ GlyphDefSet::GlyphDefSet(std::string identifier, const platform::PlistValue& gly
   }
 }
 
-std::string GlyphDefSet::descriptionForComplexGlyph(const std::string& key, const std::vector<PeripheralGlyph>& glyphs) {
+std::string GlyphDefSet::descriptionForComplexGlyph(const std::string& key,
+                                                    const std::vector<PeripheralGlyph>& glyphs) {
   std::string text = key + ": ";
   for (const PeripheralGlyph& g : glyphs) text += g._character + ", ";
   return text;

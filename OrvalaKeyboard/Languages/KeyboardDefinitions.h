@@ -63,8 +63,7 @@ struct LayoutDef {
 
   // From one layout entry: "name" (string) and "keyboards" (dictionary of strings), both
   // required; nullopt when either is missing or of another kind.
-  static std::optional<LayoutDef> fromDictionary(const std::string& identifier,
-                                                 const platform::PlistDictionary& entry);
+  static std::optional<LayoutDef> fromDictionary(const std::string& identifier, const platform::PlistDictionary& entry);
 
   // The copy offered to Russian users, whose Latin layouts transliterate: the names of "qwerty",
   // "alpha", "qwertz" and "azerty" say so; any other layout is returned unchanged.

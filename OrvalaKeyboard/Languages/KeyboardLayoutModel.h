@@ -25,8 +25,8 @@ std::vector<int> resolvedStaggeringRows(const std::vector<KeyboardItem>& row);
 
 class KeyboardLayoutModel {
  public:
-  KeyboardLayoutModel(std::string language, KeyboardDisplayCharacterSet layoutIdentifier,
-                      KeyboardMode keyboardMode, KeyboardDef keyboardDef);
+  KeyboardLayoutModel(std::string language, KeyboardDisplayCharacterSet layoutIdentifier, KeyboardMode keyboardMode,
+                      KeyboardDef keyboardDef);
 
   const std::string& language() const { return language_; }
   // The character set this keyboard shows.

@@ -18,9 +18,12 @@ std::optional<KeyboardMode> keyboardModefromKey(std::string_view key) {
 
 std::string rawValue(KeyboardDisplayCharacterSet set) {
   switch (set) {
-    case KeyboardDisplayCharacterSet::Numbers: return "numbers";
-    case KeyboardDisplayCharacterSet::Letters: return "letters";
-    case KeyboardDisplayCharacterSet::Specials: return "specials";
+    case KeyboardDisplayCharacterSet::Numbers:
+      return "numbers";
+    case KeyboardDisplayCharacterSet::Letters:
+      return "letters";
+    case KeyboardDisplayCharacterSet::Specials:
+      return "specials";
   }
   return "letters";
 }
@@ -32,9 +35,7 @@ std::optional<KeyboardDisplayCharacterSet> keyboardDisplayCharacterSetFromRawVal
   return std::nullopt;
 }
 
-std::string description(KeyboardDisplayCharacterSet set) {
-  return "KeyboardDisplayCharacterSet." + rawValue(set);
-}
+std::string description(KeyboardDisplayCharacterSet set) { return "KeyboardDisplayCharacterSet." + rawValue(set); }
 
 std::string titleForPrimaryToggleKey(KeyboardDisplayCharacterSet set) {
   return set == KeyboardDisplayCharacterSet::Letters ? "123" : "ABC";

@@ -19,9 +19,12 @@ struct KeyboardChoice {
 
 KeyboardChoice keyboardFor(KeyboardMode preferredMode, KeyboardDisplayCharacterSet set) {
   switch (set) {
-    case KeyboardDisplayCharacterSet::Numbers: return {NUMBERS_LAYOUT_NAME, KeyboardMode::Mode2d};
-    case KeyboardDisplayCharacterSet::Specials: return {SPECIALS_LAYOUT_NAME, KeyboardMode::Mode2d};
-    case KeyboardDisplayCharacterSet::Letters: break;
+    case KeyboardDisplayCharacterSet::Numbers:
+      return {NUMBERS_LAYOUT_NAME, KeyboardMode::Mode2d};
+    case KeyboardDisplayCharacterSet::Specials:
+      return {SPECIALS_LAYOUT_NAME, KeyboardMode::Mode2d};
+    case KeyboardDisplayCharacterSet::Letters:
+      break;
   }
   return preferredMode == KeyboardMode::Mode1d ? KeyboardChoice{LETTERS_1D_LAYOUT_NAME, KeyboardMode::Mode1d}
                                                : KeyboardChoice{LETTERS_2D_LAYOUT_NAME, KeyboardMode::Mode2d};
@@ -111,7 +114,8 @@ NormalizedLayout LanguageModel::_normalizedLayoutForMode(KeyboardMode mode) {
 
 const NormalizedLayout& LanguageModel::normalizedLayoutForMode(KeyboardMode mode) {
   auto cached = _normalizedLayouts.find(mode);
-  if (cached == _normalizedLayouts.end()) cached = _normalizedLayouts.emplace(mode, _normalizedLayoutForMode(mode)).first;
+  if (cached == _normalizedLayouts.end())
+    cached = _normalizedLayouts.emplace(mode, _normalizedLayoutForMode(mode)).first;
   return cached->second;
 }
 
@@ -123,7 +127,8 @@ std::shared_ptr<wordloom::DisambiguatorLayout> LanguageModel::disambiguatorLayou
   if (is2D) {
     for (const auto& [glyph, point] : normalizedLayoutForMode(mode)) {
       const char32_t cp = engineGlyph(glyph);
-      if (engineAccepts(cp, name)) layout->position2DGlyph(cp, static_cast<float>(point.x), static_cast<float>(point.y));
+      if (engineAccepts(cp, name))
+        layout->position2DGlyph(cp, static_cast<float>(point.x), static_cast<float>(point.y));
     }
     return layout;
   }

@@ -63,8 +63,8 @@ class LanguageModel {
   // 2-D at its normalised point, in 1-D at its normalised x.
   std::shared_ptr<wordloom::DisambiguatorLayout> disambiguatorLayoutForMode(KeyboardMode mode);
   // The same layout, handed to `completion` at once on the calling thread.
-  void generateDisambiguatorLayoutForMode(KeyboardMode mode,
-                                          const std::function<void(std::shared_ptr<wordloom::DisambiguatorLayout>)>& completion);
+  void generateDisambiguatorLayoutForMode(
+      KeyboardMode mode, const std::function<void(std::shared_ptr<wordloom::DisambiguatorLayout>)>& completion);
 
   // The glyph's normalised point, by exact text (no case folding), or nothing.
   std::optional<std::pair<double, double>> pointFromGlyph(const std::string& glyph, KeyboardMode mode);

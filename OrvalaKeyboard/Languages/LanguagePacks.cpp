@@ -67,7 +67,8 @@ std::vector<std::string> read_enabled_languages_from_disk() {
     auto text = platform::FileManager::defaultManager().readFile(*folder / "info.json");
     if (!text) continue;
     auto json = platform::JSONValue::parse(text.value());
-    const LanguagePackDescriber describer = LanguagePackDescriber::fullPack(json ? json.value() : platform::JSONValue());
+    const LanguagePackDescriber describer =
+        LanguagePackDescriber::fullPack(json ? json.value() : platform::JSONValue());
     LanguageObject language(describer);
     if (language.isEnabled()) result.push_back(language.shortName);
   }

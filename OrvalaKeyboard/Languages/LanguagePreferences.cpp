@@ -62,8 +62,7 @@ LanguageObject::LanguageObject(std::string shortName, std::string name, std::opt
       hash(std::move(hash)),
       defaults_(openSharedSuite()) {}
 
-LanguageObject::LanguageObject(const LanguagePackDescriber& d)
-    : LanguageObject(d.shortName, d.name, d.href, d.hash) {}
+LanguageObject::LanguageObject(const LanguagePackDescriber& d) : LanguageObject(d.shortName, d.name, d.href, d.hash) {}
 
 platform::PlistDictionary LanguageObject::defaultLanguagePreferences() const {
   return platform::PlistDictionary{{"enabled", true}, {"layout", defaultLayout().identifier}};
@@ -98,9 +97,8 @@ std::optional<platform::PlistDictionary> LanguageObject::entry() const {
     return true;
   }();
   if (exists) return result;
-  auto status = defaults_->update([&](platform::PlistDictionary& contents) {
-    result = entryIn(prefsIn(contents), shortName, defaults);
-  });
+  auto status = defaults_->update(
+      [&](platform::PlistDictionary& contents) { result = entryIn(prefsIn(contents), shortName, defaults); });
   if (!status) {
     platform::printLine("languagesPrefs: cannot store the entry of " + shortName + ": " + status.message());
     return std::nullopt;
@@ -111,10 +109,10 @@ std::optional<platform::PlistDictionary> LanguageObject::entry() const {
 
 void LanguageObject::storeValue(const std::string& key, platform::PlistValue value) const {
   const platform::PlistDictionary defaults = defaultLanguagePreferences();
-  auto status = defaults_->update([&](platform::PlistDictionary& contents) {
-    entryIn(prefsIn(contents), shortName, defaults).set(key, value);
-  });
-  if (!status) platform::printLine("languagesPrefs: cannot store " + key + " of " + shortName + ": " + status.message());
+  auto status = defaults_->update(
+      [&](platform::PlistDictionary& contents) { entryIn(prefsIn(contents), shortName, defaults).set(key, value); });
+  if (!status)
+    platform::printLine("languagesPrefs: cannot store " + key + " of " + shortName + ": " + status.message());
   defaults_->synchronize();
 }
 

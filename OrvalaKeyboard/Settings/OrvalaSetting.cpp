@@ -22,13 +22,12 @@ struct SettingRow {
 
 // In declaration order: row i describes the setting at position i.
 constexpr SettingRow kRows[orvalaSettingCount] = {
-    {OrvalaSetting::Autocorrect, "autocorrect", Location::Shared, "Sloppy Typing",
-     "Turn instant autocorrect on/off"},
+    {OrvalaSetting::Autocorrect, "autocorrect", Location::Shared, "Sloppy Typing", "Turn instant autocorrect on/off"},
     {OrvalaSetting::Autocaps, "autocaps", Location::Shared, "Auto-Capitalization", "Capitalize after punctuation"},
     {OrvalaSetting::Autospace, "autospace", Location::Shared, "Auto-Spacing",
      "Add a space after a punctuation mark is inserted"},
-    {OrvalaSetting::DoublespacePunctuation, "doublespacepunctuation", Location::Shared,
-     "Double-Space for Punctuation", "Two consecutive spaces will type a period"},
+    {OrvalaSetting::DoublespacePunctuation, "doublespacepunctuation", Location::Shared, "Double-Space for Punctuation",
+     "Two consecutive spaces will type a period"},
     {OrvalaSetting::Sounds, "sounds", Location::Shared, "Keyboard Sounds", nullptr},
     {OrvalaSetting::FirstInstalled, "firstinstalled", Location::Shared, nullptr, nullptr},
     {OrvalaSetting::LastOpenedBuild, "lastopenedbuild", Location::Shared, nullptr, nullptr},

@@ -158,7 +158,8 @@ void OrvalaSharedSettingsManager::incrementTotalTaps(std::int64_t n) {
   const std::string key = rawValue(OrvalaSetting::TotalTaps);
   auto status = store->update([&](platform::PlistDictionary& all) {
     const PlistValue* current = all.find(key);
-    const std::int64_t before = current ? current->toInteger() : defaultOfType<std::int64_t>(OrvalaSetting::TotalTaps).value_or(0);
+    const std::int64_t before =
+        current ? current->toInteger() : defaultOfType<std::int64_t>(OrvalaSetting::TotalTaps).value_or(0);
     all.set(key, PlistValue(saturatingAdd(before, n)));
   });
   if (!status) platform::systemLog("Could not store the setting " + key + ": " + status.message());

@@ -82,12 +82,14 @@ std::optional<platform::Image> Theme::imageForKey(std::string_view key) const {
   return platform::Image::named(*name);
 }
 
-std::optional<platform::Image> Theme::imageForKey(std::string_view key, const std::filesystem::path& baseAssetURL) const {
+std::optional<platform::Image> Theme::imageForKey(std::string_view key,
+                                                  const std::filesystem::path& baseAssetURL) const {
   auto name = stringForKey(key);
   // The name comes from a pack's file: it may only name a file inside the folder.
   if (!name || !platform::isSafePathComponent(*name)) return std::nullopt;
   std::vector<std::string> candidates;
-  if (platform::Device::userInterfaceIdiom() == platform::UserInterfaceIdiom::Pad) candidates.push_back(*name + "~ipad");
+  if (platform::Device::userInterfaceIdiom() == platform::UserInterfaceIdiom::Pad)
+    candidates.push_back(*name + "~ipad");
   candidates.push_back(*name + "@3x");
   candidates.push_back(*name);
   for (const std::string& file : candidates) {
@@ -101,8 +103,7 @@ platform::Color Theme::colourForKey(std::string_view key) const {
   const std::string cacheKey(key);
   if (auto found = colorCache_.find(cacheKey); found != colorCache_.end()) return found->second;
   const auto text = stringForKey(key);
-  const platform::Color colour =
-      text ? colorWithHexString(std::string_view(*text)) : colorWithHexString(std::nullopt);
+  const platform::Color colour = text ? colorWithHexString(std::string_view(*text)) : colorWithHexString(std::nullopt);
   colorCache_.emplace(cacheKey, colour);
   return colour;
 }

@@ -129,9 +129,7 @@ class Theme {
   struct FontCacheKey {
     std::string key;
     platform::Float size;
-    bool operator<(const FontCacheKey& other) const {
-      return std::tie(key, size) < std::tie(other.key, other.size);
-    }
+    bool operator<(const FontCacheKey& other) const { return std::tie(key, size) < std::tie(other.key, other.size); }
   };
 
   std::string name_ = "Default";

@@ -63,9 +63,7 @@ void Candidates::clear() {
   tellReceiver();
 }
 
-void Candidates::removeCandidate(const std::string& text) {
-  std::erase(candidateArray, probe(text));
-}
+void Candidates::removeCandidate(const std::string& text) { std::erase(candidateArray, probe(text)); }
 
 std::optional<Candidate> Candidates::getCandidate(int index) const {
   if (index < 0 || index >= length()) return std::nullopt;

@@ -22,7 +22,8 @@ bool isWordBreak(std::string_view c) { return isDelimiter(c) && !isHmmWhiteliste
 
 }  // namespace
 
-RichTextDocumentProxy::RichTextDocumentProxy(std::weak_ptr<platform::TextDocumentProxyProvider> textDocumentProxyProvider)
+RichTextDocumentProxy::RichTextDocumentProxy(
+    std::weak_ptr<platform::TextDocumentProxyProvider> textDocumentProxyProvider)
     : provider_(std::move(textDocumentProxyProvider)) {}
 
 std::shared_ptr<platform::TextDocumentProxy> RichTextDocumentProxy::textDocumentProxy() const {

@@ -19,9 +19,7 @@ class RichTextDocumentProxy : public TextManipulator {
   // The provider is held weakly.
   explicit RichTextDocumentProxy(std::weak_ptr<platform::TextDocumentProxyProvider> textDocumentProxyProvider);
 
-  std::shared_ptr<platform::TextDocumentProxyProvider> textDocumentProxyProvider() const {
-    return provider_.lock();
-  }
+  std::shared_ptr<platform::TextDocumentProxyProvider> textDocumentProxyProvider() const { return provider_.lock(); }
   void setTextDocumentProxyProvider(std::weak_ptr<platform::TextDocumentProxyProvider> provider) {
     provider_ = std::move(provider);
   }

@@ -19,10 +19,8 @@ ShiftMachine::ShiftMachine(std::weak_ptr<AutoshiftDecider> engine) : textEngine(
     StatePtr from, onStep, onShift, onCapsLock;
   };
   const Row rows[] = {
-      {normalState, normalState, shiftState, capsLockState},
-      {autoShiftState, normalState, lowerState, capsLockState},
-      {shiftState, normalState, lowerState, capsLockState},
-      {capsLockState, capsLockState, lowerState, lowerState},
+      {normalState, normalState, shiftState, capsLockState}, {autoShiftState, normalState, lowerState, capsLockState},
+      {shiftState, normalState, lowerState, capsLockState},  {capsLockState, capsLockState, lowerState, lowerState},
       {lowerState, normalState, shiftState, capsLockState},
   };
   for (const Row& row : rows) {

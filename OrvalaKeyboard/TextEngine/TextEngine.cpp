@@ -15,11 +15,12 @@ namespace orvala {
 std::shared_ptr<TextEngine> TextEngine::create(std::shared_ptr<wordloom::Disambiguator> disambiguator,
                                                std::shared_ptr<TextManipulator> textManipulator,
                                                std::shared_ptr<KeyboardLayout> layout) {
-  auto engine = std::make_shared<TextEngine>(Passkey{}, std::move(disambiguator), std::move(textManipulator),
-                                             std::move(layout));
+  auto engine =
+      std::make_shared<TextEngine>(Passkey{}, std::move(disambiguator), std::move(textManipulator), std::move(layout));
   // What needs a reference back to the engine comes once it is shared.
   engine->shiftMachine_ = std::make_shared<ShiftMachine>(std::weak_ptr<AutoshiftDecider>(engine));
-  if (engine->disambiguator_) engine->disambiguator_->setDelegate(std::weak_ptr<wordloom::DisambiguationDelegate>(engine));
+  if (engine->disambiguator_)
+    engine->disambiguator_->setDelegate(std::weak_ptr<wordloom::DisambiguationDelegate>(engine));
   engine->initializeStateMachine();
   if constexpr (DEVELOPMENT) engine->openDevelopmentLog();
   return engine;

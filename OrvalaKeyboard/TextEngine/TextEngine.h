@@ -202,12 +202,12 @@ class TextEngine : public OrvalaInputReceiver,
 
   // --- The editing machine ---
   StateMachine machine;
-  StatePtr blockingState, baseState, appendWordState, appendOldWordState, appendPreciseWordState,
-      doubleSpaceReadyState, appendSpaceState, appendAutoSingleSpaceState, appendAutoSpaceState,
-      appendDelimiterSpaceState, appendDelimiterCandidateState, appendDelimiterState;
-  EventPtr insertLetterEvent, insertSpaceEvent, insertDelimiterEvent, deleteWordEvent,
-      deleteCharacterEvent, selectCandidateEvent, selectEmojiCandidateEvent, enterEvent,
-      disambiguationCompleteEvent, keyboardExpandEvent, keyboardShrinkEvent, insertTextEvent;
+  StatePtr blockingState, baseState, appendWordState, appendOldWordState, appendPreciseWordState, doubleSpaceReadyState,
+      appendSpaceState, appendAutoSingleSpaceState, appendAutoSpaceState, appendDelimiterSpaceState,
+      appendDelimiterCandidateState, appendDelimiterState;
+  EventPtr insertLetterEvent, insertSpaceEvent, insertDelimiterEvent, deleteWordEvent, deleteCharacterEvent,
+      selectCandidateEvent, selectEmojiCandidateEvent, enterEvent, disambiguationCompleteEvent, keyboardExpandEvent,
+      keyboardShrinkEvent, insertTextEvent;
 
   // Posts one event, or queues it behind a Blocking wait (see the header comment).
   void post(const EventPtr& event, std::any payload = DummyPayload{});
@@ -249,8 +249,8 @@ class TextEngine : public OrvalaInputReceiver,
   void addWordTransitions();
   void addSpaceAndDelimiterTransitions();
   void installHooks();
-  StatePtr afterEvent(const StatePtr& from, const StatePtr& via, const StatePtr& to,
-                      const EventPtr& event, const std::any& payload);
+  StatePtr afterEvent(const StatePtr& from, const StatePtr& via, const StatePtr& to, const EventPtr& event,
+                      const std::any& payload);
   StatePtr blockingExit(const StatePtr& state, const EventPtr& event);
   bool blockingWaitExpired() const;
   void dropPendingRequest();
@@ -289,8 +289,8 @@ class TextEngine : public OrvalaInputReceiver,
   void updateCandidateList(std::vector<Candidate> list, std::optional<Candidate> originalEntry);
 
   void openDevelopmentLog();
-  void writeDevelopmentLog(const StatePtr& from, const StatePtr& via, const StatePtr& to,
-                           const EventPtr& event, const std::any& payload);
+  void writeDevelopmentLog(const StatePtr& from, const StatePtr& via, const StatePtr& to, const EventPtr& event,
+                           const std::any& payload);
   std::string learnedWordAnchor() const;
 
   std::shared_ptr<TextManipulator> textManipulator_;

@@ -31,7 +31,9 @@ void TextEngine::initializeStateMachine() {
   machine.setStartState(appendSpaceState);
   installHooks();
   addBlockingTransitions();
-  blockingState->beforeExit = [this](const StatePtr& state, const EventPtr& event) { return blockingExit(state, event); };
+  blockingState->beforeExit = [this](const StatePtr& state, const EventPtr& event) {
+    return blockingExit(state, event);
+  };
   addWordTransitions();
   addSpaceAndDelimiterTransitions();
 }
@@ -81,68 +83,68 @@ void TextEngine::addWordTransitions() {
   const auto writePayload = [this](const std::any& p) { writeText(textOf(p)); };
   const auto withSpace = [this](const std::any& p) { insertCandidate(textOf(p), true); };
 
-  (baseState >> appendWordState | insertLetterEvent)->action(appendLetter);                          // 6
-  (baseState >> appendSpaceState | insertSpaceEvent)->action([this] { writeSpace(); });               // 7
-  (baseState >> appendSpaceState | enterEvent)->action([this] { writeNewline(); });                   // 8
-  (baseState >> appendDelimiterState | insertDelimiterEvent)->action([this](const std::any& p) {       // 9
+  (baseState >> appendWordState | insertLetterEvent)->action(appendLetter);                       // 6
+  (baseState >> appendSpaceState | insertSpaceEvent)->action([this] { writeSpace(); });           // 7
+  (baseState >> appendSpaceState | enterEvent)->action([this] { writeNewline(); });               // 8
+  (baseState >> appendDelimiterState | insertDelimiterEvent)->action([this](const std::any& p) {  // 9
     writeDelimiterTap(tapOf(p));
   });
-  (baseState >> baseState | deleteWordEvent)->action([this] { deleteOneWord(); });                    // 10
-  (baseState >> baseState | deleteCharacterEvent)->action([this] { deleteOneCharacter(); });          // 11
-  (baseState >> baseState | selectCandidateEvent)->action(writePayload);                              // 12
-  (baseState >> baseState | selectEmojiCandidateEvent)->action(writePayload);                         // 13
-  (baseState >> baseState | insertTextEvent)->action(writePayload);                                   // 14
+  (baseState >> baseState | deleteWordEvent)->action([this] { deleteOneWord(); });            // 10
+  (baseState >> baseState | deleteCharacterEvent)->action([this] { deleteOneCharacter(); });  // 11
+  (baseState >> baseState | selectCandidateEvent)->action(writePayload);                      // 12
+  (baseState >> baseState | selectEmojiCandidateEvent)->action(writePayload);                 // 13
+  (baseState >> baseState | insertTextEvent)->action(writePayload);                           // 14
 
-  (appendOldWordState >> appendOldWordState | insertLetterEvent)->action(appendLetter);              // 15
-  (appendOldWordState >> appendOldWordState | disambiguationCompleteEvent)->action([this] {           // 16
+  (appendOldWordState >> appendOldWordState | insertLetterEvent)->action(appendLetter);      // 15
+  (appendOldWordState >> appendOldWordState | disambiguationCompleteEvent)->action([this] {  // 16
     forceTypedCandidate();
   });
-  (appendOldWordState >> doubleSpaceReadyState | insertSpaceEvent)->action([this] {                   // 17
+  (appendOldWordState >> doubleSpaceReadyState | insertSpaceEvent)->action([this] {  // 17
     learnWordThenSpace();
   });
-  (appendOldWordState >> appendAutoSingleSpaceState | selectCandidateEvent)                            // 18
+  (appendOldWordState >> appendAutoSingleSpaceState | selectCandidateEvent)  // 18
       ->action([this](const std::any& p) {
         learn(textOf(p));
         insertCandidate(textOf(p), true);
       });
   (appendOldWordState >> appendAutoSingleSpaceState | selectEmojiCandidateEvent)->action(withSpace);  // 19
-  (appendOldWordState >> appendOldWordState | deleteCharacterEvent)                                  // 20
+  (appendOldWordState >> appendOldWordState | deleteCharacterEvent)                                   // 20
       ->when(moreThanOneTap)
       ->action([this] { deleteOneCharacter(); });
 
-  (appendWordState >> appendOldWordState | keyboardExpandEvent);                                      // 21
-  (appendWordState >> appendPreciseWordState | keyboardShrinkEvent);                                  // 22
-  (appendWordState >> appendWordState | insertLetterEvent)->action(appendLetter);                    // 23
-  (appendWordState >> blockingState | insertSpaceEvent)->when(pending)->action([this] {               // 24
+  (appendWordState >> appendOldWordState | keyboardExpandEvent);                         // 21
+  (appendWordState >> appendPreciseWordState | keyboardShrinkEvent);                     // 22
+  (appendWordState >> appendWordState | insertLetterEvent)->action(appendLetter);        // 23
+  (appendWordState >> blockingState | insertSpaceEvent)->when(pending)->action([this] {  // 24
     blockingBufferedEvent = insertSpaceEvent;
   });
-  (appendWordState >> doubleSpaceReadyState | insertSpaceEvent)                                       // 25
+  (appendWordState >> doubleSpaceReadyState | insertSpaceEvent)  // 25
       ->when([=] { return !pending(); })
       ->action([this] { commitWordThenSpace(); });
   (appendWordState >> blockingState | insertDelimiterEvent)->when(pending)->action([this](const std::any& p) {  // 26
     blockingBufferedEvent = insertDelimiterEvent;
     blockingBufferedPayload = p;
   });
-  (appendWordState >> appendDelimiterSpaceState | insertDelimiterEvent)                               // 27
+  (appendWordState >> appendDelimiterSpaceState | insertDelimiterEvent)  // 27
       ->when([=, this](const std::any& p) {
         auto tap = tapOf(p);
         delimiterBuffer = tap ? tap->character : std::nullopt;
         return !pending() && autospaces(tap);
       })
       ->action([this](const std::any& p) { commitWordThenDelimiter(tapOf(p)); });
-  (appendWordState >> appendDelimiterCandidateState | insertDelimiterEvent)                           // 28
+  (appendWordState >> appendDelimiterCandidateState | insertDelimiterEvent)  // 28
       ->when([=, this](const std::any& p) { return !pending() && !autospaces(tapOf(p)); })
       ->action([this](const std::any& p) { commitWordThenDelimiter(tapOf(p)); });
-  (appendWordState >> blockingState | enterEvent)->when(pending)->action([this] {                    // 29
+  (appendWordState >> blockingState | enterEvent)->when(pending)->action([this] {  // 29
     blockingBufferedEvent = enterEvent;
   });
-  (appendWordState >> appendSpaceState | enterEvent)                                                  // 30
+  (appendWordState >> appendSpaceState | enterEvent)  // 30
       ->when([=] { return !pending(); })
       ->action([this] { commitWordThenNewline(); });
-  (appendWordState >> appendWordState | deleteCharacterEvent)                                        // 31
+  (appendWordState >> appendWordState | deleteCharacterEvent)  // 31
       ->when(moreThanOneTap)
       ->action([this] { deleteOneCharacter(); });
-  (appendWordState >> appendWordState | disambiguationCompleteEvent)->action([this] {                 // 32
+  (appendWordState >> appendWordState | disambiguationCompleteEvent)->action([this] {  // 32
     if (disambiguationEnabled()) {
       selectBestCandidate(liveCorrectionEnabled);
     } else {
@@ -150,10 +152,10 @@ void TextEngine::addWordTransitions() {
     }
   });
 
-  (appendPreciseWordState >> doubleSpaceReadyState | insertSpaceEvent)->action([this] {               // 33
+  (appendPreciseWordState >> doubleSpaceReadyState | insertSpaceEvent)->action([this] {  // 33
     learnWordThenSpace();
   });
-  (appendPreciseWordState >> appendPreciseWordState | deleteCharacterEvent)                          // 34
+  (appendPreciseWordState >> appendPreciseWordState | deleteCharacterEvent)  // 34
       ->when(moreThanOneTap)
       ->action([this] { deleteOneCharacter(); });
   (appendPreciseWordState >> appendPreciseWordState | disambiguationCompleteEvent)->action([this] {  // 35
@@ -170,15 +172,15 @@ void TextEngine::addSpaceAndDelimiterTransitions() {
     writeSpace();
   };
 
-  (appendSpaceState >> appendAutoSingleSpaceState | selectCandidateEvent)->action(withSpace);         // 36
-  (appendSpaceState >> appendAutoSingleSpaceState | selectEmojiCandidateEvent)->action(withSpace);    // 37
-  (doubleSpaceReadyState >> appendDelimiterSpaceState | insertSpaceEvent)                             // 38
+  (appendSpaceState >> appendAutoSingleSpaceState | selectCandidateEvent)->action(withSpace);       // 36
+  (appendSpaceState >> appendAutoSingleSpaceState | selectEmojiCandidateEvent)->action(withSpace);  // 37
+  (doubleSpaceReadyState >> appendDelimiterSpaceState | insertSpaceEvent)                           // 38
       ->when([this] { return shouldDoubleSpaceYieldPunctuation(); })
       ->action([this] { writeDoubleSpacePeriod(); });
-  (doubleSpaceReadyState >> appendSpaceState | insertSpaceEvent)                                      // 39
+  (doubleSpaceReadyState >> appendSpaceState | insertSpaceEvent)  // 39
       ->when([this] { return !shouldDoubleSpaceYieldPunctuation(); })
       ->action([this] { writeSpace(); });
-  (appendAutoSpaceState >> appendAutoSpaceState | insertDelimiterEvent)->action(moveDelimiter);       // 40
+  (appendAutoSpaceState >> appendAutoSpaceState | insertDelimiterEvent)->action(moveDelimiter);              // 40
   (appendAutoSpaceState >> appendAutoSpaceState | selectCandidateEvent)->action([this](const std::any& p) {  // 41
     replaceSpaceWithCandidate(textOf(p));
   });
@@ -186,8 +188,8 @@ void TextEngine::addSpaceAndDelimiterTransitions() {
   (appendAutoSingleSpaceState >> doubleSpaceReadyState | insertSpaceEvent)->action([this] {           // 43
     writeSpace();
   });
-  (appendAutoSingleSpaceState >> appendAutoSingleSpaceState | selectCandidateEvent)->action(withSpace);       // 44
-  (appendAutoSingleSpaceState >> appendAutoSingleSpaceState | selectEmojiCandidateEvent)->action(withSpace);  // 45
+  (appendAutoSingleSpaceState >> appendAutoSingleSpaceState | selectCandidateEvent)->action(withSpace);           // 44
+  (appendAutoSingleSpaceState >> appendAutoSingleSpaceState | selectEmojiCandidateEvent)->action(withSpace);      // 45
   (appendDelimiterSpaceState >> appendAutoSpaceState | selectCandidateEvent)->action([this](const std::any& p) {  // 46
     replaceDelimiterAndSpaceWithCandidate(textOf(p));
   });
@@ -196,9 +198,10 @@ void TextEngine::addSpaceAndDelimiterTransitions() {
   (appendDelimiterState >> doubleSpaceReadyState | insertSpaceEvent)->action([this] { writeSpace(); });    // 49
   (appendDelimiterState >> appendAutoSingleSpaceState | selectCandidateEvent)->action(withSpace);          // 50
   (appendDelimiterState >> appendAutoSingleSpaceState | selectEmojiCandidateEvent)->action(withSpace);     // 51
-  (appendDelimiterCandidateState >> appendDelimiterState | selectCandidateEvent)->action([this](const std::any& p) {  // 52
-    replaceDelimiterWithCandidate(textOf(p));
-  });
+  (appendDelimiterCandidateState >> appendDelimiterState | selectCandidateEvent)
+      ->action([this](const std::any& p) {  // 52
+        replaceDelimiterWithCandidate(textOf(p));
+      });
   (appendDelimiterCandidateState >> appendDelimiterState | selectEmojiCandidateEvent)->action(withSpace);  // 53
 }
 
@@ -342,7 +345,8 @@ void TextEngine::deleteOneWord() {
   if (!textManipulator_->textBefore().empty()) {
     const std::string deleted = textManipulator_->deleteWhitespaceAndDelimiterOrWord();
     if (taps.empty()) {
-      const std::string trimmed(platform::trimmingCharacters(deleted, platform::CharacterSet::whitespacesAndNewlines()));
+      const std::string trimmed(
+          platform::trimmingCharacters(deleted, platform::CharacterSet::whitespacesAndNewlines()));
       deletedTaps = buildTapsFromString(trimmed);
     } else {
       deletedTaps = taps;

@@ -105,8 +105,7 @@ void TextEngine::punctCandidates() {
   }
 }
 
-void TextEngine::disambiguator(wordloom::Disambiguator&,
-                               const std::shared_ptr<wordloom::DisambiguatorInput>& input,
+void TextEngine::disambiguator(wordloom::Disambiguator&, const std::shared_ptr<wordloom::DisambiguatorInput>& input,
                                const std::shared_ptr<wordloom::DisambiguatorResults>& results) {
   if (!activeDisambiguatorInput || activeDisambiguatorInput != input || !results) return;
   activeDisambiguatorInput.reset();

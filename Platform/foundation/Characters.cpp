@@ -8,8 +8,8 @@
 #include <unicode/utext.h>
 #include <unicode/utf8.h>
 
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 
 namespace platform {
 namespace {

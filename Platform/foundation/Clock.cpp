@@ -9,19 +9,19 @@ namespace platform {
 namespace {
 
 double readClock(clockid_t id) {
-    timespec ts{};
-    clock_gettime(id, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+  timespec ts{};
+  clock_gettime(id, &ts);
+  return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
 
 std::mutex& clockMutex() {
-    static std::mutex mutex;
-    return mutex;
+  static std::mutex mutex;
+  return mutex;
 }
 
 std::shared_ptr<Clock>& clockSlot() {
-    static std::shared_ptr<Clock> clock = std::make_shared<RealClock>();
-    return clock;
+  static std::shared_ptr<Clock> clock = std::make_shared<RealClock>();
+  return clock;
 }
 
 }  // namespace
@@ -32,46 +32,46 @@ double RealClock::uptime() const { return readClock(CLOCK_MONOTONIC); }
 VirtualClock::VirtualClock(double startNow, double startUptime) : now_(startNow), uptime_(startUptime) {}
 
 double VirtualClock::now() const {
-    std::lock_guard lock(mutex_);
-    return now_;
+  std::lock_guard lock(mutex_);
+  return now_;
 }
 
 double VirtualClock::uptime() const {
-    std::lock_guard lock(mutex_);
-    return uptime_;
+  std::lock_guard lock(mutex_);
+  return uptime_;
 }
 
 void VirtualClock::advance(double seconds) {
-    if (!(seconds > 0)) return;
-    std::lock_guard lock(mutex_);
-    now_ += seconds;
-    uptime_ += seconds;
+  if (!(seconds > 0)) return;
+  std::lock_guard lock(mutex_);
+  now_ += seconds;
+  uptime_ += seconds;
 }
 
 void VirtualClock::advanceTo(double uptime) {
-    std::lock_guard lock(mutex_);
-    if (uptime > uptime_) {
-        now_ += uptime - uptime_;
-        uptime_ = uptime;
-    }
+  std::lock_guard lock(mutex_);
+  if (uptime > uptime_) {
+    now_ += uptime - uptime_;
+    uptime_ = uptime;
+  }
 }
 
 std::shared_ptr<Clock> currentClock() {
-    std::lock_guard lock(clockMutex());
-    return clockSlot();
+  std::lock_guard lock(clockMutex());
+  return clockSlot();
 }
 
 void setCurrentClock(std::shared_ptr<Clock> clock) {
-    if (!clock) clock = std::make_shared<RealClock>();
-    std::lock_guard lock(clockMutex());
-    clockSlot() = std::move(clock);
+  if (!clock) clock = std::make_shared<RealClock>();
+  std::lock_guard lock(clockMutex());
+  clockSlot() = std::move(clock);
 }
 
 double systemUptime() { return currentClock()->uptime(); }
 double currentTime() { return currentClock()->now(); }
 
 ScopedClock::ScopedClock(std::shared_ptr<Clock> clock) : previous_(currentClock()) {
-    setCurrentClock(std::move(clock));
+  setCurrentClock(std::move(clock));
 }
 
 ScopedClock::~ScopedClock() { setCurrentClock(std::move(previous_)); }

@@ -10,26 +10,26 @@ namespace platform {
 namespace {
 
 struct Settings {
-    std::mutex mutex;
-    std::optional<ProcessIdentity> identity;
-    fs::path rootOverride;
-    std::vector<std::string> entitlements{sharedAppGroupIdentifier};
+  std::mutex mutex;
+  std::optional<ProcessIdentity> identity;
+  fs::path rootOverride;
+  std::vector<std::string> entitlements{sharedAppGroupIdentifier};
 };
 
 Settings& settings() {
-    static Settings* s = new Settings();
-    return *s;
+  static Settings* s = new Settings();
+  return *s;
 }
 
 std::string environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? std::string(value) : std::string();
+  const char* value = std::getenv(name);
+  return value ? std::string(value) : std::string();
 }
 
 fs::path ensured(fs::path path) {
-    std::error_code ec;
-    fs::create_directories(path, ec);  // a failure shows up when the folder is used
-    return path;
+  std::error_code ec;
+  fs::create_directories(path, ec);  // a failure shows up when the folder is used
+  return path;
 }
 
 fs::path processHome() { return platformRoot() / "Processes" / processName(); }
@@ -37,43 +37,40 @@ fs::path processHome() { return platformRoot() / "Processes" / processName(); }
 }  // namespace
 
 ProcessIdentity processIdentity() {
-    auto& s = settings();
-    std::lock_guard lock(s.mutex);
-    if (s.identity) return *s.identity;
-    return environment("ORVALA_PROCESS") == "keyboard" ? ProcessIdentity::Keyboard : ProcessIdentity::App;
+  auto& s = settings();
+  std::lock_guard lock(s.mutex);
+  if (s.identity) return *s.identity;
+  return environment("ORVALA_PROCESS") == "keyboard" ? ProcessIdentity::Keyboard : ProcessIdentity::App;
 }
 
 void setProcessIdentity(ProcessIdentity identity) {
-    auto& s = settings();
-    std::lock_guard lock(s.mutex);
-    s.identity = identity;
+  auto& s = settings();
+  std::lock_guard lock(s.mutex);
+  s.identity = identity;
 }
 
-std::string processName() {
-    return processIdentity() == ProcessIdentity::Keyboard ? "OrvalaKeyboard" : "Orvala";
-}
+std::string processName() { return processIdentity() == ProcessIdentity::Keyboard ? "OrvalaKeyboard" : "Orvala"; }
 
 std::string processBundleIdentifier() {
-    return processIdentity() == ProcessIdentity::Keyboard ? "com.feldane.Orvala.OrvalaKeyboard"
-                                                          : "com.feldane.Orvala";
+  return processIdentity() == ProcessIdentity::Keyboard ? "com.feldane.Orvala.OrvalaKeyboard" : "com.feldane.Orvala";
 }
 
 fs::path platformRoot() {
-    {
-        auto& s = settings();
-        std::lock_guard lock(s.mutex);
-        if (!s.rootOverride.empty()) return s.rootOverride;
-    }
-    if (auto root = environment("ORVALA_ROOT"); !root.empty()) return root;
-    if (auto data = environment("XDG_DATA_HOME"); !data.empty()) return fs::path(data) / "orvala";
-    if (auto home = environment("HOME"); !home.empty()) return fs::path(home) / ".local" / "share" / "orvala";
-    return fs::temp_directory_path() / "orvala";
+  {
+    auto& s = settings();
+    std::lock_guard lock(s.mutex);
+    if (!s.rootOverride.empty()) return s.rootOverride;
+  }
+  if (auto root = environment("ORVALA_ROOT"); !root.empty()) return root;
+  if (auto data = environment("XDG_DATA_HOME"); !data.empty()) return fs::path(data) / "orvala";
+  if (auto home = environment("HOME"); !home.empty()) return fs::path(home) / ".local" / "share" / "orvala";
+  return fs::temp_directory_path() / "orvala";
 }
 
 void setPlatformRoot(const fs::path& root) {
-    auto& s = settings();
-    std::lock_guard lock(s.mutex);
-    s.rootOverride = root;
+  auto& s = settings();
+  std::lock_guard lock(s.mutex);
+  s.rootOverride = root;
 }
 
 fs::path libraryDirectory() { return ensured(processHome() / "Library"); }
@@ -82,23 +79,23 @@ fs::path documentsDirectory() { return ensured(processHome() / "Documents"); }
 fs::path globalPreferencesDirectory() { return ensured(platformRoot() / "Global" / "Library" / "Preferences"); }
 
 std::optional<fs::path> appGroupContainer(const std::string& groupIdentifier) {
-    auto entitled = appGroupEntitlements();
-    bool found = false;
-    for (auto& id : entitled) found = found || id == groupIdentifier;
-    if (!found) return std::nullopt;
-    return ensured(platformRoot() / "AppGroups" / groupIdentifier);
+  auto entitled = appGroupEntitlements();
+  bool found = false;
+  for (auto& id : entitled) found = found || id == groupIdentifier;
+  if (!found) return std::nullopt;
+  return ensured(platformRoot() / "AppGroups" / groupIdentifier);
 }
 
 std::vector<std::string> appGroupEntitlements() {
-    auto& s = settings();
-    std::lock_guard lock(s.mutex);
-    return s.entitlements;
+  auto& s = settings();
+  std::lock_guard lock(s.mutex);
+  return s.entitlements;
 }
 
 void setAppGroupEntitlements(std::vector<std::string> groupIdentifiers) {
-    auto& s = settings();
-    std::lock_guard lock(s.mutex);
-    s.entitlements = std::move(groupIdentifiers);
+  auto& s = settings();
+  std::lock_guard lock(s.mutex);
+  s.entitlements = std::move(groupIdentifiers);
 }
 
 }  // namespace platform

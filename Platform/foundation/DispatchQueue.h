@@ -12,28 +12,28 @@ namespace platform {
 enum class QualityOfService { Background, Default };
 
 class DispatchQueue {
-public:
-    using Block = std::function<void()>;
-    virtual ~DispatchQueue() = default;
+ public:
+  using Block = std::function<void()>;
+  virtual ~DispatchQueue() = default;
 
-    // The main thread's queue. Its blocks run when the main run loop is run or drained.
-    static DispatchQueue& main();
-    // The process-wide concurrent queue of a priority.
-    static DispatchQueue& global(QualityOfService qos = QualityOfService::Default);
-    // A new serial queue. Dropping the last reference lets queued blocks finish first.
-    static std::shared_ptr<DispatchQueue> makeSerial(std::string label);
+  // The main thread's queue. Its blocks run when the main run loop is run or drained.
+  static DispatchQueue& main();
+  // The process-wide concurrent queue of a priority.
+  static DispatchQueue& global(QualityOfService qos = QualityOfService::Default);
+  // A new serial queue. Dropping the last reference lets queued blocks finish first.
+  static std::shared_ptr<DispatchQueue> makeSerial(std::string label);
 
-    virtual void async(Block block) = 0;
-    // Runs `block` after `delaySeconds` of uptime (see Clock.h).
-    virtual void asyncAfter(double delaySeconds, Block block) = 0;
-    // Runs `block` on the queue and waits for it. Calling it from a block of the same serial
-    // queue would wait forever; on the main queue from the main thread it runs in place.
-    virtual void sync(Block block) = 0;
-    // Waits until no block is queued or running. On the main queue this drains the run loop
-    // (main thread only).
-    virtual void waitUntilIdle() = 0;
+  virtual void async(Block block) = 0;
+  // Runs `block` after `delaySeconds` of uptime (see Clock.h).
+  virtual void asyncAfter(double delaySeconds, Block block) = 0;
+  // Runs `block` on the queue and waits for it. Calling it from a block of the same serial
+  // queue would wait forever; on the main queue from the main thread it runs in place.
+  virtual void sync(Block block) = 0;
+  // Waits until no block is queued or running. On the main queue this drains the run loop
+  // (main thread only).
+  virtual void waitUntilIdle() = 0;
 
-    virtual const std::string& label() const = 0;
+  virtual const std::string& label() const = 0;
 };
 
 }  // namespace platform

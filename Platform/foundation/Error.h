@@ -8,52 +8,52 @@
 namespace platform {
 
 struct Error {
-    std::string message;
+  std::string message;
 };
 
 // Success, or an error with a message. Converts to bool (true = success).
 class Status {
-public:
-    Status() = default;
-    Status(Error error) : error_(std::move(error)) {}
-    static Status ok() { return {}; }
-    static Status failure(std::string message) { return Status(Error{std::move(message)}); }
+ public:
+  Status() = default;
+  Status(Error error) : error_(std::move(error)) {}
+  static Status ok() { return {}; }
+  static Status failure(std::string message) { return Status(Error{std::move(message)}); }
 
-    bool isOk() const { return !error_; }
-    explicit operator bool() const { return isOk(); }
-    // Empty on success.
-    const std::string& message() const {
-        static const std::string none;
-        return error_ ? error_->message : none;
-    }
+  bool isOk() const { return !error_; }
+  explicit operator bool() const { return isOk(); }
+  // Empty on success.
+  const std::string& message() const {
+    static const std::string none;
+    return error_ ? error_->message : none;
+  }
 
-private:
-    std::optional<Error> error_;
+ private:
+  std::optional<Error> error_;
 };
 
 // A value or an error. `value()` may be called only when `isOk()`.
 template <typename T>
 class Result {
-public:
-    Result(T value) : state_(std::move(value)) {}
-    Result(Error error) : state_(std::move(error)) {}
-    static Result failure(std::string message) { return Result(Error{std::move(message)}); }
+ public:
+  Result(T value) : state_(std::move(value)) {}
+  Result(Error error) : state_(std::move(error)) {}
+  static Result failure(std::string message) { return Result(Error{std::move(message)}); }
 
-    bool isOk() const { return std::holds_alternative<T>(state_); }
-    explicit operator bool() const { return isOk(); }
-    const T& value() const& { return std::get<T>(state_); }
-    T& value() & { return std::get<T>(state_); }
-    T&& value() && { return std::get<T>(std::move(state_)); }
-    const T* operator->() const { return &std::get<T>(state_); }
-    const T& operator*() const { return std::get<T>(state_); }
-    const std::string& message() const {
-        static const std::string none;
-        return isOk() ? none : std::get<Error>(state_).message;
-    }
-    std::optional<T> toOptional() const& { return isOk() ? std::optional<T>(value()) : std::nullopt; }
+  bool isOk() const { return std::holds_alternative<T>(state_); }
+  explicit operator bool() const { return isOk(); }
+  const T& value() const& { return std::get<T>(state_); }
+  T& value() & { return std::get<T>(state_); }
+  T&& value() && { return std::get<T>(std::move(state_)); }
+  const T* operator->() const { return &std::get<T>(state_); }
+  const T& operator*() const { return std::get<T>(state_); }
+  const std::string& message() const {
+    static const std::string none;
+    return isOk() ? none : std::get<Error>(state_).message;
+  }
+  std::optional<T> toOptional() const& { return isOk() ? std::optional<T>(value()) : std::nullopt; }
 
-private:
-    std::variant<T, Error> state_;
+ private:
+  std::variant<T, Error> state_;
 };
 
 }  // namespace platform

@@ -13,10 +13,10 @@ namespace platform {
 enum class LogChannel { StandardOutput, SystemLog };
 
 class LogSink {
-public:
-    virtual ~LogSink() = default;
-    // Called from any thread, one whole line at a time (without the newline).
-    virtual void write(LogChannel channel, std::string_view line) = 0;
+ public:
+  virtual ~LogSink() = default;
+  // Called from any thread, one whole line at a time (without the newline).
+  virtual void write(LogChannel channel, std::string_view line) = 0;
 };
 
 void printLine(std::string_view line);
@@ -28,22 +28,22 @@ std::shared_ptr<LogSink> logSink();
 
 // Collects lines while it lives, then restores the previous sink.
 class LogCapture : public LogSink {
-public:
-    LogCapture();
-    ~LogCapture() override;
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
+ public:
+  LogCapture();
+  ~LogCapture() override;
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
 
-    void write(LogChannel channel, std::string_view line) override;
-    std::vector<std::string> lines(LogChannel channel) const;
-    bool contains(LogChannel channel, std::string_view text) const;
+  void write(LogChannel channel, std::string_view line) override;
+  std::vector<std::string> lines(LogChannel channel) const;
+  bool contains(LogChannel channel, std::string_view text) const;
 
-private:
-    struct Forwarder;
-    mutable std::mutex mutex_;
-    std::vector<std::pair<LogChannel, std::string>> lines_;
-    std::shared_ptr<LogSink> previous_;
-    std::shared_ptr<Forwarder> forwarder_;
+ private:
+  struct Forwarder;
+  mutable std::mutex mutex_;
+  std::vector<std::pair<LogChannel, std::string>> lines_;
+  std::shared_ptr<LogSink> previous_;
+  std::shared_ptr<Forwarder> forwarder_;
 };
 
 }  // namespace platform

@@ -6,150 +6,150 @@
 namespace platform {
 
 std::shared_ptr<BlockOperation> BlockOperation::create(Block block) {
-    std::shared_ptr<BlockOperation> operation(new BlockOperation());
-    if (block) operation->blocks_.push_back(std::move(block));
-    return operation;
+  std::shared_ptr<BlockOperation> operation(new BlockOperation());
+  if (block) operation->blocks_.push_back(std::move(block));
+  return operation;
 }
 
 void BlockOperation::addExecutionBlock(Block block) {
-    std::lock_guard lock(mutex_);
-    if (!executing_ && !finishedFlag_ && block) blocks_.push_back(std::move(block));
+  std::lock_guard lock(mutex_);
+  if (!executing_ && !finishedFlag_ && block) blocks_.push_back(std::move(block));
 }
 
 void BlockOperation::cancel() {
-    std::vector<Block> dropped;
-    {
-        std::lock_guard lock(mutex_);
-        cancelled_ = true;
-        if (executing_ || finishedFlag_) return;
-        // Not started: it never will, so it is finished now.
-        finishedFlag_ = true;
-        dropped.swap(blocks_);
-    }
-    finished_.notify_all();
+  std::vector<Block> dropped;
+  {
+    std::lock_guard lock(mutex_);
+    cancelled_ = true;
+    if (executing_ || finishedFlag_) return;
+    // Not started: it never will, so it is finished now.
+    finishedFlag_ = true;
+    dropped.swap(blocks_);
+  }
+  finished_.notify_all();
 }
 
 bool BlockOperation::isCancelled() const {
-    std::lock_guard lock(mutex_);
-    return cancelled_;
+  std::lock_guard lock(mutex_);
+  return cancelled_;
 }
 
 bool BlockOperation::isExecuting() const {
-    std::lock_guard lock(mutex_);
-    return executing_;
+  std::lock_guard lock(mutex_);
+  return executing_;
 }
 
 bool BlockOperation::isFinished() const {
-    std::lock_guard lock(mutex_);
-    return finishedFlag_;
+  std::lock_guard lock(mutex_);
+  return finishedFlag_;
 }
 
 void BlockOperation::waitUntilFinished() const {
-    std::unique_lock lock(mutex_);
-    finished_.wait(lock, [this] { return finishedFlag_; });
+  std::unique_lock lock(mutex_);
+  finished_.wait(lock, [this] { return finishedFlag_; });
 }
 
 void BlockOperation::start() {
-    std::vector<Block> blocks;
-    {
-        std::lock_guard lock(mutex_);
-        if (finishedFlag_) return;  // cancelled while waiting
-        executing_ = true;
-        blocks.swap(blocks_);
-    }
-    for (auto& block : blocks) block();
-    blocks.clear();
-    {
-        std::lock_guard lock(mutex_);
-        executing_ = false;
-        finishedFlag_ = true;
-    }
-    finished_.notify_all();
+  std::vector<Block> blocks;
+  {
+    std::lock_guard lock(mutex_);
+    if (finishedFlag_) return;  // cancelled while waiting
+    executing_ = true;
+    blocks.swap(blocks_);
+  }
+  for (auto& block : blocks) block();
+  blocks.clear();
+  {
+    std::lock_guard lock(mutex_);
+    executing_ = false;
+    finishedFlag_ = true;
+  }
+  finished_.notify_all();
 }
 
 struct OperationQueue::State {
-    std::string name;
-    mutable std::mutex mutex;
-    std::condition_variable wake;
-    mutable std::condition_variable idle;
-    std::deque<std::shared_ptr<BlockOperation>> waiting;
-    std::shared_ptr<BlockOperation> running;
-    bool stopping = false;
-    std::thread worker;
+  std::string name;
+  mutable std::mutex mutex;
+  std::condition_variable wake;
+  mutable std::condition_variable idle;
+  std::deque<std::shared_ptr<BlockOperation>> waiting;
+  std::shared_ptr<BlockOperation> running;
+  bool stopping = false;
+  std::thread worker;
 
-    void work() {
-        std::unique_lock lock(mutex);
-        for (;;) {
-            wake.wait(lock, [&] { return stopping || !waiting.empty(); });
-            if (waiting.empty()) return;
-            running = std::move(waiting.front());
-            waiting.pop_front();
-            lock.unlock();
-            running->start();
-            lock.lock();
-            running.reset();
-            if (waiting.empty()) idle.notify_all();
-        }
+  void work() {
+    std::unique_lock lock(mutex);
+    for (;;) {
+      wake.wait(lock, [&] { return stopping || !waiting.empty(); });
+      if (waiting.empty()) return;
+      running = std::move(waiting.front());
+      waiting.pop_front();
+      lock.unlock();
+      running->start();
+      lock.lock();
+      running.reset();
+      if (waiting.empty()) idle.notify_all();
     }
+  }
 };
 
 OperationQueue::OperationQueue(std::string name) : state_(std::make_shared<State>()) {
-    state_->name = std::move(name);
-    // The worker shares the state, so it may outlive the queue object (see the destructor).
-    state_->worker = std::thread([state = state_] { state->work(); });
+  state_->name = std::move(name);
+  // The worker shares the state, so it may outlive the queue object (see the destructor).
+  state_->worker = std::thread([state = state_] { state->work(); });
 }
 
 OperationQueue::~OperationQueue() {
-    cancelAllOperations();
-    {
-        std::lock_guard lock(state_->mutex);
-        state_->stopping = true;
-    }
-    state_->wake.notify_all();
-    if (state_->worker.get_id() == std::this_thread::get_id()) {
-        // Destroyed by one of its own operations: the worker ends on its own after it.
-        state_->worker.detach();
-    } else {
-        state_->worker.join();
-    }
+  cancelAllOperations();
+  {
+    std::lock_guard lock(state_->mutex);
+    state_->stopping = true;
+  }
+  state_->wake.notify_all();
+  if (state_->worker.get_id() == std::this_thread::get_id()) {
+    // Destroyed by one of its own operations: the worker ends on its own after it.
+    state_->worker.detach();
+  } else {
+    state_->worker.join();
+  }
 }
 
 void OperationQueue::addOperation(std::shared_ptr<BlockOperation> operation) {
-    if (!operation) return;
-    {
-        std::lock_guard lock(state_->mutex);
-        state_->waiting.push_back(std::move(operation));
-    }
-    state_->wake.notify_one();
+  if (!operation) return;
+  {
+    std::lock_guard lock(state_->mutex);
+    state_->waiting.push_back(std::move(operation));
+  }
+  state_->wake.notify_one();
 }
 
 std::shared_ptr<BlockOperation> OperationQueue::addOperationWithBlock(BlockOperation::Block block) {
-    auto operation = BlockOperation::create(std::move(block));
-    addOperation(operation);
-    return operation;
+  auto operation = BlockOperation::create(std::move(block));
+  addOperation(operation);
+  return operation;
 }
 
 void OperationQueue::cancelAllOperations() {
-    std::vector<std::shared_ptr<BlockOperation>> all;
-    {
-        std::lock_guard lock(state_->mutex);
-        all.assign(state_->waiting.begin(), state_->waiting.end());
-        if (state_->running) all.push_back(state_->running);
-    }
-    for (auto& operation : all) operation->cancel();
+  std::vector<std::shared_ptr<BlockOperation>> all;
+  {
+    std::lock_guard lock(state_->mutex);
+    all.assign(state_->waiting.begin(), state_->waiting.end());
+    if (state_->running) all.push_back(state_->running);
+  }
+  for (auto& operation : all) operation->cancel();
 }
 
 size_t OperationQueue::operationCount() const {
-    std::lock_guard lock(state_->mutex);
-    size_t count = state_->running ? 1 : 0;
-    for (auto& operation : state_->waiting)
-        if (!operation->isFinished()) ++count;
-    return count;
+  std::lock_guard lock(state_->mutex);
+  size_t count = state_->running ? 1 : 0;
+  for (auto& operation : state_->waiting)
+    if (!operation->isFinished()) ++count;
+  return count;
 }
 
 void OperationQueue::waitUntilAllOperationsAreFinished() const {
-    std::unique_lock lock(state_->mutex);
-    state_->idle.wait(lock, [&] { return state_->waiting.empty() && !state_->running; });
+  std::unique_lock lock(state_->mutex);
+  state_->idle.wait(lock, [&] { return state_->waiting.empty() && !state_->running; });
 }
 
 const std::string& OperationQueue::name() const { return state_->name; }

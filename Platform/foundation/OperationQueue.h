@@ -13,58 +13,58 @@
 namespace platform {
 
 class BlockOperation {
-public:
-    using Block = std::function<void()>;
+ public:
+  using Block = std::function<void()>;
 
-    // An operation with no blocks yet (add them before adding it to a queue), or with one.
-    static std::shared_ptr<BlockOperation> create(Block block = nullptr);
+  // An operation with no blocks yet (add them before adding it to a queue), or with one.
+  static std::shared_ptr<BlockOperation> create(Block block = nullptr);
 
-    // Ignored once the operation has started.
-    void addExecutionBlock(Block block);
-    void cancel();
-    bool isCancelled() const;
-    bool isExecuting() const;
-    bool isFinished() const;
-    // Blocks until the operation has finished (or, cancelled before starting, at once).
-    // Waiting on an operation that was never added to a queue waits forever.
-    void waitUntilFinished() const;
+  // Ignored once the operation has started.
+  void addExecutionBlock(Block block);
+  void cancel();
+  bool isCancelled() const;
+  bool isExecuting() const;
+  bool isFinished() const;
+  // Blocks until the operation has finished (or, cancelled before starting, at once).
+  // Waiting on an operation that was never added to a queue waits forever.
+  void waitUntilFinished() const;
 
-private:
-    friend class OperationQueue;
-    BlockOperation() = default;
-    // Runs the blocks unless cancelled; marks the operation finished.
-    void start();
+ private:
+  friend class OperationQueue;
+  BlockOperation() = default;
+  // Runs the blocks unless cancelled; marks the operation finished.
+  void start();
 
-    mutable std::mutex mutex_;
-    mutable std::condition_variable finished_;
-    std::vector<Block> blocks_;
-    bool cancelled_ = false;
-    bool executing_ = false;
-    bool finishedFlag_ = false;
+  mutable std::mutex mutex_;
+  mutable std::condition_variable finished_;
+  std::vector<Block> blocks_;
+  bool cancelled_ = false;
+  bool executing_ = false;
+  bool finishedFlag_ = false;
 };
 
 class OperationQueue {
-public:
-    explicit OperationQueue(std::string name = "com.orvala.operation-queue");
-    // Cancels what has not started and waits for the running operation.
-    ~OperationQueue();
-    OperationQueue(const OperationQueue&) = delete;
-    OperationQueue& operator=(const OperationQueue&) = delete;
+ public:
+  explicit OperationQueue(std::string name = "com.orvala.operation-queue");
+  // Cancels what has not started and waits for the running operation.
+  ~OperationQueue();
+  OperationQueue(const OperationQueue&) = delete;
+  OperationQueue& operator=(const OperationQueue&) = delete;
 
-    void addOperation(std::shared_ptr<BlockOperation> operation);
-    std::shared_ptr<BlockOperation> addOperationWithBlock(BlockOperation::Block block);
-    // Cancels every operation queued or running.
-    void cancelAllOperations();
-    // Operations added and not yet finished.
-    size_t operationCount() const;
-    void waitUntilAllOperationsAreFinished() const;
-    // This queue is serial: at most one operation runs at a time.
-    int maxConcurrentOperationCount() const { return 1; }
-    const std::string& name() const;
+  void addOperation(std::shared_ptr<BlockOperation> operation);
+  std::shared_ptr<BlockOperation> addOperationWithBlock(BlockOperation::Block block);
+  // Cancels every operation queued or running.
+  void cancelAllOperations();
+  // Operations added and not yet finished.
+  size_t operationCount() const;
+  void waitUntilAllOperationsAreFinished() const;
+  // This queue is serial: at most one operation runs at a time.
+  int maxConcurrentOperationCount() const { return 1; }
+  const std::string& name() const;
 
-private:
-    struct State;
-    std::shared_ptr<State> state_;
+ private:
+  struct State;
+  std::shared_ptr<State> state_;
 };
 
 }  // namespace platform

@@ -30,91 +30,90 @@ class RunLoop;
 // drops invalid timers. A repeating timer's next fire date is its previous one plus the
 // interval (fire dates that were missed while the loop was busy are skipped, not replayed).
 class Timer {
-public:
-    using Block = std::function<void(Timer&)>;
+ public:
+  using Block = std::function<void(Timer&)>;
 
-    // Schedules on the main run loop; the first firing is `interval` seconds from now.
-    static std::shared_ptr<Timer> scheduledTimer(double interval, bool repeats, Block block);
+  // Schedules on the main run loop; the first firing is `interval` seconds from now.
+  static std::shared_ptr<Timer> scheduledTimer(double interval, bool repeats, Block block);
 
-    void invalidate();
-    bool isValid() const { return valid_.load(); }
-    bool repeats() const { return repeats_; }
-    double interval() const { return interval_; }
-    // Uptime of the next firing (meaningless once invalid).
-    double fireDate() const { return fireDate_.load(); }
+  void invalidate();
+  bool isValid() const { return valid_.load(); }
+  bool repeats() const { return repeats_; }
+  double interval() const { return interval_; }
+  // Uptime of the next firing (meaningless once invalid).
+  double fireDate() const { return fireDate_.load(); }
 
-private:
-    friend class RunLoop;
-    Timer(double interval, bool repeats, Block block);
+ private:
+  friend class RunLoop;
+  Timer(double interval, bool repeats, Block block);
 
-    const double interval_;
-    const bool repeats_;
-    Block block_;
-    std::atomic<bool> valid_{true};
-    std::atomic<double> fireDate_{0};
+  const double interval_;
+  const bool repeats_;
+  Block block_;
+  std::atomic<bool> valid_{true};
+  std::atomic<double> fireDate_{0};
 };
 
 class RunLoop {
-public:
-    using Block = std::function<void()>;
+ public:
+  using Block = std::function<void()>;
 
-    // The main thread's run loop.
-    static RunLoop& main();
+  // The main thread's run loop.
+  static RunLoop& main();
 
-    // Thread-safe. Runs `block` on the next turn of the loop, after every block already posted.
-    void async(Block block);
-    // Thread-safe. Runs `block` once `delaySeconds` of uptime have passed.
-    void asyncAfter(double delaySeconds, Block block);
-    // Thread-safe. Schedules a timer (see Timer::scheduledTimer).
-    std::shared_ptr<Timer> scheduleTimer(double interval, bool repeats, Timer::Block block);
+  // Thread-safe. Runs `block` on the next turn of the loop, after every block already posted.
+  void async(Block block);
+  // Thread-safe. Runs `block` once `delaySeconds` of uptime have passed.
+  void asyncAfter(double delaySeconds, Block block);
+  // Thread-safe. Schedules a timer (see Timer::scheduledTimer).
+  std::shared_ptr<Timer> scheduleTimer(double interval, bool repeats, Timer::Block block);
 
-    // Runs everything that is due now, including what those blocks schedule for now.
-    // Returns the number of blocks and timer firings run.
-    size_t drain();
-    // Runs the loop until uptime `deadline`: every item due by then runs at its due time
-    // (virtual clock: time jumps to each due time; real clock: the thread sleeps).
-    void runUntilDate(double deadline);
-    // Runs for `seconds` of uptime from now.
-    void runFor(double seconds) { runUntilDate(nowUptime() + seconds); }
-    // Runs the loop until `condition` holds (checked before and after each item) or until
-    // `timeoutSeconds` of uptime pass; returns whether the condition held. With a virtual clock
-    // and nothing scheduled, it waits up to `realWaitSeconds` of real time for blocks posted
-    // by other threads before letting virtual time reach the deadline.
-    bool runUntil(const std::function<bool()>& condition, double timeoutSeconds,
-                  double realWaitSeconds = 10.0);
+  // Runs everything that is due now, including what those blocks schedule for now.
+  // Returns the number of blocks and timer firings run.
+  size_t drain();
+  // Runs the loop until uptime `deadline`: every item due by then runs at its due time
+  // (virtual clock: time jumps to each due time; real clock: the thread sleeps).
+  void runUntilDate(double deadline);
+  // Runs for `seconds` of uptime from now.
+  void runFor(double seconds) { runUntilDate(nowUptime() + seconds); }
+  // Runs the loop until `condition` holds (checked before and after each item) or until
+  // `timeoutSeconds` of uptime pass; returns whether the condition held. With a virtual clock
+  // and nothing scheduled, it waits up to `realWaitSeconds` of real time for blocks posted
+  // by other threads before letting virtual time reach the deadline.
+  bool runUntil(const std::function<bool()>& condition, double timeoutSeconds, double realWaitSeconds = 10.0);
 
-    // Number of scheduled items (valid timers included).
-    size_t pendingCount() const;
-    // Drops every scheduled item and invalidates every timer (test tear-down).
-    void reset();
+  // Number of scheduled items (valid timers included).
+  size_t pendingCount() const;
+  // Drops every scheduled item and invalidates every timer (test tear-down).
+  void reset();
 
-private:
-    struct Item {
-        double due;
-        uint64_t sequence;
-        Block block;                   // for async/delayed blocks
-        std::shared_ptr<Timer> timer;  // for timers
-    };
-    struct Later {
-        bool operator()(const Item& a, const Item& b) const {
-            return a.due != b.due ? a.due > b.due : a.sequence > b.sequence;
-        }
-    };
+ private:
+  struct Item {
+    double due;
+    uint64_t sequence;
+    Block block;                   // for async/delayed blocks
+    std::shared_ptr<Timer> timer;  // for timers
+  };
+  struct Later {
+    bool operator()(const Item& a, const Item& b) const {
+      return a.due != b.due ? a.due > b.due : a.sequence > b.sequence;
+    }
+  };
 
-    RunLoop() = default;
-    static double nowUptime();
-    void schedule(double due, Block block, std::shared_ptr<Timer> timer);
-    // Pops and runs one item due by `now`; false when none is.
-    bool runOneDue(double now);
-    // Due time of the earliest item, or false when there is none.
-    bool nextDue(double& due) const;
-    uint64_t postCount() const;
+  RunLoop() = default;
+  static double nowUptime();
+  void schedule(double due, Block block, std::shared_ptr<Timer> timer);
+  // Pops and runs one item due by `now`; false when none is.
+  bool runOneDue(double now);
+  // Due time of the earliest item, or false when there is none.
+  bool nextDue(double& due) const;
+  uint64_t postCount() const;
 
-    mutable std::mutex mutex_;
-    std::condition_variable posted_;
-    std::priority_queue<Item, std::vector<Item>, Later> items_;
-    uint64_t nextSequence_ = 0;
-    uint64_t postCount_ = 0;
+  mutable std::mutex mutex_;
+  std::condition_variable posted_;
+  std::priority_queue<Item, std::vector<Item>, Later> items_;
+  uint64_t nextSequence_ = 0;
+  uint64_t postCount_ = 0;
 };
 
 }  // namespace platform

@@ -30,60 +30,60 @@
 namespace platform {
 
 class UserDefaults {
-public:
-    static std::shared_ptr<UserDefaults> standard();
-    // nullptr for a name that cannot be a suite (empty, a path, the process's own identifier).
-    static std::shared_ptr<UserDefaults> suite(const std::string& suiteName);
-    // The system-wide domain (for example "AppleKeyboards", the keyboards the user added).
-    static std::shared_ptr<UserDefaults> globalDomain();
-    // A store kept in the given file.
-    static std::shared_ptr<UserDefaults> atPath(const std::filesystem::path& file);
+ public:
+  static std::shared_ptr<UserDefaults> standard();
+  // nullptr for a name that cannot be a suite (empty, a path, the process's own identifier).
+  static std::shared_ptr<UserDefaults> suite(const std::string& suiteName);
+  // The system-wide domain (for example "AppleKeyboards", the keyboards the user added).
+  static std::shared_ptr<UserDefaults> globalDomain();
+  // A store kept in the given file.
+  static std::shared_ptr<UserDefaults> atPath(const std::filesystem::path& file);
 
-    std::optional<PlistValue> objectForKey(const std::string& key);
-    std::optional<std::string> stringForKey(const std::string& key);
-    bool boolForKey(const std::string& key);
-    std::int64_t integerForKey(const std::string& key);
-    double doubleForKey(const std::string& key);
-    float floatForKey(const std::string& key);
-    std::optional<PlistData> dataForKey(const std::string& key);
-    std::optional<PlistArray> arrayForKey(const std::string& key);
-    std::optional<PlistDictionary> dictionaryForKey(const std::string& key);
+  std::optional<PlistValue> objectForKey(const std::string& key);
+  std::optional<std::string> stringForKey(const std::string& key);
+  bool boolForKey(const std::string& key);
+  std::int64_t integerForKey(const std::string& key);
+  double doubleForKey(const std::string& key);
+  float floatForKey(const std::string& key);
+  std::optional<PlistData> dataForKey(const std::string& key);
+  std::optional<PlistArray> arrayForKey(const std::string& key);
+  std::optional<PlistDictionary> dictionaryForKey(const std::string& key);
 
-    Status setObject(const std::string& key, PlistValue value);
-    Status removeObject(const std::string& key);
-    // Read-modify-write of the whole store under the inter-process lock: `change` gets the
-    // current contents, as on disk at that moment, and edits them in place. It must not use
-    // this store itself (the store is locked while it runs).
-    Status update(const std::function<void(PlistDictionary&)>& change);
-    // Re-reads the file if another process changed it. False when it cannot be read.
-    bool synchronize();
+  Status setObject(const std::string& key, PlistValue value);
+  Status removeObject(const std::string& key);
+  // Read-modify-write of the whole store under the inter-process lock: `change` gets the
+  // current contents, as on disk at that moment, and edits them in place. It must not use
+  // this store itself (the store is locked while it runs).
+  Status update(const std::function<void(PlistDictionary&)>& change);
+  // Re-reads the file if another process changed it. False when it cannot be read.
+  bool synchronize();
 
-    // This store's own contents (without the global domain).
-    PlistDictionary dictionaryRepresentation();
-    const std::filesystem::path& filePath() const { return file_; }
+  // This store's own contents (without the global domain).
+  PlistDictionary dictionaryRepresentation();
+  const std::filesystem::path& filePath() const { return file_; }
 
-    explicit UserDefaults(std::filesystem::path file, std::shared_ptr<UserDefaults> fallback = nullptr);
+  explicit UserDefaults(std::filesystem::path file, std::shared_ptr<UserDefaults> fallback = nullptr);
 
-private:
-    struct Signature {
-        dev_t device = 0;
-        ino_t inode = 0;
-        off_t size = -1;
-        long long mtimeNs = 0, ctimeNs = 0;
-        bool operator==(const Signature&) const = default;
-    };
+ private:
+  struct Signature {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = -1;
+    long long mtimeNs = 0, ctimeNs = 0;
+    bool operator==(const Signature&) const = default;
+  };
 
-    // Caller holds mutex_. Reloads when the file changed (or always, when `force`).
-    bool refresh(bool force);
-    std::optional<PlistValue> lookup(const std::string& key);
+  // Caller holds mutex_. Reloads when the file changed (or always, when `force`).
+  bool refresh(bool force);
+  std::optional<PlistValue> lookup(const std::string& key);
 
-    const std::filesystem::path file_;
-    const std::shared_ptr<UserDefaults> fallback_;
-    std::mutex mutex_;
-    PlistDictionary contents_;
-    std::optional<Signature> loaded_;      // nullopt: never read, or the file is missing
-    std::optional<Signature> unreadable_;  // the last version of the file that failed to parse
-    bool racy_ = false;                    // loaded_ too recent to tell apart from a rewrite
+  const std::filesystem::path file_;
+  const std::shared_ptr<UserDefaults> fallback_;
+  std::mutex mutex_;
+  PlistDictionary contents_;
+  std::optional<Signature> loaded_;      // nullopt: never read, or the file is missing
+  std::optional<Signature> unreadable_;  // the last version of the file that failed to parse
+  bool racy_ = false;                    // loaded_ too recent to tell apart from a rewrite
 };
 
 }  // namespace platform

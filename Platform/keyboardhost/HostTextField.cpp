@@ -143,8 +143,8 @@ void HostTextField::hostReplaceText(std::string text, std::optional<std::size_t>
   notifyingTextChange([&] {
     text_ = std::move(text);
     cursorByte_ = cursor ? byteOffsetOfCharacter(*cursor) : text_.size();
-    edits_.push_back({HostTextEdit::Kind::replaceText, HostTextEdit::Origin::host, text_,
-                      static_cast<long>(this->cursor())});
+    edits_.push_back(
+        {HostTextEdit::Kind::replaceText, HostTextEdit::Origin::host, text_, static_cast<long>(this->cursor())});
   });
 }
 

@@ -18,12 +18,18 @@ Color Color::fromHSB(Float hue, Float saturation, Float brightness, Float alpha)
   const Float q = v * (1 - saturation * f);
   const Float t = v * (1 - saturation * (1 - f));
   switch (sector) {
-    case 0: return fromRGBA(v, t, p, alpha);
-    case 1: return fromRGBA(q, v, p, alpha);
-    case 2: return fromRGBA(p, v, t, alpha);
-    case 3: return fromRGBA(p, q, v, alpha);
-    case 4: return fromRGBA(t, p, v, alpha);
-    default: return fromRGBA(v, p, q, alpha);
+    case 0:
+      return fromRGBA(v, t, p, alpha);
+    case 1:
+      return fromRGBA(q, v, p, alpha);
+    case 2:
+      return fromRGBA(p, v, t, alpha);
+    case 3:
+      return fromRGBA(p, q, v, alpha);
+    case 4:
+      return fromRGBA(t, p, v, alpha);
+    default:
+      return fromRGBA(v, p, q, alpha);
   }
 }
 

@@ -46,8 +46,7 @@ class Folder {
 
 void writeLexicon(const Folder& folder) {
   int err = 0;
-  FeLexiconWriter* writer =
-      feLexiconWriterCreate(folder.file("reference/reference.db").c_str(), &err);
+  FeLexiconWriter* writer = feLexiconWriterCreate(folder.file("reference/reference.db").c_str(), &err);
   const int good = feLexiconWriterAddWord(writer, "good", 90000, 0, &err);
   const int morning = feLexiconWriterAddWord(writer, "morning", 30000, 0, &err);
   feLexiconWriterAddWord(writer, "hello", 30000, 0, &err);
@@ -81,8 +80,8 @@ struct LoadedEngine {
   LoadedEngine() {
     writeLexicon(folder);
     bool done = false;
-    engine = CDisambiguator::initWithReferenceDir(folder.file("reference"), folder.file("mutable"),
-                                                  layout, [&](const LoadResult&) { done = true; });
+    engine = CDisambiguator::initWithReferenceDir(folder.file("reference"), folder.file("mutable"), layout,
+                                                  [&](const LoadResult&) { done = true; });
     platform::RunLoop::main().runUntil([&] { return done; }, 60.0);
   }
   Folder folder;
@@ -118,18 +117,16 @@ void BM_SameSearchOnTheQueueAlone(benchmark::State& state) {
   LoadedEngine loaded;
   auto input = tapsOf(*loaded.layout, "hello");
   std::vector<FeUserInput> taps = input->convertToC();
-  FeDisambiguateParams params = feInitializeSimpleDisambiguateParams(
-      1.0f / 26, 1.0f / 26, 3.0f, 0.01f, 0.0f, 0.01f, 0.0f);
+  FeDisambiguateParams params =
+      feInitializeSimpleDisambiguateParams(1.0f / 26, 1.0f / 26, 3.0f, 0.01f, 0.0f, 0.01f, 0.0f);
   params.includeEmoji = false;
   // The object's engine is only reachable on its queue: a second one over the same folders.
   int err = 0;
   FeDisambiguator* engine = feDisambiguatorCreate(loaded.folder.file("mutable").c_str(), &err);
-  feDisambiguatorAddLanguageModule(engine, loaded.layout->cLayout(),
-                                   loaded.folder.file("mutable/main.ver").c_str(),
+  feDisambiguatorAddLanguageModule(engine, loaded.layout->cLayout(), loaded.folder.file("mutable/main.ver").c_str(),
                                    loaded.folder.file("mutable/main.db").c_str(),
                                    loaded.folder.file("reference/reference.ver").c_str(),
-                                   loaded.folder.file("reference/reference.db").c_str(), nullptr,
-                                   &err);
+                                   loaded.folder.file("reference/reference.db").c_str(), nullptr, &err);
   for (auto _ : state) {
     loaded.engine->queue().addOperationWithBlock([&] {
       FeUserInputGroup* group = createUserInputGroup(taps, "good");
@@ -154,8 +151,7 @@ void BM_ResultsFromC(benchmark::State& state) {
   for (int i = 0; i < 10; ++i) {
     std::string text = "candidate" + std::to_string(i);
     FeVocabEntry* entry = feVocabEntryFromText(text.c_str());
-    feInsertSortedDisambiguatorResult(list,
-                                      feDisambiguatorResultCreate(entry, 1.0f / (i + 1), "en"));
+    feInsertSortedDisambiguatorResult(list, feDisambiguatorResultCreate(entry, 1.0f / (i + 1), "en"));
   }
   list->literalText = feStrdup("candidate");
   for (auto _ : state) {

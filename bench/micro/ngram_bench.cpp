@@ -25,103 +25,103 @@ constexpr uint32_t kVocabulary = 60000;
 constexpr uint32_t kAbsentIdOffset = 1u << 24;
 
 struct NgramList {
-    std::vector<FeNgram *> ngrams;
-    std::vector<float> values;
-    ~NgramList() {
-        for (FeNgram *g : ngrams) feNgramFree(&g);
-    }
-    const FeNgram *const *data() const { return ngrams.data(); }
+  std::vector<FeNgram*> ngrams;
+  std::vector<float> values;
+  ~NgramList() {
+    for (FeNgram* g : ngrams) feNgramFree(&g);
+  }
+  const FeNgram* const* data() const { return ngrams.data(); }
 };
 
 // Distinct n-grams with a language-like mix of lengths (more bigrams and trigrams than others).
 // With `offset`, ids lie above the vocabulary, so none of them is stored.
 std::unique_ptr<NgramList> makeNgrams(int count, uint32_t seed, uint32_t offset) {
-    std::mt19937 rng(seed);
-    auto list = std::make_unique<NgramList>();
-    const uint32_t lengths[] = {1, 2, 2, 2, 3, 3, 3, 4, 4, 5};
-    for (int k = 0; k < count; k++) {
-        const uint32_t n = k < static_cast<int>(kVocabulary) ? 1 : lengths[rng() % 10];
-        FeNgram *g = feNgramCreate(n);
-        // Unigrams are the whole vocabulary once; longer n-grams end in a counter word, which
-        // keeps them distinct without a set of a million keys.
-        for (uint32_t j = 1; j < n; j++) g[j] = offset + 1 + rng() % kVocabulary;
-        g[n] = offset + (n == 1 ? static_cast<uint32_t>(k) + 1 : 1 + static_cast<uint32_t>(k) % kVocabulary);
-        if (n > 1) g[1] = offset + 1 + static_cast<uint32_t>(k / kVocabulary) % kVocabulary;
-        list->ngrams.push_back(g);
-        list->values.push_back(-25.0f * std::uniform_real_distribution<float>(0, 1)(rng));
-    }
-    return list;
+  std::mt19937 rng(seed);
+  auto list = std::make_unique<NgramList>();
+  const uint32_t lengths[] = {1, 2, 2, 2, 3, 3, 3, 4, 4, 5};
+  for (int k = 0; k < count; k++) {
+    const uint32_t n = k < static_cast<int>(kVocabulary) ? 1 : lengths[rng() % 10];
+    FeNgram* g = feNgramCreate(n);
+    // Unigrams are the whole vocabulary once; longer n-grams end in a counter word, which
+    // keeps them distinct without a set of a million keys.
+    for (uint32_t j = 1; j < n; j++) g[j] = offset + 1 + rng() % kVocabulary;
+    g[n] = offset + (n == 1 ? static_cast<uint32_t>(k) + 1 : 1 + static_cast<uint32_t>(k) % kVocabulary);
+    if (n > 1) g[1] = offset + 1 + static_cast<uint32_t>(k / kVocabulary) % kVocabulary;
+    list->ngrams.push_back(g);
+    list->values.push_back(-25.0f * std::uniform_real_distribution<float>(0, 1)(rng));
+  }
+  return list;
 }
 
-const NgramList &storedNgrams() {
-    static const std::unique_ptr<NgramList> list = makeNgrams(kStoreSize, 1, 0);
-    return *list;
+const NgramList& storedNgrams() {
+  static const std::unique_ptr<NgramList> list = makeNgrams(kStoreSize, 1, 0);
+  return *list;
 }
 
 class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ngram-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) std::abort();
-        path_ = pattern;
-    }
-    ~TempDir() { std::filesystem::remove_all(path_); }
-    std::string prefix() const { return (path_ / "ngrams").string(); }
-    uintmax_t bytes() const {
-        uintmax_t total = 0;
-        for (const auto &entry : std::filesystem::directory_iterator(path_)) total += entry.file_size();
-        return total;
-    }
+ public:
+  TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "ngram-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    path_ = pattern;
+  }
+  ~TempDir() { std::filesystem::remove_all(path_); }
+  std::string prefix() const { return (path_ / "ngrams").string(); }
+  uintmax_t bytes() const {
+    uintmax_t total = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(path_)) total += entry.file_size();
+    return total;
+  }
 
-private:
-    std::filesystem::path path_;
+ private:
+  std::filesystem::path path_;
 };
 
-FeNgramStore *buildStore(int valueBytes, int errorBytes) {
-    const NgramList &list = storedNgrams();
-    FeNgramStore *store = feNgramStoreCreate(kStoreSize, valueBytes, errorBytes);
-    if (store == nullptr || !feNgramStoreFill(store, kStoreSize, list.data(), list.values.data())) {
-        std::abort();
-    }
-    return store;
+FeNgramStore* buildStore(int valueBytes, int errorBytes) {
+  const NgramList& list = storedNgrams();
+  FeNgramStore* store = feNgramStoreCreate(kStoreSize, valueBytes, errorBytes);
+  if (store == nullptr || !feNgramStoreFill(store, kStoreSize, list.data(), list.values.data())) {
+    std::abort();
+  }
+  return store;
 }
 
 // A store written and mapped back once per configuration, as the engine reads it.
 struct MappedStore {
-    TempDir dir;
-    FeNgramStore *store = nullptr;
-    uintmax_t fileBytes = 0;
+  TempDir dir;
+  FeNgramStore* store = nullptr;
+  uintmax_t fileBytes = 0;
 
-    MappedStore(int valueBytes, int errorBytes) {
-        FeNgramStore *built = buildStore(valueBytes, errorBytes);
-        int err = 0;
-        feNgramStoreSerialize(built, dir.prefix().c_str(), &err);
-        feNgramStoreFree(&built);
-        store = feNgramStoreDeserialize(dir.prefix().c_str(), &err);
-        if (store == nullptr) std::abort();
-        fileBytes = dir.bytes();
-    }
-    ~MappedStore() { feNgramStoreFree(&store); }
+  MappedStore(int valueBytes, int errorBytes) {
+    FeNgramStore* built = buildStore(valueBytes, errorBytes);
+    int err = 0;
+    feNgramStoreSerialize(built, dir.prefix().c_str(), &err);
+    feNgramStoreFree(&built);
+    store = feNgramStoreDeserialize(dir.prefix().c_str(), &err);
+    if (store == nullptr) std::abort();
+    fileBytes = dir.bytes();
+  }
+  ~MappedStore() { feNgramStoreFree(&store); }
 };
 
-MappedStore &mappedStore(int valueBytes, int errorBytes) {
-    static std::unique_ptr<MappedStore> stores[4][4];
-    auto &slot = stores[valueBytes][errorBytes];
-    if (!slot) slot = std::make_unique<MappedStore>(valueBytes, errorBytes);
-    return *slot;
+MappedStore& mappedStore(int valueBytes, int errorBytes) {
+  static std::unique_ptr<MappedStore> stores[4][4];
+  auto& slot = stores[valueBytes][errorBytes];
+  if (!slot) slot = std::make_unique<MappedStore>(valueBytes, errorBytes);
+  return *slot;
 }
 
-void BM_NgramStoreFill(benchmark::State &state) {
-    const int valueBytes = static_cast<int>(state.range(0));
-    const int errorBytes = static_cast<int>(state.range(1));
-    storedNgrams();
-    for (auto _ : state) {
-        FeNgramStore *store = buildStore(valueBytes, errorBytes);
-        state.PauseTiming();
-        feNgramStoreFree(&store);
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * kStoreSize);
+void BM_NgramStoreFill(benchmark::State& state) {
+  const int valueBytes = static_cast<int>(state.range(0));
+  const int errorBytes = static_cast<int>(state.range(1));
+  storedNgrams();
+  for (auto _ : state) {
+    FeNgramStore* store = buildStore(valueBytes, errorBytes);
+    state.PauseTiming();
+    feNgramStoreFree(&store);
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * kStoreSize);
 }
 BENCHMARK(BM_NgramStoreFill)
     ->Args({1, 1})
@@ -131,34 +131,34 @@ BENCHMARK(BM_NgramStoreFill)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
-void queryLoop(benchmark::State &state, const NgramList &queries, bool expectFound) {
-    MappedStore &mapped = mappedStore(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    // The engine builds each n-gram just before its query, so the keys are packed in one array
-    // (in cache, as a fresh key is) while their cells are visited in random order.
-    std::vector<const FeNgram *> order(queries.ngrams.begin(), queries.ngrams.end());
-    std::shuffle(order.begin(), order.end(), std::mt19937(5));
-    constexpr size_t kSlot = FE_MAX_NGRAM + 1;
-    std::vector<FeNgram> packed(order.size() * kSlot);
-    for (size_t k = 0; k < order.size(); k++) {
-        std::copy(order[k], order[k] + feNgramLength(order[k]) + 1, packed.begin() + static_cast<long>(k * kSlot));
-    }
-    size_t k = 0;
-    int64_t found = 0;
-    for (auto _ : state) {
-        bool f = false;
-        benchmark::DoNotOptimize(feNgramQuery(mapped.store, &packed[k * kSlot], &f));
-        found += f;
-        if (++k == order.size()) k = 0;
-    }
-    state.counters["found_fraction"] = static_cast<double>(found) / static_cast<double>(state.iterations());
-    state.counters["bytes_per_ngram"] = static_cast<double>(mapped.fileBytes) / kStoreSize;
-    if (expectFound && found != state.iterations()) state.SkipWithError("a stored n-gram was not found");
+void queryLoop(benchmark::State& state, const NgramList& queries, bool expectFound) {
+  MappedStore& mapped = mappedStore(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  // The engine builds each n-gram just before its query, so the keys are packed in one array
+  // (in cache, as a fresh key is) while their cells are visited in random order.
+  std::vector<const FeNgram*> order(queries.ngrams.begin(), queries.ngrams.end());
+  std::shuffle(order.begin(), order.end(), std::mt19937(5));
+  constexpr size_t kSlot = FE_MAX_NGRAM + 1;
+  std::vector<FeNgram> packed(order.size() * kSlot);
+  for (size_t k = 0; k < order.size(); k++) {
+    std::copy(order[k], order[k] + feNgramLength(order[k]) + 1, packed.begin() + static_cast<long>(k * kSlot));
+  }
+  size_t k = 0;
+  int64_t found = 0;
+  for (auto _ : state) {
+    bool f = false;
+    benchmark::DoNotOptimize(feNgramQuery(mapped.store, &packed[k * kSlot], &f));
+    found += f;
+    if (++k == order.size()) k = 0;
+  }
+  state.counters["found_fraction"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+  state.counters["bytes_per_ngram"] = static_cast<double>(mapped.fileBytes) / kStoreSize;
+  if (expectFound && found != state.iterations()) state.SkipWithError("a stored n-gram was not found");
 }
 
-void BM_NgramQueryStored(benchmark::State &state) { queryLoop(state, storedNgrams(), true); }
-void BM_NgramQueryAbsent(benchmark::State &state) {
-    static const std::unique_ptr<NgramList> absent = makeNgrams(kStoreSize, 2, kAbsentIdOffset);
-    queryLoop(state, *absent, false);
+void BM_NgramQueryStored(benchmark::State& state) { queryLoop(state, storedNgrams(), true); }
+void BM_NgramQueryAbsent(benchmark::State& state) {
+  static const std::unique_ptr<NgramList> absent = makeNgrams(kStoreSize, 2, kAbsentIdOffset);
+  queryLoop(state, *absent, false);
 }
 BENCHMARK(BM_NgramQueryStored)->Args({1, 1})->Args({2, 1})->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_NgramQueryAbsent)->Args({1, 1})->Args({2, 1})->Repetitions(5)->ReportAggregatesOnly(true);

@@ -56,8 +56,8 @@ class Engine : public wordloom::Disambiguator {
   }
 
   std::shared_ptr<wordloom::DisambiguatorInput> pending;
-  std::shared_ptr<wordloom::DisambiguatorResults> results = std::make_shared<wordloom::DisambiguatorResults>(
-      std::vector<std::string>{"world", "would", "worlds"}, "wprld");
+  std::shared_ptr<wordloom::DisambiguatorResults> results =
+      std::make_shared<wordloom::DisambiguatorResults>(std::vector<std::string>{"world", "would", "worlds"}, "wprld");
 
  private:
   std::weak_ptr<wordloom::DisambiguationDelegate> delegate_;
@@ -102,7 +102,8 @@ void BM_keyEvent(benchmark::State& state) {
     textEngine->deleteWord();
     engine->answer();
   }
-  state.counters["per_key"] = benchmark::Counter(8, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["per_key"] =
+      benchmark::Counter(8, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   textEngine.reset();
   platform::setLogSink(nullptr);
 }

@@ -9,10 +9,8 @@
 
 int main(int argc, char** argv) {
   using namespace wordloom::bench;
-  const Defaults defaults{WORDLOOM_BENCH_DEFAULT_REFERENCE_DIR,
-                         WORDLOOM_BENCH_DEFAULT_KEYBOARDS};
-  const ParsedOptions parsed =
-      parseOptions(std::vector<std::string>(argv + 1, argv + argc), defaults);
+  const Defaults defaults{WORDLOOM_BENCH_DEFAULT_REFERENCE_DIR, WORDLOOM_BENCH_DEFAULT_KEYBOARDS};
+  const ParsedOptions parsed = parseOptions(std::vector<std::string>(argv + 1, argv + argc), defaults);
   if (!parsed.error.empty()) {
     std::cerr << "wordloom-bench: " << parsed.error << " (see --help)\n";
     return 2;

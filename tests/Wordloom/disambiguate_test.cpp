@@ -16,247 +16,242 @@ using namespace searchtest;
 namespace {
 
 class SearchTest : public ::testing::TestWithParam<bool> {
-protected:
-    SearchTest() : fixture(GetParam()) {}
-    void SetUp() override { ASSERT_EQ(fixture.load(), FE_OK); }
-    Fixture fixture;
+ protected:
+  SearchTest() : fixture(GetParam()) {}
+  void SetUp() override { ASSERT_EQ(fixture.load(), FE_OK); }
+  Fixture fixture;
 };
 
-std::string modeName(const ::testing::TestParamInfo<bool> &info) {
-    return info.param ? "TwoD" : "OneD";
-}
+std::string modeName(const ::testing::TestParamInfo<bool>& info) { return info.param ? "TwoD" : "OneD"; }
 
 INSTANTIATE_TEST_SUITE_P(Modes, SearchTest, ::testing::Bool(), modeName);
 
-float scoreOf(const FeDisambiguatorResults *results, const std::string &text) {
-    const int i = indexOf(results, text);
-    return i >= 0 ? results->results[i]->score : -1.0f;
+float scoreOf(const FeDisambiguatorResults* results, const std::string& text) {
+  const int i = indexOf(results, text);
+  return i >= 0 ? results->results[i]->score : -1.0f;
 }
 
-bool anyResultHasASpace(const FeDisambiguatorResults *results) {
-    for (int i = 0; i < results->count; ++i) {
-        if (textAt(results, i).find(' ') != std::string::npos) return true;
-    }
-    return false;
+bool anyResultHasASpace(const FeDisambiguatorResults* results) {
+  for (int i = 0; i < results->count; ++i) {
+    if (textAt(results, i).find(' ') != std::string::npos) return true;
+  }
+  return false;
 }
 
 }  // namespace
 
 TEST_P(SearchTest, ExactTapsGiveTheWordFirst) {
-    for (const char *word : {"hello", "keyboard", "wonderful", "great", "computer", "cat", "the",
-                             "question", "something", "a"}) {
-        Results results = fixture.searchWord(word);
-        ASSERT_NE(results, nullptr);
-        ASSERT_GT(results->count, 0) << word;
-        EXPECT_EQ(textAt(results.get(), 0), word) << listing(results.get());
-        EXPECT_STREQ(results->literalText, word);
-        EXPECT_GT(results->literalScore, 0.0f);
-        EXPECT_STREQ(results->language, "en");
-        EXPECT_LE(results->count, 10);
-        for (int i = 1; i < results->count; ++i) {
-            EXPECT_GE(results->results[i - 1]->score, results->results[i]->score);
-        }
+  for (const char* word :
+       {"hello", "keyboard", "wonderful", "great", "computer", "cat", "the", "question", "something", "a"}) {
+    Results results = fixture.searchWord(word);
+    ASSERT_NE(results, nullptr);
+    ASSERT_GT(results->count, 0) << word;
+    EXPECT_EQ(textAt(results.get(), 0), word) << listing(results.get());
+    EXPECT_STREQ(results->literalText, word);
+    EXPECT_GT(results->literalScore, 0.0f);
+    EXPECT_STREQ(results->language, "en");
+    EXPECT_LE(results->count, 10);
+    for (int i = 1; i < results->count; ++i) {
+      EXPECT_GE(results->results[i - 1]->score, results->results[i]->score);
     }
+  }
 }
 
 TEST_P(SearchTest, OneWrongExtraOrMissingTapStillFindsTheWord) {
-    struct Case {
-        const char *typed;
-        const char *meant;
-    };
-    const Case cases[] = {
-        {"wonderzul", "wonderful"},  {"keyboaqd", "keyboard"},    {"computrr", "computer"},
-        {"wonderfull", "wonderful"}, {"keybboard", "keyboard"},   {"computerr", "computer"},
-        {"wondrful", "wonderful"},   {"keybard", "keyboard"},     {"comuter", "computer"},
-        {"beautifl", "beautiful"},   {"somethinng", "something"}, {"questiom", "question"},
-    };
-    for (const Case &c : cases) {
-        Results results = fixture.searchWord(c.typed);
-        ASSERT_NE(results, nullptr);
-        EXPECT_EQ(indexOf(results.get(), c.meant), 0) << c.typed << ": " << listing(results.get());
-        EXPECT_STREQ(results->literalText, c.typed);
-    }
+  struct Case {
+    const char* typed;
+    const char* meant;
+  };
+  const Case cases[] = {
+      {"wonderzul", "wonderful"}, {"keyboaqd", "keyboard"},  {"computrr", "computer"},    {"wonderfull", "wonderful"},
+      {"keybboard", "keyboard"},  {"computerr", "computer"}, {"wondrful", "wonderful"},   {"keybard", "keyboard"},
+      {"comuter", "computer"},    {"beautifl", "beautiful"}, {"somethinng", "something"}, {"questiom", "question"},
+  };
+  for (const Case& c : cases) {
+    Results results = fixture.searchWord(c.typed);
+    ASSERT_NE(results, nullptr);
+    EXPECT_EQ(indexOf(results.get(), c.meant), 0) << c.typed << ": " << listing(results.get());
+    EXPECT_STREQ(results->literalText, c.typed);
+  }
 }
 
 TEST_P(SearchTest, ATwoWordReadingScoresAsTheProductOfItsWordsAndTheSmartSpaceWeight) {
-    Taps joined = fixture.taps("goodday");
-    Results split = fixture.search(joined.get(), true);
-    ASSERT_NE(split, nullptr);
-    ASSERT_GE(indexOf(split.get(), "good day"), 0) << listing(split.get());
-    EXPECT_EQ(split->nSpaceSplits, 6);
+  Taps joined = fixture.taps("goodday");
+  Results split = fixture.search(joined.get(), true);
+  ASSERT_NE(split, nullptr);
+  ASSERT_GE(indexOf(split.get(), "good day"), 0) << listing(split.get());
+  EXPECT_EQ(split->nSpaceSplits, 6);
 
-    Results good = fixture.searchWord("good");
-    Results day = fixture.searchWord("day");
-    const float expected = scoreOf(good.get(), "good") * scoreOf(day.get(), "day") * 0.01f;
-    EXPECT_NEAR(scoreOf(split.get(), "good day"), expected, expected * 1e-4f);
+  Results good = fixture.searchWord("good");
+  Results day = fixture.searchWord("day");
+  const float expected = scoreOf(good.get(), "good") * scoreOf(day.get(), "day") * 0.01f;
+  EXPECT_NEAR(scoreOf(split.get(), "good day"), expected, expected * 1e-4f);
 
-    Results plain = fixture.search(joined.get(), false);
-    EXPECT_FALSE(anyResultHasASpace(plain.get())) << listing(plain.get());
-    EXPECT_EQ(plain->nSpaceSplits, 0);
+  Results plain = fixture.search(joined.get(), false);
+  EXPECT_FALSE(anyResultHasASpace(plain.get())) << listing(plain.get());
+  EXPECT_EQ(plain->nSpaceSplits, 0);
 }
 
 TEST_P(SearchTest, ATapThatMayBeASpaceIsReadAsTheSpace) {
-    Taps taps = fixture.taps("goodxday");
-    taps->inputs[4].spaceWeight = 0.5f;
-    Results results = fixture.search(taps.get(), true);
-    ASSERT_NE(results, nullptr);
-    Results good = fixture.searchWord("good");
-    Results day = fixture.searchWord("day");
-    const float expected = scoreOf(good.get(), "good") * scoreOf(day.get(), "day") * 0.5f;
-    EXPECT_NEAR(scoreOf(results.get(), "good day"), expected, expected * 1e-4f)
-        << listing(results.get());
+  Taps taps = fixture.taps("goodxday");
+  taps->inputs[4].spaceWeight = 0.5f;
+  Results results = fixture.search(taps.get(), true);
+  ASSERT_NE(results, nullptr);
+  Results good = fixture.searchWord("good");
+  Results day = fixture.searchWord("day");
+  const float expected = scoreOf(good.get(), "good") * scoreOf(day.get(), "day") * 0.5f;
+  EXPECT_NEAR(scoreOf(results.get(), "good day"), expected, expected * 1e-4f) << listing(results.get());
 }
 
 TEST_P(SearchTest, PreciseAndShiftedTapsShapeTheResults) {
-    // Every tap names its letter: the search places them on their keys itself.
-    Taps precise(feUserInputGroupCreate(5, ""));
-    const char *letters = "hello";
-    for (int i = 0; i < 5; ++i) precise->inputs[i].preciseChar = letters[i];
-    Results fromPrecise = fixture.search(precise.get());
-    ASSERT_NE(fromPrecise, nullptr);
-    ASSERT_GT(fromPrecise->count, 0);
-    EXPECT_EQ(textAt(fromPrecise.get(), 0), "hello") << listing(fromPrecise.get());
+  // Every tap names its letter: the search places them on their keys itself.
+  Taps precise(feUserInputGroupCreate(5, ""));
+  const char* letters = "hello";
+  for (int i = 0; i < 5; ++i) precise->inputs[i].preciseChar = letters[i];
+  Results fromPrecise = fixture.search(precise.get());
+  ASSERT_NE(fromPrecise, nullptr);
+  ASSERT_GT(fromPrecise->count, 0);
+  EXPECT_EQ(textAt(fromPrecise.get(), 0), "hello") << listing(fromPrecise.get());
 
-    Results shifted = fixture.searchWord("Hello");
-    ASSERT_GT(shifted->count, 0);
-    EXPECT_EQ(textAt(shifted.get(), 0), "Hello") << listing(shifted.get());
+  Results shifted = fixture.searchWord("Hello");
+  ASSERT_GT(shifted->count, 0);
+  EXPECT_EQ(textAt(shifted.get(), 0), "Hello") << listing(shifted.get());
 }
 
 TEST_P(SearchTest, EmojiSynonymsFollowTheirWordWhenAsked) {
-    Taps taps = fixture.taps("pizza");
-    Results with = fixture.search(taps.get(), false, 10.0, true);
-    ASSERT_NE(with, nullptr);
-    const int word = indexOf(with.get(), "pizza");
-    const int emoji = indexOf(with.get(), "\xF0\x9F\x8D\x95");
-    ASSERT_GE(word, 0) << listing(with.get());
-    ASSERT_EQ(emoji, word + 1) << listing(with.get());
-    EXPECT_TRUE(with->results[emoji]->isEmoji);
-    EXPECT_FALSE(with->results[word]->isEmoji);
-    EXPECT_FLOAT_EQ(with->results[emoji]->score, with->results[word]->score * 0.999f);
+  Taps taps = fixture.taps("pizza");
+  Results with = fixture.search(taps.get(), false, 10.0, true);
+  ASSERT_NE(with, nullptr);
+  const int word = indexOf(with.get(), "pizza");
+  const int emoji = indexOf(with.get(), "\xF0\x9F\x8D\x95");
+  ASSERT_GE(word, 0) << listing(with.get());
+  ASSERT_EQ(emoji, word + 1) << listing(with.get());
+  EXPECT_TRUE(with->results[emoji]->isEmoji);
+  EXPECT_FALSE(with->results[word]->isEmoji);
+  EXPECT_FLOAT_EQ(with->results[emoji]->score, with->results[word]->score * 0.999f);
 
-    Results without = fixture.search(taps.get(), false, 10.0, false);
-    EXPECT_EQ(indexOf(without.get(), "\xF0\x9F\x8D\x95"), -1);
+  Results without = fixture.search(taps.get(), false, 10.0, false);
+  EXPECT_EQ(indexOf(without.get(), "\xF0\x9F\x8D\x95"), -1);
 }
 
 TEST_P(SearchTest, ABudgetOfZeroGivesOnlyTheLiteralReadingAndNumbers) {
-    const int64_t before = fixture.engine()->candidatesEvaluated;
-    for (double budget : {0.0, -1.0}) {
-        Taps word = fixture.taps("hello");
-        Results none = fixture.search(word.get(), true, budget);
-        ASSERT_NE(none, nullptr);
-        EXPECT_EQ(none->count, 0) << listing(none.get());
-        EXPECT_STREQ(none->literalText, "hello");
+  const int64_t before = fixture.engine()->candidatesEvaluated;
+  for (double budget : {0.0, -1.0}) {
+    Taps word = fixture.taps("hello");
+    Results none = fixture.search(word.get(), true, budget);
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(none->count, 0) << listing(none.get());
+    EXPECT_STREQ(none->literalText, "hello");
 
-        Taps ordinal = fixture.taps("2nd");
-        ASSERT_EQ(ordinal->inputs[0].preciseChar, '2');
-        Results numbers = fixture.search(ordinal.get(), true, budget);
-        ASSERT_NE(numbers, nullptr);
-        EXPECT_EQ(indexOf(numbers.get(), "2nd"), 0) << listing(numbers.get());
-        for (int i = 0; i < numbers->count; ++i) {
-            EXPECT_EQ(textAt(numbers.get(), i)[0], '2') << listing(numbers.get());
-        }
+    Taps ordinal = fixture.taps("2nd");
+    ASSERT_EQ(ordinal->inputs[0].preciseChar, '2');
+    Results numbers = fixture.search(ordinal.get(), true, budget);
+    ASSERT_NE(numbers, nullptr);
+    EXPECT_EQ(indexOf(numbers.get(), "2nd"), 0) << listing(numbers.get());
+    for (int i = 0; i < numbers->count; ++i) {
+      EXPECT_EQ(textAt(numbers.get(), i)[0], '2') << listing(numbers.get());
     }
-    EXPECT_EQ(fixture.engine()->candidatesEvaluated, before);
+  }
+  EXPECT_EQ(fixture.engine()->candidatesEvaluated, before);
 }
 
 TEST_P(SearchTest, ATerminationRequestDuringTheSearchReturnsNone) {
-    // A termination asked for before a search starts is cleared by it.
-    feDisambiguatorRequestTermination(fixture.engine());
-    Results unaffected = fixture.searchWord("wonderful");
-    ASSERT_NE(unaffected, nullptr);
-    EXPECT_EQ(textAt(unaffected.get(), 0), "wonderful");
+  // A termination asked for before a search starts is cleared by it.
+  feDisambiguatorRequestTermination(fixture.engine());
+  Results unaffected = fixture.searchWord("wonderful");
+  ASSERT_NE(unaffected, nullptr);
+  EXPECT_EQ(textAt(unaffected.get(), 0), "wonderful");
 
-    // Another thread keeps asking while searches run, as newer requests do. On a loaded machine
-    // the asking thread may not run at all during a short search, so searches are repeated (for
-    // up to a few seconds) until one runs while it asks: that one must answer none.
-    std::atomic<bool> asking{false};
-    std::atomic<bool> done{false};
-    std::thread requester([&] {
-        asking = true;
-        while (!done) feDisambiguatorRequestTermination(fixture.engine());
-    });
-    while (!asking) std::this_thread::yield();
-    Taps taps = fixture.taps("wonderfulkeyboard");
-    int stopped = 0;
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (stopped == 0 && std::chrono::steady_clock::now() < giveUp) {
-        FeDisambiguatorResults *results =
-            feDisambiguate(fixture.engine(), taps.get(), objectParams(fixture.is2d(), true), 10.0);
-        if (results == nullptr) ++stopped;
-        feDisambiguatorResultsFree(&results);
-    }
-    done = true;
-    requester.join();
-    EXPECT_EQ(stopped, 1);
+  // Another thread keeps asking while searches run, as newer requests do. On a loaded machine
+  // the asking thread may not run at all during a short search, so searches are repeated (for
+  // up to a few seconds) until one runs while it asks: that one must answer none.
+  std::atomic<bool> asking{false};
+  std::atomic<bool> done{false};
+  std::thread requester([&] {
+    asking = true;
+    while (!done) feDisambiguatorRequestTermination(fixture.engine());
+  });
+  while (!asking) std::this_thread::yield();
+  Taps taps = fixture.taps("wonderfulkeyboard");
+  int stopped = 0;
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (stopped == 0 && std::chrono::steady_clock::now() < giveUp) {
+    FeDisambiguatorResults* results =
+        feDisambiguate(fixture.engine(), taps.get(), objectParams(fixture.is2d(), true), 10.0);
+    if (results == nullptr) ++stopped;
+    feDisambiguatorResultsFree(&results);
+  }
+  done = true;
+  requester.join();
+  EXPECT_EQ(stopped, 1);
 }
 
 TEST_P(SearchTest, NoTapsGiveAnEmptyList) {
-    Taps none(feUserInputGroupCreate(0, "the"));
-    Results results = fixture.search(none.get());
-    ASSERT_NE(results, nullptr);
-    EXPECT_EQ(results->count, 0);
-    EXPECT_STREQ(results->literalText, "");
+  Taps none(feUserInputGroupCreate(0, "the"));
+  Results results = fixture.search(none.get());
+  ASSERT_NE(results, nullptr);
+  EXPECT_EQ(results->count, 0);
+  EXPECT_STREQ(results->literalText, "");
 }
 
 TEST(Search, AnEngineWithoutModulesGivesAnEmptyList) {
-    lexicontest::TempDir dir;
-    int err = -1;
-    FeDisambiguator *engine = feDisambiguatorCreate(dir.path().c_str(), &err);
-    FeKeyboardLayout *layout = makeLayout(false);
-    FeUserInputGroup *taps = feWordToInputGroup(layout, "hello", "", 0.0f);
-    FeDisambiguatorResults *results = feDisambiguate(engine, taps, objectParams(false, true), 1.0);
-    ASSERT_NE(results, nullptr);
-    EXPECT_EQ(results->count, 0);
-    EXPECT_STREQ(results->literalText, "");
-    EXPECT_EQ(feDisambiguateWord(engine, objectParams(false, true), "hello", "", 1.0), nullptr);
-    feDisambiguatorResultsFree(&results);
-    feUserInputGroupFree(&taps);
-    feKeyboardLayoutFree(&layout);
-    feDisambiguatorFree(&engine);
+  lexicontest::TempDir dir;
+  int err = -1;
+  FeDisambiguator* engine = feDisambiguatorCreate(dir.path().c_str(), &err);
+  FeKeyboardLayout* layout = makeLayout(false);
+  FeUserInputGroup* taps = feWordToInputGroup(layout, "hello", "", 0.0f);
+  FeDisambiguatorResults* results = feDisambiguate(engine, taps, objectParams(false, true), 1.0);
+  ASSERT_NE(results, nullptr);
+  EXPECT_EQ(results->count, 0);
+  EXPECT_STREQ(results->literalText, "");
+  EXPECT_EQ(feDisambiguateWord(engine, objectParams(false, true), "hello", "", 1.0), nullptr);
+  feDisambiguatorResultsFree(&results);
+  feUserInputGroupFree(&taps);
+  feKeyboardLayoutFree(&layout);
+  feDisambiguatorFree(&engine);
 }
 
 TEST(Search, DisambiguateWordTypesTheWordOnTheFirstModule) {
-    Fixture fixture(true);
-    ASSERT_EQ(fixture.load(), FE_OK);
-    Results results(
-        feDisambiguateWord(fixture.engine(), objectParams(true, false), "house", "the", 1.0));
-    ASSERT_NE(results, nullptr);
-    ASSERT_GT(results->count, 0);
-    EXPECT_EQ(textAt(results.get(), 0), "house");
+  Fixture fixture(true);
+  ASSERT_EQ(fixture.load(), FE_OK);
+  Results results(feDisambiguateWord(fixture.engine(), objectParams(true, false), "house", "the", 1.0));
+  ASSERT_NE(results, nullptr);
+  ASSERT_GT(results->count, 0);
+  EXPECT_EQ(textAt(results.get(), 0), "house");
 }
 
 TEST(BuildQuery, PreciseTapsTakeTheirKeyOrAreLeftOut) {
-    Fixture fixture(true);
-    ASSERT_EQ(fixture.load(), FE_OK);
-    Taps taps(feUserInputGroupCreate(4, nullptr));
-    taps->inputs[0].pos = {true, 0.25f, 0.5f};
-    taps->inputs[1].preciseChar = '7';          // not on the letter layout
-    taps->inputs[2].preciseChar = 'E';          // found at e
-    taps->inputs[3].pos = {false, 0.4f, 0.0f};  // a 1-D tap on the 2-D layout
+  Fixture fixture(true);
+  ASSERT_EQ(fixture.load(), FE_OK);
+  Taps taps(feUserInputGroupCreate(4, nullptr));
+  taps->inputs[0].pos = {true, 0.25f, 0.5f};
+  taps->inputs[1].preciseChar = '7';          // not on the letter layout
+  taps->inputs[2].preciseChar = 'E';          // found at e
+  taps->inputs[3].pos = {false, 0.4f, 0.0f};  // a 1-D tap on the 2-D layout
 
-    float *query = nullptr;
-    ASSERT_EQ(buildQuery(taps.get(), fixture.module(), &query), 6);
-    FePosition e;
-    ASSERT_TRUE(feKeyboardLayoutGetPosition(fixture.layout(), 'e', &e));
-    const float expected[6] = {0.25f, 0.5f, e.x, e.y, 0.4f, 0.5f};
-    for (int i = 0; i < 6; ++i) EXPECT_FLOAT_EQ(query[i], expected[i]) << i;
-    EXPECT_TRUE(fePositionIsNotOnLayout(taps->inputs[1].pos));
-    EXPECT_FLOAT_EQ(taps->inputs[2].pos.x, e.x);
-    free(query);
+  float* query = nullptr;
+  ASSERT_EQ(buildQuery(taps.get(), fixture.module(), &query), 6);
+  FePosition e;
+  ASSERT_TRUE(feKeyboardLayoutGetPosition(fixture.layout(), 'e', &e));
+  const float expected[6] = {0.25f, 0.5f, e.x, e.y, 0.4f, 0.5f};
+  for (int i = 0; i < 6; ++i) EXPECT_FLOAT_EQ(query[i], expected[i]) << i;
+  EXPECT_TRUE(fePositionIsNotOnLayout(taps->inputs[1].pos));
+  EXPECT_FLOAT_EQ(taps->inputs[2].pos.x, e.x);
+  free(query);
 
-    Taps digits(feUserInputGroupCreate(2, nullptr));
-    digits->inputs[0].preciseChar = '1';
-    digits->inputs[1].preciseChar = '2';
-    EXPECT_EQ(buildQuery(digits.get(), fixture.module(), &query), 0);
-    EXPECT_EQ(query, nullptr);
+  Taps digits(feUserInputGroupCreate(2, nullptr));
+  digits->inputs[0].preciseChar = '1';
+  digits->inputs[1].preciseChar = '2';
+  EXPECT_EQ(buildQuery(digits.get(), fixture.module(), &query), 0);
+  EXPECT_EQ(query, nullptr);
 }
 
 TEST(BuildQuery, OneCoordinatePerTapOnA1DLayout) {
-    Fixture fixture(false);
-    ASSERT_EQ(fixture.load(), FE_OK);
-    Taps taps = fixture.taps("cat");
-    float *query = nullptr;
-    ASSERT_EQ(buildQuery(taps.get(), fixture.module(), &query), 3);
-    for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(query[i], taps->inputs[i].pos.x);
-    free(query);
+  Fixture fixture(false);
+  ASSERT_EQ(fixture.load(), FE_OK);
+  Taps taps = fixture.taps("cat");
+  float* query = nullptr;
+  ASSERT_EQ(buildQuery(taps.get(), fixture.module(), &query), 3);
+  for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(query[i], taps->inputs[i].pos.x);
+  free(query);
 }

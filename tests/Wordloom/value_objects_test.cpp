@@ -46,8 +46,7 @@ TEST(Tap, ConvertToCByKind) {
 }
 
 TEST(DisambiguatorInput, HoldsACopyOfTheArrayAndConvertsInOrder) {
-  std::vector<std::shared_ptr<Tap>> taps = {Tap::tapWithLocation(0.1, 0),
-                                            Tap::tapWithLocation(0.9, 0)};
+  std::vector<std::shared_ptr<Tap>> taps = {Tap::tapWithLocation(0.1, 0), Tap::tapWithLocation(0.9, 0)};
   auto input = DisambiguatorInput::inputWithTapArray(taps);
   taps.push_back(Tap::tapWithLocation(0.5, 0));
   ASSERT_EQ(input->taps().size(), 2u);
@@ -78,8 +77,7 @@ TEST(DisambiguatorResults, FromStringsGivesZeroScores) {
 FeDisambiguatorResults* searchList(const char* literal) {
   FeDisambiguatorResults* list = feDisambiguatorResultsCreate(10);
   for (auto [text, score] : {std::pair{"they", 0.2f}, std::pair{"the", 0.5f}}) {
-    FeDisambiguatorResult* result =
-        feDisambiguatorResultCreate(feVocabEntryFromText(text), score, "en");
+    FeDisambiguatorResult* result = feDisambiguatorResultCreate(feVocabEntryFromText(text), score, "en");
     result->pW = score / 2;
     result->pEgivenW = score / 4;
     result->pEgivenW2 = 99;
@@ -156,9 +154,8 @@ TEST(DisambiguatorLayout, TransliteratorsFollowLanguageAndName) {
     const char* name;
     bool forward;
   };
-  for (const Case& c : {Case{"en", "qwerty", false}, Case{"de", "qwertz", true},
-                        Case{"ru", "cyrillic", false}, Case{"ru", "qwerty", true},
-                        Case{"ru", "", true}}) {
+  for (const Case& c : {Case{"en", "qwerty", false}, Case{"de", "qwertz", true}, Case{"ru", "cyrillic", false},
+                        Case{"ru", "qwerty", true}, Case{"ru", "", true}}) {
     SCOPED_TRACE(std::string(c.language) + "/" + c.name);
     auto layout = DisambiguatorLayout::initWithLanguage(c.language, c.name, false);
     EXPECT_EQ(layout->cLayout()->transliterator != nullptr, c.forward);

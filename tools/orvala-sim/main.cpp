@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <mutex>
 #include <memory>
+#include <mutex>
 
 #include "Platform/foundation/Directories.h"
 #include "Platform/foundation/Log.h"

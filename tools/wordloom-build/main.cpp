@@ -6,28 +6,27 @@
 #include "tools/wordloom-build/src/BuildCommand.h"
 #include "tools/wordloom-build/src/BuildError.h"
 
-int main(int argc, char** argv)
-{
-    using namespace wordloombuild;
-    CommandLine command;
-    try {
-        command = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-    } catch (const UsageError& e) {
-        std::cerr << "wordloom-build: " << e.what() << "\n(wordloom-build --help shows the usage)\n";
-        return 2;
-    }
-    if (command.help) {
-        std::cout << usageText();
-        return 0;
-    }
-    try {
-        const BuildReport report = runBuild(command, command.quiet ? nullptr : &std::cerr, isatty(STDERR_FILENO));
-        printSummary(std::cout, report);
-        return 0;
-    } catch (const BuildError& e) {
-        std::cerr << "wordloom-build: error: " << e.what() << "\n";
-    } catch (const std::exception& e) {
-        std::cerr << "wordloom-build: internal error: " << e.what() << "\n";
-    }
-    return 1;
+int main(int argc, char** argv) {
+  using namespace wordloombuild;
+  CommandLine command;
+  try {
+    command = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const UsageError& e) {
+    std::cerr << "wordloom-build: " << e.what() << "\n(wordloom-build --help shows the usage)\n";
+    return 2;
+  }
+  if (command.help) {
+    std::cout << usageText();
+    return 0;
+  }
+  try {
+    const BuildReport report = runBuild(command, command.quiet ? nullptr : &std::cerr, isatty(STDERR_FILENO));
+    printSummary(std::cout, report);
+    return 0;
+  } catch (const BuildError& e) {
+    std::cerr << "wordloom-build: error: " << e.what() << "\n";
+  } catch (const std::exception& e) {
+    std::cerr << "wordloom-build: internal error: " << e.what() << "\n";
+  }
+  return 1;
 }

@@ -21,13 +21,13 @@
 #define FE_BLOOMIER_ABSENT 0xFFFFFFFFu
 
 struct FeBloomier {
-    uint8_t cellBytes;  // 1..FE_MAX_CELL_BYTES
-    int nCells;         // >= 1
-    uint8_t *cells;     // nCells * cellBytes bytes; read-only when mmapped
-    uint8_t nHashes;    // 1..MAX_HASHES
-    uint32_t maxValue;  // < 0xFFFFFFFF, and < 2^(8 cellBytes) for cells under 4 bytes
-    bool mmapped;
-    FeNgramHasher *hasher;  // owned
+  uint8_t cellBytes;  // 1..FE_MAX_CELL_BYTES
+  int nCells;         // >= 1
+  uint8_t* cells;     // nCells * cellBytes bytes; read-only when mmapped
+  uint8_t nHashes;    // 1..MAX_HASHES
+  uint32_t maxValue;  // < 0xFFFFFFFF, and < 2^(8 cellBytes) for cells under 4 bytes
+  bool mmapped;
+  FeNgramHasher* hasher;  // owned
 };
 
 // True when a filter with these parameters can exist (the limits listed in FeBloomier).
@@ -35,24 +35,22 @@ bool feBloomierParamsValid(uint8_t cellBytes, int nCells, uint32_t maxValue, uin
 
 // An empty filter (cells zero) that takes ownership of the hasher. The parameters must be valid
 // (asserted; see feBloomierParamsValid) and the hasher must have nHashes hash functions.
-FeBloomier *feBloomierCreate(uint8_t cellBytes, int nCells, uint32_t maxValue, uint8_t nHashes,
-                             FeNgramHasher *hasher);
+FeBloomier* feBloomierCreate(uint8_t cellBytes, int nCells, uint32_t maxValue, uint8_t nHashes, FeNgramHasher* hasher);
 
 // The value stored for the n-gram, or FE_BLOOMIER_ABSENT. An n-gram whose length is not
 // 1..FE_MAX_NGRAM is absent.
-uint32_t feBloomierQuery(const FeBloomier *filter, const FeNgram *ngram);
+uint32_t feBloomierQuery(const FeBloomier* filter, const FeNgram* ngram);
 
 // Builds the cells so that each of the count n-grams queries to its value, drawing new hash
 // parameters (feNgramHasherInitialize) for each of up to 100 tries, and prints "Tries: %d\n".
 // Answers false, leaving the cells zero, when a value exceeds maxValue, an n-gram's length is not
 // 1..FE_MAX_NGRAM, an n-gram occurs twice, or no try peels (the table is too small for count).
 // The filter must not be mapped (asserted).
-bool feBloomierFill(FeBloomier *filter, int count, const FeNgram *const *ngrams,
-                    const uint32_t *values);
+bool feBloomierFill(FeBloomier* filter, int count, const FeNgram* const* ngrams, const uint32_t* values);
 
 // Writes "<prefix>bloom", "<prefix>bits" and "<prefix>hasher". err: FE_ERR_OPEN_FILE when a file
 // cannot be created, FE_ERR_WRITE_FILE when writing fails.
-void feBloomierSerialize(const FeBloomier *filter, const char *prefix, int *err);
+void feBloomierSerialize(const FeBloomier* filter, const char* prefix, int* err);
 
 // Reads a filter written by feBloomierSerialize: the header, then the cells (mapped privately and
 // read-only), then the hasher. Nothing in the files is trusted: answers NULL with err
@@ -61,15 +59,15 @@ void feBloomierSerialize(const FeBloomier *filter, const char *prefix, int *err)
 //                           many hashes, cells over 16 bytes, maxValue that cannot be decoded),
 //                           the bits file's size is not nCells x cellBytes, or mapping fails;
 //   FE_ERR_HASHER_MALFORMED the hasher is malformed or lacks parameters the filter needs.
-FeBloomier *feBloomierMappedFromFile(const char *prefix, int *err);
+FeBloomier* feBloomierMappedFromFile(const char* prefix, int* err);
 
 // Unmaps or frees the cells, frees the hasher and the filter; sets the pointer to NULL.
-void feBloomierFree(FeBloomier **filter);
+void feBloomierFree(FeBloomier** filter);
 
 // Cell helpers of the builder and the query.
-uint8_t *getCell(const FeBloomier *filter, int index);
-void setCell(FeBloomier *filter, int index, const uint8_t *cell);
+uint8_t* getCell(const FeBloomier* filter, int index);
+void setCell(FeBloomier* filter, int index, const uint8_t* cell);
 // dst ^= src over cellBytes bytes.
-void cellXOR(uint8_t *dst, const uint8_t *src, uint8_t cellBytes);
+void cellXOR(uint8_t* dst, const uint8_t* src, uint8_t cellBytes);
 // The number in the first min(cellBytes, 4) bytes, little-endian; the rest zero.
-void intToCell(uint32_t value, uint8_t *cell, uint8_t cellBytes);
+void intToCell(uint32_t value, uint8_t* cell, uint8_t cellBytes);

@@ -21,10 +21,10 @@
 // Budget
 
 int64_t feThreadCPUTimeMicros(void) {
-    timespec now = {};
-    const int rc = clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    FE_ASSERT(rc == 0);
-    return static_cast<int64_t>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+  timespec now = {};
+  const int rc = clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  FE_ASSERT(rc == 0);
+  return static_cast<int64_t>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
 }
 
 namespace {
@@ -36,79 +36,71 @@ constexpr float kEmojiScoreFactor = 0.999f;
 // Only the last three words before the candidate reach the language model (4-grams at most).
 constexpr int kHistoryWords = 3;
 
-bool pastDeadline(int64_t deadline) {
-    return deadline < 0 || feThreadCPUTimeMicros() >= deadline;
-}
+bool pastDeadline(int64_t deadline) { return deadline < 0 || feThreadCPUTimeMicros() >= deadline; }
 
-bool terminated(const FeDisambiguator *engine) {
-    return engine->terminate.load(std::memory_order_relaxed);
-}
+bool terminated(const FeDisambiguator* engine) { return engine->terminate.load(std::memory_order_relaxed); }
 
-bool mustStop(const FeDisambiguator *engine, int64_t deadline) {
-    return terminated(engine) || pastDeadline(deadline);
-}
+bool mustStop(const FeDisambiguator* engine, int64_t deadline) { return terminated(engine) || pastDeadline(deadline); }
 
-void insertOrFree(FeDisambiguatorResults *results, FeDisambiguatorResult *result) {
-    FeDisambiguatorResult *dropped = feInsertSortedDisambiguatorResult(results, result);
-    feDisambiguatorResultFree(&dropped);
+void insertOrFree(FeDisambiguatorResults* results, FeDisambiguatorResult* result) {
+  FeDisambiguatorResult* dropped = feInsertSortedDisambiguatorResult(results, result);
+  feDisambiguatorResultFree(&dropped);
 }
 
 // The entry of a candidate id fitted to the taps, or NULL when it is missing, not a live word,
 // or does not fit them.
-FeVocabEntry *fittedEntry(FeLanguageModule *module, int32_t wordId, const FeUserInputGroup *taps) {
-    FeVocabEntry *entry = feVocabLookup(module->vocab, wordId);
-    if (entry == nullptr) return nullptr;
-    if (feVocabIsDeleted(entry->flags) || feVocabIsNotUnigram(entry->flags) ||
-        !reconcileModifiersAndPreciseChars(module, entry, taps)) {
-        feVocabEntryFree(&entry);
-    }
-    return entry;
+FeVocabEntry* fittedEntry(FeLanguageModule* module, int32_t wordId, const FeUserInputGroup* taps) {
+  FeVocabEntry* entry = feVocabLookup(module->vocab, wordId);
+  if (entry == nullptr) return nullptr;
+  if (feVocabIsDeleted(entry->flags) || feVocabIsNotUnigram(entry->flags) ||
+      !reconcileModifiersAndPreciseChars(module, entry, taps)) {
+    feVocabEntryFree(&entry);
+  }
+  return entry;
 }
 
 // One scored candidate of a two-word reading.
 struct SideCandidate {
-    FeVocabEntry *entry;  // owned; NULL when rejected
-    float score;
-    float pW;
-    float pEgivenW;
-    float pEgivenW2;
+  FeVocabEntry* entry;  // owned; NULL when rejected
+  float score;
+  float pW;
+  float pEgivenW;
+  float pEgivenW2;
 };
 
 // Scores every id of one side without pruning; false when stopped before the end.
-bool scoreSide(FeDisambiguator *engine, FeLanguageModule *module,
-               const FeDisambiguateParams *params, const FeUserInputGroup *taps,
-               const FeNgram *history1, const FeNgram *history2, FeUnigramResult *const *ids, int n,
-               int64_t deadline, std::vector<SideCandidate> &out) {
-    out.reserve(n);
-    for (int i = 0; i < n; ++i) {
-        if (mustStop(engine, deadline)) return false;
-        SideCandidate c = {fittedEntry(module, ids[i]->wordId, taps), 0, 0, 0, 0};
-        if (c.entry != nullptr) {
-            ++engine->candidatesEvaluated;
-            FeDisambiguateParams copy = *params;
-            const float s = evaluateProbability(module, taps, &copy, history1, history2, c.entry,
-                                                &c.pW, &c.pEgivenW, -1.0f, &c.pEgivenW2);
-            c.score = std::max(s, 0.0f);
-        }
-        out.push_back(c);
+bool scoreSide(FeDisambiguator* engine, FeLanguageModule* module, const FeDisambiguateParams* params,
+               const FeUserInputGroup* taps, const FeNgram* history1, const FeNgram* history2,
+               FeUnigramResult* const* ids, int n, int64_t deadline, std::vector<SideCandidate>& out) {
+  out.reserve(n);
+  for (int i = 0; i < n; ++i) {
+    if (mustStop(engine, deadline)) return false;
+    SideCandidate c = {fittedEntry(module, ids[i]->wordId, taps), 0, 0, 0, 0};
+    if (c.entry != nullptr) {
+      ++engine->candidatesEvaluated;
+      FeDisambiguateParams copy = *params;
+      const float s = evaluateProbability(module, taps, &copy, history1, history2, c.entry, &c.pW, &c.pEgivenW, -1.0f,
+                                          &c.pEgivenW2);
+      c.score = std::max(s, 0.0f);
     }
-    return true;
+    out.push_back(c);
+  }
+  return true;
 }
 
-void freeSide(std::vector<SideCandidate> &side) {
-    for (SideCandidate &c : side) feVocabEntryFree(&c.entry);
+void freeSide(std::vector<SideCandidate>& side) {
+  for (SideCandidate& c : side) feVocabEntryFree(&c.entry);
 }
 
 // Indexes of a side sorted by descending score (stable, so equal scores keep the index order).
-std::vector<FeIndexScoreTuple> rankSide(const std::vector<SideCandidate> &side) {
-    std::vector<FeIndexScoreTuple> ranked(side.size());
-    for (size_t i = 0; i < side.size(); ++i) {
-        ranked[i] = {static_cast<int>(i), side[i].score};
-    }
-    std::stable_sort(
-        ranked.begin(), ranked.end(),
-        [](const FeIndexScoreTuple &a, const FeIndexScoreTuple &b) { return a.score > b.score; });
-    return ranked;
+std::vector<FeIndexScoreTuple> rankSide(const std::vector<SideCandidate>& side) {
+  std::vector<FeIndexScoreTuple> ranked(side.size());
+  for (size_t i = 0; i < side.size(); ++i) {
+    ranked[i] = {static_cast<int>(i), side[i].score};
+  }
+  std::stable_sort(ranked.begin(), ranked.end(),
+                   [](const FeIndexScoreTuple& a, const FeIndexScoreTuple& b) { return a.score > b.score; });
+  return ranked;
 }
 
 }  // namespace
@@ -116,122 +108,116 @@ std::vector<FeIndexScoreTuple> rankSide(const std::vector<SideCandidate> &side) 
 // ---------------------------------------------------------------------------------------------
 // Queries
 
-int buildQuery(FeUserInputGroup *taps, const FeLanguageModule *module, float **out) {
-    *out = nullptr;
-    if (taps == nullptr || taps->count == 0) return 0;
-    const bool is2d = module->layout->is2d;
-    std::vector<float> query;
-    query.reserve(static_cast<size_t>(taps->count) * (is2d ? 2 : 1));
-    for (int k = 0; k < taps->count; ++k) {
-        FeUserInput &tap = taps->inputs[k];
-        if (tap.preciseChar != 0) {
-            FePosition pos = FE_POSITION_NOT_ON_LAYOUT;
-            const bool found = feKeyboardLayoutGetPosition(module->layout, tap.preciseChar, &pos);
-            tap.pos = found ? pos : FE_POSITION_NOT_ON_LAYOUT;
-            if (!found) continue;
-        }
-        query.push_back(tap.pos.x);
-        if (is2d) query.push_back(tap.pos.is2d ? tap.pos.y : 0.5f);
+int buildQuery(FeUserInputGroup* taps, const FeLanguageModule* module, float** out) {
+  *out = nullptr;
+  if (taps == nullptr || taps->count == 0) return 0;
+  const bool is2d = module->layout->is2d;
+  std::vector<float> query;
+  query.reserve(static_cast<size_t>(taps->count) * (is2d ? 2 : 1));
+  for (int k = 0; k < taps->count; ++k) {
+    FeUserInput& tap = taps->inputs[k];
+    if (tap.preciseChar != 0) {
+      FePosition pos = FE_POSITION_NOT_ON_LAYOUT;
+      const bool found = feKeyboardLayoutGetPosition(module->layout, tap.preciseChar, &pos);
+      tap.pos = found ? pos : FE_POSITION_NOT_ON_LAYOUT;
+      if (!found) continue;
     }
-    if (query.empty()) return 0;
-    *out = static_cast<float *>(feMalloc(sizeof(float) * query.size()));
-    std::copy(query.begin(), query.end(), *out);
-    return static_cast<int>(query.size());
+    query.push_back(tap.pos.x);
+    if (is2d) query.push_back(tap.pos.is2d ? tap.pos.y : 0.5f);
+  }
+  if (query.empty()) return 0;
+  *out = static_cast<float*>(feMalloc(sizeof(float) * query.size()));
+  std::copy(query.begin(), query.end(), *out);
+  return static_cast<int>(query.size());
 }
 
 // ---------------------------------------------------------------------------------------------
 // Merging candidates
 
-void evaluateAndMergeTopResults(FeDisambiguator *engine, FeLanguageModule *module,
-                                const FeDisambiguateParams *params, const FeUserInputGroup *taps,
-                                const FeNgram *history1, const FeNgram *history2,
-                                FeDisambiguatorResults *results, FeUnigramResult *const *ids,
-                                int nIds, float languageWeight, int64_t deadline) {
-    // A module the context rules out entirely (weight 0) can place nothing.
-    if (nIds <= 0 || !(languageWeight > 0.0f)) return;
-    feLazyExec(module->database, "BEGIN TRANSACTION");
-    const char *language = feLanguageModuleLanguage(module);
-    for (int i = 0; i < nIds; ++i) {
-        if (mustStop(engine, deadline)) break;
-        FeVocabEntry *entry = fittedEntry(module, ids[i]->wordId, taps);
-        if (entry == nullptr) continue;
-        ++engine->candidatesEvaluated;
+void evaluateAndMergeTopResults(FeDisambiguator* engine, FeLanguageModule* module, const FeDisambiguateParams* params,
+                                const FeUserInputGroup* taps, const FeNgram* history1, const FeNgram* history2,
+                                FeDisambiguatorResults* results, FeUnigramResult* const* ids, int nIds,
+                                float languageWeight, int64_t deadline) {
+  // A module the context rules out entirely (weight 0) can place nothing.
+  if (nIds <= 0 || !(languageWeight > 0.0f)) return;
+  feLazyExec(module->database, "BEGIN TRANSACTION");
+  const char* language = feLanguageModuleLanguage(module);
+  for (int i = 0; i < nIds; ++i) {
+    if (mustStop(engine, deadline)) break;
+    FeVocabEntry* entry = fittedEntry(module, ids[i]->wordId, taps);
+    if (entry == nullptr) continue;
+    ++engine->candidatesEvaluated;
 
-        const bool full = results->count >= results->capacity && results->count > 0;
-        const float minProb =
-            full ? results->results[results->count - 1]->score / languageWeight : -1.0f;
-        FeDisambiguateParams copy = *params;
-        float pW = 0, pEgivenW = 0, pEgivenW2 = 0;
-        const float score = evaluateProbability(module, taps, &copy, history1, history2, entry, &pW,
-                                                &pEgivenW, minProb, &pEgivenW2) *
-                            languageWeight;
-        if (!(score > 0.0f)) {
-            feVocabEntryFree(&entry);
-            continue;
-        }
-        FeDisambiguatorResult *result = feDisambiguatorResultCreate(entry, score, language);
-        result->pW = pW;
-        result->pEgivenW = pEgivenW;
-        result->pEgivenW2 = pEgivenW2;
-        insertOrFree(results, result);
+    const bool full = results->count >= results->capacity && results->count > 0;
+    const float minProb = full ? results->results[results->count - 1]->score / languageWeight : -1.0f;
+    FeDisambiguateParams copy = *params;
+    float pW = 0, pEgivenW = 0, pEgivenW2 = 0;
+    const float score =
+        evaluateProbability(module, taps, &copy, history1, history2, entry, &pW, &pEgivenW, minProb, &pEgivenW2) *
+        languageWeight;
+    if (!(score > 0.0f)) {
+      feVocabEntryFree(&entry);
+      continue;
     }
-    feEndInterruptibleTransaction(module->database);
+    FeDisambiguatorResult* result = feDisambiguatorResultCreate(entry, score, language);
+    result->pW = pW;
+    result->pEgivenW = pEgivenW;
+    result->pEgivenW2 = pEgivenW2;
+    insertOrFree(results, result);
+  }
+  feEndInterruptibleTransaction(module->database);
 }
 
-void evaluateAndMergeTopResultsSpace(FeDisambiguator *engine, FeLanguageModule *module,
-                                     const FeDisambiguateParams *params,
-                                     const FeUserInputGroup *leftTaps,
-                                     const FeUserInputGroup *rightTaps, const FeNgram *history1,
-                                     const FeNgram *history2, FeDisambiguatorResults *results,
-                                     float spaceWeight, float languageWeight, int64_t deadline,
-                                     FeUnigramResult *const *leftIds, int nLeft,
-                                     FeUnigramResult *const *rightIds, int nRight, int maxPairs) {
-    if (nLeft <= 0 || nRight <= 0) return;
-    feLazyExec(module->database, "BEGIN TRANSACTION");
-    std::vector<SideCandidate> left;
-    std::vector<SideCandidate> right;
-    const bool scored = scoreSide(engine, module, params, leftTaps, history1, history2, leftIds,
-                                  nLeft, deadline, left) &&
-                        scoreSide(engine, module, params, rightTaps, nullptr, nullptr, rightIds,
-                                  nRight, deadline, right);
-    if (scored) {
-        const std::vector<FeIndexScoreTuple> l = rankSide(left);
-        const std::vector<FeIndexScoreTuple> r = rankSide(right);
-        const int nl = static_cast<int>(l.size());
-        const int nr = static_cast<int>(r.size());
-        const char *language = feLanguageModuleLanguage(module);
-        int a = 0;
-        int b = 0;
-        for (int pairs = 0; pairs < maxPairs; ++pairs) {
-            if (mustStop(engine, deadline)) break;
-            const SideCandidate &lc = left[l[a].index];
-            const SideCandidate &rc = right[r[b].index];
-            const float score = rc.score * lc.score * languageWeight * spaceWeight;
-            if (lc.entry != nullptr && rc.entry != nullptr && score > 0.0f) {
-                const std::string text = std::string(lc.entry->text) + " " + rc.entry->text;
-                FeDisambiguatorResult *result = feDisambiguatorResultCreate(
-                    feVocabEntryFromText(text.c_str()), score, language);
-                result->pW = lc.pW * rc.pW;
-                result->pEgivenW = lc.pEgivenW * rc.pEgivenW;
-                result->pEgivenW2 = lc.pEgivenW2 * rc.pEgivenW2;
-                insertOrFree(results, result);
-            }
-            // Step towards the better of the two neighbouring pairs.
-            const float down = a + 1 < nl ? l[a + 1].score * r[b].score : -1.0f;
-            const float across = b + 1 < nr ? l[a].score * r[b + 1].score : -1.0f;
-            if (a + 1 >= nl && b + 1 >= nr) break;
-            if (down > across) {
-                ++a;
-            } else if (b + 1 < nr) {
-                ++b;
-            } else {
-                ++a;
-            }
-        }
+void evaluateAndMergeTopResultsSpace(FeDisambiguator* engine, FeLanguageModule* module,
+                                     const FeDisambiguateParams* params, const FeUserInputGroup* leftTaps,
+                                     const FeUserInputGroup* rightTaps, const FeNgram* history1,
+                                     const FeNgram* history2, FeDisambiguatorResults* results, float spaceWeight,
+                                     float languageWeight, int64_t deadline, FeUnigramResult* const* leftIds, int nLeft,
+                                     FeUnigramResult* const* rightIds, int nRight, int maxPairs) {
+  if (nLeft <= 0 || nRight <= 0) return;
+  feLazyExec(module->database, "BEGIN TRANSACTION");
+  std::vector<SideCandidate> left;
+  std::vector<SideCandidate> right;
+  const bool scored = scoreSide(engine, module, params, leftTaps, history1, history2, leftIds, nLeft, deadline, left) &&
+                      scoreSide(engine, module, params, rightTaps, nullptr, nullptr, rightIds, nRight, deadline, right);
+  if (scored) {
+    const std::vector<FeIndexScoreTuple> l = rankSide(left);
+    const std::vector<FeIndexScoreTuple> r = rankSide(right);
+    const int nl = static_cast<int>(l.size());
+    const int nr = static_cast<int>(r.size());
+    const char* language = feLanguageModuleLanguage(module);
+    int a = 0;
+    int b = 0;
+    for (int pairs = 0; pairs < maxPairs; ++pairs) {
+      if (mustStop(engine, deadline)) break;
+      const SideCandidate& lc = left[l[a].index];
+      const SideCandidate& rc = right[r[b].index];
+      const float score = rc.score * lc.score * languageWeight * spaceWeight;
+      if (lc.entry != nullptr && rc.entry != nullptr && score > 0.0f) {
+        const std::string text = std::string(lc.entry->text) + " " + rc.entry->text;
+        FeDisambiguatorResult* result =
+            feDisambiguatorResultCreate(feVocabEntryFromText(text.c_str()), score, language);
+        result->pW = lc.pW * rc.pW;
+        result->pEgivenW = lc.pEgivenW * rc.pEgivenW;
+        result->pEgivenW2 = lc.pEgivenW2 * rc.pEgivenW2;
+        insertOrFree(results, result);
+      }
+      // Step towards the better of the two neighbouring pairs.
+      const float down = a + 1 < nl ? l[a + 1].score * r[b].score : -1.0f;
+      const float across = b + 1 < nr ? l[a].score * r[b + 1].score : -1.0f;
+      if (a + 1 >= nl && b + 1 >= nr) break;
+      if (down > across) {
+        ++a;
+      } else if (b + 1 < nr) {
+        ++b;
+      } else {
+        ++a;
+      }
     }
-    freeSide(left);
-    freeSide(right);
-    feEndInterruptibleTransaction(module->database);
+  }
+  freeSide(left);
+  freeSide(right);
+  feEndInterruptibleTransaction(module->database);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -241,20 +227,20 @@ namespace {
 
 // What the search keeps per language module.
 struct ModuleSearch {
-    FeLanguageModule *module;
-    float *query = nullptr;
-    int dimension = 0;
-    float weight = 1.0f;
-    FeNgram *history1 = nullptr;
-    FeNgram *history2 = nullptr;  // NULL when equal to history1
-    // Ids already scored against the whole tap group: every later pass finds them again, and a
-    // second scoring could only repeat the first one's outcome.
-    std::unordered_set<int32_t> evaluated;
+  FeLanguageModule* module;
+  float* query = nullptr;
+  int dimension = 0;
+  float weight = 1.0f;
+  FeNgram* history1 = nullptr;
+  FeNgram* history2 = nullptr;  // NULL when equal to history1
+  // Ids already scored against the whole tap group: every later pass finds them again, and a
+  // second scoring could only repeat the first one's outcome.
+  std::unordered_set<int32_t> evaluated;
 };
 
-bool sameNgram(const FeNgram *a, const FeNgram *b) {
-    if (a == nullptr || b == nullptr) return a == b;
-    return a[0] == b[0] && memcmp(a, b, sizeof(FeNgram) * (a[0] + 1)) == 0;
+bool sameNgram(const FeNgram* a, const FeNgram* b) {
+  if (a == nullptr || b == nullptr) return a == b;
+  return a[0] == b[0] && memcmp(a, b, sizeof(FeNgram) * (a[0] + 1)) == 0;
 }
 
 // The shape queries cannot be stopped once started, and an edit query at depth 3 runs hundreds of
@@ -265,327 +251,310 @@ bool sameNgram(const FeNgram *a, const FeNgram *b) {
 enum QueryKind { kCube, kSubstitution, kInsertion, kDeletion, kQueryKinds };
 
 class QueryPacer {
-public:
-    explicit QueryPacer(int64_t deadline) : deadline_(deadline) {}
+ public:
+  explicit QueryPacer(int64_t deadline) : deadline_(deadline) {}
 
-    bool fits(QueryKind kind, int64_t boxes) const {
-        if (deadline_ < 0) return false;
-        double needed = static_cast<double>(boxes) * microsPerBox_;
-        const Last &last = last_[kind];
-        if (last.boxes > 0) {
-            needed = std::max(needed, last.micros * kDepthGrowth * static_cast<double>(boxes) /
-                                          static_cast<double>(last.boxes));
-        }
-        return static_cast<double>(feThreadCPUTimeMicros()) + needed <
-               static_cast<double>(deadline_);
+  bool fits(QueryKind kind, int64_t boxes) const {
+    if (deadline_ < 0) return false;
+    double needed = static_cast<double>(boxes) * microsPerBox_;
+    const Last& last = last_[kind];
+    if (last.boxes > 0) {
+      needed =
+          std::max(needed, last.micros * kDepthGrowth * static_cast<double>(boxes) / static_cast<double>(last.boxes));
     }
+    return static_cast<double>(feThreadCPUTimeMicros()) + needed < static_cast<double>(deadline_);
+  }
 
-    // Times one query of the store; answers its result count.
-    template <typename Query>
-    int run(QueryKind kind, FeUnigramStore *store, Query query) {
-        const int64_t boxesBefore = store->boxQueries;
-        const int64_t start = feThreadCPUTimeMicros();
-        const int n = query();
-        const double micros = static_cast<double>(feThreadCPUTimeMicros() - start);
-        const int64_t boxes = store->boxQueries - boxesBefore;
-        if (boxes > 0) {
-            microsPerBox_ = std::max(microsPerBox_, micros / static_cast<double>(boxes));
-            last_[kind] = {micros, boxes};
-        }
-        return n;
+  // Times one query of the store; answers its result count.
+  template <typename Query>
+  int run(QueryKind kind, FeUnigramStore* store, Query query) {
+    const int64_t boxesBefore = store->boxQueries;
+    const int64_t start = feThreadCPUTimeMicros();
+    const int n = query();
+    const double micros = static_cast<double>(feThreadCPUTimeMicros() - start);
+    const int64_t boxes = store->boxQueries - boxesBefore;
+    if (boxes > 0) {
+      microsPerBox_ = std::max(microsPerBox_, micros / static_cast<double>(boxes));
+      last_[kind] = {micros, boxes};
     }
+    return n;
+  }
 
-private:
-    static constexpr double kDepthGrowth = 8.0;
-    struct Last {
-        double micros = 0.0;
-        int64_t boxes = 0;
-    };
-    int64_t deadline_;
-    double microsPerBox_ = 0.0;
-    Last last_[kQueryKinds];
+ private:
+  static constexpr double kDepthGrowth = 8.0;
+  struct Last {
+    double micros = 0.0;
+    int64_t boxes = 0;
+  };
+  int64_t deadline_;
+  double microsPerBox_ = 0.0;
+  Last last_[kQueryKinds];
 };
 
 int64_t binomial(int n, int k) {
-    if (k < 0 || k > n) return 0;
-    k = std::min(k, n - k);
-    double c = 1.0;
-    for (int i = 1; i <= k; ++i) c = c * (n - k + i) / i;
-    return static_cast<int64_t>(c + 0.5);
+  if (k < 0 || k > n) return 0;
+  k = std::min(k, n - k);
+  double c = 1.0;
+  for (int i = 1; i <= k; ++i) c = c * (n - k + i) / i;
+  return static_cast<int64_t>(c + 0.5);
 }
 
 // Box queries of each edit query over n letters (unigram.h).
-int64_t substitutionBoxes(int n, int depth) {
-    return binomial(n, std::min(depth, n));
-}
-int64_t insertionBoxes(int n, int depth) {
-    return binomial(n + depth, n);
-}
-int64_t deletionBoxes(int n, int depth) {
-    return n - depth > 0 ? binomial(n, n - depth) : 0;
-}
+int64_t substitutionBoxes(int n, int depth) { return binomial(n, std::min(depth, n)); }
+int64_t insertionBoxes(int n, int depth) { return binomial(n + depth, n); }
+int64_t deletionBoxes(int n, int depth) { return n - depth > 0 ? binomial(n, n - depth) : 0; }
 
 // Scores the ids of one query that this search has not scored yet, then frees them.
-void mergeNew(FeDisambiguator *engine, ModuleSearch &m, const FeDisambiguateParams *params,
-              const FeUserInputGroup *taps, FeDisambiguatorResults *results, FeUnigramResult **ids,
-              int n, int64_t deadline) {
-    std::vector<FeUnigramResult *> fresh;
-    fresh.reserve(n);
-    for (int i = 0; i < n; ++i) {
-        if (m.evaluated.insert(ids[i]->wordId).second) fresh.push_back(ids[i]);
-    }
-    evaluateAndMergeTopResults(engine, m.module, params, taps, m.history1, m.history2, results,
-                               fresh.data(), static_cast<int>(fresh.size()), m.weight, deadline);
-    feUnigramResultArrayFree(&ids, n);
+void mergeNew(FeDisambiguator* engine, ModuleSearch& m, const FeDisambiguateParams* params,
+              const FeUserInputGroup* taps, FeDisambiguatorResults* results, FeUnigramResult** ids, int n,
+              int64_t deadline) {
+  std::vector<FeUnigramResult*> fresh;
+  fresh.reserve(n);
+  for (int i = 0; i < n; ++i) {
+    if (m.evaluated.insert(ids[i]->wordId).second) fresh.push_back(ids[i]);
+  }
+  evaluateAndMergeTopResults(engine, m.module, params, taps, m.history1, m.history2, results, fresh.data(),
+                             static_cast<int>(fresh.size()), m.weight, deadline);
+  feUnigramResultArrayFree(&ids, n);
 }
 
 // The ids inside the cube of `radius` around the taps' query on the module; 0 when no tap is
 // on the layout.
-int cubeOfTaps(FeUserInputGroup *taps, const FeLanguageModule *module, float radius,
-               QueryPacer &pacer, FeUnigramResult ***out) {
-    *out = nullptr;
-    float *query = nullptr;
-    const int k = buildQuery(taps, module, &query);
-    const int n =
-        k > 0 ? pacer.run(kCube, module->unigrams,
-                          [&] { return feUnigramCube(module->unigrams, k, query, radius, out); })
-              : 0;
-    free(query);
-    return n;
+int cubeOfTaps(FeUserInputGroup* taps, const FeLanguageModule* module, float radius, QueryPacer& pacer,
+               FeUnigramResult*** out) {
+  *out = nullptr;
+  float* query = nullptr;
+  const int k = buildQuery(taps, module, &query);
+  const int n =
+      k > 0 ? pacer.run(kCube, module->unigrams, [&] { return feUnigramCube(module->unigrams, k, query, radius, out); })
+            : 0;
+  free(query);
+  return n;
 }
 
 // Two-word readings of one module: every split of the taps, and with a space-like tap at the
 // split, the reading of that tap as the space itself.
-void spaceSplits(FeDisambiguator *engine, ModuleSearch &m, const FeDisambiguateParams *params,
-                 const FeUserInputGroup *taps, FeDisambiguatorResults *results, int64_t deadline,
-                 QueryPacer &pacer) {
-    const int T = taps->count;
-    for (int i = 1; i < T; ++i) {
-        // Each split runs two or three cube queries.
-        if (mustStop(engine, deadline) || !pacer.fits(kCube, 3)) return;
-        FeUserInputGroup *left = feCopyAndTruncateInputGroup(taps, 0, i);
-        FeUserInputGroup *right = feCopyAndTruncateInputGroup(taps, i, T);
-        FeUnigramResult **leftIds = nullptr;
-        FeUnigramResult **rightIds = nullptr;
-        const int nLeft = cubeOfTaps(left, m.module, params->radius, pacer, &leftIds);
-        const int nRight = cubeOfTaps(right, m.module, params->radius, pacer, &rightIds);
-        evaluateAndMergeTopResultsSpace(engine, m.module, params, left, right, m.history1,
-                                        m.history2, results, params->smartSpaceWeight, m.weight,
-                                        deadline, leftIds, nLeft, rightIds, nRight, kMaxSpacePairs);
-        feUnigramResultArrayFree(&rightIds, nRight);
+void spaceSplits(FeDisambiguator* engine, ModuleSearch& m, const FeDisambiguateParams* params,
+                 const FeUserInputGroup* taps, FeDisambiguatorResults* results, int64_t deadline, QueryPacer& pacer) {
+  const int T = taps->count;
+  for (int i = 1; i < T; ++i) {
+    // Each split runs two or three cube queries.
+    if (mustStop(engine, deadline) || !pacer.fits(kCube, 3)) return;
+    FeUserInputGroup* left = feCopyAndTruncateInputGroup(taps, 0, i);
+    FeUserInputGroup* right = feCopyAndTruncateInputGroup(taps, i, T);
+    FeUnigramResult** leftIds = nullptr;
+    FeUnigramResult** rightIds = nullptr;
+    const int nLeft = cubeOfTaps(left, m.module, params->radius, pacer, &leftIds);
+    const int nRight = cubeOfTaps(right, m.module, params->radius, pacer, &rightIds);
+    evaluateAndMergeTopResultsSpace(engine, m.module, params, left, right, m.history1, m.history2, results,
+                                    params->smartSpaceWeight, m.weight, deadline, leftIds, nLeft, rightIds, nRight,
+                                    kMaxSpacePairs);
+    feUnigramResultArrayFree(&rightIds, nRight);
 
-        const float spaceWeight = taps->inputs[i].spaceWeight;
-        if (!mustStop(engine, deadline) && T - i >= 2 && spaceWeight > 0.0f) {
-            FeUserInputGroup *afterSpace = feCopyAndTruncateInputGroup(taps, i + 1, T);
-            FeUnigramResult **afterIds = nullptr;
-            const int nAfter = cubeOfTaps(afterSpace, m.module, params->radius, pacer, &afterIds);
-            evaluateAndMergeTopResultsSpace(engine, m.module, params, left, afterSpace, m.history1,
-                                            m.history2, results, spaceWeight, m.weight, deadline,
-                                            leftIds, nLeft, afterIds, nAfter, kMaxSpacePairs);
-            feUnigramResultArrayFree(&afterIds, nAfter);
-            feUserInputGroupFree(&afterSpace);
-        }
-        feUnigramResultArrayFree(&leftIds, nLeft);
-        feUserInputGroupFree(&left);
-        feUserInputGroupFree(&right);
-        ++results->nSpaceSplits;
+    const float spaceWeight = taps->inputs[i].spaceWeight;
+    if (!mustStop(engine, deadline) && T - i >= 2 && spaceWeight > 0.0f) {
+      FeUserInputGroup* afterSpace = feCopyAndTruncateInputGroup(taps, i + 1, T);
+      FeUnigramResult** afterIds = nullptr;
+      const int nAfter = cubeOfTaps(afterSpace, m.module, params->radius, pacer, &afterIds);
+      evaluateAndMergeTopResultsSpace(engine, m.module, params, left, afterSpace, m.history1, m.history2, results,
+                                      spaceWeight, m.weight, deadline, leftIds, nLeft, afterIds, nAfter,
+                                      kMaxSpacePairs);
+      feUnigramResultArrayFree(&afterIds, nAfter);
+      feUserInputGroupFree(&afterSpace);
     }
+    feUnigramResultArrayFree(&leftIds, nLeft);
+    feUserInputGroupFree(&left);
+    feUserInputGroupFree(&right);
+    ++results->nSpaceSplits;
+  }
 }
 
 // The literal reading of the taps on the first module, through its inverse transliteration.
-void setLiteralReading(FeLanguageModule *first, const FeUserInputGroup *taps,
-                       const FeDisambiguateParams &params, FeDisambiguatorResults *results) {
-    char *reading = stringifyInputGroup(first, taps, params.aspectRatio);
-    results->literalScore = feHMMEvaluate(&params.hmm1, taps, first->layout, reading, nullptr,
-                                          nullptr, -1.0f, params.aspectRatio);
-    if (first->layout->inverseTransliterator != nullptr) {
-        char *inverse = feInverseTransliterateWord(reading, first->layout);
-        if (inverse != nullptr) {
-            free(reading);
-            reading = inverse;
-        }
+void setLiteralReading(FeLanguageModule* first, const FeUserInputGroup* taps, const FeDisambiguateParams& params,
+                       FeDisambiguatorResults* results) {
+  char* reading = stringifyInputGroup(first, taps, params.aspectRatio);
+  results->literalScore =
+      feHMMEvaluate(&params.hmm1, taps, first->layout, reading, nullptr, nullptr, -1.0f, params.aspectRatio);
+  if (first->layout->inverseTransliterator != nullptr) {
+    char* inverse = feInverseTransliterateWord(reading, first->layout);
+    if (inverse != nullptr) {
+      free(reading);
+      reading = inverse;
     }
-    free(results->literalText);
-    results->literalText = reading;
-    free(results->language);
-    results->language = feStrdup(feLanguageModuleLanguage(first));
+  }
+  free(results->literalText);
+  results->literalText = reading;
+  free(results->language);
+  results->language = feStrdup(feLanguageModuleLanguage(first));
 }
 
 // Adds the emoji that English results stand for, each just below its word.
-void addEmojiSynonyms(FeDisambiguator *engine, FeDisambiguatorResults *results) {
-    for (int m = 0; m < engine->nLanguageModules; ++m) {
-        FeLanguageModule *module = engine->languageModules[m];
-        const char *language = feLanguageModuleLanguage(module);
-        if (strcmp(language, "en") != 0) continue;
-        // The list grows during the walk; the emoji inserted are skipped as they come.
-        for (int i = 0; i < results->count; ++i) {
-            const FeDisambiguatorResult *r = results->results[i];
-            if (r->isEmoji || r->entry == nullptr || r->entry->wordID <= 0 ||
-                r->language == nullptr || strcmp(r->language, language) != 0) {
-                continue;
-            }
-            char *synonym = feVocabEmojiSynonymLookup(module->vocab, r->entry->wordID);
-            if (synonym == nullptr) continue;
-            FeDisambiguatorResult *emoji = feDisambiguatorResultCreate(
-                feVocabEntryFromText(synonym), r->score * kEmojiScoreFactor, language);
-            free(synonym);
-            emoji->isEmoji = true;
-            insertOrFree(results, emoji);
-        }
+void addEmojiSynonyms(FeDisambiguator* engine, FeDisambiguatorResults* results) {
+  for (int m = 0; m < engine->nLanguageModules; ++m) {
+    FeLanguageModule* module = engine->languageModules[m];
+    const char* language = feLanguageModuleLanguage(module);
+    if (strcmp(language, "en") != 0) continue;
+    // The list grows during the walk; the emoji inserted are skipped as they come.
+    for (int i = 0; i < results->count; ++i) {
+      const FeDisambiguatorResult* r = results->results[i];
+      if (r->isEmoji || r->entry == nullptr || r->entry->wordID <= 0 || r->language == nullptr ||
+          strcmp(r->language, language) != 0) {
+        continue;
+      }
+      char* synonym = feVocabEmojiSynonymLookup(module->vocab, r->entry->wordID);
+      if (synonym == nullptr) continue;
+      FeDisambiguatorResult* emoji =
+          feDisambiguatorResultCreate(feVocabEntryFromText(synonym), r->score * kEmojiScoreFactor, language);
+      free(synonym);
+      emoji->isEmoji = true;
+      insertOrFree(results, emoji);
     }
+  }
 }
 
-void prepareModules(FeDisambiguator *engine, FeUserInputGroup *taps,
-                    const FeDisambiguateParams &params, std::vector<ModuleSearch> &modules) {
-    char **tokens = nullptr;
-    const int nTokens = feTokenizeString(taps->text != nullptr ? taps->text : "", &tokens, true);
-    FeDisambiguateParams copy = params;
-    float *weights = evaluateNextLangProb(engine, &copy, tokens, nTokens);
-    const int nHistory = std::min(nTokens, kHistoryWords);
-    char *const *recent = tokens + (nTokens - nHistory);
-    modules.resize(engine->nLanguageModules);
-    for (int i = 0; i < engine->nLanguageModules; ++i) {
-        ModuleSearch &m = modules[i];
-        m.module = engine->languageModules[i];
-        m.dimension = buildQuery(taps, m.module, &m.query);
-        m.weight = weights != nullptr ? weights[i] : 1.0f;
-        m.history1 = ngramFromHistory(m.module, recent, nHistory, 0, nHistory + 1, false);
-        m.history2 = ngramFromHistory(m.module, recent, nHistory, 0, nHistory + 1, true);
-        if (sameNgram(m.history1, m.history2)) feNgramFree(&m.history2);
-    }
-    free(weights);
-    feTokenArrayFree(&tokens, nTokens);
+void prepareModules(FeDisambiguator* engine, FeUserInputGroup* taps, const FeDisambiguateParams& params,
+                    std::vector<ModuleSearch>& modules) {
+  char** tokens = nullptr;
+  const int nTokens = feTokenizeString(taps->text != nullptr ? taps->text : "", &tokens, true);
+  FeDisambiguateParams copy = params;
+  float* weights = evaluateNextLangProb(engine, &copy, tokens, nTokens);
+  const int nHistory = std::min(nTokens, kHistoryWords);
+  char* const* recent = tokens + (nTokens - nHistory);
+  modules.resize(engine->nLanguageModules);
+  for (int i = 0; i < engine->nLanguageModules; ++i) {
+    ModuleSearch& m = modules[i];
+    m.module = engine->languageModules[i];
+    m.dimension = buildQuery(taps, m.module, &m.query);
+    m.weight = weights != nullptr ? weights[i] : 1.0f;
+    m.history1 = ngramFromHistory(m.module, recent, nHistory, 0, nHistory + 1, false);
+    m.history2 = ngramFromHistory(m.module, recent, nHistory, 0, nHistory + 1, true);
+    if (sameNgram(m.history1, m.history2)) feNgramFree(&m.history2);
+  }
+  free(weights);
+  feTokenArrayFree(&tokens, nTokens);
 }
 
-void releaseModules(std::vector<ModuleSearch> &modules) {
-    for (ModuleSearch &m : modules) {
-        free(m.query);
-        feNgramFree(&m.history1);
-        feNgramFree(&m.history2);
-    }
+void releaseModules(std::vector<ModuleSearch>& modules) {
+  for (ModuleSearch& m : modules) {
+    free(m.query);
+    feNgramFree(&m.history1);
+    feNgramFree(&m.history2);
+  }
 }
 
 // One iteration of the shape queries at radius factor f.
-void runIteration(FeDisambiguator *engine, std::vector<ModuleSearch> &modules,
-                  const FeDisambiguateParams &params, FeUserInputGroup *taps,
-                  FeDisambiguatorResults *results, int iteration, float f, int64_t deadline,
-                  QueryPacer &pacer) {
-    const int T = taps->count;
-    const int depth = iteration + 1;
-    const bool editQueries = T >= 5;
-    const float radius = params.radius;
+void runIteration(FeDisambiguator* engine, std::vector<ModuleSearch>& modules, const FeDisambiguateParams& params,
+                  FeUserInputGroup* taps, FeDisambiguatorResults* results, int iteration, float f, int64_t deadline,
+                  QueryPacer& pacer) {
+  const int T = taps->count;
+  const int depth = iteration + 1;
+  const bool editQueries = T >= 5;
+  const float radius = params.radius;
 
-    for (ModuleSearch &m : modules) {
-        if (m.dimension == 0 || mustStop(engine, deadline)) continue;
-        FeUnigramResult **ids = nullptr;
-        const int n = pacer.run(kCube, m.module->unigrams, [&] {
-            return feUnigramCube(m.module->unigrams, m.dimension, m.query, f * radius, &ids);
-        });
-        mergeNew(engine, m, &params, taps, results, ids, n, deadline);
+  for (ModuleSearch& m : modules) {
+    if (m.dimension == 0 || mustStop(engine, deadline)) continue;
+    FeUnigramResult** ids = nullptr;
+    const int n = pacer.run(kCube, m.module->unigrams,
+                            [&] { return feUnigramCube(m.module->unigrams, m.dimension, m.query, f * radius, &ids); });
+    mergeNew(engine, m, &params, taps, results, ids, n, deadline);
+  }
+  if (editQueries) {
+    for (ModuleSearch& m : modules) {
+      if (m.dimension == 0 || mustStop(engine, deadline)) continue;
+      const int cluster = m.module->layout->is2d ? 2 : 1;
+      if (!pacer.fits(kSubstitution, substitutionBoxes(m.dimension / cluster, depth))) continue;
+      FeUnigramResult** ids = nullptr;
+      const int n = pacer.run(kSubstitution, m.module->unigrams, [&] {
+        return feUnigramSubstitution(m.module->unigrams, m.dimension, m.query, depth, cluster, &ids, radius);
+      });
+      mergeNew(engine, m, &params, taps, results, ids, n, deadline);
     }
-    if (editQueries) {
-        for (ModuleSearch &m : modules) {
-            if (m.dimension == 0 || mustStop(engine, deadline)) continue;
-            const int cluster = m.module->layout->is2d ? 2 : 1;
-            if (!pacer.fits(kSubstitution, substitutionBoxes(m.dimension / cluster, depth)))
-                continue;
-            FeUnigramResult **ids = nullptr;
-            const int n = pacer.run(kSubstitution, m.module->unigrams, [&] {
-                return feUnigramSubstitution(m.module->unigrams, m.dimension, m.query, depth,
-                                             cluster, &ids, radius);
-            });
-            mergeNew(engine, m, &params, taps, results, ids, n, deadline);
-        }
+  }
+  if (editQueries && params.hmm1.p[0] != 0.0f) {
+    for (ModuleSearch& m : modules) {
+      if (mustStop(engine, deadline)) break;
+      if (m.dimension == 0) continue;
+      const int cluster = m.module->layout->is2d ? 2 : 1;
+      if (!pacer.fits(kInsertion, insertionBoxes(m.dimension / cluster, depth))) continue;
+      FeUnigramResult** ids = nullptr;
+      const int n = pacer.run(kInsertion, m.module->unigrams, [&] {
+        return feUnigramInsertion(m.module->unigrams, m.dimension, m.query, depth, 1, cluster, &ids, f * radius);
+      });
+      mergeNew(engine, m, &params, taps, results, ids, n, deadline);
     }
-    if (editQueries && params.hmm1.p[0] != 0.0f) {
-        for (ModuleSearch &m : modules) {
-            if (mustStop(engine, deadline)) break;
-            if (m.dimension == 0) continue;
-            const int cluster = m.module->layout->is2d ? 2 : 1;
-            if (!pacer.fits(kInsertion, insertionBoxes(m.dimension / cluster, depth))) continue;
-            FeUnigramResult **ids = nullptr;
-            const int n = pacer.run(kInsertion, m.module->unigrams, [&] {
-                return feUnigramInsertion(m.module->unigrams, m.dimension, m.query, depth, 1,
-                                          cluster, &ids, f * radius);
-            });
-            mergeNew(engine, m, &params, taps, results, ids, n, deadline);
-        }
+  }
+  if (editQueries && params.hmm1.p[3] != 0.0f) {
+    for (ModuleSearch& m : modules) {
+      if (mustStop(engine, deadline)) break;
+      if (m.dimension == 0) continue;
+      const int cluster = m.module->layout->is2d ? 2 : 1;
+      if (!pacer.fits(kDeletion, deletionBoxes(m.dimension / cluster, depth))) continue;
+      FeUnigramResult** ids = nullptr;
+      const int n = pacer.run(kDeletion, m.module->unigrams, [&] {
+        return feUnigramDeletion(m.module->unigrams, m.dimension, m.query, depth, cluster, &ids, f * radius);
+      });
+      mergeNew(engine, m, &params, taps, results, ids, n, deadline);
     }
-    if (editQueries && params.hmm1.p[3] != 0.0f) {
-        for (ModuleSearch &m : modules) {
-            if (mustStop(engine, deadline)) break;
-            if (m.dimension == 0) continue;
-            const int cluster = m.module->layout->is2d ? 2 : 1;
-            if (!pacer.fits(kDeletion, deletionBoxes(m.dimension / cluster, depth))) continue;
-            FeUnigramResult **ids = nullptr;
-            const int n = pacer.run(kDeletion, m.module->unigrams, [&] {
-                return feUnigramDeletion(m.module->unigrams, m.dimension, m.query, depth, cluster,
-                                         &ids, f * radius);
-            });
-            mergeNew(engine, m, &params, taps, results, ids, n, deadline);
-        }
+  }
+  if (iteration == 0 && std::fabs(params.smartSpaceWeight) > 1e-8f) {
+    for (ModuleSearch& m : modules) {
+      if (mustStop(engine, deadline)) break;
+      spaceSplits(engine, m, &params, taps, results, deadline, pacer);
     }
-    if (iteration == 0 && std::fabs(params.smartSpaceWeight) > 1e-8f) {
-        for (ModuleSearch &m : modules) {
-            if (mustStop(engine, deadline)) break;
-            spaceSplits(engine, m, &params, taps, results, deadline, pacer);
-        }
-    }
+  }
 }
 
 }  // namespace
 
-FeDisambiguatorResults *feDisambiguate(FeDisambiguator *engine, FeUserInputGroup *taps,
-                                       FeDisambiguateParams params, double seconds) {
-    const int64_t start = feThreadCPUTimeMicros();
-    const int64_t deadline =
-        seconds > 0 ? start + static_cast<int64_t>(std::llround(seconds * 1e6)) : -1;
-    engine->terminate.store(false);
-    FeDisambiguatorResults *results = feDisambiguatorResultsCreate(std::max(params.nResults, 0));
+FeDisambiguatorResults* feDisambiguate(FeDisambiguator* engine, FeUserInputGroup* taps, FeDisambiguateParams params,
+                                       double seconds) {
+  const int64_t start = feThreadCPUTimeMicros();
+  const int64_t deadline = seconds > 0 ? start + static_cast<int64_t>(std::llround(seconds * 1e6)) : -1;
+  engine->terminate.store(false);
+  FeDisambiguatorResults* results = feDisambiguatorResultsCreate(std::max(params.nResults, 0));
 
-    if (taps == nullptr || taps->count == 0 || engine->nLanguageModules == 0) {
-        results->literalText = feStrdup("");
-        results->language = feStrdup("");
-        return results;
-    }
-    setLiteralReading(engine->languageModules[0], taps, params, results);
-    if (params.nResults <= 0) return results;
-
-    std::vector<ModuleSearch> modules;
-    prepareModules(engine, taps, params, modules);
-
-    QueryPacer pacer(deadline);
-    float f = 1.0f;
-    for (int iteration = 0; iteration < kMaxIterations; ++iteration) {
-        if (pastDeadline(deadline)) break;
-        runIteration(engine, modules, params, taps, results, iteration, f, deadline, pacer);
-        if (terminated(engine) || pastDeadline(deadline)) break;
-        f *= kRadiusGrowth;
-    }
-
-    if (!terminated(engine)) {
-        for (ModuleSearch &m : modules) {
-            FeDisambiguateParams copy = params;
-            extraResults(m.module, results, taps, &copy, m.history1, m.history2);
-        }
-    }
-    if (params.includeEmoji && !terminated(engine)) addEmojiSynonyms(engine, results);
-    releaseModules(modules);
-
-    if (terminated(engine)) {
-        feDisambiguatorResultsFree(&results);
-        return nullptr;
-    }
+  if (taps == nullptr || taps->count == 0 || engine->nLanguageModules == 0) {
+    results->literalText = feStrdup("");
+    results->language = feStrdup("");
     return results;
+  }
+  setLiteralReading(engine->languageModules[0], taps, params, results);
+  if (params.nResults <= 0) return results;
+
+  std::vector<ModuleSearch> modules;
+  prepareModules(engine, taps, params, modules);
+
+  QueryPacer pacer(deadline);
+  float f = 1.0f;
+  for (int iteration = 0; iteration < kMaxIterations; ++iteration) {
+    if (pastDeadline(deadline)) break;
+    runIteration(engine, modules, params, taps, results, iteration, f, deadline, pacer);
+    if (terminated(engine) || pastDeadline(deadline)) break;
+    f *= kRadiusGrowth;
+  }
+
+  if (!terminated(engine)) {
+    for (ModuleSearch& m : modules) {
+      FeDisambiguateParams copy = params;
+      extraResults(m.module, results, taps, &copy, m.history1, m.history2);
+    }
+  }
+  if (params.includeEmoji && !terminated(engine)) addEmojiSynonyms(engine, results);
+  releaseModules(modules);
+
+  if (terminated(engine)) {
+    feDisambiguatorResultsFree(&results);
+    return nullptr;
+  }
+  return results;
 }
 
-FeDisambiguatorResults *feDisambiguateWord(FeDisambiguator *engine, FeDisambiguateParams params,
-                                           const char *word, const char *context, double seconds) {
-    if (engine == nullptr || engine->nLanguageModules == 0) return nullptr;
-    FeUserInputGroup *taps =
-        feWordToInputGroup(engine->languageModules[0]->layout, word, context, 0.0f);
-    if (taps == nullptr) return nullptr;
-    FeDisambiguatorResults *results = feDisambiguate(engine, taps, params, seconds);
-    feUserInputGroupFree(&taps);
-    return results;
+FeDisambiguatorResults* feDisambiguateWord(FeDisambiguator* engine, FeDisambiguateParams params, const char* word,
+                                           const char* context, double seconds) {
+  if (engine == nullptr || engine->nLanguageModules == 0) return nullptr;
+  FeUserInputGroup* taps = feWordToInputGroup(engine->languageModules[0]->layout, word, context, 0.0f);
+  if (taps == nullptr) return nullptr;
+  FeDisambiguatorResults* results = feDisambiguate(engine, taps, params, seconds);
+  feUserInputGroupFree(&taps);
+  return results;
 }

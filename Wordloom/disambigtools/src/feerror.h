@@ -11,43 +11,43 @@
 #include <cstdlib>
 
 enum FeErrorCode {
-    FE_OK = 0,
-    FE_ERR_OPEN_FILE = 1,
-    FE_ERR_WRITE_FILE = 2,
-    FE_ERR_READ_FILE = 3,
-    FE_ERR_DB_BROKEN = 4,
-    FE_ERR_DB_NOT_FOUND = 5,
-    FE_ERR_BACKUP_MALFORMED = 6,
-    FE_ERR_SCHEMA_UPDATE = 7,
-    FE_ERR_VERSION_MALFORMED = 8,
-    FE_ERR_VERSION_UNSUPPORTED = 9,
-    FE_ERR_HASHER_MALFORMED = 10,
-    FE_ERR_NGRAM_STORE_MALFORMED = 11,
+  FE_OK = 0,
+  FE_ERR_OPEN_FILE = 1,
+  FE_ERR_WRITE_FILE = 2,
+  FE_ERR_READ_FILE = 3,
+  FE_ERR_DB_BROKEN = 4,
+  FE_ERR_DB_NOT_FOUND = 5,
+  FE_ERR_BACKUP_MALFORMED = 6,
+  FE_ERR_SCHEMA_UPDATE = 7,
+  FE_ERR_VERSION_MALFORMED = 8,
+  FE_ERR_VERSION_UNSUPPORTED = 9,
+  FE_ERR_HASHER_MALFORMED = 10,
+  FE_ERR_NGRAM_STORE_MALFORMED = 11,
 };
 
 // The fixed message of a code; any value outside the table answers
 // "Unknown error. Did you initialize your error?". Never NULL; the text is static.
-const char *feErrorString(int code);
+const char* feErrorString(int code);
 
 // Stores `code` into an error out-parameter; a NULL `err` is allowed and ignored.
-inline void _feSetErr(int *err, int code) {
-    if (err != nullptr) {
-        *err = code;
-    }
+inline void _feSetErr(int* err, int code) {
+  if (err != nullptr) {
+    *err = code;
+  }
 }
 
 // Fatal assertion for programming errors. Unlike assert() it is never compiled out, and the
 // message is the condition's text (for example "U_SUCCESS(uErr)"), as the engine's callers expect.
-[[noreturn]] void feAssertFailed(const char *condition, const char *file, int line);
-#define FE_ASSERT(cond)                                \
-    do {                                               \
-        if (!(cond)) {                                 \
-            feAssertFailed(#cond, __FILE__, __LINE__); \
-        }                                              \
-    } while (0)
+[[noreturn]] void feAssertFailed(const char* condition, const char* file, int line);
+#define FE_ASSERT(cond)                          \
+  do {                                           \
+    if (!(cond)) {                               \
+      feAssertFailed(#cond, __FILE__, __LINE__); \
+    }                                            \
+  } while (0)
 
 // Allocation that treats failure as fatal, as everywhere in the engine. feStrdup(NULL) is NULL.
-void *feMalloc(size_t size);
-void *feCalloc(size_t count, size_t size);
-void *feRealloc(void *pointer, size_t size);
-char *feStrdup(const char *text);
+void* feMalloc(size_t size);
+void* feCalloc(size_t count, size_t size);
+void* feRealloc(void* pointer, size_t size);
+char* feStrdup(const char* text);

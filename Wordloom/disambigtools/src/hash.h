@@ -32,59 +32,57 @@ struct FeNgramHasher;
 
 // The operations of a hasher class, in this order.
 struct FeNgramHasherOps {
-    uint32_t (*hash)(const FeNgramHasher *hasher, const FeNgram *ngram, uint32_t i);
-    void (*fingerprint)(const FeNgramHasher *hasher, const FeNgram *ngram, uint8_t *cell,
-                        uint8_t cellBytes);
-    void (*serialize)(const FeNgramHasher *hasher, const char *path, int *err);
-    void (*initialize)(FeNgramHasher *hasher);
-    void (*free)(FeNgramHasher **hasher);
+  uint32_t (*hash)(const FeNgramHasher* hasher, const FeNgram* ngram, uint32_t i);
+  void (*fingerprint)(const FeNgramHasher* hasher, const FeNgram* ngram, uint8_t* cell, uint8_t cellBytes);
+  void (*serialize)(const FeNgramHasher* hasher, const char* path, int* err);
+  void (*initialize)(FeNgramHasher* hasher);
+  void (*free)(FeNgramHasher** hasher);
 };
 
 // The parameters. Arrays have room for the largest family; only the first n…Params are used.
 struct FeNgramHasherData {
-    uint32_t nHashes;
-    uint32_t nHashParams;  // nHashes * 5
-    uint32_t a[FE_MAX_HASH_PARAMS];
-    uint32_t b[FE_MAX_HASH_PARAMS];
-    uint32_t nFingerprintParams;  // 20
-    uint32_t fA[FE_FINGERPRINT_PARAMS];
-    uint32_t fB[FE_FINGERPRINT_PARAMS];
-    uint32_t P;  // modulus; 0 means no reduction
+  uint32_t nHashes;
+  uint32_t nHashParams;  // nHashes * 5
+  uint32_t a[FE_MAX_HASH_PARAMS];
+  uint32_t b[FE_MAX_HASH_PARAMS];
+  uint32_t nFingerprintParams;  // 20
+  uint32_t fA[FE_FINGERPRINT_PARAMS];
+  uint32_t fB[FE_FINGERPRINT_PARAMS];
+  uint32_t P;  // modulus; 0 means no reduction
 };
 
 struct FeNgramHasher {
-    char _cls[16];
-    const FeNgramHasherOps *ops;
-    FeNgramHasherData *data;
+  char _cls[16];
+  const FeNgramHasherOps* ops;
+  FeNgramHasherData* data;
 };
 
 // A hasher with nHashes (1..MAX_HASHES) hash functions, 5 * nHashes hash parameters, 20 fingerprint
 // parameters and P = 0xFFFFFFFF. The parameters are zero until feNgramHasherInitialize draws them.
-FeNgramHasher *feNgramHasherCreate(uint32_t nHashes);
+FeNgramHasher* feNgramHasherCreate(uint32_t nHashes);
 
 // The i-th hash of an n-gram (i < nHashes, 1 <= n <= FE_MAX_NGRAM; both asserted).
-uint32_t feNgramHash(const FeNgramHasher *hasher, const FeNgram *ngram, uint32_t i);
+uint32_t feNgramHash(const FeNgramHasher* hasher, const FeNgram* ngram, uint32_t i);
 
 // Writes the first cellBytes (1..16) bytes of the n-gram's fingerprint into cell.
-void feNgramFingerprint(const FeNgramHasher *hasher, const FeNgram *ngram, uint8_t *cell,
-                        uint8_t cellBytes);
+void feNgramFingerprint(const FeNgramHasher* hasher, const FeNgram* ngram, uint8_t* cell, uint8_t cellBytes);
 
 // Draws every parameter as rand() mod P (rand() itself when P is 0), from the C library's
 // generator as the caller has seeded it.
-void feNgramHasherInitialize(FeNgramHasher *hasher);
+void feNgramHasherInitialize(FeNgramHasher* hasher);
 
 // Writes the hasher file at path. err: FE_ERR_OPEN_FILE when it cannot be created,
 // FE_ERR_WRITE_FILE when writing fails.
-void feNgramHasherSerialize(const FeNgramHasher *hasher, const char *path, int *err);
+void feNgramHasherSerialize(const FeNgramHasher* hasher, const char* path, int* err);
 
 // Reads a hasher file. Answers NULL with err FE_ERR_OPEN_FILE (cannot open) or
 // FE_ERR_HASHER_MALFORMED (anything but a well-formed file: wrong first line, a count that is
 // missing, repeated or too large, an array line with the wrong number of values, a value that is
 // not a 32-bit decimal number, a count without its two arrays). Unknown keys are skipped; a
 // missing P line leaves P = 0.
-FeNgramHasher *feNgramHasherDeserialize(const char *path, int *err);
+FeNgramHasher* feNgramHasherDeserialize(const char* path, int* err);
 
 // Frees the hasher and its data; sets the pointer to NULL. NULL is accepted.
-void feHasherFree(FeNgramHasher **hasher);
+void feHasherFree(FeNgramHasher** hasher);
 // Frees parameter data; sets the pointer to NULL.
-void feNgramHasherDataFree(FeNgramHasherData **data);
+void feNgramHasherDataFree(FeNgramHasherData** data);

@@ -17,68 +17,68 @@ namespace {
 // The normal density at a distance given by its square, which is what fePositionDistSq measures;
 // the same formula as evaluateNormal without a square root.
 float normalAtDistSq(float distSq, float stddev) {
-    FE_ASSERT(stddev > 0);
-    return 0.3989422804f / stddev * std::exp(distSq / (-2.0f * stddev * stddev));
+  FE_ASSERT(stddev > 0);
+  return 0.3989422804f / stddev * std::exp(distSq / (-2.0f * stddev * stddev));
 }
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Parameters and states
 
-void feHMMSetPOm(FeHMMParams *params, float pOm) {
-    params->p[2] = 1.0f;
-    params->p[3] = pOm;
-    params->p[4] = pOm * pOm;
+void feHMMSetPOm(FeHMMParams* params, float pOm) {
+  params->p[2] = 1.0f;
+  params->p[3] = pOm;
+  params->p[4] = pOm * pOm;
 }
 
 bool feHMMIsOmittable(int codePoint) {
-    return codePoint == '\'' || codePoint == '-' || codePoint == '_' || codePoint == '#';
+  return codePoint == '\'' || codePoint == '-' || codePoint == '_' || codePoint == '#';
 }
 
-void feHMMBuildStates(const int *codePoints, const FePosition *positions, const uint8_t *onLayout,
-                      int n, FeHMMState *out) {
-    FeHMMState start = {};
-    start.type = FE_HMM_ADDITION_START;
-    start.pos = FE_POSITION_NOT_ON_LAYOUT;
-    start.omitIndex = -1;
-    out[0] = start;
+void feHMMBuildStates(const int* codePoints, const FePosition* positions, const uint8_t* onLayout, int n,
+                      FeHMMState* out) {
+  FeHMMState start = {};
+  start.type = FE_HMM_ADDITION_START;
+  start.pos = FE_POSITION_NOT_ON_LAYOUT;
+  start.omitIndex = -1;
+  out[0] = start;
 
-    int ordinaryBefore = 0; // ordinary characters among the chunks before chunk j
-    int omitRun = 0;        // index of the next omittable within the current run
-    for (int j = 0; j < n; ++j) {
-        FeHMMState chr = {};
-        chr.codePoint = codePoints[j];
-        chr.pos = positions[j];
-        chr.onLayout = onLayout[j] != 0;
-        FeHMMState addition = {};
-        addition.type = FE_HMM_ADDITION;
-        addition.pos = FE_POSITION_NOT_ON_LAYOUT;
-        addition.charIndex = ordinaryBefore;
-        if (feHMMIsOmittable(codePoints[j])) {
-            chr.type = FE_HMM_OMITTABLE_CHARACTER;
-            chr.leadingOmittable = ordinaryBefore == 0;
-            chr.charIndex = ordinaryBefore == 0 ? 0 : ordinaryBefore - 1;
-            chr.omitIndex = omitRun;
-            addition.omitIndex = omitRun;
-            ++omitRun;
-        } else {
-            chr.type = FE_HMM_CHARACTER;
-            chr.charIndex = ordinaryBefore;
-            chr.omitIndex = -1;
-            addition.omitIndex = -1;
-            ++ordinaryBefore;
-            omitRun = 0;
-        }
-        out[2 * j + 1] = chr;
-        out[2 * j + 2] = addition;
+  int ordinaryBefore = 0;  // ordinary characters among the chunks before chunk j
+  int omitRun = 0;         // index of the next omittable within the current run
+  for (int j = 0; j < n; ++j) {
+    FeHMMState chr = {};
+    chr.codePoint = codePoints[j];
+    chr.pos = positions[j];
+    chr.onLayout = onLayout[j] != 0;
+    FeHMMState addition = {};
+    addition.type = FE_HMM_ADDITION;
+    addition.pos = FE_POSITION_NOT_ON_LAYOUT;
+    addition.charIndex = ordinaryBefore;
+    if (feHMMIsOmittable(codePoints[j])) {
+      chr.type = FE_HMM_OMITTABLE_CHARACTER;
+      chr.leadingOmittable = ordinaryBefore == 0;
+      chr.charIndex = ordinaryBefore == 0 ? 0 : ordinaryBefore - 1;
+      chr.omitIndex = omitRun;
+      addition.omitIndex = omitRun;
+      ++omitRun;
+    } else {
+      chr.type = FE_HMM_CHARACTER;
+      chr.charIndex = ordinaryBefore;
+      chr.omitIndex = -1;
+      addition.omitIndex = -1;
+      ++ordinaryBefore;
+      omitRun = 0;
     }
+    out[2 * j + 1] = chr;
+    out[2 * j + 2] = addition;
+  }
 
-    FeHMMState end = {};
-    end.type = FE_HMM_END;
-    end.pos = FE_POSITION_NOT_ON_LAYOUT;
-    end.charIndex = ordinaryBefore;
-    end.omitIndex = -1;
-    out[2 * n + 1] = end;
+  FeHMMState end = {};
+  end.type = FE_HMM_END;
+  end.pos = FE_POSITION_NOT_ON_LAYOUT;
+  end.charIndex = ordinaryBefore;
+  end.omitIndex = -1;
+  out[2 * n + 1] = end;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -86,123 +86,132 @@ void feHMMBuildStates(const int *codePoints, const FePosition *positions, const 
 
 namespace {
 // p8, p3 or p4 for a step of one, two or three characters; 0 otherwise.
-float stepProb(const FeHMMParams *params, int step) {
-    switch (step) {
-    case 1: return params->p[8];
-    case 2: return params->p[3];
-    case 3: return params->p[4];
-    default: return 0.0f;
-    }
+float stepProb(const FeHMMParams* params, int step) {
+  switch (step) {
+    case 1:
+      return params->p[8];
+    case 2:
+      return params->p[3];
+    case 3:
+      return params->p[4];
+    default:
+      return 0.0f;
+  }
 }
 
-bool isCharacterLike(int type) {
-    return type == FE_HMM_CHARACTER || type == FE_HMM_OMITTABLE_CHARACTER;
-}
-} // namespace
+bool isCharacterLike(int type) { return type == FE_HMM_CHARACTER || type == FE_HMM_OMITTABLE_CHARACTER; }
+}  // namespace
 
-float initialProb(const FeHMMParams *params, const FeHMMState *state) {
-    const float *p = params->p;
-    const int ci = state->charIndex;
-    switch (state->type) {
+float initialProb(const FeHMMParams* params, const FeHMMState* state) {
+  const float* p = params->p;
+  const int ci = state->charIndex;
+  switch (state->type) {
     case FE_HMM_CHARACTER:
-        if (ci == 0) return p[8];
-        if (ci == 1) return p[5];
-        if (ci == 2) return p[5] * p[5];
-        return 0.0f;
+      if (ci == 0) return p[8];
+      if (ci == 1) return p[5];
+      if (ci == 2) return p[5] * p[5];
+      return 0.0f;
     case FE_HMM_OMITTABLE_CHARACTER:
-        if (state->leadingOmittable) return p[8];
-        if (ci == 0) return p[3];
-        if (ci == 1) return p[4];
-        return 0.0f;
+      if (state->leadingOmittable) return p[8];
+      if (ci == 0) return p[3];
+      if (ci == 1) return p[4];
+      return 0.0f;
     case FE_HMM_ADDITION:
-        if (ci == 0) return p[7] * p[2];
-        if (ci == 1) return p[7] * p[3];
-        return 0.0f;
+      if (ci == 0) return p[7] * p[2];
+      if (ci == 1) return p[7] * p[3];
+      return 0.0f;
     case FE_HMM_ADDITION_START:
-        return p[1];
+      return p[1];
     case FE_HMM_END:
-        return 0.0f;
+      return 0.0f;
     default:
-        FE_ASSERT(false);
-        return 0.0f;
-    }
+      FE_ASSERT(false);
+      return 0.0f;
+  }
 }
 
-float transitionProb(const FeHMMParams *params, const FeHMMState *from, const FeHMMState *to) {
-    const float *p = params->p;
-    const int step = to->charIndex - from->charIndex;
-    switch (from->type) {
+float transitionProb(const FeHMMParams* params, const FeHMMState* from, const FeHMMState* to) {
+  const float* p = params->p;
+  const int step = to->charIndex - from->charIndex;
+  switch (from->type) {
     case FE_HMM_CHARACTER:
-        if (to->type == FE_HMM_CHARACTER || to->type == FE_HMM_END) return stepProb(params, step);
-        // An omittable carries the index of the character before it, hence one less.
-        if (to->type == FE_HMM_OMITTABLE_CHARACTER) return stepProb(params, step + 1);
-        if (to->type == FE_HMM_ADDITION) return p[0];
-        return 0.0f;
+      if (to->type == FE_HMM_CHARACTER || to->type == FE_HMM_END) return stepProb(params, step);
+      // An omittable carries the index of the character before it, hence one less.
+      if (to->type == FE_HMM_OMITTABLE_CHARACTER) return stepProb(params, step + 1);
+      if (to->type == FE_HMM_ADDITION) return p[0];
+      return 0.0f;
     case FE_HMM_OMITTABLE_CHARACTER:
-        if (to->type == FE_HMM_CHARACTER || to->type == FE_HMM_END) return stepProb(params, step);
-        if (to->type == FE_HMM_OMITTABLE_CHARACTER)
-            return step == 0 && to->omitIndex > from->omitIndex ? p[8] : 0.0f;
-        if (to->type == FE_HMM_ADDITION)
-            return step == 0 && to->omitIndex == from->omitIndex ? p[0] : 0.0f;
-        return 0.0f;
+      if (to->type == FE_HMM_CHARACTER || to->type == FE_HMM_END) return stepProb(params, step);
+      if (to->type == FE_HMM_OMITTABLE_CHARACTER) return step == 0 && to->omitIndex > from->omitIndex ? p[8] : 0.0f;
+      if (to->type == FE_HMM_ADDITION) return step == 0 && to->omitIndex == from->omitIndex ? p[0] : 0.0f;
+      return 0.0f;
     case FE_HMM_ADDITION:
-        if (isCharacterLike(to->type) || to->type == FE_HMM_END) return stepProb(params, step);
-        if (to->type == FE_HMM_ADDITION) return step == 0 ? p[6] : 0.0f;
-        return 0.0f;
+      if (isCharacterLike(to->type) || to->type == FE_HMM_END) return stepProb(params, step);
+      if (to->type == FE_HMM_ADDITION) return step == 0 ? p[6] : 0.0f;
+      return 0.0f;
     case FE_HMM_ADDITION_START:
-        if (isCharacterLike(to->type)) return stepProb(params, to->charIndex + 1);
-        if (to->type == FE_HMM_ADDITION_START) return p[6];
-        return 0.0f;
+      if (isCharacterLike(to->type)) return stepProb(params, to->charIndex + 1);
+      if (to->type == FE_HMM_ADDITION_START) return p[6];
+      return 0.0f;
     default:
-        return 0.0f;
-    }
+      return 0.0f;
+  }
 }
 
 namespace {
 // A 1-D tap outside [0, 1) has no position to measure (it named its character instead).
-bool hasUsablePosition(const FeUserInput *tap) {
-    return tap->pos.is2d || (tap->pos.x >= 0.0f && tap->pos.x < 1.0f);
-}
-} // namespace
+bool hasUsablePosition(const FeUserInput* tap) { return tap->pos.is2d || (tap->pos.x >= 0.0f && tap->pos.x < 1.0f); }
+}  // namespace
 
-float feHMMPObs(const FeHMMParams *params, const FeHMMState *state, const FeUserInput *tap,
-                float aspectRatio) {
-    const float *p = params->p;
-    const bool precise = tap->preciseChar != 0;
-    switch (state->type) {
+float feHMMPObs(const FeHMMParams* params, const FeHMMState* state, const FeUserInput* tap, float aspectRatio) {
+  const float* p = params->p;
+  const bool precise = tap->preciseChar != 0;
+  switch (state->type) {
     case FE_HMM_END:
-        return 0.0f;
+      return 0.0f;
     case FE_HMM_OMITTABLE_CHARACTER:
-        return precise && tap->preciseChar == state->codePoint ? 1.0f : 0.0f;
+      return precise && tap->preciseChar == state->codePoint ? 1.0f : 0.0f;
     case FE_HMM_ADDITION:
     case FE_HMM_ADDITION_START:
-        return (precise ? p[10] : 1.0f - p[10]) * p[15];
+      return (precise ? p[10] : 1.0f - p[10]) * p[15];
     case FE_HMM_CHARACTER: {
-        if (precise && !hasUsablePosition(tap)) {
-            return tap->preciseChar == state->codePoint ? p[11] * (1.0f - p[9]) : p[9];
-        }
-        const float distSq = fePositionDistSq(state->pos, tap->pos, aspectRatio);
-        const float density = precise ? p[11] * normalAtDistSq(distSq, p[14])
-                                      : (1.0f - p[11]) * normalAtDistSq(distSq, p[13]);
-        return p[15] * (p[9] + (1.0f - p[9]) * density);
+      if (precise && !hasUsablePosition(tap)) {
+        return tap->preciseChar == state->codePoint ? p[11] * (1.0f - p[9]) : p[9];
+      }
+      const float distSq = fePositionDistSq(state->pos, tap->pos, aspectRatio);
+      const float density =
+          precise ? p[11] * normalAtDistSq(distSq, p[14]) : (1.0f - p[11]) * normalAtDistSq(distSq, p[13]);
+      return p[15] * (p[9] + (1.0f - p[9]) * density);
     }
     default:
-        FE_ASSERT(false);
-        return 0.0f;
-    }
+      FE_ASSERT(false);
+      return 0.0f;
+  }
 }
 
-void fePrintHMMState(const FeHMMState *state) {
-    switch (state->type) {
-    case FE_HMM_CHARACTER: printf("FE_HMM_CHARACTER"); break;
-    case FE_HMM_OMITTABLE_CHARACTER: printf("FE_HMM_OMITTABLE_CHARACTER"); break;
-    case FE_HMM_ADDITION: printf("FE_HMM_ADDITION"); break;
-    case FE_HMM_ADDITION_START: printf("FE_HMM_ADDITION_START"); break;
-    case FE_HMM_END: printf("FE_HMM_END"); break;
-    default: printf("Unknown state type: %d\n", state->type); break;
-    }
-    printf("i:%d\n", state->charIndex);
-    printf("++++++++++++++\n");
+void fePrintHMMState(const FeHMMState* state) {
+  switch (state->type) {
+    case FE_HMM_CHARACTER:
+      printf("FE_HMM_CHARACTER");
+      break;
+    case FE_HMM_OMITTABLE_CHARACTER:
+      printf("FE_HMM_OMITTABLE_CHARACTER");
+      break;
+    case FE_HMM_ADDITION:
+      printf("FE_HMM_ADDITION");
+      break;
+    case FE_HMM_ADDITION_START:
+      printf("FE_HMM_ADDITION_START");
+      break;
+    case FE_HMM_END:
+      printf("FE_HMM_END");
+      break;
+    default:
+      printf("Unknown state type: %d\n", state->type);
+      break;
+  }
+  printf("i:%d\n", state->charIndex);
+  printf("++++++++++++++\n");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -210,227 +219,221 @@ void fePrintHMMState(const FeHMMState *state) {
 
 // Buffers grow with resize() and never shrink, so a warm workspace allocates nothing.
 struct FeHMMWorkspace {
-    std::vector<int> chunkCodePoints;
-    std::vector<FePosition> chunkPositions;
-    std::vector<FeHMMState> states;
-    // Normalised transitions, source by source: row k holds the targets l >= k with a(k, l) > 0
-    // in increasing order, entries [rowStart[k], rowStart[k + 1]).
-    std::vector<int> rowStart;
-    std::vector<int> target;
-    std::vector<float> weight;
-    std::vector<float> alpha, alphaNext; // forward values of the previous and current column
-    std::vector<float> delta, deltaNext; // Viterbi values, only when a path is asked for
-    std::vector<float> obs;
-    std::vector<int> psi; // (T + 1) x S back-pointers, only when a path is asked for
+  std::vector<int> chunkCodePoints;
+  std::vector<FePosition> chunkPositions;
+  std::vector<FeHMMState> states;
+  // Normalised transitions, source by source: row k holds the targets l >= k with a(k, l) > 0
+  // in increasing order, entries [rowStart[k], rowStart[k + 1]).
+  std::vector<int> rowStart;
+  std::vector<int> target;
+  std::vector<float> weight;
+  std::vector<float> alpha, alphaNext;  // forward values of the previous and current column
+  std::vector<float> delta, deltaNext;  // Viterbi values, only when a path is asked for
+  std::vector<float> obs;
+  std::vector<int> psi;  // (T + 1) x S back-pointers, only when a path is asked for
 };
 
-FeHMMWorkspace *feHMMWorkspaceCreate(void) {
-    return new FeHMMWorkspace();
-}
+FeHMMWorkspace* feHMMWorkspaceCreate(void) { return new FeHMMWorkspace(); }
 
-void feHMMWorkspaceFree(FeHMMWorkspace **workspace) {
-    if (workspace == nullptr) return;
-    delete *workspace;
-    *workspace = nullptr;
+void feHMMWorkspaceFree(FeHMMWorkspace** workspace) {
+  if (workspace == nullptr) return;
+  delete *workspace;
+  *workspace = nullptr;
 }
 
 namespace {
-template <typename T> void ensureSize(std::vector<T> &v, size_t n) {
-    if (v.size() < n) v.resize(n);
+template <typename T>
+void ensureSize(std::vector<T>& v, size_t n) {
+  if (v.size() < n) v.resize(n);
 }
 
 // Transitions depend only on the states, so each row is computed and normalised once per
 // evaluation rather than once per tap. A row whose raw sum is at most 0.001 is used raw.
-void buildTransitions(FeHMMWorkspace *ws, const FeHMMParams *params, const FeHMMState *states,
-                      int S) {
-    ensureSize(ws->rowStart, S + 1);
-    ensureSize(ws->target, static_cast<size_t>(S) * (S + 1) / 2);
-    ensureSize(ws->weight, static_cast<size_t>(S) * (S + 1) / 2);
-    int n = 0;
-    for (int k = 0; k < S; ++k) {
-        ws->rowStart[k] = n;
-        float sum = 0.0f;
-        for (int l = k; l < S; ++l) {
-            const float a = transitionProb(params, &states[k], &states[l]);
-            if (a > 0.0f) {
-                ws->target[n] = l;
-                ws->weight[n] = a;
-                ++n;
-                sum += a;
-            }
-        }
-        if (static_cast<double>(sum) > 0.001) {
-            for (int e = ws->rowStart[k]; e < n; ++e) ws->weight[e] /= sum;
-        }
+void buildTransitions(FeHMMWorkspace* ws, const FeHMMParams* params, const FeHMMState* states, int S) {
+  ensureSize(ws->rowStart, S + 1);
+  ensureSize(ws->target, static_cast<size_t>(S) * (S + 1) / 2);
+  ensureSize(ws->weight, static_cast<size_t>(S) * (S + 1) / 2);
+  int n = 0;
+  for (int k = 0; k < S; ++k) {
+    ws->rowStart[k] = n;
+    float sum = 0.0f;
+    for (int l = k; l < S; ++l) {
+      const float a = transitionProb(params, &states[k], &states[l]);
+      if (a > 0.0f) {
+        ws->target[n] = l;
+        ws->weight[n] = a;
+        ++n;
+        sum += a;
+      }
     }
-    ws->rowStart[S] = n;
+    if (static_cast<double>(sum) > 0.001) {
+      for (int e = ws->rowStart[k]; e < n; ++e) ws->weight[e] /= sum;
+    }
+  }
+  ws->rowStart[S] = n;
 }
 
 // Observations of one column: tap t for t < T, the end indicator for the extra column.
-void columnObservations(FeHMMWorkspace *ws, const FeHMMParams *params, const FeHMMState *states,
-                        int S, const FeUserInput *tap, float aspectRatio) {
-    for (int s = 0; s < S; ++s) {
-        if (tap == nullptr) {
-            ws->obs[s] = states[s].type == FE_HMM_END ? 1.0f : 0.0f;
-        } else {
-            ws->obs[s] = feHMMPObs(params, &states[s], tap, aspectRatio);
-        }
+void columnObservations(FeHMMWorkspace* ws, const FeHMMParams* params, const FeHMMState* states, int S,
+                        const FeUserInput* tap, float aspectRatio) {
+  for (int s = 0; s < S; ++s) {
+    if (tap == nullptr) {
+      ws->obs[s] = states[s].type == FE_HMM_END ? 1.0f : 0.0f;
+    } else {
+      ws->obs[s] = feHMMPObs(params, &states[s], tap, aspectRatio);
     }
+  }
 }
 
 // The character of chunk j: the glyph it was placed on, or, off the layout, its own first code
 // point (so that omittables, which have no key, and precise taps of keyless letters still match).
-int chunkCodePoint(const FePositionedChunkedString *chunks, int j) {
-    if (chunks->onLayout[j]) return chunks->positioned[j].codePoint;
-    const FeChunk &chunk = chunks->chunked->chunks[j];
-    UChar32 c = 0;
-    int32_t i = 0;
-    U16_NEXT(chunks->chunked->text + chunk.start, i, chunk.length, c);
-    return c;
+int chunkCodePoint(const FePositionedChunkedString* chunks, int j) {
+  if (chunks->onLayout[j]) return chunks->positioned[j].codePoint;
+  const FeChunk& chunk = chunks->chunked->chunks[j];
+  UChar32 c = 0;
+  int32_t i = 0;
+  U16_NEXT(chunks->chunked->text + chunk.start, i, chunk.length, c);
+  return c;
 }
 
-void clearPath(FeHMMState **outPath, int *outPathLength) {
-    if (outPath != nullptr) *outPath = nullptr;
-    if (outPathLength != nullptr) *outPathLength = 0;
+void clearPath(FeHMMState** outPath, int* outPathLength) {
+  if (outPath != nullptr) *outPath = nullptr;
+  if (outPathLength != nullptr) *outPathLength = 0;
 }
-} // namespace
+}  // namespace
 
-float feHMMEvaluateStates(FeHMMWorkspace *ws, const FeHMMParams *params, const FeHMMState *states,
-                          int S, const FeUserInputGroup *taps, FeHMMState **outPath,
-                          int *outPathLength, float minProb, float aspectRatio) {
-    FE_ASSERT(S >= 2);
-    clearPath(outPath, outPathLength);
-    const int T = taps != nullptr ? taps->count : 0;
-    const bool wantPath = outPath != nullptr;
+float feHMMEvaluateStates(FeHMMWorkspace* ws, const FeHMMParams* params, const FeHMMState* states, int S,
+                          const FeUserInputGroup* taps, FeHMMState** outPath, int* outPathLength, float minProb,
+                          float aspectRatio) {
+  FE_ASSERT(S >= 2);
+  clearPath(outPath, outPathLength);
+  const int T = taps != nullptr ? taps->count : 0;
+  const bool wantPath = outPath != nullptr;
 
-    buildTransitions(ws, params, states, S);
-    ensureSize(ws->alpha, S);
-    ensureSize(ws->alphaNext, S);
-    ensureSize(ws->obs, S);
+  buildTransitions(ws, params, states, S);
+  ensureSize(ws->alpha, S);
+  ensureSize(ws->alphaNext, S);
+  ensureSize(ws->obs, S);
+  if (wantPath) {
+    ensureSize(ws->delta, S);
+    ensureSize(ws->deltaNext, S);
+    ensureSize(ws->psi, static_cast<size_t>(T + 1) * S);
+  }
+  float* alpha = ws->alpha.data();
+  float* alphaNext = ws->alphaNext.data();
+  float* delta = ws->delta.data();
+  float* deltaNext = ws->deltaNext.data();
+  const float* obs = ws->obs.data();
+
+  // Column 0: normalised initial probabilities times the first observation.
+  float sumP = 0.0f;
+  for (int s = 0; s < S; ++s) {
+    alpha[s] = initialProb(params, &states[s]);
+    sumP += alpha[s];
+  }
+  FE_ASSERT(sumP > 0);
+  columnObservations(ws, params, states, S, T > 0 ? &taps->inputs[0] : nullptr, aspectRatio);
+  float best = 0.0f;
+  for (int s = 0; s < S; ++s) {
+    alpha[s] /= sumP;
     if (wantPath) {
-        ensureSize(ws->delta, S);
-        ensureSize(ws->deltaNext, S);
-        ensureSize(ws->psi, static_cast<size_t>(T + 1) * S);
+      delta[s] = alpha[s] * obs[s];
+      ws->psi[s] = 0;
     }
-    float *alpha = ws->alpha.data();
-    float *alphaNext = ws->alphaNext.data();
-    float *delta = ws->delta.data();
-    float *deltaNext = ws->deltaNext.data();
-    const float *obs = ws->obs.data();
+    alpha[s] *= obs[s];
+    if (alpha[s] > best) best = alpha[s];
+  }
+  if (best < minProb) return -1.0f;
 
-    // Column 0: normalised initial probabilities times the first observation.
-    float sumP = 0.0f;
-    for (int s = 0; s < S; ++s) {
-        alpha[s] = initialProb(params, &states[s]);
-        sumP += alpha[s];
+  const int* rowStart = ws->rowStart.data();
+  const int* target = ws->target.data();
+  const float* weight = ws->weight.data();
+  for (int t = 1; t <= T; ++t) {
+    int* psi = wantPath ? &ws->psi[static_cast<size_t>(t) * S] : nullptr;
+    for (int l = 0; l < S; ++l) alphaNext[l] = 0.0f;
+    if (wantPath) {
+      for (int l = 0; l < S; ++l) {
+        deltaNext[l] = 0.0f;
+        psi[l] = 0;
+      }
     }
-    FE_ASSERT(sumP > 0);
-    columnObservations(ws, params, states, S, T > 0 ? &taps->inputs[0] : nullptr, aspectRatio);
-    float best = 0.0f;
-    for (int s = 0; s < S; ++s) {
-        alpha[s] /= sumP;
-        if (wantPath) {
-            delta[s] = alpha[s] * obs[s];
-            ws->psi[s] = 0;
+    for (int k = 0; k < S; ++k) {
+      const float from = alpha[k];
+      // An unreachable source adds nothing (and cannot win a Viterbi comparison).
+      if (from == 0.0f && (!wantPath || delta[k] == 0.0f)) continue;
+      for (int e = rowStart[k]; e < rowStart[k + 1]; ++e) {
+        alphaNext[target[e]] += from * weight[e];
+      }
+      if (wantPath) {
+        // Strictly greater: among equal candidates the lowest source wins.
+        for (int e = rowStart[k]; e < rowStart[k + 1]; ++e) {
+          const float candidate = delta[k] * weight[e];
+          if (candidate > deltaNext[target[e]]) {
+            deltaNext[target[e]] = candidate;
+            psi[target[e]] = k;
+          }
         }
-        alpha[s] *= obs[s];
-        if (alpha[s] > best) best = alpha[s];
+      }
     }
+    columnObservations(ws, params, states, S, t < T ? &taps->inputs[t] : nullptr, aspectRatio);
+    best = 0.0f;
+    for (int l = 0; l < S; ++l) {
+      alphaNext[l] *= obs[l];
+      if (alphaNext[l] > best) best = alphaNext[l];
+      if (wantPath) deltaNext[l] *= obs[l];
+    }
+    std::swap(alpha, alphaNext);
+    std::swap(delta, deltaNext);
     if (best < minProb) return -1.0f;
+  }
 
-    const int *rowStart = ws->rowStart.data();
-    const int *target = ws->target.data();
-    const float *weight = ws->weight.data();
-    for (int t = 1; t <= T; ++t) {
-        int *psi = wantPath ? &ws->psi[static_cast<size_t>(t) * S] : nullptr;
-        for (int l = 0; l < S; ++l) alphaNext[l] = 0.0f;
-        if (wantPath) {
-            for (int l = 0; l < S; ++l) {
-                deltaNext[l] = 0.0f;
-                psi[l] = 0;
-            }
-        }
-        for (int k = 0; k < S; ++k) {
-            const float from = alpha[k];
-            // An unreachable source adds nothing (and cannot win a Viterbi comparison).
-            if (from == 0.0f && (!wantPath || delta[k] == 0.0f)) continue;
-            for (int e = rowStart[k]; e < rowStart[k + 1]; ++e) {
-                alphaNext[target[e]] += from * weight[e];
-            }
-            if (wantPath) {
-                // Strictly greater: among equal candidates the lowest source wins.
-                for (int e = rowStart[k]; e < rowStart[k + 1]; ++e) {
-                    const float candidate = delta[k] * weight[e];
-                    if (candidate > deltaNext[target[e]]) {
-                        deltaNext[target[e]] = candidate;
-                        psi[target[e]] = k;
-                    }
-                }
-            }
-        }
-        columnObservations(ws, params, states, S, t < T ? &taps->inputs[t] : nullptr, aspectRatio);
-        best = 0.0f;
-        for (int l = 0; l < S; ++l) {
-            alphaNext[l] *= obs[l];
-            if (alphaNext[l] > best) best = alphaNext[l];
-            if (wantPath) deltaNext[l] *= obs[l];
-        }
-        std::swap(alpha, alphaNext);
-        std::swap(delta, deltaNext);
-        if (best < minProb) return -1.0f;
+  const float likelihood = alpha[S - 1];
+  if (wantPath) {
+    FeHMMState* path = static_cast<FeHMMState*>(malloc(sizeof(FeHMMState) * (T + 1)));
+    FE_ASSERT(path != nullptr);
+    path[T] = states[S - 1];
+    int state = S - 1;
+    for (int t = T; t >= 1; --t) {
+      state = ws->psi[static_cast<size_t>(t) * S + state];
+      FE_ASSERT(state < S);
+      path[t - 1] = states[state];
     }
-
-    const float likelihood = alpha[S - 1];
-    if (wantPath) {
-        FeHMMState *path = static_cast<FeHMMState *>(malloc(sizeof(FeHMMState) * (T + 1)));
-        FE_ASSERT(path != nullptr);
-        path[T] = states[S - 1];
-        int state = S - 1;
-        for (int t = T; t >= 1; --t) {
-            state = ws->psi[static_cast<size_t>(t) * S + state];
-            FE_ASSERT(state < S);
-            path[t - 1] = states[state];
-        }
-        *outPath = path;
-        if (outPathLength != nullptr) *outPathLength = T;
-    }
-    return likelihood;
+    *outPath = path;
+    if (outPathLength != nullptr) *outPathLength = T;
+  }
+  return likelihood;
 }
 
-float feHMMEvaluateWithWorkspace(FeHMMWorkspace *ws, const FeHMMParams *params,
-                                 const FeUserInputGroup *taps, const FeKeyboardLayout *layout,
-                                 const char *word, FeHMMState **outPath, int *outPathLength,
-                                 float minProb, float aspectRatio) {
-    clearPath(outPath, outPathLength);
-    FePositionedChunkedString *chunks = fePositionChunkString(word, layout);
-    if (chunks == nullptr) return 0.0f;
-    const int n = chunks->chunked->count;
-    if (n == 0) {
-        fePositionedChunkedStringFree(&chunks);
-        return 0.0f;
-    }
-    const int S = feHMMStateCount(n);
-    ensureSize(ws->states, S);
-    ensureSize(ws->chunkCodePoints, n);
-    ensureSize(ws->chunkPositions, n);
-    for (int j = 0; j < n; ++j) {
-        ws->chunkCodePoints[j] = chunkCodePoint(chunks, j);
-        ws->chunkPositions[j] = chunks->positioned[j].pos;
-    }
-    feHMMBuildStates(ws->chunkCodePoints.data(), ws->chunkPositions.data(), chunks->onLayout, n,
-                     ws->states.data());
+float feHMMEvaluateWithWorkspace(FeHMMWorkspace* ws, const FeHMMParams* params, const FeUserInputGroup* taps,
+                                 const FeKeyboardLayout* layout, const char* word, FeHMMState** outPath,
+                                 int* outPathLength, float minProb, float aspectRatio) {
+  clearPath(outPath, outPathLength);
+  FePositionedChunkedString* chunks = fePositionChunkString(word, layout);
+  if (chunks == nullptr) return 0.0f;
+  const int n = chunks->chunked->count;
+  if (n == 0) {
     fePositionedChunkedStringFree(&chunks);
-    return feHMMEvaluateStates(ws, params, ws->states.data(), S, taps, outPath, outPathLength,
-                               minProb, aspectRatio);
+    return 0.0f;
+  }
+  const int S = feHMMStateCount(n);
+  ensureSize(ws->states, S);
+  ensureSize(ws->chunkCodePoints, n);
+  ensureSize(ws->chunkPositions, n);
+  for (int j = 0; j < n; ++j) {
+    ws->chunkCodePoints[j] = chunkCodePoint(chunks, j);
+    ws->chunkPositions[j] = chunks->positioned[j].pos;
+  }
+  feHMMBuildStates(ws->chunkCodePoints.data(), ws->chunkPositions.data(), chunks->onLayout, n, ws->states.data());
+  fePositionedChunkedStringFree(&chunks);
+  return feHMMEvaluateStates(ws, params, ws->states.data(), S, taps, outPath, outPathLength, minProb, aspectRatio);
 }
 
-float feHMMEvaluate(const FeHMMParams *params, const FeUserInputGroup *taps,
-                    const FeKeyboardLayout *layout, const char *word, FeHMMState **outPath,
-                    int *outPathLength, float minProb, float aspectRatio) {
-    struct Release {
-        void operator()(FeHMMWorkspace *ws) const { feHMMWorkspaceFree(&ws); }
-    };
-    thread_local std::unique_ptr<FeHMMWorkspace, Release> workspace(feHMMWorkspaceCreate());
-    return feHMMEvaluateWithWorkspace(workspace.get(), params, taps, layout, word, outPath,
-                                      outPathLength, minProb, aspectRatio);
+float feHMMEvaluate(const FeHMMParams* params, const FeUserInputGroup* taps, const FeKeyboardLayout* layout,
+                    const char* word, FeHMMState** outPath, int* outPathLength, float minProb, float aspectRatio) {
+  struct Release {
+    void operator()(FeHMMWorkspace* ws) const { feHMMWorkspaceFree(&ws); }
+  };
+  thread_local std::unique_ptr<FeHMMWorkspace, Release> workspace(feHMMWorkspaceCreate());
+  return feHMMEvaluateWithWorkspace(workspace.get(), params, taps, layout, word, outPath, outPathLength, minProb,
+                                    aspectRatio);
 }

@@ -38,18 +38,18 @@ struct FeKeyboardLayout;
 //  p14 standard deviation for taps that carry both a precise character and a position
 //  p15 scale of every observation probability
 struct FeHMMParams {
-    float p[16];
+  float p[16];
 };
 
 // Sets the omission probability: p2 = 1, p3 = pOm, p4 = pOm^2.
-void feHMMSetPOm(FeHMMParams *params, float pOm);
+void feHMMSetPOm(FeHMMParams* params, float pOm);
 
 enum FeHMMStateType {
-    FE_HMM_CHARACTER = 0,
-    FE_HMM_OMITTABLE_CHARACTER = 1,
-    FE_HMM_ADDITION = 2,
-    FE_HMM_ADDITION_START = 3,
-    FE_HMM_END = 4,
+  FE_HMM_CHARACTER = 0,
+  FE_HMM_OMITTABLE_CHARACTER = 1,
+  FE_HMM_ADDITION = 2,
+  FE_HMM_ADDITION_START = 3,
+  FE_HMM_END = 4,
 };
 
 // One state of the model. For a word of n characters there are 2n + 2 states:
@@ -63,13 +63,13 @@ enum FeHMMStateType {
 // ordinary characters. omitIndex: an omittable's index within its run of consecutive omittables,
 // and the same for the addition after it; -1 otherwise.
 struct FeHMMState {
-    int type; // FeHMMStateType
-    int codePoint;
-    FePosition pos; // the not-on-the-layout position when the character is not on the layout
-    int charIndex;
-    int omitIndex;
-    bool onLayout;
-    bool leadingOmittable;
+  int type;  // FeHMMStateType
+  int codePoint;
+  FePosition pos;  // the not-on-the-layout position when the character is not on the layout
+  int charIndex;
+  int omitIndex;
+  bool onLayout;
+  bool leadingOmittable;
 };
 
 // True for the characters a user may leave out: ' - _ #.
@@ -80,25 +80,24 @@ inline int feHMMStateCount(int nChunks) { return 2 * nChunks + 2; }
 
 // Fills `out` (feHMMStateCount(n) entries) with the states of a word whose characters are
 // `codePoints[0..n)`, placed at `positions` and marked on the layout by `onLayout` (1) or not (0).
-void feHMMBuildStates(const int *codePoints, const FePosition *positions, const uint8_t *onLayout,
-                      int n, FeHMMState *out);
+void feHMMBuildStates(const int* codePoints, const FePosition* positions, const uint8_t* onLayout, int n,
+                      FeHMMState* out);
 
 // The model's three probability tables. Transitions are raw: the evaluation normalises each
 // source state's outgoing row.
-float initialProb(const FeHMMParams *params, const FeHMMState *state);
-float transitionProb(const FeHMMParams *params, const FeHMMState *from, const FeHMMState *to);
-float feHMMPObs(const FeHMMParams *params, const FeHMMState *state, const FeUserInput *tap,
-                float aspectRatio);
+float initialProb(const FeHMMParams* params, const FeHMMState* state);
+float transitionProb(const FeHMMParams* params, const FeHMMState* from, const FeHMMState* to);
+float feHMMPObs(const FeHMMParams* params, const FeHMMState* state, const FeUserInput* tap, float aspectRatio);
 
 // Prints the state's type name, "i:<charIndex>" and a separator line to standard output.
-void fePrintHMMState(const FeHMMState *state);
+void fePrintHMMState(const FeHMMState* state);
 
 // Reusable buffers of the evaluation. They grow to the largest word and tap count seen and are
 // kept, so that evaluations after the first allocate nothing. Not safe for concurrent use.
 struct FeHMMWorkspace;
 
-FeHMMWorkspace *feHMMWorkspaceCreate(void);
-void feHMMWorkspaceFree(FeHMMWorkspace **workspace);
+FeHMMWorkspace* feHMMWorkspaceCreate(void);
+void feHMMWorkspaceFree(FeHMMWorkspace** workspace);
 
 // P(taps | word) for the UTF-8 `word` on `layout`.
 // - Returns -1 when the evaluation stopped because the likelihood cannot reach `minProb` (the
@@ -108,18 +107,15 @@ void feHMMWorkspaceFree(FeHMMWorkspace **workspace);
 //   t < T is the best state for tap t, entry T the end state; `outPathLength` (if given) receives
 //   T. Both are cleared when no path results (early exit, empty word).
 // Uses a workspace owned by the calling thread.
-float feHMMEvaluate(const FeHMMParams *params, const FeUserInputGroup *taps,
-                    const FeKeyboardLayout *layout, const char *word, FeHMMState **outPath,
-                    int *outPathLength, float minProb, float aspectRatio);
+float feHMMEvaluate(const FeHMMParams* params, const FeUserInputGroup* taps, const FeKeyboardLayout* layout,
+                    const char* word, FeHMMState** outPath, int* outPathLength, float minProb, float aspectRatio);
 
 // The same with the caller's workspace.
-float feHMMEvaluateWithWorkspace(FeHMMWorkspace *workspace, const FeHMMParams *params,
-                                 const FeUserInputGroup *taps, const FeKeyboardLayout *layout,
-                                 const char *word, FeHMMState **outPath, int *outPathLength,
-                                 float minProb, float aspectRatio);
+float feHMMEvaluateWithWorkspace(FeHMMWorkspace* workspace, const FeHMMParams* params, const FeUserInputGroup* taps,
+                                 const FeKeyboardLayout* layout, const char* word, FeHMMState** outPath,
+                                 int* outPathLength, float minProb, float aspectRatio);
 
 // The evaluation over states already built (feHMMBuildStates); `nStates` must be at least 2.
-float feHMMEvaluateStates(FeHMMWorkspace *workspace, const FeHMMParams *params,
-                          const FeHMMState *states, int nStates, const FeUserInputGroup *taps,
-                          FeHMMState **outPath, int *outPathLength, float minProb,
+float feHMMEvaluateStates(FeHMMWorkspace* workspace, const FeHMMParams* params, const FeHMMState* states, int nStates,
+                          const FeUserInputGroup* taps, FeHMMState** outPath, int* outPathLength, float minProb,
                           float aspectRatio);

@@ -25,10 +25,10 @@
 #include "fetypes.h"
 
 struct FeNgramStore {
-    float scale;
-    float shift;
-    int valueBytes;       // 1..3
-    FeBloomier *filter;   // owned
+  float scale;
+  float shift;
+  int valueBytes;      // 1..3
+  FeBloomier* filter;  // owned
 };
 
 // The largest code a store of valueBytes bytes uses: 2^(8 valueBytes) - 2.
@@ -39,23 +39,22 @@ uint32_t feNgramStoreMaxCode(int valueBytes);
 // 1.23 x entries cells plus a margin that lets small stores fill. The hash parameters are drawn
 // from the C library's generator (rand) here and on every try of the fill; seed it (srand) for
 // a different store, or leave it for the same files from the same input.
-FeNgramStore *feNgramStoreCreate(int entries, int valueBytes, int errorBytes);
+FeNgramStore* feNgramStoreCreate(int entries, int valueBytes, int errorBytes);
 
 // Quantises the count values and builds the filter. count must not exceed the entries the store
 // was created for. Values are log-probabilities: each must be finite and at most 0. Answers false
 // for a value outside that range, a repeated n-gram, an n-gram of length outside 1..FE_MAX_NGRAM,
 // or a table that would not fill; the store then holds nothing, and like an empty store answers
 // "not found" except at its false-positive rate. Do not write such a store.
-bool feNgramStoreFill(FeNgramStore *store, int count, const FeNgram *const *ngrams,
-                      const float *values);
+bool feNgramStoreFill(FeNgramStore* store, int count, const FeNgram* const* ngrams, const float* values);
 
 // The log-probability stored for the n-gram and *found = true; 0 and *found = false when it is
 // not stored (or its code is above feNgramStoreMaxCode, which only a foreign file can hold).
-float feNgramQuery(const FeNgramStore *store, const FeNgram *ngram, bool *found);
+float feNgramQuery(const FeNgramStore* store, const FeNgram* ngram, bool* found);
 
 // Writes "<prefix>ngram" and the filter's three files. err: FE_ERR_OPEN_FILE when a file cannot be
 // created, FE_ERR_WRITE_FILE when writing fails.
-void feNgramStoreSerialize(const FeNgramStore *store, const char *prefix, int *err);
+void feNgramStoreSerialize(const FeNgramStore* store, const char* prefix, int* err);
 
 // Reads a store; NULL with err:
 //   FE_ERR_OPEN_FILE             a file cannot be opened;
@@ -66,7 +65,7 @@ void feNgramStoreSerialize(const FeNgramStore *store, const char *prefix, int *e
 //   and the codes of feBloomierMappedFromFile for the other three files.
 // The filter's maxValue is lowered to feNgramStoreMaxCode(valb) if its header allows more, so that
 // feBloomierQuery on store->filter keeps to the same bound as feNgramQuery.
-FeNgramStore *feNgramStoreDeserialize(const char *prefix, int *err);
+FeNgramStore* feNgramStoreDeserialize(const char* prefix, int* err);
 
 // Frees the filter and the store; sets the pointer to NULL. NULL is accepted.
-void feNgramStoreFree(FeNgramStore **store);
+void feNgramStoreFree(FeNgramStore** store);

@@ -32,7 +32,7 @@ inline constexpr int FE_VOCAB_FLAG_NOT_UNIGRAM = 2;  // a row that is never offe
 inline constexpr int FE_VOCAB_NOT_LIVE_MASK = 3;
 
 // The cache row that holds the sum of staticFreq over live words (kept by the triggers).
-inline constexpr const char *FE_STATIC_FREQ_CACHE_KEY = "static_freq_cache";
+inline constexpr const char* FE_STATIC_FREQ_CACHE_KEY = "static_freq_cache";
 
 // freqs.freqID of the user's own frequency of a word; no other id is used.
 inline constexpr int FE_USER_FREQ_ID = 0;
@@ -41,28 +41,28 @@ inline constexpr int FE_USER_FREQ_ID = 0;
 // Version files: text lines "<key>\t<decimal>\n" with the keys "schema", "vocab" and "ngram".
 
 struct FeVersion {
-    int schema;
-    int vocab;
-    int ngram;
+  int schema;
+  int vocab;
+  int ngram;
 };
 
 // A new version (free with feVersionFree).
-FeVersion *feVersionCreate(int schema, int vocab, int ngram);
-void feVersionFree(FeVersion **version);
+FeVersion* feVersionCreate(int schema, int vocab, int ngram);
+void feVersionFree(FeVersion** version);
 
 // Reads a version file. Each number is 0 when its key is absent; a key given several times keeps
 // its largest value; unknown keys are ignored. Never NULL. A missing or unreadable file answers
 // all zeros with *err = FE_ERR_OPEN_FILE; an empty file all zeros and 0; a line that does not hold
 // a key, a tab and a decimal number sets FE_ERR_VERSION_MALFORMED but what could be read is kept.
-FeVersion *feReadVersion(const char *path, int *err);
+FeVersion* feReadVersion(const char* path, int* err);
 
 // Writes the lines schema, vocab, ngram (only those greater than 0), atomically: a temporary file
 // beside `path` is written, flushed to disk and renamed over it, so a crash leaves either the old
 // file or the new one. FE_ERR_WRITE_FILE when it cannot be written. Answers true on success.
-bool feWriteVersion(const FeVersion *version, const char *path, int *err);
+bool feWriteVersion(const FeVersion* version, const char* path, int* err);
 
 // True when all three numbers agree.
-bool feVersionEquals(const FeVersion *a, const FeVersion *b);
+bool feVersionEquals(const FeVersion* a, const FeVersion* b);
 
 // ---------------------------------------------------------------------------------------------
 // Opening the user's database
@@ -79,9 +79,8 @@ bool feVersionEquals(const FeVersion *a, const FeVersion *b);
 //     old vocabulary, or main.ver could not be written (FE_ERR_WRITE_FILE).
 // When main.ver is missing or unreadable the schema is read from the database itself, so the
 // user's words are upgraded and kept rather than replaced by a fresh copy.
-sqlite3 *feInitializeDatabase(const char *mainVerPath, const char *mainDbPath,
-                              const char *referenceVerPath, const char *referenceDbPath,
-                              sqlite3 *cacheDb, int *err);
+sqlite3* feInitializeDatabase(const char* mainVerPath, const char* mainDbPath, const char* referenceVerPath,
+                              const char* referenceDbPath, sqlite3* cacheDb, int* err);
 
 // ---------------------------------------------------------------------------------------------
 // Steps of feInitializeDatabase, usable on their own (tests, tools)
@@ -91,20 +90,20 @@ sqlite3 *feInitializeDatabase(const char *mainVerPath, const char *mainDbPath,
 // locked the copy is retried a bounded number of times (about five seconds in all), then fails.
 // FE_ERR_DB_NOT_FOUND when the source cannot be opened, FE_ERR_DB_BROKEN when it is not a
 // database or the copy fails or times out; `dest` is unchanged on failure. True on success.
-bool copyDatabaseFromPath(sqlite3 *dest, const char *sourcePath, int *err);
+bool copyDatabaseFromPath(sqlite3* dest, const char* sourcePath, int* err);
 // The same with the retry bound and the pause between retries given (tests use short ones).
-bool copyDatabaseFromPathWithRetries(sqlite3 *dest, const char *sourcePath, int maxBusyRetries,
-                                     int retrySleepMs, int *err);
+bool copyDatabaseFromPathWithRetries(sqlite3* dest, const char* sourcePath, int maxBusyRetries, int retrySleepMs,
+                                     int* err);
 
 // The schema held by the open database, read from its tables: 0 when it has no vocab table, 1, 2
 // or 3 for those layouts, -1 for a vocab table of any other layout.
-int detectSchema(sqlite3 *db);
+int detectSchema(sqlite3* db);
 
 // Runs the schema steps from `from` towards `to` one at a time (1→2, 2→3); a step from any other
 // number stops. Answers the schema reached.
-int upgradeSchema(int from, int to, sqlite3 *db);
-void version1to2(sqlite3 *db);
-void version2to3(sqlite3 *db);
+int upgradeSchema(int from, int to, sqlite3* db);
+void version1to2(sqlite3* db);
+void version2to3(sqlite3* db);
 
 // Merges the vocabulary of the schema-3 database at `referencePath` into the user's database:
 // the reference's words and ids replace the old ones; the user's flags, the words with a positive
@@ -113,37 +112,37 @@ void version2to3(sqlite3 *db);
 // total recomputed. One transaction: on any error nothing changes. FE_ERR_DB_NOT_FOUND
 // when the reference cannot be opened, FE_ERR_BACKUP_MALFORMED when it cannot be attached or holds
 // no schema-3 vocab table. True on success.
-bool upgradeVocab(sqlite3 *db, const char *referencePath, int *err);
+bool upgradeVocab(sqlite3* db, const char* referencePath, int* err);
 
 // Drops vocab, freqs, ngrams and ngramsWords in one transaction.
-void clearSchema(sqlite3 *db);
+void clearSchema(sqlite3* db);
 // Drops the cached word-shape trees ("trees", "stores") of a cache database; NULL is ignored.
-void clearSerializationTables(sqlite3 *cacheDb);
+void clearSerializationTables(sqlite3* cacheDb);
 
 // "CREATE TABLE IF NOT EXISTS cache (key STRING, value INTEGER);"
-void createCacheTable(sqlite3 *db);
+void createCacheTable(sqlite3* db);
 // Drops and recreates the two triggers that keep the static_freq_cache row equal to the live
 // static total as words are inserted, deleted and undeleted.
-void createVocabTriggers(sqlite3 *db);
-void dropVocabTriggers(sqlite3 *db);
+void createVocabTriggers(sqlite3* db);
+void dropVocabTriggers(sqlite3* db);
 // Sets the static_freq_cache row to the current live static total (inserting it if missing).
-void recomputeStaticFreqCache(sqlite3 *db);
+void recomputeStaticFreqCache(sqlite3* db);
 
 // ---------------------------------------------------------------------------------------------
 // SQL helpers shared by the lexicon files (schema, vocab, userdata)
 
 // Runs SQL and answers SQLite's result code instead of stopping: for statements whose failure is
 // an expected condition (a locked or broken file) rather than a bug.
-int execStatus(sqlite3 *db, const char *sql);
+int execStatus(sqlite3* db, const char* sql);
 // Prepares one statement; a failure is fatal.
-sqlite3_stmt *prepareStatement(sqlite3 *db, const char *sql);
+sqlite3_stmt* prepareStatement(sqlite3* db, const char* sql);
 // Steps a statement that returns no rows (fatal unless SQLITE_DONE), then resets it and clears
 // its bindings.
-void stepDone(sqlite3_stmt *stmt);
+void stepDone(sqlite3_stmt* stmt);
 // Finalises a statement (NULL is ignored) and sets the pointer to NULL.
-void finalizeStatement(sqlite3_stmt **stmt);
+void finalizeStatement(sqlite3_stmt** stmt);
 // The first column of the first row of a query as an integer (0 when NULL or no row).
-int64_t queryInt(sqlite3 *db, const char *sql);
+int64_t queryInt(sqlite3* db, const char* sql);
 
 // ---------------------------------------------------------------------------------------------
 // Writing a reference database (used by the language-data tool)
@@ -163,27 +162,25 @@ struct FeLexiconWriter;
 
 // Creates the database at `path`, replacing any file there. NULL with FE_ERR_DB_NOT_FOUND or
 // FE_ERR_DB_BROKEN when it cannot be created.
-FeLexiconWriter *feLexiconWriterCreate(const char *path, int *err);
+FeLexiconWriter* feLexiconWriterCreate(const char* path, int* err);
 
 // Adds a word (stored in NFC) with its reference frequency and flags (FE_VOCAB_FLAG_…). Answers
 // its word id (1, 2, … in the order added), or -1 when the text is empty, not valid UTF-8 or
 // already added (no error code: the caller's input is at fault), or on a write error (code set).
-int feLexiconWriterAddWord(FeLexiconWriter *writer, const char *text, int staticFreq, int flags,
-                           int *err);
+int feLexiconWriterAddWord(FeLexiconWriter* writer, const char* text, int staticFreq, int flags, int* err);
 
 // The ids of the three most likely next words of `wordID` (0 for none). False when `wordID` or a
 // non-zero next id is not a word of this writer.
-bool feLexiconWriterSetNextWords(FeLexiconWriter *writer, int wordID, int next1, int next2,
-                                 int next3, int *err);
+bool feLexiconWriterSetNextWords(FeLexiconWriter* writer, int wordID, int next1, int next2, int next3, int* err);
 
 // The word's emoji scores (the blob, stored as given; NULL for none) and the emoji that the word
 // itself stands for (UTF-8; NULL for none). False when `wordID` is not a word of this writer.
-bool feLexiconWriterSetEmoji(FeLexiconWriter *writer, int wordID, const void *emojiBlob,
-                             size_t emojiBlobLength, const char *emojiSynonym, int *err);
+bool feLexiconWriterSetEmoji(FeLexiconWriter* writer, int wordID, const void* emojiBlob, size_t emojiBlobLength,
+                             const char* emojiSynonym, int* err);
 
 // Stores the live static total, creates the triggers and the case-insensitive index, commits and
 // closes. True on success; the writer accepts nothing more afterwards.
-bool feLexiconWriterFinish(FeLexiconWriter *writer, int *err);
+bool feLexiconWriterFinish(FeLexiconWriter* writer, int* err);
 
 // Frees the writer; one that did not finish rolls back and deletes its file.
-void feLexiconWriterFree(FeLexiconWriter **writer);
+void feLexiconWriterFree(FeLexiconWriter** writer);

@@ -23,314 +23,295 @@ namespace {
 // ---------------------------------------------------------------------------------------------
 // Text helpers
 
-const char *moduleLanguage(const FeLanguageModule *module) {
-    return module->layout != nullptr && module->layout->language != nullptr
-               ? module->layout->language
-               : "";
+const char* moduleLanguage(const FeLanguageModule* module) {
+  return module->layout != nullptr && module->layout->language != nullptr ? module->layout->language : "";
 }
 
 // The text with its first code point lower-cased (ICU, in `locale`) when that code point is an
 // upper-case letter; empty when it is not (the caller then has nothing more to try).
-std::string lowerFirstIfUpper(const char *text, const char *locale) {
-    const int32_t length = static_cast<int32_t>(strlen(text));
-    int32_t end = 0;
-    UChar32 first = 0;
-    U8_NEXT(text, end, length, first);
-    if (first < 0 || !feIsUpperCaseLetter(first)) return std::string();
-    char *lowered = feUTF8LowerFirstCharacter(text, locale);
-    FE_ASSERT(lowered != nullptr);
-    std::string out = lowered;
-    free(lowered);
-    return out;
+std::string lowerFirstIfUpper(const char* text, const char* locale) {
+  const int32_t length = static_cast<int32_t>(strlen(text));
+  int32_t end = 0;
+  UChar32 first = 0;
+  U8_NEXT(text, end, length, first);
+  if (first < 0 || !feIsUpperCaseLetter(first)) return std::string();
+  char* lowered = feUTF8LowerFirstCharacter(text, locale);
+  FE_ASSERT(lowered != nullptr);
+  std::string out = lowered;
+  free(lowered);
+  return out;
 }
 
-void appendCodePoint(std::u16string &out, UChar32 c) {
-    UChar units[3];
-    const int32_t n = feUTF16FromCodePoint(c, units);
-    out.append(reinterpret_cast<const char16_t *>(units), n);
+void appendCodePoint(std::u16string& out, UChar32 c) {
+  UChar units[3];
+  const int32_t n = feUTF16FromCodePoint(c, units);
+  out.append(reinterpret_cast<const char16_t*>(units), n);
 }
 
 // Appends c, upper-cased in `locale` when `upper` (ICU's full mapping: "ß" becomes "SS").
-void appendCased(std::u16string &out, UChar32 c, bool upper, const char *locale) {
-    if (!upper) {
-        appendCodePoint(out, c);
-        return;
-    }
-    UChar units[3];
-    if (feUTF16FromCodePoint(c, units) == 0) return;
-    UChar *mapped = feUTF16ToUpper(units, locale);
-    out.append(reinterpret_cast<const char16_t *>(mapped));
-    free(mapped);
+void appendCased(std::u16string& out, UChar32 c, bool upper, const char* locale) {
+  if (!upper) {
+    appendCodePoint(out, c);
+    return;
+  }
+  UChar units[3];
+  if (feUTF16FromCodePoint(c, units) == 0) return;
+  UChar* mapped = feUTF16ToUpper(units, locale);
+  out.append(reinterpret_cast<const char16_t*>(mapped));
+  free(mapped);
 }
 
-char *toUTF8(const std::u16string &text) {
-    return feUTF16ToUTF8(reinterpret_cast<const UChar *>(text.c_str()));
-}
+char* toUTF8(const std::u16string& text) { return feUTF16ToUTF8(reinterpret_cast<const UChar*>(text.c_str())); }
 
 // ---------------------------------------------------------------------------------------------
 // Word probability parts
 
 // The key [n, the n - 1 ids before the history's final element, value] into `out`
 // (FE_MAX_NGRAM + 1 slots); false when the history is shorter than n.
-bool baseNgramInto(const FeNgram *history, int n, uint32_t value, FeNgram *out) {
-    if (history == nullptr || n < 1 || static_cast<int>(history[0]) < n) return false;
-    const int length = static_cast<int>(history[0]);
-    out[0] = static_cast<uint32_t>(n);
-    for (int i = 1; i < n; ++i) out[i] = history[length - n + i];
-    out[n] = value;
-    return true;
+bool baseNgramInto(const FeNgram* history, int n, uint32_t value, FeNgram* out) {
+  if (history == nullptr || n < 1 || static_cast<int>(history[0]) < n) return false;
+  const int length = static_cast<int>(history[0]);
+  out[0] = static_cast<uint32_t>(n);
+  for (int i = 1; i < n; ++i) out[i] = history[length - n + i];
+  out[n] = value;
+  return true;
 }
 
-int wordIdOfToken(FeVocab *vocab, const char *token) {
-    FeVocabEntry *entry = feVocabMatch(vocab, token, true);
-    const int id = entry != nullptr ? entry->wordID : 0;
-    feVocabEntryFree(&entry);
-    return id;
+int wordIdOfToken(FeVocab* vocab, const char* token) {
+  FeVocabEntry* entry = feVocabMatch(vocab, token, true);
+  const int id = entry != nullptr ? entry->wordID : 0;
+  feVocabEntryFree(&entry);
+  return id;
 }
 
-double unigramProb(const FeVocab *vocab, const FeVocabEntry *entry) {
-    if (vocab == nullptr || vocab->staticTotal <= 0) return 0.0;
-    return static_cast<double>(entry->staticFreq) / static_cast<double>(vocab->staticTotal);
+double unigramProb(const FeVocab* vocab, const FeVocabEntry* entry) {
+  if (vocab == nullptr || vocab->staticTotal <= 0) return 0.0;
+  return static_cast<double>(entry->staticFreq) / static_cast<double>(vocab->staticTotal);
 }
 
-double userProb(const FeVocab *vocab, const FeDisambiguateParams *params,
-                const FeVocabEntry *entry) {
-    if (vocab == nullptr || vocab->userTotal < 1 || entry->mutableFreq <= 0) return 0.0;
-    const double b = params->backoff;
-    const double divisor = std::max(static_cast<double>(vocab->userTotal),
-                                    static_cast<double>(params->userTotalFloor));
-    return entry->mutableFreq / divisor * b * b * b;
+double userProb(const FeVocab* vocab, const FeDisambiguateParams* params, const FeVocabEntry* entry) {
+  if (vocab == nullptr || vocab->userTotal < 1 || entry->mutableFreq <= 0) return 0.0;
+  const double b = params->backoff;
+  const double divisor = std::max(static_cast<double>(vocab->userTotal), static_cast<double>(params->userTotalFloor));
+  return entry->mutableFreq / divisor * b * b * b;
 }
 
 // The unigram-and-user probability that weighs a context token's evidence for a module.
-double contextWordProb(const FeVocab *vocab, const FeDisambiguateParams *params,
-                       const FeVocabEntry *entry) {
-    const double w = params->userWeight;
-    const double b = params->backoff;
-    return (1.0 - w) * unigramProb(vocab, entry) * b * b * b + w * userProb(vocab, params, entry);
+double contextWordProb(const FeVocab* vocab, const FeDisambiguateParams* params, const FeVocabEntry* entry) {
+  const double w = params->userWeight;
+  const double b = params->backoff;
+  return (1.0 - w) * unigramProb(vocab, entry) * b * b * b + w * userProb(vocab, params, entry);
 }
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // History keys
 
-FeNgram *ngramFromHistory(FeLanguageModule *module, char *const *tokens, int nTokens,
-                          uint32_t value, int n, bool lowerFirst) {
-    if (n < 1 || nTokens < n - 1) return nullptr;
-    FeNgram *ngram = feNgramCreate(static_cast<uint32_t>(n));
-    for (int i = 1; i < n; ++i) {
-        const char *token = tokens[nTokens - (n - 1) + (i - 1)];
-        std::string lowered;
-        if (lowerFirst) lowered = lowerFirstIfUpper(token, moduleLanguage(module));
-        ngram[i] = static_cast<uint32_t>(
-            wordIdOfToken(module->vocab, lowered.empty() ? token : lowered.c_str()));
-    }
-    ngram[n] = value;
-    return ngram;
+FeNgram* ngramFromHistory(FeLanguageModule* module, char* const* tokens, int nTokens, uint32_t value, int n,
+                          bool lowerFirst) {
+  if (n < 1 || nTokens < n - 1) return nullptr;
+  FeNgram* ngram = feNgramCreate(static_cast<uint32_t>(n));
+  for (int i = 1; i < n; ++i) {
+    const char* token = tokens[nTokens - (n - 1) + (i - 1)];
+    std::string lowered;
+    if (lowerFirst) lowered = lowerFirstIfUpper(token, moduleLanguage(module));
+    ngram[i] = static_cast<uint32_t>(wordIdOfToken(module->vocab, lowered.empty() ? token : lowered.c_str()));
+  }
+  ngram[n] = value;
+  return ngram;
 }
 
-FeNgram *ngramFromBaseNgram(const FeNgram *ngram, int n, uint32_t value) {
-    if (ngram == nullptr || n < 1 || static_cast<int>(ngram[0]) < n) return nullptr;
-    FeNgram *out = feNgramCreate(static_cast<uint32_t>(n));
-    baseNgramInto(ngram, n, value, out);
-    return out;
+FeNgram* ngramFromBaseNgram(const FeNgram* ngram, int n, uint32_t value) {
+  if (ngram == nullptr || n < 1 || static_cast<int>(ngram[0]) < n) return nullptr;
+  FeNgram* out = feNgramCreate(static_cast<uint32_t>(n));
+  baseNgramInto(ngram, n, value, out);
+  return out;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Probabilities
 
-float languageModelEvaluate(FeLanguageModule *module, const FeDisambiguateParams *params,
-                            const FeVocabEntry *entry, const FeNgram *history1,
-                            const FeNgram *history2) {
-    const FeVocab *vocab = module->vocab;
-    const double b = params->backoff;
-    const double unigram = unigramProb(vocab, entry);
-    double p;
-    if (module->ngrams == nullptr) {
-        p = unigram * b * b * b;
-    } else {
-        double logP = std::log(unigram);
-        int order = 1;
-        const uint32_t id = static_cast<uint32_t>(entry->wordID);
-        for (int k = 2; k <= 4; ++k) {
-            FeNgram key1[FE_MAX_NGRAM + 1];
-            FeNgram key2[FE_MAX_NGRAM + 1];
-            const bool has1 = baseNgramInto(history1, k, id, key1);
-            const bool has2 = baseNgramInto(history2, k, id, key2);
-            if (!has1 && !has2) break; // the history is exhausted
-            bool found1 = false;
-            bool found2 = false;
-            const float v1 = has1 ? feNgramQuery(module->ngrams, key1, &found1) : 0.0f;
-            const float v2 = has2 ? feNgramQuery(module->ngrams, key2, &found2) : 0.0f;
-            if (!found1 && !found2) break;
-            logP = found1 && found2 ? std::max(v1, v2) : (found1 ? v1 : v2);
-            order = k;
-        }
-        p = std::exp(logP + (4 - order) * cachedLog(params->backoff));
+float languageModelEvaluate(FeLanguageModule* module, const FeDisambiguateParams* params, const FeVocabEntry* entry,
+                            const FeNgram* history1, const FeNgram* history2) {
+  const FeVocab* vocab = module->vocab;
+  const double b = params->backoff;
+  const double unigram = unigramProb(vocab, entry);
+  double p;
+  if (module->ngrams == nullptr) {
+    p = unigram * b * b * b;
+  } else {
+    double logP = std::log(unigram);
+    int order = 1;
+    const uint32_t id = static_cast<uint32_t>(entry->wordID);
+    for (int k = 2; k <= 4; ++k) {
+      FeNgram key1[FE_MAX_NGRAM + 1];
+      FeNgram key2[FE_MAX_NGRAM + 1];
+      const bool has1 = baseNgramInto(history1, k, id, key1);
+      const bool has2 = baseNgramInto(history2, k, id, key2);
+      if (!has1 && !has2) break;  // the history is exhausted
+      bool found1 = false;
+      bool found2 = false;
+      const float v1 = has1 ? feNgramQuery(module->ngrams, key1, &found1) : 0.0f;
+      const float v2 = has2 ? feNgramQuery(module->ngrams, key2, &found2) : 0.0f;
+      if (!found1 && !found2) break;
+      logP = found1 && found2 ? std::max(v1, v2) : (found1 ? v1 : v2);
+      order = k;
     }
-    const double w = params->userWeight;
-    return static_cast<float>((1.0 - w) * p + w * userProb(vocab, params, entry));
+    p = std::exp(logP + (4 - order) * cachedLog(params->backoff));
+  }
+  const double w = params->userWeight;
+  return static_cast<float>((1.0 - w) * p + w * userProb(vocab, params, entry));
 }
 
-float *evaluateNextLangProb(FeDisambiguator *engine, const FeDisambiguateParams *params,
-                            char *const *tokens, int nTokens) {
-    const int N = engine->nLanguageModules;
-    if (N <= 0) return nullptr;
-    float *weights = static_cast<float *>(calloc(N, sizeof(float)));
-    FE_ASSERT(weights != nullptr);
-    if (N == 1) {
-        weights[0] = 1.0f;
-        return weights;
-    }
-
-    // Token k of n (k = 1 for the oldest) weighs 0.9^k / (0.9 + ... + 0.9^n).
-    double tokenNorm = 0.0;
-    for (int k = 1; k <= nTokens; ++k) tokenNorm += std::pow(0.9, k);
-    std::vector<double> evidence(N, 0.0);
-    bool anyEvidence = false;
-    for (int k = 1; k <= nTokens; ++k) {
-        const double tokenWeight = std::pow(0.9, k) / tokenNorm;
-        const char *token = tokens[k - 1];
-        for (int m = 0; m < N; ++m) {
-            FeLanguageModule *module = engine->languageModules[m];
-            double best = 0.0;
-            FeVocabEntry *exact = feVocabMatch(module->vocab, token, true);
-            if (exact != nullptr) best = tokenWeight * contextWordProb(module->vocab, params, exact);
-            feVocabEntryFree(&exact);
-            const std::string lowered = lowerFirstIfUpper(token, moduleLanguage(module));
-            if (!lowered.empty()) {
-                FeVocabEntry *lower = feVocabMatch(module->vocab, lowered.c_str(), true);
-                if (lower != nullptr)
-                    best = std::max(best, tokenWeight * contextWordProb(module->vocab, params, lower));
-                feVocabEntryFree(&lower);
-            }
-            if (best > 0.0) {
-                evidence[m] += best;
-                anyEvidence = true;
-            }
-        }
-    }
-    if (!anyEvidence) {
-        for (double &e : evidence) e = 1.0 / N;
-    }
-
-    const double share = 0.1 / (N - 1);
-    double total = 0.0;
-    std::vector<double> mixed(N, 0.0);
-    for (int l = 0; l < N; ++l) {
-        for (int m = 0; m < N; ++m) mixed[l] += evidence[m] * (m == l ? 0.9 : share);
-        total += mixed[l];
-    }
-    for (int l = 0; l < N; ++l) weights[l] = static_cast<float>(mixed[l] / total);
+float* evaluateNextLangProb(FeDisambiguator* engine, const FeDisambiguateParams* params, char* const* tokens,
+                            int nTokens) {
+  const int N = engine->nLanguageModules;
+  if (N <= 0) return nullptr;
+  float* weights = static_cast<float*>(calloc(N, sizeof(float)));
+  FE_ASSERT(weights != nullptr);
+  if (N == 1) {
+    weights[0] = 1.0f;
     return weights;
+  }
+
+  // Token k of n (k = 1 for the oldest) weighs 0.9^k / (0.9 + ... + 0.9^n).
+  double tokenNorm = 0.0;
+  for (int k = 1; k <= nTokens; ++k) tokenNorm += std::pow(0.9, k);
+  std::vector<double> evidence(N, 0.0);
+  bool anyEvidence = false;
+  for (int k = 1; k <= nTokens; ++k) {
+    const double tokenWeight = std::pow(0.9, k) / tokenNorm;
+    const char* token = tokens[k - 1];
+    for (int m = 0; m < N; ++m) {
+      FeLanguageModule* module = engine->languageModules[m];
+      double best = 0.0;
+      FeVocabEntry* exact = feVocabMatch(module->vocab, token, true);
+      if (exact != nullptr) best = tokenWeight * contextWordProb(module->vocab, params, exact);
+      feVocabEntryFree(&exact);
+      const std::string lowered = lowerFirstIfUpper(token, moduleLanguage(module));
+      if (!lowered.empty()) {
+        FeVocabEntry* lower = feVocabMatch(module->vocab, lowered.c_str(), true);
+        if (lower != nullptr) best = std::max(best, tokenWeight * contextWordProb(module->vocab, params, lower));
+        feVocabEntryFree(&lower);
+      }
+      if (best > 0.0) {
+        evidence[m] += best;
+        anyEvidence = true;
+      }
+    }
+  }
+  if (!anyEvidence) {
+    for (double& e : evidence) e = 1.0 / N;
+  }
+
+  const double share = 0.1 / (N - 1);
+  double total = 0.0;
+  std::vector<double> mixed(N, 0.0);
+  for (int l = 0; l < N; ++l) {
+    for (int m = 0; m < N; ++m) mixed[l] += evidence[m] * (m == l ? 0.9 : share);
+    total += mixed[l];
+  }
+  for (int l = 0; l < N; ++l) weights[l] = static_cast<float>(mixed[l] / total);
+  return weights;
 }
 
-float evaluateProbability(FeLanguageModule *module, const FeUserInputGroup *taps,
-                          const FeDisambiguateParams *params, const FeNgram *history1,
-                          const FeNgram *history2, const FeVocabEntry *entry, float *outPW,
-                          float *outPEgivenW, float minProb, float *outPEgivenW2) {
-    const float pW = languageModelEvaluate(module, params, entry, history1, history2);
-    if (outPW != nullptr) *outPW = pW;
-    if (outPEgivenW != nullptr) *outPEgivenW = -1.0f;
-    if (outPEgivenW2 != nullptr) *outPEgivenW2 = -1.0f;
-    if (!(pW >= minProb)) return -1.0f; // also rejects NaN
+float evaluateProbability(FeLanguageModule* module, const FeUserInputGroup* taps, const FeDisambiguateParams* params,
+                          const FeNgram* history1, const FeNgram* history2, const FeVocabEntry* entry, float* outPW,
+                          float* outPEgivenW, float minProb, float* outPEgivenW2) {
+  const float pW = languageModelEvaluate(module, params, entry, history1, history2);
+  if (outPW != nullptr) *outPW = pW;
+  if (outPEgivenW != nullptr) *outPEgivenW = -1.0f;
+  if (outPEgivenW2 != nullptr) *outPEgivenW2 = -1.0f;
+  if (!(pW >= minProb)) return -1.0f;  // also rejects NaN
 
-    const float t = params->tightWeight;
-    const float bound = minProb / pW;
-    float l1 = 0.0f;
-    float l2 = 0.0f;
-    if (t < 1.0f)
-        l1 = feHMMEvaluate(&params->hmm1, taps, module->layout, entry->text, nullptr, nullptr,
-                           bound, params->aspectRatio);
-    if (t > 0.0f)
-        l2 = feHMMEvaluate(&params->hmm2, taps, module->layout, entry->text, nullptr, nullptr,
-                           bound, params->aspectRatio);
-    if (outPEgivenW != nullptr) *outPEgivenW = l1;
-    if (outPEgivenW2 != nullptr) *outPEgivenW2 = l2;
-    if (l1 >= 0.0f || l2 >= 0.0f) {
-        return pW * (std::max(l1, 0.0f) * (1.0f - t) + std::max(l2, 0.0f) * t);
-    }
-    return -1.0f;
+  const float t = params->tightWeight;
+  const float bound = minProb / pW;
+  float l1 = 0.0f;
+  float l2 = 0.0f;
+  if (t < 1.0f)
+    l1 = feHMMEvaluate(&params->hmm1, taps, module->layout, entry->text, nullptr, nullptr, bound, params->aspectRatio);
+  if (t > 0.0f)
+    l2 = feHMMEvaluate(&params->hmm2, taps, module->layout, entry->text, nullptr, nullptr, bound, params->aspectRatio);
+  if (outPEgivenW != nullptr) *outPEgivenW = l1;
+  if (outPEgivenW2 != nullptr) *outPEgivenW2 = l2;
+  if (l1 >= 0.0f || l2 >= 0.0f) {
+    return pW * (std::max(l1, 0.0f) * (1.0f - t) + std::max(l2, 0.0f) * t);
+  }
+  return -1.0f;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Fitting candidates to the taps
 
-bool reconcileModifiersAndPreciseChars(FeLanguageModule *module, FeVocabEntry *entry,
-                                       const FeUserInputGroup *taps) {
-    const FeKeyboardLayout *layout = module->layout;
-    const char *locale = moduleLanguage(module);
-    UChar *word16 = feUTF16FromUTF8(entry->text);
-    if (word16 == nullptr) return false;
-    UChar *nfd = feUTF16ToNFDNorm(word16);
-    free(word16);
-    std::vector<UChar32> word;
-    for (int32_t i = 0; nfd[i] != 0;) {
-        UChar32 c;
-        U16_NEXT_UNSAFE(nfd, i, c);
-        word.push_back(c);
-    }
-    free(nfd);
+bool reconcileModifiersAndPreciseChars(FeLanguageModule* module, FeVocabEntry* entry, const FeUserInputGroup* taps) {
+  const FeKeyboardLayout* layout = module->layout;
+  const char* locale = moduleLanguage(module);
+  UChar* word16 = feUTF16FromUTF8(entry->text);
+  if (word16 == nullptr) return false;
+  UChar* nfd = feUTF16ToNFDNorm(word16);
+  free(word16);
+  std::vector<UChar32> word;
+  for (int32_t i = 0; nfd[i] != 0;) {
+    UChar32 c;
+    U16_NEXT_UNSAFE(nfd, i, c);
+    word.push_back(c);
+  }
+  free(nfd);
 
-    const int T = taps != nullptr ? taps->count : 0;
-    const size_t m = word.size();
-    // Grows as needed: a precise character outside the BMP takes two units per tap.
-    std::u16string out;
-    out.reserve(T + 2 * m + 1);
-    UChar32 pending = -1;
-    bool allShifted = true;
-    size_t wi = 0;
-    for (int k = 0; wi < m || k < T; ++k) {
-        UChar32 emitted = -1;
-        const FeUserInput *tap = k < T ? &taps->inputs[k] : nullptr;
-        if (tap != nullptr && tap->preciseChar != 0 &&
-            !feKeyboardLayoutGetPosition(layout, tap->preciseChar, nullptr)) {
-            // A digit or symbol from another key page goes in as typed.
-            emitted = tap->preciseChar;
-            pending = tap->preciseChar;
-        } else if (wi < m) {
-            const UChar32 c = word[wi++];
-            if (c == pending) {
-                pending = -1; // already put in by its precise tap
-            } else {
-                const UChar32 lower = u_tolower(c);
-                if (!u_hasBinaryProperty(lower, UCHAR_ALPHABETIC) &&
-                    !u_hasBinaryProperty(lower, UCHAR_DIACRITIC) &&
-                    !feKeyboardLayoutGetPosition(layout, lower, nullptr) &&
-                    !feHMMIsOmittable(lower)) {
-                    return false;
-                }
-                emitted = c;
-            }
+  const int T = taps != nullptr ? taps->count : 0;
+  const size_t m = word.size();
+  // Grows as needed: a precise character outside the BMP takes two units per tap.
+  std::u16string out;
+  out.reserve(T + 2 * m + 1);
+  UChar32 pending = -1;
+  bool allShifted = true;
+  size_t wi = 0;
+  for (int k = 0; wi < m || k < T; ++k) {
+    UChar32 emitted = -1;
+    const FeUserInput* tap = k < T ? &taps->inputs[k] : nullptr;
+    if (tap != nullptr && tap->preciseChar != 0 && !feKeyboardLayoutGetPosition(layout, tap->preciseChar, nullptr)) {
+      // A digit or symbol from another key page goes in as typed.
+      emitted = tap->preciseChar;
+      pending = tap->preciseChar;
+    } else if (wi < m) {
+      const UChar32 c = word[wi++];
+      if (c == pending) {
+        pending = -1;  // already put in by its precise tap
+      } else {
+        const UChar32 lower = u_tolower(c);
+        if (!u_hasBinaryProperty(lower, UCHAR_ALPHABETIC) && !u_hasBinaryProperty(lower, UCHAR_DIACRITIC) &&
+            !feKeyboardLayoutGetPosition(layout, lower, nullptr) && !feHMMIsOmittable(lower)) {
+          return false;
         }
-        if (emitted < 0) continue;
-        const bool upper = tap != nullptr ? tap->modifier.shifted != 0 : allShifted;
-        if (!upper) allShifted = false;
-        appendCased(out, emitted, upper, locale);
+        emitted = c;
+      }
     }
+    if (emitted < 0) continue;
+    const bool upper = tap != nullptr ? tap->modifier.shifted != 0 : allShifted;
+    if (!upper) allShifted = false;
+    appendCased(out, emitted, upper, locale);
+  }
 
-    UChar *nfc = feUTF16ToNFCNorm(reinterpret_cast<const UChar *>(out.c_str()));
-    char *text = feUTF16ToUTF8(nfc);
-    free(nfc);
-    free(entry->text);
-    entry->text = text;
-    return true;
+  UChar* nfc = feUTF16ToNFCNorm(reinterpret_cast<const UChar*>(out.c_str()));
+  char* text = feUTF16ToUTF8(nfc);
+  free(nfc);
+  free(entry->text);
+  entry->text = text;
+  return true;
 }
 
-char *stringifyInputGroup(FeLanguageModule *module, const FeUserInputGroup *taps,
-                          float aspectRatio) {
-    std::u16string out;
-    const char *locale = moduleLanguage(module);
-    for (int k = 0; taps != nullptr && k < taps->count; ++k) {
-        const FeUserInput &tap = taps->inputs[k];
-        const UChar32 c = tap.preciseChar != 0
-                              ? tap.preciseChar
-                              : feKeyboardLayoutGetNearestGlyph(module->layout, tap.pos, aspectRatio);
-        if (c == 0) continue;
-        appendCased(out, c, tap.modifier.shifted != 0, locale);
-    }
-    return toUTF8(out);
+char* stringifyInputGroup(FeLanguageModule* module, const FeUserInputGroup* taps, float aspectRatio) {
+  std::u16string out;
+  const char* locale = moduleLanguage(module);
+  for (int k = 0; taps != nullptr && k < taps->count; ++k) {
+    const FeUserInput& tap = taps->inputs[k];
+    const UChar32 c =
+        tap.preciseChar != 0 ? tap.preciseChar : feKeyboardLayoutGetNearestGlyph(module->layout, tap.pos, aspectRatio);
+    if (c == 0) continue;
+    appendCased(out, c, tap.modifier.shifted != 0, locale);
+  }
+  return toUTF8(out);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -339,115 +320,114 @@ char *stringifyInputGroup(FeLanguageModule *module, const FeUserInputGroup *taps
 namespace {
 
 struct Suffix {
-    const char *text;
-    int frequency;
+  const char* text;
+  int frequency;
 };
 
 // The suffixes a number ending in a (last digit) and v (last two digits) may take.
 std::vector<Suffix> suffixesFor(int a, int v) {
-    std::vector<Suffix> out;
-    const bool teen = v >= 11 && v <= 19;
-    if ((a != 1 && a != 2 && a != 3) || teen) out.push_back({"th", 100000});
-    if (a == 1 && v != 11) out.push_back({"st", 100000});
-    if (a == 2 && v != 12) out.push_back({"nd", 100000});
-    if (a == 3 && v != 13) out.push_back({"rd", 100000});
-    for (const char *s : {"am", "pm", "ers", "s"}) out.push_back({s, 100000});
-    out.push_back({"er", 66666});
-    out.push_back({"ed", 50000});
-    return out;
+  std::vector<Suffix> out;
+  const bool teen = v >= 11 && v <= 19;
+  if ((a != 1 && a != 2 && a != 3) || teen) out.push_back({"th", 100000});
+  if (a == 1 && v != 11) out.push_back({"st", 100000});
+  if (a == 2 && v != 12) out.push_back({"nd", 100000});
+  if (a == 3 && v != 13) out.push_back({"rd", 100000});
+  for (const char* s : {"am", "pm", "ers", "s"}) out.push_back({s, 100000});
+  out.push_back({"er", 66666});
+  out.push_back({"ed", 50000});
+  return out;
 }
 
 // Fills each "%c" of `format` with the next digit.
-std::string formatPhoneNumber(const char *format, const std::vector<std::string> &digits) {
-    std::string out;
-    size_t next = 0;
-    for (const char *p = format; *p != 0; ++p) {
-        if (p[0] == '%' && p[1] == 'c') {
-            out += digits[next++];
-            ++p;
-        } else {
-            out += *p;
-        }
+std::string formatPhoneNumber(const char* format, const std::vector<std::string>& digits) {
+  std::string out;
+  size_t next = 0;
+  for (const char* p = format; *p != 0; ++p) {
+    if (p[0] == '%' && p[1] == 'c') {
+      out += digits[next++];
+      ++p;
+    } else {
+      out += *p;
     }
-    return out;
+  }
+  return out;
 }
 
 // The phone-number format for these digits in `language`, or NULL.
-const char *phoneFormatFor(const char *language, const std::vector<int> &values) {
-    const size_t n = values.size();
-    if (strcmp(language, "en") == 0) {
-        if (n == 11 && values[0] == 1) return "%c (%c%c%c) %c%c%c-%c%c%c%c";
-        if (n == 10 && values[0] >= 2) return "(%c%c%c) %c%c%c-%c%c%c%c";
-        if (n == 7 && values[0] != 0 && values[1] != 1) return "%c%c%c-%c%c%c%c";
-    } else if (strcmp(language, "fr") == 0) {
-        if (n == 10 && values[0] == 0) return "%c%c %c%c %c%c %c%c %c%c";
-    }
-    return nullptr;
+const char* phoneFormatFor(const char* language, const std::vector<int>& values) {
+  const size_t n = values.size();
+  if (strcmp(language, "en") == 0) {
+    if (n == 11 && values[0] == 1) return "%c (%c%c%c) %c%c%c-%c%c%c%c";
+    if (n == 10 && values[0] >= 2) return "(%c%c%c) %c%c%c-%c%c%c%c";
+    if (n == 7 && values[0] != 0 && values[1] != 1) return "%c%c%c-%c%c%c%c";
+  } else if (strcmp(language, "fr") == 0) {
+    if (n == 10 && values[0] == 0) return "%c%c %c%c %c%c %c%c %c%c";
+  }
+  return nullptr;
 }
 
-void insertResult(FeDisambiguatorResults *results, FeDisambiguatorResult *result) {
-    FeDisambiguatorResult *dropped = feInsertSortedDisambiguatorResult(results, result);
-    feDisambiguatorResultFree(&dropped);
+void insertResult(FeDisambiguatorResults* results, FeDisambiguatorResult* result) {
+  FeDisambiguatorResult* dropped = feInsertSortedDisambiguatorResult(results, result);
+  feDisambiguatorResultFree(&dropped);
 }
 
-} // namespace
+}  // namespace
 
-void extraResults(FeLanguageModule *module, FeDisambiguatorResults *results,
-                  const FeUserInputGroup *taps, const FeDisambiguateParams *params,
-                  const FeNgram *history1, const FeNgram *history2) {
-    if (taps == nullptr) return;
-    const char *language = moduleLanguage(module);
-    const int T = taps->count;
-    std::vector<std::string> digits; // UTF-8 of each leading digit
-    std::vector<int> values;
-    int lastTwo = 0; // V mod 100, so that long digit runs cannot overflow
-    for (int k = 0; k < T; ++k) {
-        const UChar32 c = taps->inputs[k].preciseChar;
-        if (c == 0 || !u_isdigit(c)) break;
-        const int value = u_charDigitValue(c);
-        values.push_back(value);
-        lastTwo = (lastTwo * 10 + value) % 100;
-        UChar units[3];
-        feUTF16FromCodePoint(c, units);
-        char *utf8 = feUTF16ToUTF8(units);
-        digits.push_back(utf8);
-        free(utf8);
-    }
-    const int D = static_cast<int>(digits.size());
-    if (D == 0) return;
-    std::string number;
-    for (const std::string &d : digits) number += d;
+void extraResults(FeLanguageModule* module, FeDisambiguatorResults* results, const FeUserInputGroup* taps,
+                  const FeDisambiguateParams* params, const FeNgram* history1, const FeNgram* history2) {
+  if (taps == nullptr) return;
+  const char* language = moduleLanguage(module);
+  const int T = taps->count;
+  std::vector<std::string> digits;  // UTF-8 of each leading digit
+  std::vector<int> values;
+  int lastTwo = 0;  // V mod 100, so that long digit runs cannot overflow
+  for (int k = 0; k < T; ++k) {
+    const UChar32 c = taps->inputs[k].preciseChar;
+    if (c == 0 || !u_isdigit(c)) break;
+    const int value = u_charDigitValue(c);
+    values.push_back(value);
+    lastTwo = (lastTwo * 10 + value) % 100;
+    UChar units[3];
+    feUTF16FromCodePoint(c, units);
+    char* utf8 = feUTF16ToUTF8(units);
+    digits.push_back(utf8);
+    free(utf8);
+  }
+  const int D = static_cast<int>(digits.size());
+  if (D == 0) return;
+  std::string number;
+  for (const std::string& d : digits) number += d;
 
-    if (strcmp(language, "en") == 0 && D < T) {
-        FeUserInputGroup *rest = feCopyAndTruncateInputGroup(taps, D, T);
-        for (const Suffix &suffix : suffixesFor(lastTwo % 10, lastTwo)) {
-            FeVocabEntry *word = feVocabEntryFromText(suffix.text);
-            word->staticFreq = suffix.frequency;
-            float pW = 0, pEgivenW = 0, pEgivenW2 = 0;
-            const float score = evaluateProbability(module, rest, params, history1, history2, word,
-                                                    &pW, &pEgivenW, -1.0f, &pEgivenW2);
-            feVocabEntryFree(&word);
-            FeDisambiguatorResult *result = feDisambiguatorResultCreate(
-                feVocabEntryFromText((number + suffix.text).c_str()), score, language);
-            result->pW = pW;
-            result->pEgivenW = pEgivenW;
-            result->pEgivenW2 = pEgivenW2;
-            insertResult(results, result);
-        }
-        feUserInputGroupFree(&rest);
+  if (strcmp(language, "en") == 0 && D < T) {
+    FeUserInputGroup* rest = feCopyAndTruncateInputGroup(taps, D, T);
+    for (const Suffix& suffix : suffixesFor(lastTwo % 10, lastTwo)) {
+      FeVocabEntry* word = feVocabEntryFromText(suffix.text);
+      word->staticFreq = suffix.frequency;
+      float pW = 0, pEgivenW = 0, pEgivenW2 = 0;
+      const float score =
+          evaluateProbability(module, rest, params, history1, history2, word, &pW, &pEgivenW, -1.0f, &pEgivenW2);
+      feVocabEntryFree(&word);
+      FeDisambiguatorResult* result =
+          feDisambiguatorResultCreate(feVocabEntryFromText((number + suffix.text).c_str()), score, language);
+      result->pW = pW;
+      result->pEgivenW = pEgivenW;
+      result->pEgivenW2 = pEgivenW2;
+      insertResult(results, result);
     }
+    feUserInputGroupFree(&rest);
+  }
 
-    if (D == T) {
-        const char *format = phoneFormatFor(language, values);
-        if (format != nullptr) {
-            FeDisambiguatorResult *result = feDisambiguatorResultCreate(
-                feVocabEntryFromText(formatPhoneNumber(format, digits).c_str()), 1.0f, language);
-            result->pW = 1.0f;
-            result->pEgivenW = 1.0f;
-            result->pEgivenW2 = 1.0f;
-            insertResult(results, result);
-        }
+  if (D == T) {
+    const char* format = phoneFormatFor(language, values);
+    if (format != nullptr) {
+      FeDisambiguatorResult* result =
+          feDisambiguatorResultCreate(feVocabEntryFromText(formatPhoneNumber(format, digits).c_str()), 1.0f, language);
+      result->pW = 1.0f;
+      result->pEgivenW = 1.0f;
+      result->pEgivenW2 = 1.0f;
+      insertResult(results, result);
     }
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -455,18 +435,18 @@ void extraResults(FeLanguageModule *module, FeDisambiguatorResults *results,
 
 namespace {
 int compareDescending(float a, float b) {
-    if (a > b) return -1;
-    if (a < b) return 1;
-    return 0;
+  if (a > b) return -1;
+  if (a < b) return 1;
+  return 0;
 }
-} // namespace
+}  // namespace
 
-int indexScoreTupleCompare(const void *a, const void *b) {
-    return compareDescending(static_cast<const FeIndexScoreTuple *>(a)->score,
-                             static_cast<const FeIndexScoreTuple *>(b)->score);
+int indexScoreTupleCompare(const void* a, const void* b) {
+  return compareDescending(static_cast<const FeIndexScoreTuple*>(a)->score,
+                           static_cast<const FeIndexScoreTuple*>(b)->score);
 }
 
-int compareDisambiguatorResults(const void *a, const void *b) {
-    return compareDescending((*static_cast<FeDisambiguatorResult *const *>(a))->score,
-                             (*static_cast<FeDisambiguatorResult *const *>(b))->score);
+int compareDisambiguatorResults(const void* a, const void* b) {
+  return compareDescending((*static_cast<FeDisambiguatorResult* const*>(a))->score,
+                           (*static_cast<FeDisambiguatorResult* const*>(b))->score);
 }

@@ -24,12 +24,12 @@
 // when fewer than n - 1 tokens exist. Tokens are matched by exact text; with lowerFirst a token
 // whose first character is upper case is matched with that character lower-cased (ICU case
 // mapping in the layout's language). Free with feNgramFree.
-FeNgram *ngramFromHistory(FeLanguageModule *module, char *const *tokens, int nTokens,
-                          uint32_t value, int n, bool lowerFirst);
+FeNgram* ngramFromHistory(FeLanguageModule* module, char* const* tokens, int nTokens, uint32_t value, int n,
+                          bool lowerFirst);
 
 // [n, the n - 1 ids before the key's final element, value], or NULL when the key is shorter
 // than n.
-FeNgram *ngramFromBaseNgram(const FeNgram *ngram, int n, uint32_t value);
+FeNgram* ngramFromBaseNgram(const FeNgram* ngram, int n, uint32_t value);
 
 // ---------------------------------------------------------------------------------------------
 // Probabilities
@@ -41,16 +41,15 @@ FeNgram *ngramFromBaseNgram(const FeNgram *ngram, int n, uint32_t value);
 //   user = mutableFreq / max(user total, userTotalFloor) x backoff^3 when the user total is at
 //          least 1 and the word has a user frequency, else 0.
 // history2 may be NULL.
-float languageModelEvaluate(FeLanguageModule *module, const FeDisambiguateParams *params,
-                            const FeVocabEntry *entry, const FeNgram *history1,
-                            const FeNgram *history2);
+float languageModelEvaluate(FeLanguageModule* module, const FeDisambiguateParams* params, const FeVocabEntry* entry,
+                            const FeNgram* history1, const FeNgram* history2);
 
 // One weight per module of the engine, summing to 1 (a new array, free with free(); NULL without
 // modules). Each module's evidence is the context tokens' unigram-and-user probability in it,
 // older tokens weighing more (0.9^k); each module keeps 0.9 of its own evidence and shares 0.1
 // among the others.
-float *evaluateNextLangProb(FeDisambiguator *engine, const FeDisambiguateParams *params,
-                            char *const *tokens, int nTokens);
+float* evaluateNextLangProb(FeDisambiguator* engine, const FeDisambiguateParams* params, char* const* tokens,
+                            int nTokens);
 
 // The candidate's score without the language weight: pW x ((1 - t) L1 + t L2) with t the tight
 // weight and L1, L2 the tap likelihoods under hmm1 and hmm2 (a likelihood that stopped early
@@ -58,10 +57,9 @@ float *evaluateNextLangProb(FeDisambiguator *engine, const FeDisambiguateParams 
 // model stops once it cannot reach minProb / pW (minProb -1 never stops). The out pointers may be
 // NULL. pEgivenW and pEgivenW2 receive L1 and L2: -1 for a model that stopped early, 0 for one
 // not evaluated (tight weight 0 skips hmm2, 1 skips hmm1); both -1 when pW failed the bound.
-float evaluateProbability(FeLanguageModule *module, const FeUserInputGroup *taps,
-                          const FeDisambiguateParams *params, const FeNgram *history1,
-                          const FeNgram *history2, const FeVocabEntry *entry, float *outPW,
-                          float *outPEgivenW, float minProb, float *outPEgivenW2);
+float evaluateProbability(FeLanguageModule* module, const FeUserInputGroup* taps, const FeDisambiguateParams* params,
+                          const FeNgram* history1, const FeNgram* history2, const FeVocabEntry* entry, float* outPW,
+                          float* outPEgivenW, float minProb, float* outPEgivenW2);
 
 // ---------------------------------------------------------------------------------------------
 // Fitting candidates to the taps
@@ -72,30 +70,27 @@ float evaluateProbability(FeLanguageModule *module, const FeUserInputGroup *taps
 // so far was shifted. False (candidate rejected, text unchanged) when the word holds a character
 // that is neither a letter, a diacritic, on the layout, nor one of "'-_#" (a digit typed precisely
 // passes when the word has that digit there).
-bool reconcileModifiersAndPreciseChars(FeLanguageModule *module, FeVocabEntry *entry,
-                                       const FeUserInputGroup *taps);
+bool reconcileModifiersAndPreciseChars(FeLanguageModule* module, FeVocabEntry* entry, const FeUserInputGroup* taps);
 
 // The taps read literally: each tap's precise character, else the glyph nearest to it, upper case
 // when shifted. New UTF-8 (free with free()).
-char *stringifyInputGroup(FeLanguageModule *module, const FeUserInputGroup *taps,
-                          float aspectRatio);
+char* stringifyInputGroup(FeLanguageModule* module, const FeUserInputGroup* taps, float aspectRatio);
 
 // Inserts the number results into `results`: on an English module, leading precise digits
 // followed by more taps offer the digits with an ordinal or other suffix (1st, 2nd, 11th, 5pm,
 // 90s, ...), scored by the remaining taps; taps that are all digits offer the phone-number formats
 // of English (7, 10 or 11 digits) and French (10 digits), with score 1.
-void extraResults(FeLanguageModule *module, FeDisambiguatorResults *results,
-                  const FeUserInputGroup *taps, const FeDisambiguateParams *params,
-                  const FeNgram *history1, const FeNgram *history2);
+void extraResults(FeLanguageModule* module, FeDisambiguatorResults* results, const FeUserInputGroup* taps,
+                  const FeDisambiguateParams* params, const FeNgram* history1, const FeNgram* history2);
 
 // ---------------------------------------------------------------------------------------------
 // Ordering (qsort comparators, descending score, equal scores compare equal)
 
 struct FeIndexScoreTuple {
-    int index;
-    float score;
+  int index;
+  float score;
 };
 
-int indexScoreTupleCompare(const void *a, const void *b);
+int indexScoreTupleCompare(const void* a, const void* b);
 // Over an array of FeDisambiguatorResult pointers.
-int compareDisambiguatorResults(const void *a, const void *b);
+int compareDisambiguatorResults(const void* a, const void* b);

@@ -10,148 +10,144 @@
 
 namespace {
 
-constexpr const char *kLookupSql =
+constexpr const char* kLookupSql =
     "SELECT text, flags, staticFreq, value as mutableFreq, next1, next2, next3 FROM vocab "
     "LEFT JOIN freqs ON vocab.wordID = freqs.wordID AND freqID = 0 WHERE vocab.wordID = ?";
-constexpr const char *kNocaseMatchSql =
+constexpr const char* kNocaseMatchSql =
     "SELECT vocab.wordID, text, flags, staticFreq, value as mutableFreq, next1, next2, next3 "
     "FROM vocab LEFT JOIN freqs ON vocab.wordID = freqs.wordID AND freqID = 0 "
     "WHERE (text = ? COLLATE NOCASE)";
-constexpr const char *kExactMatchSql =
+constexpr const char* kExactMatchSql =
     "SELECT vocab.wordID, text, flags, staticFreq, value as mutableFreq, next1, next2, next3 "
     "FROM vocab LEFT JOIN freqs ON vocab.wordID = freqs.wordID AND freqID = 0 WHERE text = ?";
-constexpr const char *kNocaseEmojiBlobSql =
+constexpr const char* kNocaseEmojiBlobSql =
     "SELECT emojiblob FROM vocab WHERE (text = ? COLLATE NOCASE) AND emojiblob IS NOT NULL "
     "LIMIT 1;";
-constexpr const char *kExactEmojiBlobSql =
-    "SELECT emojiblob FROM vocab WHERE text = ? AND emojiblob IS NOT NULL;";
-constexpr const char *kSynonymByIdSql =
-    "SELECT emojisynonym FROM vocab WHERE wordID = ? AND emojisynonym IS NOT NULL;";
-constexpr const char *kNocaseSynonymSql =
+constexpr const char* kExactEmojiBlobSql = "SELECT emojiblob FROM vocab WHERE text = ? AND emojiblob IS NOT NULL;";
+constexpr const char* kSynonymByIdSql = "SELECT emojisynonym FROM vocab WHERE wordID = ? AND emojisynonym IS NOT NULL;";
+constexpr const char* kNocaseSynonymSql =
     "SELECT emojisynonym FROM vocab WHERE text = ? COLLATE NOCASE AND emojisynonym IS NOT NULL;";
 
-char *copyText(const unsigned char *text) {
-    const char *source = text != nullptr ? reinterpret_cast<const char *>(text) : "";
-    return feStrdup(source);
+char* copyText(const unsigned char* text) {
+  const char* source = text != nullptr ? reinterpret_cast<const char*>(text) : "";
+  return feStrdup(source);
 }
 
 // Steps a query statement once: true for a row, false when done; anything else is fatal, except
 // an interrupt (the engine object stops a search that way when it goes to the background): the
 // interrupted read answers no row, and the search, told to stop as well, drops its results.
-bool stepRow(sqlite3_stmt *stmt) {
-    int stmtResult = sqlite3_step(stmt);
-    if (stmtResult == SQLITE_INTERRUPT) {
-        sqlite3_reset(stmt);
-        return false;
-    }
-    FE_ASSERT(stmtResult == 100 || stmtResult == 101);
-    return stmtResult == SQLITE_ROW;
+bool stepRow(sqlite3_stmt* stmt) {
+  int stmtResult = sqlite3_step(stmt);
+  if (stmtResult == SQLITE_INTERRUPT) {
+    sqlite3_reset(stmt);
+    return false;
+  }
+  FE_ASSERT(stmtResult == 100 || stmtResult == 101);
+  return stmtResult == SQLITE_ROW;
 }
 
-void resetStatement(sqlite3_stmt *stmt) {
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
+void resetStatement(sqlite3_stmt* stmt) {
+  sqlite3_reset(stmt);
+  sqlite3_clear_bindings(stmt);
 }
 
 // Reads an entry from a row whose columns begin at `first` with text, flags, staticFreq,
 // mutableFreq, next1, next2, next3.
-FeVocabEntry *entryFromRow(sqlite3_stmt *stmt, int wordID, int first) {
-    auto *entry = static_cast<FeVocabEntry *>(feCalloc(1, sizeof(FeVocabEntry)));
-    entry->wordID = wordID;
-    entry->text = copyText(sqlite3_column_text(stmt, first));
-    entry->flags = sqlite3_column_int(stmt, first + 1);
-    entry->staticFreq = sqlite3_column_int(stmt, first + 2);
-    entry->mutableFreq = sqlite3_column_int(stmt, first + 3);  // NULL (no freqs row) reads 0
-    entry->next1 = sqlite3_column_int(stmt, first + 4);
-    entry->next2 = sqlite3_column_int(stmt, first + 5);
-    entry->next3 = sqlite3_column_int(stmt, first + 6);
-    return entry;
+FeVocabEntry* entryFromRow(sqlite3_stmt* stmt, int wordID, int first) {
+  auto* entry = static_cast<FeVocabEntry*>(feCalloc(1, sizeof(FeVocabEntry)));
+  entry->wordID = wordID;
+  entry->text = copyText(sqlite3_column_text(stmt, first));
+  entry->flags = sqlite3_column_int(stmt, first + 1);
+  entry->staticFreq = sqlite3_column_int(stmt, first + 2);
+  entry->mutableFreq = sqlite3_column_int(stmt, first + 3);  // NULL (no freqs row) reads 0
+  entry->next1 = sqlite3_column_int(stmt, first + 4);
+  entry->next2 = sqlite3_column_int(stmt, first + 5);
+  entry->next3 = sqlite3_column_int(stmt, first + 6);
+  return entry;
 }
 
 // The word's id and flags by exact text; false when it is not in the vocabulary.
-bool findWord(sqlite3 *db, const char *text, int *outID, int *outFlags) {
-    sqlite3_stmt *stmt = prepareStatement(db, "SELECT wordID, flags FROM vocab WHERE text = ?");
-    sqlite3_bind_text(stmt, 1, text, -1, SQLITE_STATIC);
-    bool found = stepRow(stmt);
-    if (found) {
-        *outID = sqlite3_column_int(stmt, 0);
-        *outFlags = sqlite3_column_int(stmt, 1);
-    }
-    finalizeStatement(&stmt);
-    return found;
+bool findWord(sqlite3* db, const char* text, int* outID, int* outFlags) {
+  sqlite3_stmt* stmt = prepareStatement(db, "SELECT wordID, flags FROM vocab WHERE text = ?");
+  sqlite3_bind_text(stmt, 1, text, -1, SQLITE_STATIC);
+  bool found = stepRow(stmt);
+  if (found) {
+    *outID = sqlite3_column_int(stmt, 0);
+    *outFlags = sqlite3_column_int(stmt, 1);
+  }
+  finalizeStatement(&stmt);
+  return found;
 }
 
-void setFlags(sqlite3 *db, int wordID, int flags) {
-    sqlite3_stmt *stmt = prepareStatement(db, "UPDATE vocab SET flags = ? WHERE wordID = ?");
-    sqlite3_bind_int(stmt, 1, flags);
-    sqlite3_bind_int(stmt, 2, wordID);
-    stepDone(stmt);
-    finalizeStatement(&stmt);
+void setFlags(sqlite3* db, int wordID, int flags) {
+  sqlite3_stmt* stmt = prepareStatement(db, "UPDATE vocab SET flags = ? WHERE wordID = ?");
+  sqlite3_bind_int(stmt, 1, flags);
+  sqlite3_bind_int(stmt, 2, wordID);
+  stepDone(stmt);
+  finalizeStatement(&stmt);
 }
 
-int insertWord(sqlite3 *db, const char *text) {
-    sqlite3_stmt *stmt =
-        prepareStatement(db, "INSERT INTO vocab (text, staticFreq, flags) VALUES (?, 0, 0)");
-    sqlite3_bind_text(stmt, 1, text, -1, SQLITE_STATIC);
-    stepDone(stmt);
-    finalizeStatement(&stmt);
-    return static_cast<int>(sqlite3_last_insert_rowid(db));
+int insertWord(sqlite3* db, const char* text) {
+  sqlite3_stmt* stmt = prepareStatement(db, "INSERT INTO vocab (text, staticFreq, flags) VALUES (?, 0, 0)");
+  sqlite3_bind_text(stmt, 1, text, -1, SQLITE_STATIC);
+  stepDone(stmt);
+  finalizeStatement(&stmt);
+  return static_cast<int>(sqlite3_last_insert_rowid(db));
 }
 
 // Moves the user frequency of an existing word by delta (never below 0); false when the word had
 // no frequency row.
-bool addToUserFreq(sqlite3 *db, int wordID, int delta) {
-    sqlite3_stmt *stmt = prepareStatement(
-        db, "UPDATE freqs SET value = MAX(value + ? , 0) WHERE wordID = ? AND freqID = ?");
-    sqlite3_bind_int(stmt, 1, delta);
-    sqlite3_bind_int(stmt, 2, wordID);
-    sqlite3_bind_int(stmt, 3, FE_USER_FREQ_ID);
-    stepDone(stmt);
-    finalizeStatement(&stmt);
-    return sqlite3_changes(db) > 0;
+bool addToUserFreq(sqlite3* db, int wordID, int delta) {
+  sqlite3_stmt* stmt =
+      prepareStatement(db, "UPDATE freqs SET value = MAX(value + ? , 0) WHERE wordID = ? AND freqID = ?");
+  sqlite3_bind_int(stmt, 1, delta);
+  sqlite3_bind_int(stmt, 2, wordID);
+  sqlite3_bind_int(stmt, 3, FE_USER_FREQ_ID);
+  stepDone(stmt);
+  finalizeStatement(&stmt);
+  return sqlite3_changes(db) > 0;
 }
 
-void insertUserFreq(sqlite3 *db, int wordID, int value) {
-    sqlite3_stmt *stmt =
-        prepareStatement(db, "INSERT INTO freqs (wordID, freqID, value) VALUES (?, ?, ?)");
-    sqlite3_bind_int(stmt, 1, wordID);
-    sqlite3_bind_int(stmt, 2, FE_USER_FREQ_ID);
-    sqlite3_bind_int(stmt, 3, value);
-    stepDone(stmt);
-    finalizeStatement(&stmt);
+void insertUserFreq(sqlite3* db, int wordID, int value) {
+  sqlite3_stmt* stmt = prepareStatement(db, "INSERT INTO freqs (wordID, freqID, value) VALUES (?, ?, ?)");
+  sqlite3_bind_int(stmt, 1, wordID);
+  sqlite3_bind_int(stmt, 2, FE_USER_FREQ_ID);
+  sqlite3_bind_int(stmt, 3, value);
+  stepDone(stmt);
+  finalizeStatement(&stmt);
 }
 
-int64_t queryIntWithMask(sqlite3 *db, const char *sql) {
-    sqlite3_stmt *stmt = prepareStatement(db, sql);
-    sqlite3_bind_int(stmt, 1, FE_VOCAB_NOT_LIVE_MASK);
-    FE_ASSERT(stepRow(stmt));
-    int64_t value = sqlite3_column_int64(stmt, 0);
-    finalizeStatement(&stmt);
-    return value;
+int64_t queryIntWithMask(sqlite3* db, const char* sql) {
+  sqlite3_stmt* stmt = prepareStatement(db, sql);
+  sqlite3_bind_int(stmt, 1, FE_VOCAB_NOT_LIVE_MASK);
+  FE_ASSERT(stepRow(stmt));
+  int64_t value = sqlite3_column_int64(stmt, 0);
+  finalizeStatement(&stmt);
+  return value;
 }
 
 // Looks up the static total in the cache row; false when the row is missing.
-bool cachedStaticTotal(sqlite3 *db, int64_t *outTotal) {
-    sqlite3_stmt *stmt = prepareStatement(db, "SELECT value FROM cache WHERE key = ?");
-    sqlite3_bind_text(stmt, 1, FE_STATIC_FREQ_CACHE_KEY, -1, SQLITE_STATIC);
-    bool found = stepRow(stmt);
-    if (found) {
-        *outTotal = sqlite3_column_int64(stmt, 0);
-    }
-    finalizeStatement(&stmt);
-    return found;
+bool cachedStaticTotal(sqlite3* db, int64_t* outTotal) {
+  sqlite3_stmt* stmt = prepareStatement(db, "SELECT value FROM cache WHERE key = ?");
+  sqlite3_bind_text(stmt, 1, FE_STATIC_FREQ_CACHE_KEY, -1, SQLITE_STATIC);
+  bool found = stepRow(stmt);
+  if (found) {
+    *outTotal = sqlite3_column_int64(stmt, 0);
+  }
+  finalizeStatement(&stmt);
+  return found;
 }
 
-char *synonymFromStatement(sqlite3_stmt *stmt) {
-    char *repaired = nullptr;
-    if (stepRow(stmt)) {
-        const unsigned char *text = sqlite3_column_text(stmt, 0);
-        if (text != nullptr) {
-            feAddVariationSelectors(reinterpret_cast<const char *>(text), &repaired);
-        }
+char* synonymFromStatement(sqlite3_stmt* stmt) {
+  char* repaired = nullptr;
+  if (stepRow(stmt)) {
+    const unsigned char* text = sqlite3_column_text(stmt, 0);
+    if (text != nullptr) {
+      feAddVariationSelectors(reinterpret_cast<const char*>(text), &repaired);
     }
-    resetStatement(stmt);
-    return repaired;
+  }
+  resetStatement(stmt);
+  return repaired;
 }
 
 }  // namespace
@@ -159,29 +155,29 @@ char *synonymFromStatement(sqlite3_stmt *stmt) {
 // ---------------------------------------------------------------------------------------------
 // Entries
 
-FeVocabEntry *feVocabEntryFromText(const char *text) {
-    auto *entry = static_cast<FeVocabEntry *>(feCalloc(1, sizeof(FeVocabEntry)));
-    entry->text = copyText(reinterpret_cast<const unsigned char *>(text));
-    return entry;
+FeVocabEntry* feVocabEntryFromText(const char* text) {
+  auto* entry = static_cast<FeVocabEntry*>(feCalloc(1, sizeof(FeVocabEntry)));
+  entry->text = copyText(reinterpret_cast<const unsigned char*>(text));
+  return entry;
 }
 
-FeVocabEntry *feVocabEntryClone(const FeVocabEntry *entry) {
-    if (entry == nullptr) {
-        return nullptr;
-    }
-    auto *copy = static_cast<FeVocabEntry *>(feMalloc(sizeof(FeVocabEntry)));
-    *copy = *entry;
-    copy->text = copyText(reinterpret_cast<const unsigned char *>(entry->text));
-    return copy;
+FeVocabEntry* feVocabEntryClone(const FeVocabEntry* entry) {
+  if (entry == nullptr) {
+    return nullptr;
+  }
+  auto* copy = static_cast<FeVocabEntry*>(feMalloc(sizeof(FeVocabEntry)));
+  *copy = *entry;
+  copy->text = copyText(reinterpret_cast<const unsigned char*>(entry->text));
+  return copy;
 }
 
-void feVocabEntryFree(FeVocabEntry **entry) {
-    if (entry == nullptr || *entry == nullptr) {
-        return;
-    }
-    std::free((*entry)->text);
-    std::free(*entry);
-    *entry = nullptr;
+void feVocabEntryFree(FeVocabEntry** entry) {
+  if (entry == nullptr || *entry == nullptr) {
+    return;
+  }
+  std::free((*entry)->text);
+  std::free(*entry);
+  *entry = nullptr;
 }
 
 bool feVocabIsDeleted(int flags) { return (flags & FE_VOCAB_FLAG_DELETED) != 0; }
@@ -191,273 +187,269 @@ bool feVocabIsNotUnigram(int flags) { return (flags & FE_VOCAB_FLAG_NOT_UNIGRAM)
 // ---------------------------------------------------------------------------------------------
 // Creation
 
-FeVocab *feVocabCreate(sqlite3 *db) {
-    auto *vocab = static_cast<FeVocab *>(feCalloc(1, sizeof(FeVocab)));
-    vocab->database = db;
-    vocab->lookupStmt = prepareStatement(db, kLookupSql);
-    vocab->nocaseMatchStmt = prepareStatement(db, kNocaseMatchSql);
-    vocab->exactMatchStmt = prepareStatement(db, kExactMatchSql);
-    vocab->nocaseEmojiBlobStmt = prepareStatement(db, kNocaseEmojiBlobSql);
-    vocab->exactEmojiBlobStmt = prepareStatement(db, kExactEmojiBlobSql);
-    vocab->synonymByIdStmt = prepareStatement(db, kSynonymByIdSql);
-    vocab->nocaseSynonymStmt = prepareStatement(db, kNocaseSynonymSql);
-    feLoadVocabSize(vocab);
-    feUpdateVocabTop(vocab, 3);
-    feVocabAddNocaseIndex(vocab);
-    return vocab;
+FeVocab* feVocabCreate(sqlite3* db) {
+  auto* vocab = static_cast<FeVocab*>(feCalloc(1, sizeof(FeVocab)));
+  vocab->database = db;
+  vocab->lookupStmt = prepareStatement(db, kLookupSql);
+  vocab->nocaseMatchStmt = prepareStatement(db, kNocaseMatchSql);
+  vocab->exactMatchStmt = prepareStatement(db, kExactMatchSql);
+  vocab->nocaseEmojiBlobStmt = prepareStatement(db, kNocaseEmojiBlobSql);
+  vocab->exactEmojiBlobStmt = prepareStatement(db, kExactEmojiBlobSql);
+  vocab->synonymByIdStmt = prepareStatement(db, kSynonymByIdSql);
+  vocab->nocaseSynonymStmt = prepareStatement(db, kNocaseSynonymSql);
+  feLoadVocabSize(vocab);
+  feUpdateVocabTop(vocab, 3);
+  feVocabAddNocaseIndex(vocab);
+  return vocab;
 }
 
-FeVocab *feVocabCreateFromFile(const char *path) {
-    sqlite3 *db = nullptr;
-    int rc = sqlite3_open_v2(path, &db, SQLITE_OPEN_READWRITE, nullptr);
-    // A file that is not a lexicon is refused here rather than failing a statement later.
-    if (rc == SQLITE_OK) {
-        rc = execStatus(db, "SELECT wordID, text, flags, staticFreq, next1, next2, next3, "
-                            "emojiblob, emojisynonym FROM vocab LIMIT 0");
-    }
-    if (rc == SQLITE_OK) {
-        rc = execStatus(db, "SELECT wordID, freqID, value FROM freqs LIMIT 0");
-    }
-    if (rc != SQLITE_OK) {
-        sqlite3_close(db);
-        return nullptr;
-    }
-    FeVocab *vocab = feVocabCreate(db);
-    vocab->ownsDatabase = true;
-    return vocab;
+FeVocab* feVocabCreateFromFile(const char* path) {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(path, &db, SQLITE_OPEN_READWRITE, nullptr);
+  // A file that is not a lexicon is refused here rather than failing a statement later.
+  if (rc == SQLITE_OK) {
+    rc = execStatus(db,
+                    "SELECT wordID, text, flags, staticFreq, next1, next2, next3, "
+                    "emojiblob, emojisynonym FROM vocab LIMIT 0");
+  }
+  if (rc == SQLITE_OK) {
+    rc = execStatus(db, "SELECT wordID, freqID, value FROM freqs LIMIT 0");
+  }
+  if (rc != SQLITE_OK) {
+    sqlite3_close(db);
+    return nullptr;
+  }
+  FeVocab* vocab = feVocabCreate(db);
+  vocab->ownsDatabase = true;
+  return vocab;
 }
 
-void feVocabFree(FeVocab **vocab) {
-    if (vocab == nullptr || *vocab == nullptr) {
-        return;
-    }
-    FeVocab *v = *vocab;
-    finalizeStatement(&v->lookupStmt);
-    finalizeStatement(&v->nocaseMatchStmt);
-    finalizeStatement(&v->exactMatchStmt);
-    finalizeStatement(&v->nocaseEmojiBlobStmt);
-    finalizeStatement(&v->exactEmojiBlobStmt);
-    finalizeStatement(&v->synonymByIdStmt);
-    finalizeStatement(&v->nocaseSynonymStmt);
-    if (v->ownsDatabase) {
-        int sqliteErr = sqlite3_close(v->database);
-        FE_ASSERT(sqliteErr == 0);
-    }
-    std::free(v);
-    *vocab = nullptr;
+void feVocabFree(FeVocab** vocab) {
+  if (vocab == nullptr || *vocab == nullptr) {
+    return;
+  }
+  FeVocab* v = *vocab;
+  finalizeStatement(&v->lookupStmt);
+  finalizeStatement(&v->nocaseMatchStmt);
+  finalizeStatement(&v->exactMatchStmt);
+  finalizeStatement(&v->nocaseEmojiBlobStmt);
+  finalizeStatement(&v->exactEmojiBlobStmt);
+  finalizeStatement(&v->synonymByIdStmt);
+  finalizeStatement(&v->nocaseSynonymStmt);
+  if (v->ownsDatabase) {
+    int sqliteErr = sqlite3_close(v->database);
+    FE_ASSERT(sqliteErr == 0);
+  }
+  std::free(v);
+  *vocab = nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Lookups
 
-FeVocabEntry *feVocabLookup(FeVocab *vocab, int wordID) {
-    sqlite3_stmt *stmt = vocab->lookupStmt;
-    sqlite3_bind_int(stmt, 1, wordID);
-    FeVocabEntry *entry = nullptr;
-    if (stepRow(stmt)) {
-        entry = entryFromRow(stmt, wordID, 0);
-    }
-    resetStatement(stmt);
-    if (entry != nullptr && feVocabIsDeleted(entry->flags)) {
-        feVocabEntryFree(&entry);
-    }
-    return entry;
+FeVocabEntry* feVocabLookup(FeVocab* vocab, int wordID) {
+  sqlite3_stmt* stmt = vocab->lookupStmt;
+  sqlite3_bind_int(stmt, 1, wordID);
+  FeVocabEntry* entry = nullptr;
+  if (stepRow(stmt)) {
+    entry = entryFromRow(stmt, wordID, 0);
+  }
+  resetStatement(stmt);
+  if (entry != nullptr && feVocabIsDeleted(entry->flags)) {
+    feVocabEntryFree(&entry);
+  }
+  return entry;
 }
 
-FeVocabEntry *feVocabMatch(FeVocab *vocab, const char *text, bool exact) {
-    if (text == nullptr || text[0] == '\0') {
-        return nullptr;
-    }
-    char *nfc = feUTF8ToUTF8NFC(text);
-    if (nfc == nullptr) {
-        return nullptr;
-    }
-    sqlite3_stmt *stmt = exact ? vocab->exactMatchStmt : vocab->nocaseMatchStmt;
-    sqlite3_bind_text(stmt, 1, nfc, -1, SQLITE_STATIC);
-    FeVocabEntry *entry = nullptr;
-    if (stepRow(stmt)) {
-        entry = entryFromRow(stmt, sqlite3_column_int(stmt, 0), 1);
-    }
-    resetStatement(stmt);
-    std::free(nfc);
-    if (entry != nullptr && feVocabIsDeleted(entry->flags)) {
-        feVocabEntryFree(&entry);
-    }
-    return entry;
+FeVocabEntry* feVocabMatch(FeVocab* vocab, const char* text, bool exact) {
+  if (text == nullptr || text[0] == '\0') {
+    return nullptr;
+  }
+  char* nfc = feUTF8ToUTF8NFC(text);
+  if (nfc == nullptr) {
+    return nullptr;
+  }
+  sqlite3_stmt* stmt = exact ? vocab->exactMatchStmt : vocab->nocaseMatchStmt;
+  sqlite3_bind_text(stmt, 1, nfc, -1, SQLITE_STATIC);
+  FeVocabEntry* entry = nullptr;
+  if (stepRow(stmt)) {
+    entry = entryFromRow(stmt, sqlite3_column_int(stmt, 0), 1);
+  }
+  resetStatement(stmt);
+  std::free(nfc);
+  if (entry != nullptr && feVocabIsDeleted(entry->flags)) {
+    feVocabEntryFree(&entry);
+  }
+  return entry;
 }
 
-bool internalVocabEmojiBlobLookup(FeVocab *vocab, const char *text, uint8_t **outBlob,
-                                  int *outLength, bool exact) {
-    *outBlob = nullptr;
-    *outLength = 0;
-    if (text == nullptr) {
-        return false;
+bool internalVocabEmojiBlobLookup(FeVocab* vocab, const char* text, uint8_t** outBlob, int* outLength, bool exact) {
+  *outBlob = nullptr;
+  *outLength = 0;
+  if (text == nullptr) {
+    return false;
+  }
+  char* nfc = feUTF8ToUTF8NFC(text);
+  if (nfc == nullptr) {
+    return false;
+  }
+  sqlite3_stmt* stmt = exact ? vocab->exactEmojiBlobStmt : vocab->nocaseEmojiBlobStmt;
+  sqlite3_bind_text(stmt, 1, nfc, -1, SQLITE_STATIC);
+  bool found = stepRow(stmt);
+  if (found) {
+    int length = sqlite3_column_bytes(stmt, 0);
+    const void* bytes = sqlite3_column_blob(stmt, 0);
+    auto* copy = static_cast<uint8_t*>(feMalloc(length > 0 ? length : 1));
+    if (length > 0) {
+      std::memcpy(copy, bytes, static_cast<size_t>(length));
     }
-    char *nfc = feUTF8ToUTF8NFC(text);
-    if (nfc == nullptr) {
-        return false;
-    }
-    sqlite3_stmt *stmt = exact ? vocab->exactEmojiBlobStmt : vocab->nocaseEmojiBlobStmt;
-    sqlite3_bind_text(stmt, 1, nfc, -1, SQLITE_STATIC);
-    bool found = stepRow(stmt);
-    if (found) {
-        int length = sqlite3_column_bytes(stmt, 0);
-        const void *bytes = sqlite3_column_blob(stmt, 0);
-        auto *copy = static_cast<uint8_t *>(feMalloc(length > 0 ? length : 1));
-        if (length > 0) {
-            std::memcpy(copy, bytes, static_cast<size_t>(length));
-        }
-        *outBlob = copy;
-        *outLength = length;
-    }
-    resetStatement(stmt);
-    std::free(nfc);
-    return found;
+    *outBlob = copy;
+    *outLength = length;
+  }
+  resetStatement(stmt);
+  std::free(nfc);
+  return found;
 }
 
-bool feVocabEmojiBlobForWord(FeVocab *vocab, const char *text, uint8_t **outBlob,
-                             int *outLength) {
-    return internalVocabEmojiBlobLookup(vocab, text, outBlob, outLength, true) ||
-           internalVocabEmojiBlobLookup(vocab, text, outBlob, outLength, false);
+bool feVocabEmojiBlobForWord(FeVocab* vocab, const char* text, uint8_t** outBlob, int* outLength) {
+  return internalVocabEmojiBlobLookup(vocab, text, outBlob, outLength, true) ||
+         internalVocabEmojiBlobLookup(vocab, text, outBlob, outLength, false);
 }
 
-char *feVocabEmojiSynonymLookup(FeVocab *vocab, int wordID) {
-    sqlite3_bind_int(vocab->synonymByIdStmt, 1, wordID);
-    return synonymFromStatement(vocab->synonymByIdStmt);
+char* feVocabEmojiSynonymLookup(FeVocab* vocab, int wordID) {
+  sqlite3_bind_int(vocab->synonymByIdStmt, 1, wordID);
+  return synonymFromStatement(vocab->synonymByIdStmt);
 }
 
-char *feVocabEmojiSynonymMatch(FeVocab *vocab, const char *text) {
-    if (text == nullptr) {
-        return nullptr;
-    }
-    sqlite3_bind_text(vocab->nocaseSynonymStmt, 1, text, -1, SQLITE_STATIC);
-    return synonymFromStatement(vocab->nocaseSynonymStmt);
+char* feVocabEmojiSynonymMatch(FeVocab* vocab, const char* text) {
+  if (text == nullptr) {
+    return nullptr;
+  }
+  sqlite3_bind_text(vocab->nocaseSynonymStmt, 1, text, -1, SQLITE_STATIC);
+  return synonymFromStatement(vocab->nocaseSynonymStmt);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Totals and the most frequent words
 
-void feLoadVocabSize(FeVocab *vocab) {
-    sqlite3 *db = vocab->database;
-    vocab->countUpperBound = static_cast<int>(queryInt(db, "SELECT COUNT(*) FROM vocab;"));
-    createCacheTable(db);
-    int64_t staticTotal = 0;
-    if (!cachedStaticTotal(db, &staticTotal)) {
-        staticTotal =
-            queryIntWithMask(db, "SELECT SUM(staticFreq) FROM vocab WHERE (flags & ?) = 0");
-    }
-    vocab->staticTotal = staticTotal;
-    vocab->userTotal = queryIntWithMask(
-        db, "SELECT SUM(value) FROM vocab JOIN freqs ON vocab.wordID = freqs.wordID AND "
-            "freqID = 0 WHERE (flags & ?) = 0");
+void feLoadVocabSize(FeVocab* vocab) {
+  sqlite3* db = vocab->database;
+  vocab->countUpperBound = static_cast<int>(queryInt(db, "SELECT COUNT(*) FROM vocab;"));
+  createCacheTable(db);
+  int64_t staticTotal = 0;
+  if (!cachedStaticTotal(db, &staticTotal)) {
+    staticTotal = queryIntWithMask(db, "SELECT SUM(staticFreq) FROM vocab WHERE (flags & ?) = 0");
+  }
+  vocab->staticTotal = staticTotal;
+  vocab->userTotal = queryIntWithMask(db,
+                                      "SELECT SUM(value) FROM vocab JOIN freqs ON vocab.wordID = freqs.wordID AND "
+                                      "freqID = 0 WHERE (flags & ?) = 0");
 }
 
-void feUpdateVocabTop(FeVocab *vocab, int n) {
-    FE_ASSERT(n<=3);
-    sqlite3 *db = vocab->database;
-    feLazyExec(db, "CREATE TABLE IF NOT EXISTS topN (wordID INTEGER, staticFreq INTEGER)");
-    for (int &slot : vocab->top) {
-        slot = 0;
-    }
+void feUpdateVocabTop(FeVocab* vocab, int n) {
+  FE_ASSERT(n <= 3);
+  sqlite3* db = vocab->database;
+  feLazyExec(db, "CREATE TABLE IF NOT EXISTS topN (wordID INTEGER, staticFreq INTEGER)");
+  for (int& slot : vocab->top) {
+    slot = 0;
+  }
 
-    sqlite3_stmt *stored = prepareStatement(db, "SELECT wordID FROM topN ORDER BY staticFreq DESC");
-    int found = 0;
-    while (stepRow(stored)) {
-        if (found < 3) {
-            vocab->top[found] = sqlite3_column_int(stored, 0);
-        }
-        found++;
+  sqlite3_stmt* stored = prepareStatement(db, "SELECT wordID FROM topN ORDER BY staticFreq DESC");
+  int found = 0;
+  while (stepRow(stored)) {
+    if (found < 3) {
+      vocab->top[found] = sqlite3_column_int(stored, 0);
     }
-    finalizeStatement(&stored);
-    if (found > 0) {
-        return;
-    }
+    found++;
+  }
+  finalizeStatement(&stored);
+  if (found > 0) {
+    return;
+  }
 
-    // The sentence markers are rows of the vocabulary but never frequent words.
-    sqlite3_stmt *query = prepareStatement(
-        db, "SELECT wordID, staticFreq FROM vocab WHERE text != '<s>' AND text != '</s>' "
-            "ORDER BY staticFreq DESC LIMIT ?");
-    sqlite3_bind_int(query, 1, n);
-    sqlite3_stmt *insert =
-        prepareStatement(db, "INSERT INTO topN (wordID, staticFreq) VALUES (?, ?)");
-    int slot = 0;
-    while (slot < n && stepRow(query)) {
-        int wordID = sqlite3_column_int(query, 0);
-        vocab->top[slot++] = wordID;
-        sqlite3_bind_int(insert, 1, wordID);
-        sqlite3_bind_int64(insert, 2, sqlite3_column_int64(query, 1));
-        stepDone(insert);
-    }
-    finalizeStatement(&insert);
-    finalizeStatement(&query);
+  // The sentence markers are rows of the vocabulary but never frequent words.
+  sqlite3_stmt* query = prepareStatement(db,
+                                         "SELECT wordID, staticFreq FROM vocab WHERE text != '<s>' AND text != '</s>' "
+                                         "ORDER BY staticFreq DESC LIMIT ?");
+  sqlite3_bind_int(query, 1, n);
+  sqlite3_stmt* insert = prepareStatement(db, "INSERT INTO topN (wordID, staticFreq) VALUES (?, ?)");
+  int slot = 0;
+  while (slot < n && stepRow(query)) {
+    int wordID = sqlite3_column_int(query, 0);
+    vocab->top[slot++] = wordID;
+    sqlite3_bind_int(insert, 1, wordID);
+    sqlite3_bind_int64(insert, 2, sqlite3_column_int64(query, 1));
+    stepDone(insert);
+  }
+  finalizeStatement(&insert);
+  finalizeStatement(&query);
 }
 
-void feVocabAddNocaseIndex(FeVocab *vocab) {
-    feLazyExec(vocab->database,
-               "CREATE INDEX IF NOT EXISTS nocase_index ON vocab (text COLLATE NOCASE);");
+void feVocabAddNocaseIndex(FeVocab* vocab) {
+  feLazyExec(vocab->database, "CREATE INDEX IF NOT EXISTS nocase_index ON vocab (text COLLATE NOCASE);");
 }
 
 // ---------------------------------------------------------------------------------------------
 // Learning and forgetting
 
-int feVocabLearn(FeVocab *vocab, const char *text, int delta) {
-    if (text == nullptr || text[0] == '\0') {
-        return -1;
-    }
-    char *nfc = feUTF8ToUTF8NFC(text);
-    if (nfc == nullptr || nfc[0] == '\0') {
-        std::free(nfc);
-        return -1;
-    }
-    sqlite3 *db = vocab->database;
-    feLazyExec(db, "BEGIN TRANSACTION");
-    int wordID = -1;
-    int flags = 0;
-    bool inserted = false;
-    bool undeleted = false;
-    bool exists = findWord(db, nfc, &wordID, &flags);
-    if (exists) {
-        if (delta >= 0 && feVocabIsDeleted(flags)) {
-            setFlags(db, wordID, flags & ~FE_VOCAB_FLAG_DELETED);
-            undeleted = true;
-        }
-    } else if (delta >= 0) {
-        wordID = insertWord(db, nfc);
-        inserted = true;
-        exists = true;
-        vocab->countUpperBound++;
-    }
-    if (exists) {
-        // A new word always gets its frequency row, with 0 when only its existence was asked.
-        bool hasRow = !inserted && delta != 0 && addToUserFreq(db, wordID, delta);
-        if (inserted || (delta != 0 && !hasRow)) {
-            insertUserFreq(db, wordID, delta > 0 ? delta : 0);
-        }
-        if (delta != 0) {
-            vocab->userTotal += delta;
-            if (vocab->userTotal <= 0) {
-                vocab->userTotal = 1;
-            }
-        }
-    }
-    feLazyExec(db, "COMMIT");
+int feVocabLearn(FeVocab* vocab, const char* text, int delta) {
+  if (text == nullptr || text[0] == '\0') {
+    return -1;
+  }
+  char* nfc = feUTF8ToUTF8NFC(text);
+  if (nfc == nullptr || nfc[0] == '\0') {
     std::free(nfc);
-    return inserted || undeleted ? wordID : -1;
+    return -1;
+  }
+  sqlite3* db = vocab->database;
+  feLazyExec(db, "BEGIN TRANSACTION");
+  int wordID = -1;
+  int flags = 0;
+  bool inserted = false;
+  bool undeleted = false;
+  bool exists = findWord(db, nfc, &wordID, &flags);
+  if (exists) {
+    if (delta >= 0 && feVocabIsDeleted(flags)) {
+      setFlags(db, wordID, flags & ~FE_VOCAB_FLAG_DELETED);
+      undeleted = true;
+    }
+  } else if (delta >= 0) {
+    wordID = insertWord(db, nfc);
+    inserted = true;
+    exists = true;
+    vocab->countUpperBound++;
+  }
+  if (exists) {
+    // A new word always gets its frequency row, with 0 when only its existence was asked.
+    bool hasRow = !inserted && delta != 0 && addToUserFreq(db, wordID, delta);
+    if (inserted || (delta != 0 && !hasRow)) {
+      insertUserFreq(db, wordID, delta > 0 ? delta : 0);
+    }
+    if (delta != 0) {
+      vocab->userTotal += delta;
+      if (vocab->userTotal <= 0) {
+        vocab->userTotal = 1;
+      }
+    }
+  }
+  feLazyExec(db, "COMMIT");
+  std::free(nfc);
+  return inserted || undeleted ? wordID : -1;
 }
 
-int feVocabForget(FeVocab *vocab, const char *text) {
-    if (text == nullptr || text[0] == '\0') {
-        return -1;
-    }
-    sqlite3 *db = vocab->database;
-    feLazyExec(db, "BEGIN TRANSACTION");
-    int wordID = -1;
-    int flags = 0;
-    int answer = -1;
-    if (findWord(db, text, &wordID, &flags) && !feVocabIsDeleted(flags)) {
-        setFlags(db, wordID, flags | FE_VOCAB_FLAG_DELETED);
-        answer = wordID;
-    }
-    feLazyExec(db, "COMMIT");
-    return answer;
+int feVocabForget(FeVocab* vocab, const char* text) {
+  if (text == nullptr || text[0] == '\0') {
+    return -1;
+  }
+  sqlite3* db = vocab->database;
+  feLazyExec(db, "BEGIN TRANSACTION");
+  int wordID = -1;
+  int flags = 0;
+  int answer = -1;
+  if (findWord(db, text, &wordID, &flags) && !feVocabIsDeleted(flags)) {
+    setFlags(db, wordID, flags | FE_VOCAB_FLAG_DELETED);
+    answer = wordID;
+  }
+  feLazyExec(db, "COMMIT");
+  return answer;
 }

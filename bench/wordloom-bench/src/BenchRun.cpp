@@ -23,8 +23,7 @@ constexpr double kRequestTimeoutSeconds = 10;
 class TemporaryFolder {
  public:
   TemporaryFolder() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "wordloom-bench-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "wordloom-bench-XXXXXX").string();
     if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
   }
   ~TemporaryFolder() {
@@ -59,14 +58,12 @@ WordOutcome judge(const PhraseWord& word, size_t taps, const RequestOutcome& req
       break;
     }
   }
-  outcome.literal =
-      sameWordAsTyped(word.text, results.originalEntry().text(), word.sentenceStart);
+  outcome.literal = sameWordAsTyped(word.text, results.originalEntry().text(), word.sentenceStart);
   return outcome;
 }
 
 std::string describeLoadFailure(Mode mode, const char* which, const LoadOutcome& load) {
-  return std::string("the ") + which + " load (" + modeName(mode) + ") failed: " +
-         load.result.message;
+  return std::string("the ") + which + " load (" + modeName(mode) + ") failed: " + load.result.message;
 }
 
 }  // namespace
@@ -144,8 +141,7 @@ BenchRunResult runBenchmark(const Options& options, std::ostream& progress) {
       SettingResult setting;
       setting.mode = mode;
       setting.noise = noise;
-      progress << "typing " << modeName(mode) << " noise " << noise.x << ":" << noise.y << "\n"
-               << std::flush;
+      progress << "typing " << modeName(mode) << " noise " << noise.x << ":" << noise.y << "\n" << std::flush;
       for (size_t p = 0; p < phrases.size(); ++p) {
         for (size_t w = 0; w < phrases[p].words.size(); ++w) {
           const PhraseWord& word = phrases[p].words[w];
@@ -155,8 +151,8 @@ BenchRunResult runBenchmark(const Options& options, std::ostream& progress) {
             continue;
           }
           const RequestOutcome request =
-              driver.request(engineTaps(typed), word.context, options.aspectRatio,
-                             options.smartSpace, options.includeEmoji, kRequestTimeoutSeconds);
+              driver.request(engineTaps(typed), word.context, options.aspectRatio, options.smartSpace,
+                             options.includeEmoji, kRequestTimeoutSeconds);
           setting.stats.add(judge(word, typed.taps.size(), request));
         }
       }
@@ -167,8 +163,7 @@ BenchRunResult runBenchmark(const Options& options, std::ostream& progress) {
     driver.unload();
   }
   report.peakResidentBytes = peakResidentBytes();
-  report.seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   return run;
 }
 

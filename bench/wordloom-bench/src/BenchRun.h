@@ -17,8 +17,8 @@ namespace wordloom::bench {
 
 struct ModeLoads {
   Mode mode = Mode::TwoD;
-  std::string layoutName;     // the keyboard's layout identifier
-  double keyWidth = 0;        // the typist's key sizes in the unit square
+  std::string layoutName;  // the keyboard's layout identifier
+  double keyWidth = 0;     // the typist's key sizes in the unit square
   double keyHeight = 0;
   LoadOutcome cold;  // first open: the lexicon copied, the word-shape trees built and cached
   LoadOutcome warm;  // the same folders again: trees read from the cache
@@ -35,12 +35,12 @@ struct BenchReport {
   Options options;
   std::string phraseFile;
   size_t phrases = 0;
-  size_t wordsInPhrases = 0;     // words of the phrases (per setting)
+  size_t wordsInPhrases = 0;  // words of the phrases (per setting)
   std::vector<ModeLoads> loads;
   std::vector<size_t> untypeableWords;  // per mode, in the order of `loads`
   std::vector<SettingResult> settings;
   uint64_t peakResidentBytes = 0;
-  double seconds = 0;            // the whole run
+  double seconds = 0;  // the whole run
 };
 
 struct BenchRunResult {

@@ -56,8 +56,7 @@ void EngineDriver::unload() {
 }
 
 LoadOutcome EngineDriver::load(const std::string& referenceDir, const std::string& mutableDir,
-                               std::shared_ptr<DisambiguatorLayout> layout,
-                               double timeoutSeconds) {
+                               std::shared_ptr<DisambiguatorLayout> layout, double timeoutSeconds) {
   unload();
   LoadOutcome outcome;
   auto done = std::make_shared<std::optional<LoadResult>>();
@@ -81,9 +80,8 @@ LoadOutcome EngineDriver::load(const std::string& referenceDir, const std::strin
   return outcome;
 }
 
-RequestOutcome EngineDriver::request(const std::vector<std::shared_ptr<Tap>>& taps,
-                                     const std::string& context, double aspectRatio,
-                                     bool smartSpace, bool includeEmoji, double timeoutSeconds) {
+RequestOutcome EngineDriver::request(const std::vector<std::shared_ptr<Tap>>& taps, const std::string& context,
+                                     double aspectRatio, bool smartSpace, bool includeEmoji, double timeoutSeconds) {
   RequestOutcome outcome;
   if (!engine_) return outcome;
   auto input = DisambiguatorInput::inputWithTapArray(taps);
@@ -99,8 +97,7 @@ RequestOutcome EngineDriver::request(const std::vector<std::shared_ptr<Tap>>& ta
     return outcome;
   }
   outcome.results = receiver_->results();
-  outcome.latencyMs =
-      std::chrono::duration<double, std::milli>(receiver_->answeredAt() - start).count();
+  outcome.latencyMs = std::chrono::duration<double, std::milli>(receiver_->answeredAt() - start).count();
   outcome.candidatesEvaluated = engine_->candidatesEvaluated() - candidatesBefore;
   receiver_->expect(nullptr);
   return outcome;

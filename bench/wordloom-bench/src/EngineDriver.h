@@ -14,9 +14,9 @@
 namespace wordloom::bench {
 
 struct LoadOutcome {
-  LoadResult result;       // error 0 when the language is loaded
-  bool timedOut = false;   // the completion did not come in time
-  double seconds = 0;      // call to completion on the main queue
+  LoadResult result;      // error 0 when the language is loaded
+  bool timedOut = false;  // the completion did not come in time
+  double seconds = 0;     // call to completion on the main queue
   bool loaded() const { return !timedOut && result.loaded(); }
 };
 
@@ -43,9 +43,8 @@ class EngineDriver {
   // Frees the engine object (its destructor lets queued work finish).
   void unload();
 
-  RequestOutcome request(const std::vector<std::shared_ptr<Tap>>& taps, const std::string& context,
-                         double aspectRatio, bool smartSpace, bool includeEmoji,
-                         double timeoutSeconds);
+  RequestOutcome request(const std::vector<std::shared_ptr<Tap>>& taps, const std::string& context, double aspectRatio,
+                         bool smartSpace, bool includeEmoji, double timeoutSeconds);
 
  private:
   class Receiver;

@@ -22,11 +22,9 @@ UChar32 singleCodePoint(const std::string& glyph) {
 }  // namespace
 
 platform::Result<LetterKeyboard> englishKeyboard(const std::string& definitionsPath, Mode mode) {
-  auto loader = orvala::KeyboardDataLoader::fromFile(definitionsPath,
-                                                     [](const std::string&) { return std::string(); });
+  auto loader = orvala::KeyboardDataLoader::fromFile(definitionsPath, [](const std::string&) { return std::string(); });
   if (!loader) {
-    return platform::Result<LetterKeyboard>::failure("cannot read the keyboard definitions: " +
-                                                     loader.message());
+    return platform::Result<LetterKeyboard>::failure("cannot read the keyboard definitions: " + loader.message());
   }
   const std::string layoutName = loader.value()->defaultLayoutForLanguage("en").identifier;
   std::shared_ptr<orvala::LanguageModel> model = loader.value()->loadLanguageModel("en", layoutName);
@@ -43,9 +41,8 @@ platform::Result<LetterKeyboard> englishKeyboard(const std::string& definitionsP
     if (const UChar32 c = singleCodePoint(glyph); c != 0) keyboard.keyPoints[c] = {point.x, point.y};
   }
   if (!keyboard.engineLayout || keyboard.keyPoints.empty()) {
-    return platform::Result<LetterKeyboard>::failure(
-        std::string("the English ") + modeName(mode) + " letter layout of " + definitionsPath +
-        " has no keys");
+    return platform::Result<LetterKeyboard>::failure(std::string("the English ") + modeName(mode) +
+                                                     " letter layout of " + definitionsPath + " has no keys");
   }
   return keyboard;
 }

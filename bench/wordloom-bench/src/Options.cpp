@@ -84,10 +84,9 @@ ParsedOptions parseOptions(const std::vector<std::string>& args, const Defaults&
       inlineValue = flag.substr(eq + 1);
       flag = flag.substr(0, eq);
     }
-    const bool takesValue = flag == "--phrase-file" || flag == "--reference" ||
-                            flag == "--keyboards" ||
-                            flag == "--mode" || flag == "--noise" || flag == "--seed" ||
-                            flag == "--phrases" || flag == "--aspect-ratio";
+    const bool takesValue = flag == "--phrase-file" || flag == "--reference" || flag == "--keyboards" ||
+                            flag == "--mode" || flag == "--noise" || flag == "--seed" || flag == "--phrases" ||
+                            flag == "--aspect-ratio";
     std::string value;
     if (takesValue) {
       if (inlineValue) {
@@ -125,8 +124,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& args, const Defaults&
     } else if (flag == "--noise") {
       auto noise = parseNoise(value);
       if (!noise) {
-        return fail("--noise must be a comma-separated list of SD or SDX:SDY (non-negative "
-                    "numbers), not '" + value + "'");
+        return fail(
+            "--noise must be a comma-separated list of SD or SDX:SDY (non-negative "
+            "numbers), not '" +
+            value + "'");
       }
       o.noise = *noise;
     } else if (flag == "--seed") {
@@ -159,9 +160,13 @@ std::string usageText(const Defaults& defaults) {
          "\n"
          "Options:\n"
          "  --reference DIR      the language's reference folder (reference.db, reference.ver,\n"
-         "                       n-gram files); default " + defaults.referenceDir + "\n"
+         "                       n-gram files); default " +
+         defaults.referenceDir +
+         "\n"
          "  --keyboards PATH     the keyboard-definition file whose English letter layouts are\n"
-         "                       typed on; default " + defaults.keyboardDefinitions + "\n"
+         "                       typed on; default " +
+         defaults.keyboardDefinitions +
+         "\n"
          "  --phrase-file PATH   phrases to type, one a line; default DIR/eval-phrases.txt (the\n"
          "                       held-out evaluation phrases that wordloom-build writes)\n"
          "  --phrases N          type at most the first N phrases (default 500)\n"

@@ -19,15 +19,15 @@ struct NoiseLevel {
 };
 
 struct Options {
-  std::string referenceDir;   // the language's reference folder
-  std::string phraseFile;     // empty: <referenceDir>/eval-phrases.txt
+  std::string referenceDir;         // the language's reference folder
+  std::string phraseFile;           // empty: <referenceDir>/eval-phrases.txt
   std::string keyboardDefinitions;  // the keyboard-definition file with the English layouts
   std::vector<Mode> modes{Mode::TwoD, Mode::OneD};
   std::vector<NoiseLevel> noise{{0.2, 0.2}, {0.4, 0.4}, {0.6, 0.6}};
   uint64_t seed = 1;
-  size_t phrases = 500;       // at most this many phrases from the start of the file
-  double aspectRatio = 2.0;   // key layout width / height, sent with every request
-  bool smartSpace = true;     // the keyboard's defaults
+  size_t phrases = 500;      // at most this many phrases from the start of the file
+  double aspectRatio = 2.0;  // key layout width / height, sent with every request
+  bool smartSpace = true;    // the keyboard's defaults
   bool includeEmoji = true;
   bool json = false;
   bool help = false;

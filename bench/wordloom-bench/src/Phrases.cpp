@@ -35,14 +35,11 @@ std::vector<CodePoint> codePoints(const std::string& text) {
 
 bool isLetter(UChar32 c) { return u_isalpha(c) || (U_GET_GC_MASK(c) & U_GC_M_MASK) != 0; }
 bool isApostrophe(UChar32 c) { return c == 0x27 || c == 0x2019; }
-bool isSentenceEnd(UChar32 c) {
-  return c == '.' || c == '!' || c == '?' || c == 0xA1 || c == 0xBF;
-}
+bool isSentenceEnd(UChar32 c) { return c == '.' || c == '!' || c == '?' || c == 0xA1 || c == 0xBF; }
 // What may stand between a sentence end and the next word: blanks, quotes, opening brackets.
 bool isSentenceGap(UChar32 c) {
-  return u_isUWhiteSpace(c) || u_hasBinaryProperty(c, UCHAR_QUOTATION_MARK) || c == '(' ||
-         c == '[' || c == '{' || u_charType(c) == U_INITIAL_PUNCTUATION ||
-         u_charType(c) == U_START_PUNCTUATION;
+  return u_isUWhiteSpace(c) || u_hasBinaryProperty(c, UCHAR_QUOTATION_MARK) || c == '(' || c == '[' || c == '{' ||
+         u_charType(c) == U_INITIAL_PUNCTUATION || u_charType(c) == U_START_PUNCTUATION;
 }
 
 bool startsSentence(const std::vector<CodePoint>& cps, size_t wordIndex) {

@@ -29,8 +29,7 @@ std::string percent(size_t n, size_t of) {
 }
 
 nlohmann::json summaryJson(const Summary& s) {
-  return {{"count", s.count}, {"mean", s.mean},  {"median", s.median},
-          {"p95", s.p95},     {"p99", s.p99},    {"max", s.max}};
+  return {{"count", s.count}, {"mean", s.mean}, {"median", s.median}, {"p95", s.p95}, {"p99", s.p99}, {"max", s.max}};
 }
 
 nlohmann::json loadJson(const LoadOutcome& load) {
@@ -44,43 +43,38 @@ nlohmann::json loadJson(const LoadOutcome& load) {
 std::string reportTable(const BenchReport& report) {
   const Options& o = report.options;
   std::ostringstream out;
-  out << "wordloom-bench: " << report.phrases << " phrases of " << report.phraseFile << ", "
-      << report.wordsInPhrases << " words; seed " << o.seed << ", aspect ratio " << o.aspectRatio
-      << ", smart space " << (o.smartSpace ? "on" : "off") << ", emoji "
-      << (o.includeEmoji ? "on" : "off") << "\n";
+  out << "wordloom-bench: " << report.phrases << " phrases of " << report.phraseFile << ", " << report.wordsInPhrases
+      << " words; seed " << o.seed << ", aspect ratio " << o.aspectRatio << ", smart space "
+      << (o.smartSpace ? "on" : "off") << ", emoji " << (o.includeEmoji ? "on" : "off") << "\n";
   out << "reference " << o.referenceDir << "\n\n";
 
   out << "Loads (call to completion on the main queue)\n";
-  out << format("  %-5s %-10s %9s %9s %10s %10s %16s %8s\n", "mode", "layout", "key w", "key h",
-                "cold s", "warm s", "RSS after MiB", "no key");
+  out << format("  %-5s %-10s %9s %9s %10s %10s %16s %8s\n", "mode", "layout", "key w", "key h", "cold s", "warm s",
+                "RSS after MiB", "no key");
   for (size_t i = 0; i < report.loads.size(); ++i) {
     const ModeLoads& l = report.loads[i];
-    out << format("  %-5s %-10s %9.4f %9.4f %10.3f %10.3f %16.1f %8zu\n", modeName(l.mode),
-                  l.layoutName.c_str(), l.keyWidth, l.keyHeight, l.cold.seconds, l.warm.seconds,
-                  mebibytes(l.residentAfterLoadBytes),
+    out << format("  %-5s %-10s %9.4f %9.4f %10.3f %10.3f %16.1f %8zu\n", modeName(l.mode), l.layoutName.c_str(),
+                  l.keyWidth, l.keyHeight, l.cold.seconds, l.warm.seconds, mebibytes(l.residentAfterLoadBytes),
                   i < report.untypeableWords.size() ? report.untypeableWords[i] : 0);
   }
-  out << format("  peak resident memory of the process: %.1f MiB\n\n",
-                mebibytes(report.peakResidentBytes));
+  out << format("  peak resident memory of the process: %.1f MiB\n\n", mebibytes(report.peakResidentBytes));
 
   out << "Accuracy and latency (one request per word; latency = request to results on the main\n"
          "queue, cpu = processor time of the request, both ms; cand = candidates scored)\n";
-  out << format("  %-5s %-7s %6s %7s %7s %7s %8s | %7s %7s %7s %7s | %7s %7s %7s | %8s %8s %8s\n",
-                "mode", "noise", "words", "top-1", "top-3", "literal", "answered", "median",
-                "p95", "p99", "max", "cpu.med", "cpu.p95", "cpu.max", "cand.med", "cand.p95",
-                "cand.max");
+  out << format("  %-5s %-7s %6s %7s %7s %7s %8s | %7s %7s %7s %7s | %7s %7s %7s | %8s %8s %8s\n", "mode", "noise",
+                "words", "top-1", "top-3", "literal", "answered", "median", "p95", "p99", "max", "cpu.med", "cpu.p95",
+                "cpu.max", "cand.med", "cand.p95", "cand.max");
   for (const SettingResult& s : report.settings) {
     const SettingStatistics& st = s.stats;
     const Summary lat = st.latency();
     const Summary cand = st.candidates();
     const Summary cpu = st.cpu();
-    out << format("  %-5s %-7s %6zu %7s %7s %7s %8zu | %7.2f %7.2f %7.2f %7.2f | %7.2f %7.2f %7.2f"
-                  " | %8.0f %8.0f %8.0f\n",
-                  modeName(s.mode), noiseLabel(s.noise).c_str(), st.words(),
-                  percent(st.top1(), st.words()).c_str(), percent(st.top3(), st.words()).c_str(),
-                  percent(st.literal(), st.words()).c_str(), st.answered(), lat.median, lat.p95,
-                  lat.p99, lat.max, cpu.median, cpu.p95, cpu.max, cand.median, cand.p95,
-                  cand.max);
+    out << format(
+        "  %-5s %-7s %6zu %7s %7s %7s %8zu | %7.2f %7.2f %7.2f %7.2f | %7.2f %7.2f %7.2f"
+        " | %8.0f %8.0f %8.0f\n",
+        modeName(s.mode), noiseLabel(s.noise).c_str(), st.words(), percent(st.top1(), st.words()).c_str(),
+        percent(st.top3(), st.words()).c_str(), percent(st.literal(), st.words()).c_str(), st.answered(), lat.median,
+        lat.p95, lat.p99, lat.max, cpu.median, cpu.p95, cpu.max, cand.median, cand.p95, cand.max);
   }
 
   std::set<size_t> tapCounts;
@@ -106,8 +100,7 @@ std::string reportTable(const BenchReport& report) {
       if (it == byTaps.end()) {
         out << format(" %22s", "-");
       } else {
-        out << format(" %22s", format("%.1f / %.1f / %.1f", it->second.median, it->second.p95,
-                                      it->second.max).c_str());
+        out << format(" %22s", format("%.1f / %.1f / %.1f", it->second.median, it->second.p95, it->second.max).c_str());
       }
     }
     out << "\n";
@@ -141,8 +134,7 @@ nlohmann::json reportJson(const BenchReport& report) {
                           {"cold", loadJson(l.cold)},
                           {"warm", loadJson(l.warm)},
                           {"residentAfterLoadBytes", l.residentAfterLoadBytes},
-                          {"untypeableWords",
-                           i < report.untypeableWords.size() ? report.untypeableWords[i] : 0}});
+                          {"untypeableWords", i < report.untypeableWords.size() ? report.untypeableWords[i] : 0}});
   }
   j["settings"] = nlohmann::json::array();
   for (const SettingResult& s : report.settings) {

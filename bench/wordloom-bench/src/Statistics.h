@@ -31,9 +31,9 @@ struct WordOutcome {
   bool top3 = false;      // one of the first three results is
   bool literal = false;   // the literal reading (nearest key per tap) is
   size_t taps = 0;
-  double latencyMs = 0;               // request to results on the main queue
-  double cpuMs = 0;                   // processor time of the request
-  int64_t candidatesEvaluated = -1;   // -1 when unknown
+  double latencyMs = 0;              // request to results on the main queue
+  double cpuMs = 0;                  // processor time of the request
+  int64_t candidatesEvaluated = -1;  // -1 when unknown
 };
 
 class SettingStatistics {

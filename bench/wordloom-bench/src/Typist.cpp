@@ -40,8 +40,7 @@ double smallestGap(std::vector<double> values, double fallback) {
 
 }  // namespace
 
-KeyGeometry::KeyGeometry(std::shared_ptr<DisambiguatorLayout> layout,
-                         std::map<UChar32, KeyPoint> keyPoints)
+KeyGeometry::KeyGeometry(std::shared_ptr<DisambiguatorLayout> layout, std::map<UChar32, KeyPoint> keyPoints)
     : layout_(std::move(layout)), keyPoints_(std::move(keyPoints)) {
   const FeKeyboardLayout* c = layout_->cLayout();
   is2d_ = c->is2d;
@@ -132,12 +131,11 @@ std::vector<std::shared_ptr<Tap>> engineTaps(const TypedWord& word) {
   std::vector<std::shared_ptr<Tap>> taps;
   taps.reserve(word.taps.size());
   for (const TypedTap& typed : word.taps) {
-    std::shared_ptr<Tap> tap =
-        typed.preciseChar != 0
-            ? Tap::tapWithPreciseCharacter(static_cast<unsigned int>(typed.preciseChar), 0.0001)
-            : Tap::tapWithPoint(platform::Point{static_cast<platform::Float>(typed.point.x),
-                                                static_cast<platform::Float>(typed.point.y)},
-                                0.0098 * typed.point.y + 0.0002);
+    std::shared_ptr<Tap> tap = typed.preciseChar != 0
+                                   ? Tap::tapWithPreciseCharacter(static_cast<unsigned int>(typed.preciseChar), 0.0001)
+                                   : Tap::tapWithPoint(platform::Point{static_cast<platform::Float>(typed.point.x),
+                                                                       static_cast<platform::Float>(typed.point.y)},
+                                                       0.0098 * typed.point.y + 0.0002);
     tap->setShifted(typed.shifted);
     taps.push_back(std::move(tap));
   }

@@ -35,8 +35,7 @@ struct KeyPoint {
 // there. Which key types a character is the engine layout's answer.
 class KeyGeometry {
  public:
-  explicit KeyGeometry(std::shared_ptr<DisambiguatorLayout> layout,
-                       std::map<UChar32, KeyPoint> keyPoints = {});
+  explicit KeyGeometry(std::shared_ptr<DisambiguatorLayout> layout, std::map<UChar32, KeyPoint> keyPoints = {});
 
   bool is2d() const { return is2d_; }
   // Horizontal distance between neighbouring keys of a row, and between rows.

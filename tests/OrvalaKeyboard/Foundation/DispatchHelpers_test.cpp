@@ -18,8 +18,10 @@ TEST(DispatchHelpers, RunsOnceOnTheQueueAfterTheDelay) {
   platform::ScopedClock scoped(clock);
   const double start = platform::systemUptime();
   std::vector<double> ranAt;
-  dispatch_after_delay(1.5, platform::DispatchQueue::main(), [&] { ranAt.push_back(platform::systemUptime() - start); });
-  dispatch_after_delay(0.25, platform::DispatchQueue::main(), [&] { ranAt.push_back(platform::systemUptime() - start); });
+  dispatch_after_delay(1.5, platform::DispatchQueue::main(),
+                       [&] { ranAt.push_back(platform::systemUptime() - start); });
+  dispatch_after_delay(0.25, platform::DispatchQueue::main(),
+                       [&] { ranAt.push_back(platform::systemUptime() - start); });
 
   platform::RunLoop::main().drain();
   EXPECT_TRUE(ranAt.empty());  // nothing is due yet

@@ -34,8 +34,8 @@ TEST(GeometryHelpers, EdgeSettersMoveOneComponentAndKeepTheSize) {
 }
 
 TEST(GeometryHelpers, HalfPointRounding) {
-  const std::vector<std::pair<Float, Float>> cases = {
-      {1.25, 1.5}, {1.24, 1.0}, {0.75, 1.0}, {-1.25, -1.5}, {1.75, 2.0}, {53.333, 53.5}, {46.875, 47.0}, {0, 0}};
+  const std::vector<std::pair<Float, Float>> cases = {{1.25, 1.5}, {1.24, 1.0},    {0.75, 1.0},    {-1.25, -1.5},
+                                                      {1.75, 2.0}, {53.333, 53.5}, {46.875, 47.0}, {0, 0}};
   for (const auto& [in, out] : cases) EXPECT_EQ(CGFloatIntegral(in), out) << in;
   EXPECT_EQ(CGRectRetinaIntegral(Rect(0.2, 1.3, 10.74, 0.76)), Rect(0, 1.5, 10.5, 1.0));
 }

@@ -48,7 +48,7 @@ TEST(LexiconManager, LookupIgnoresCaseAndKeepsTheCallersCapitals) {
   const Case cases[] = {
       {"omw", "On my way!"},
       {"OmW", "On my way!"},
-      {"ANNA", "ANNA"},  // document text equals the word ignoring case: the word as typed
+      {"ANNA", "ANNA"},                 // document text equals the word ignoring case: the word as typed
       {"CAF\u00C9", "Caf\u00E9 Noir"},  // canonically equal to the decomposed entry
       {"unknown", ""},
       {"", ""},
@@ -91,8 +91,7 @@ TEST(CollectionHelpers, FloorTruncatesAndClipClamps) {
 
 TEST(CandidatesArray, KeepsTheOrderNarrowsTheNumbersAndLeavesOutTheLiteralReading) {
   const wordloom::DisambiguatorResults results(
-      {wordloom::DisambiguatorResult("hello", 0.1, 1e-50, 0.3),
-       wordloom::DisambiguatorResult("help", 0.05, 0.2, 0.25),
+      {wordloom::DisambiguatorResult("hello", 0.1, 1e-50, 0.3), wordloom::DisambiguatorResult("help", 0.05, 0.2, 0.25),
        wordloom::DisambiguatorResult("hell", 1.0 / 3.0, 0.125, 0.5)},
       wordloom::DisambiguatorResult("hrllo", 0.01, 0, 0));
   const std::vector<Candidate> list = candidatesArray(results);

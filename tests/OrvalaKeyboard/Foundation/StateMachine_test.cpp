@@ -136,8 +136,8 @@ TEST(StateMachine, BeforeExitRedirectsMatchingAndReportsVia) {
     return r;
   };
   Observed seen;
-  m.afterEventTransitionCallback = [&](const StatePtr& from, const StatePtr& via, const StatePtr& to,
-                                       const EventPtr&, const std::any&) -> StatePtr {
+  m.afterEventTransitionCallback = [&](const StatePtr& from, const StatePtr& via, const StatePtr& to, const EventPtr&,
+                                       const std::any&) -> StatePtr {
     seen = {from, via, to, seen.afterCalls + 1};
     return nullptr;
   };
@@ -212,9 +212,12 @@ TEST(StateMachine, PayloadReachesGuardActionAndHooks) {
   auto e = m.createEvent("e");
   std::vector<std::string> seen;
   auto note = [&](const char* who, const std::any& p) {
-    if (p.type() == typeid(DummyPayload)) seen.push_back(std::string(who) + ":dummy");
-    else if (p.type() == typeid(int)) seen.push_back(std::string(who) + ":" + std::to_string(std::any_cast<int>(p)));
-    else seen.push_back(std::string(who) + ":?");
+    if (p.type() == typeid(DummyPayload))
+      seen.push_back(std::string(who) + ":dummy");
+    else if (p.type() == typeid(int))
+      seen.push_back(std::string(who) + ":" + std::to_string(std::any_cast<int>(p)));
+    else
+      seen.push_back(std::string(who) + ":?");
   };
   (a >> b | e)
       ->when([&](const std::any& p) {
@@ -232,8 +235,8 @@ TEST(StateMachine, PayloadReachesGuardActionAndHooks) {
   m.processEvent(e);
   m.currentState = a;
   m.processEvent(e, 7);
-  EXPECT_EQ(seen, (std::vector<std::string>{"before:dummy", "guard:dummy", "action:dummy", "after:dummy",
-                                            "before:7", "guard:7", "action:7", "after:7"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"before:dummy", "guard:dummy", "action:dummy", "after:dummy", "before:7",
+                                            "guard:7", "action:7", "after:7"}));
 }
 
 TEST(StateMachine, ActionSeesTheMatchingStateNotTheTarget) {
@@ -267,16 +270,16 @@ TEST(StateMachine, EventFromInsideAnActionIsHandledAfterTheOuterStep) {
     log.push_back("outer action");
   });
   (busy >> done | finish)->action([&] { log.push_back("inner action"); });
-  m.afterEventTransitionCallback = [&](const StatePtr& from, const StatePtr&, const StatePtr& to,
-                                       const EventPtr& ev, const std::any&) -> StatePtr {
+  m.afterEventTransitionCallback = [&](const StatePtr& from, const StatePtr&, const StatePtr& to, const EventPtr& ev,
+                                       const std::any&) -> StatePtr {
     log.push_back(ev->key + ": " + from->key + " -> " + to->key);
     return nullptr;
   };
   m.setStartState(idle);
   m.processEvent(start);
   EXPECT_EQ(stateWhenInnerPosted, idle);
-  EXPECT_EQ(log, (std::vector<std::string>{"outer action", "start: idle -> busy", "inner action",
-                                           "finish: busy -> done"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"outer action", "start: idle -> busy", "inner action", "finish: busy -> done"}));
   EXPECT_EQ(m.currentState, done);
 }
 
@@ -338,11 +341,9 @@ TEST(StateMachine, SecondWhenOrActionReplacesTheFirst) {
   auto b = m.createState("b");
   auto e = m.createEvent("e");
   std::string ran;
-  (a >> b | e)
-      ->when([] { return false; })
-      ->when([] { return true; })
-      ->action([&] { ran = "first"; })
-      ->action([&] { ran = "second"; });
+  (a >> b | e)->when([] { return false; })->when([] { return true; })->action([&] { ran = "first"; })->action([&] {
+    ran = "second";
+  });
   m.setStartState(a);
   m.processEvent(e);
   EXPECT_EQ(m.currentState, b);

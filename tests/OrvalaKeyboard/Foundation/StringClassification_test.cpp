@@ -24,7 +24,8 @@ struct CharCase {
   bool expected;
 };
 
-void expectAll(const char* name, const std::function<bool(std::string_view)>& test, const std::vector<CharCase>& cases) {
+void expectAll(const char* name, const std::function<bool(std::string_view)>& test,
+               const std::vector<CharCase>& cases) {
   for (const auto& c : cases) {
     EXPECT_EQ(test(c.character), c.expected) << name << "(\"" << c.character << "\")";
   }
@@ -50,8 +51,14 @@ TEST(CharacterClassification, IsDelimiterLooksAtTheFirstCodePoint) {
 
 TEST(CharacterClassification, MarkSetsMatchAnyCodePoint) {
   expectAll("isHmmWhitelisted", isHmmWhitelisted,
-            {{"#", true}, {"-", true}, {"_", true}, {"'", true}, {kKeycapNumberSign, true}, {"a", false},
-             {"\u2019", false}, {"", false}});
+            {{"#", true},
+             {"-", true},
+             {"_", true},
+             {"'", true},
+             {kKeycapNumberSign, true},
+             {"a", false},
+             {"\u2019", false},
+             {"", false}});
   expectAll("isAutospacingDelimiter", isAutospacingDelimiter,
             {{")", true}, {"_", true}, {">", true}, {".", true}, {"-", false}, {"(", false}, {"", false}});
   expectAll("isSentenceDelimiter", isSentenceDelimiter,
@@ -64,7 +71,11 @@ TEST(CharacterClassification, MarkSetsMatchAnyCodePoint) {
             {{"\n", true}, {"\r\n", true}, {"\u2028", true}, {"\u0085", true}, {" ", false}, {"", false}});
   expectAll("isLetter", isLetter, {{"a", true}, {"\u00C9", true}, {"7", false}, {".", false}, {"", false}});
   expectAll("isUppercase", isUppercase,
-            {{"A", true}, {"\u00C9", true}, {"E\u0301", true}, {"\u01C5", true} /* Dž title case */, {"a", false},
+            {{"A", true},
+             {"\u00C9", true},
+             {"E\u0301", true},
+             {"\u01C5", true} /* Dž title case */,
+             {"a", false},
              {"7", false}});
 }
 
@@ -171,10 +182,10 @@ TEST(StringClassification, RangeOfTokenizedStringNeedsNonAlphanumericNeighbours)
   };
   const std::vector<Case> cases = {
       {"I saw the cat.", "cat", platform::Range{9, 5}},
-      {"cat sat", "cat", std::nullopt},      // at the very start
-      {"the cat", "cat", std::nullopt},      // at the very end
-      {"a catalogue!", "cat", std::nullopt},  // start of a longer word
-      {"Cat cat.", "cat", platform::Range{3, 5}},  // case-sensitive: skips "Cat"
+      {"cat sat", "cat", std::nullopt},                       // at the very start
+      {"the cat", "cat", std::nullopt},                       // at the very end
+      {"a catalogue!", "cat", std::nullopt},                  // start of a longer word
+      {"Cat cat.", "cat", platform::Range{3, 5}},             // case-sensitive: skips "Cat"
       {"x caf\u00E9 y", "caf\u00E9", platform::Range{1, 7}},  // byte offsets
       // The user's word is matched literally, never as a pattern.
       {"say c.t now", "c.t", platform::Range{3, 5}},

@@ -22,9 +22,10 @@ using json = nlohmann::ordered_json;
 using Strings = std::vector<std::string>;
 
 json layoutEntry(const std::string& name, const std::string& letters2D = "grid") {
-  return {{"name", name},
-          {"keyboards",
-           {{"letters1D", "line"}, {"letters2D", letters2D}, {"numbers", "ios-numbers"}, {"specials", "ios-specials"}}}};
+  return {
+      {"name", name},
+      {"keyboards",
+       {{"letters1D", "line"}, {"letters2D", letters2D}, {"numbers", "ios-numbers"}, {"specials", "ios-specials"}}}};
 }
 
 // A small definition file: one line keyboard and one grid with language filters, shared by
@@ -76,11 +77,11 @@ json fixtureDefinitions() {
 }
 
 std::unique_ptr<KeyboardDataLoader> loaderFor(const json& definitions, std::map<std::string, std::string> saved = {}) {
-  return std::make_unique<KeyboardDataLoader>(
-      testing::plistDictionaryFromJSON(definitions.dump()), "fixture", [saved](const std::string& language) {
-        auto found = saved.find(language);
-        return found == saved.end() ? std::string("qwerty") : found->second;
-      });
+  return std::make_unique<KeyboardDataLoader>(testing::plistDictionaryFromJSON(definitions.dump()), "fixture",
+                                              [saved](const std::string& language) {
+                                                auto found = saved.find(language);
+                                                return found == saved.end() ? std::string("qwerty") : found->second;
+                                              });
 }
 
 std::string rowText(const std::vector<KeyboardItem>& row) {
@@ -152,10 +153,8 @@ TEST_F(KeyboardDataLoaderTest, DefaultLayouts) {
     const char* language;
     const char* expected;
   } cases[] = {
-      {"en", "qwerty QWERTY"},
-      {"fr", "azerty AZERTY"},
-      {"ru", "cyrillic ЙЦУКЕН"},
-      {"xx", "qwerty QWERTY"},  // "nowhere" is no layout: qwerty under its own name
+      {"en", "qwerty QWERTY"},   {"fr", "azerty AZERTY"},
+      {"ru", "cyrillic ЙЦУКЕН"}, {"xx", "qwerty QWERTY"},  // "nowhere" is no layout: qwerty under its own name
       {"zz", "qwerty QWERTY"},
   };
   for (const Case& c : cases) EXPECT_EQ(loader->defaultLayoutForLanguage(c.language).description(), c.expected);
@@ -195,13 +194,14 @@ TEST_F(KeyboardDataLoaderTest, LongPressAlternativesComeFromTheLanguagesTable) {
 
 TEST_F(KeyboardDataLoaderTest, TheLayoutOfAModel) {
   auto loader = loaderFor(fixtureDefinitions(), {{"fr", "qwertz"}, {"de", "no-longer-defined"}});
-  EXPECT_EQ(loader->loadLanguageModel("fr")->layoutIdentifier, "qwertz");     // the user's choice
+  EXPECT_EQ(loader->loadLanguageModel("fr")->layoutIdentifier, "qwertz");  // the user's choice
   EXPECT_EQ(loader->loadLanguageModel("en")->layoutIdentifier, "qwerty");
   EXPECT_EQ(loader->loadLanguageModel("en", "cyrillic")->layoutIdentifier, "cyrillic");  // given, even if not allowed
-  EXPECT_EQ(loader->loadLanguageModel("de")->layoutIdentifier, "qwerty");     // a lost choice: the default
+  EXPECT_EQ(loader->loadLanguageModel("de")->layoutIdentifier, "qwerty");                // a lost choice: the default
   auto model = loader->loadLanguageModel("fr", "azerty");
   EXPECT_EQ(model->identifier, "fr");
-  EXPECT_EQ(model->keyboard(KeyboardMode::Mode2d, KeyboardDisplayCharacterSet::Letters)->keyboardDef().identifier, "grid");
+  EXPECT_EQ(model->keyboard(KeyboardMode::Mode2d, KeyboardDisplayCharacterSet::Letters)->keyboardDef().identifier,
+            "grid");
 }
 
 TEST_F(KeyboardDataLoaderTest, AMissingLineKeyboardIsReportedAndHasNoKeys) {
@@ -233,9 +233,13 @@ TEST_F(KeyboardDataLoaderTest, BrokenDefinitionsAreReportedByIdentifierAndLeftOu
       {"2-D row not an array", [](json& d) { d["KeyboardDefs2D"]["grid"][1] = 7; }, "2D keyboard \"grid\", row 1"},
       {"2-D item without glyph or mode", [](json& d) { d["KeyboardDefs2D"]["grid"][0][1] = json::object(); },
        "2D keyboard \"grid\", row 0, item 1"},
-      {"filter of strings and numbers", [](json& d) { d["KeyboardDefs2D"]["grid"][0][2]["languages"] = {"fr", 3}; },
+      {"filter of strings and numbers",
+       [](json& d) {
+         d["KeyboardDefs2D"]["grid"][0][2]["languages"] = {"fr", 3};
+       },
        "2D keyboard \"grid\", row 0, item 2: \"languages\""},
-      {"layout without a name", [](json& d) { d["LayoutSetDefs"]["latin"]["alpha"].erase("name"); }, "layout \"alpha\""},
+      {"layout without a name", [](json& d) { d["LayoutSetDefs"]["latin"]["alpha"].erase("name"); },
+       "layout \"alpha\""},
       {"layout naming a missing keyboard",
        [](json& d) { d["LayoutSetDefs"]["latin"]["qwertz"]["keyboards"]["letters2D"] = "nope"; },
        "layout \"qwertz\": keyboard \"nope\""},
@@ -244,7 +248,10 @@ TEST_F(KeyboardDataLoaderTest, BrokenDefinitionsAreReportedByIdentifierAndLeftOu
       {"language naming a missing table", [](json& d) { d["Languages"]["fr"]["glyphDefs"] = "nope"; },
        "language \"fr\": glyph table \"nope\""},
       {"language without sets", [](json& d) { d["Languages"]["fr"].erase("layoutSets"); }, "language \"fr\""},
-      {"glyph alternative without character", [](json& d) { d["GlyphDefs"]["fr"]["e"][0] = {{"char", "è"}}; },
+      {"glyph alternative without character",
+       [](json& d) {
+         d["GlyphDefs"]["fr"]["e"][0] = {{"char", "è"}};
+       },
        "glyph table \"fr\", key \"e\""},
       {"no default language", [](json& d) { d["Languages"].erase("default"); }, "no language \"default\""},
       {"glyph tables not a dictionary", [](json& d) { d["GlyphDefs"] = json::array(); }, "\"GlyphDefs\""},

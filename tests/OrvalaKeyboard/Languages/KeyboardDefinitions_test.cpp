@@ -21,12 +21,8 @@ TEST_F(KeyboardDefinitionsTest, CaseTextsFollowTheLocaleCurrentWhenTheItemIsBuil
     const char* lower;
     const char* upper;
   } cases[] = {
-      {"en", "i", "i", "I"},
-      {"tr", "i", "i", "İ"},
-      {"tr", "I", "ı", "I"},
-      {"en", "I", "i", "I"},
-      {"de", "ß", "ß", "SS"},
-      {"ru", "Ж", "ж", "Ж"},
+      {"en", "i", "i", "I"}, {"tr", "i", "i", "İ"},  {"tr", "I", "ı", "I"},
+      {"en", "I", "i", "I"}, {"de", "ß", "ß", "SS"}, {"ru", "Ж", "ж", "Ж"},
   };
   for (const Case& c : cases) {
     setGlobalLocale(c.locale);
@@ -38,9 +34,9 @@ TEST_F(KeyboardDefinitionsTest, CaseTextsFollowTheLocaleCurrentWhenTheItemIsBuil
 }
 
 TEST_F(KeyboardDefinitionsTest, DisplayListsStartWithTheKeyAndKeepFixedCaseAlternatives) {
-  KeyboardItem e = KeyboardItem::glyph("e", std::nullopt, std::vector<PeripheralGlyph>{
-                                                               PeripheralGlyph("é"), PeripheralGlyph("ß", true),
-                                                               PeripheralGlyph("É")});
+  KeyboardItem e = KeyboardItem::glyph(
+      "e", std::nullopt,
+      std::vector<PeripheralGlyph>{PeripheralGlyph("é"), PeripheralGlyph("ß", true), PeripheralGlyph("É")});
   EXPECT_EQ(e.lowercasePeripheralDisplayGlyphs(), (Strings{"e", "é", "ß", "É"}));
   EXPECT_EQ(e.uppercasePeripheralDisplayGlyphs(), (Strings{"E", "É", "ß", "É"}));
 
@@ -62,8 +58,8 @@ TEST_F(KeyboardDefinitionsTest, KindsOfItems) {
   EXPECT_FALSE(special.isNormal());
   EXPECT_EQ(special.lowercase, "shift");
 
-  KeyboardDef line{"line", {{KeyboardItem::glyph("q", 0), special, empty, KeyboardItem::glyph("É", 1)}},
-                   KeyboardMode::Mode1d};
+  KeyboardDef line{
+      "line", {{KeyboardItem::glyph("q", 0), special, empty, KeyboardItem::glyph("É", 1)}}, KeyboardMode::Mode1d};
   EXPECT_EQ(line.glyphString(), "qshifté");
   EXPECT_EQ(KeyboardDef{}.glyphString(), "");
 }
@@ -71,8 +67,8 @@ TEST_F(KeyboardDefinitionsTest, KindsOfItems) {
 TEST_F(KeyboardDefinitionsTest, DescriptionNamesOnlyThePartsPresent) {
   EXPECT_EQ(KeyboardItem::glyph("a", std::nullopt).description(), "KeyboardItem: a");
   EXPECT_EQ(KeyboardItem::glyph("a", 2).description(), "KeyboardItem: a\nstaggeringRow = 2");
-  EXPECT_EQ(KeyboardItem::glyph("a", std::string("1"), std::vector<PeripheralGlyph>{PeripheralGlyph("à"),
-                                                                                    PeripheralGlyph("á")})
+  EXPECT_EQ(KeyboardItem::glyph("a", std::string("1"),
+                                std::vector<PeripheralGlyph>{PeripheralGlyph("à"), PeripheralGlyph("á")})
                 .description(),
             "KeyboardItem: a secondary: 1peripherals: àá");
   EXPECT_EQ(KeyboardItem::glyph("a", std::nullopt, std::vector<PeripheralGlyph>{}).description(),
@@ -121,7 +117,7 @@ TEST_F(KeyboardDefinitionsTest, RussifiedNames) {
     const char* expected;
   } cases[] = {
       {"qwerty", "транслит: QWERTY"}, {"alpha", "транслит: Алфавитная"}, {"qwertz", "транслит: QWERTZ"},
-      {"azerty", "транслит: AZERTY"}, {"cyrillic", "Own name"},           {"QWERTY", "Own name"},
+      {"azerty", "транслит: AZERTY"}, {"cyrillic", "Own name"},          {"QWERTY", "Own name"},
   };
   for (const Case& c : cases) {
     LayoutDef layout{c.identifier, "Own name", keyboards};

@@ -42,7 +42,8 @@ using Strings = std::vector<std::string>;
 class KeyboardLayoutModelTest : public testing::LanguagesTest {};
 
 TEST_F(KeyboardLayoutModelTest, GridCountsAndIndexSkipFunctionKeysAndEmptySlots) {
-  auto model = grid({{key("a"), fn("Shift"), key("b")}, {fn("Delete"), KeyboardItem()}, {key("c"), key("d"), key("e")}});
+  auto model =
+      grid({{key("a"), fn("Shift"), key("b")}, {fn("Delete"), KeyboardItem()}, {key("c"), key("d"), key("e")}});
   EXPECT_EQ(model.rowCount(), 3);
   EXPECT_EQ(model.longestRowLength(), 3);
   EXPECT_EQ(model.keysInRow(0), 2);
@@ -70,7 +71,8 @@ TEST_F(KeyboardLayoutModelTest, LineIndexByStaggeringBand) {
        {key("a"), key("b"), key("c"), key("d"), key("e"), key("f"), key("g")},
        {"0,0=a", "0,1=d", "0,2=g", "1,0=b", "1,1=e", "2,0=c", "2,1=f"}},
       {"an explicit band restarts the cycle", {key("a"), key("b", 0), key("c")}, {"0,0=a", "0,1=b", "1,0=c"}},
-      {"function keys take their place", {key("a"), fn("Space"), key("c", 2), key("d")},
+      {"function keys take their place",
+       {key("a"), fn("Space"), key("c", 2), key("d")},
        {"0,0=a", "0,1=d", "1,0=space", "2,0=c"}},
       {"a band out of range counts as absent", {key("a"), key("b", 7)}, {"0,0=a", "1,0=b"}},
   };

@@ -34,9 +34,9 @@ TEST_F(LanguagePacksTest, NoPacksFolder) {
 
 TEST_F(LanguagePacksTest, OnlyPacksWithADescriptionAndThePreferenceOnAreOffered) {
   installPack("fr", infoJSON("fr", "Français"));
-  installPack("de", "");                                   // no info.json
+  installPack("de", "");  // no info.json
   installPack("es", infoJSON("es", "Español"));
-  installPack("it", "{ not json");                         // unreadable description
+  installPack("it", "{ not json");                          // unreadable description
   installPack("nl", infoJSON("nederlands", "Nederlands"));  // names another short name
   installPack("temp", "");
   ASSERT_TRUE(platform::FileManager::defaultManager().writeFile(languagePacksDirectory() / "cache.json", "{}"));
@@ -79,10 +79,10 @@ TEST_F(LanguagePacksTest, WhichIdentifiersNameAFolder) {
     const char* identifier;
     bool plain;
   } cases[] = {
-      {"en", true},      {"fr", true},        {"pt-br", true},  {"zh-Hant", true}, {"ast", true},
-      {"", false},       {".", false},        {"..", false},    {"f", false},      {"abcd", false},
-      {"fr/..", false},  {"../fr", false},    {"pt_BR", false}, {"pt-", false},    {"fr-abcdefghi", false},
-      {"é", false},      {"fr\n", false},     {" fr", false},
+      {"en", true},     {"fr", true},     {"pt-br", true},  {"zh-Hant", true}, {"ast", true},
+      {"", false},      {".", false},     {"..", false},    {"f", false},      {"abcd", false},
+      {"fr/..", false}, {"../fr", false}, {"pt_BR", false}, {"pt-", false},    {"fr-abcdefghi", false},
+      {"é", false},     {"fr\n", false},  {" fr", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(isPlainLanguageTag(c.identifier), c.plain) << "'" << c.identifier << "'";
@@ -96,11 +96,11 @@ TEST_F(LanguagePacksTest, DisplayNames) {
     const char* shortName;
     std::optional<std::string> name;
   } cases[] = {
-      {"en", "English"},         {"fr", "Français"},         {"es", "Español"},   {"de", "Deutsch"},
-      {"sv", "Svenska"},         {"tr", "Türkçe"},           {"it", "Italiano"},  {"nl", "Nederlands"},
-      {"pl", "Polski"},          {"pt-br", "Português-br"},  {"pt-pt", "Português-pt"},
-      {"cs", "Čeština"},         {"ru", "Кириллица"},        {"da", "Danish"},
-      {"EN", std::nullopt},      {"pt", std::nullopt},       {"pt_BR", std::nullopt}, {"", std::nullopt},
+      {"en", "English"},       {"fr", "Français"},        {"es", "Español"},         {"de", "Deutsch"},
+      {"sv", "Svenska"},       {"tr", "Türkçe"},          {"it", "Italiano"},        {"nl", "Nederlands"},
+      {"pl", "Polski"},        {"pt-br", "Português-br"}, {"pt-pt", "Português-pt"}, {"cs", "Čeština"},
+      {"ru", "Кириллица"},     {"da", "Danish"},          {"EN", std::nullopt},      {"pt", std::nullopt},
+      {"pt_BR", std::nullopt}, {"", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(display_name_for_short_name(c.shortName), c.name) << c.shortName;
 }

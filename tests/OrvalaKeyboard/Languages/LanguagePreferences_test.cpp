@@ -38,8 +38,8 @@ class LanguagePreferencesTest : public testing::LanguagesTest {};
 TEST_F(LanguagePreferencesTest, AFreshInstallGetsTheDefaultEntryOnFirstRead) {
   EXPECT_FALSE(platform::UserDefaults::suite(applicationGroupIdentifier)->objectForKey(LANGUAGES_PREFS_KEY));
   EXPECT_TRUE(LanguageObject("en", "English").isEnabled());
-  EXPECT_EQ(storedPrefs(), (platform::PlistDictionary{{"en", platform::PlistDictionary{{"enabled", true},
-                                                                                       {"layout", "qwerty"}}}}));
+  EXPECT_EQ(storedPrefs(),
+            (platform::PlistDictionary{{"en", platform::PlistDictionary{{"enabled", true}, {"layout", "qwerty"}}}}));
 }
 
 TEST_F(LanguagePreferencesTest, ALanguageWithoutItsPackIsOffNoMatterItsEntry) {
@@ -78,9 +78,10 @@ TEST_F(LanguagePreferencesTest, WritingOneKeyKeepsTheOthers) {
 TEST_F(LanguagePreferencesTest, MistypedValuesReadAsOffAndEmpty) {
   installPack("fr", infoJSON("fr", "Français"));
   auto suite = platform::UserDefaults::suite(applicationGroupIdentifier);
-  ASSERT_TRUE(suite->setObject(LANGUAGES_PREFS_KEY,
-                               platform::PlistDictionary{{"fr", platform::PlistDictionary{{"enabled", "yes"}, {"layout", 3}}},
-                                                         {"de", "not an entry"}}));
+  ASSERT_TRUE(
+      suite->setObject(LANGUAGES_PREFS_KEY,
+                       platform::PlistDictionary{{"fr", platform::PlistDictionary{{"enabled", "yes"}, {"layout", 3}}},
+                                                 {"de", "not an entry"}}));
   LanguageObject fr("fr", "Français");
   EXPECT_FALSE(fr.isEnabled());
   EXPECT_EQ(fr.currentLayout(), "");

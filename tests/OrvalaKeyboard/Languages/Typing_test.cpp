@@ -26,14 +26,15 @@ class TypingTest : public testing::LanguagesTest {
     testing::LanguagesTest::TearDown();
   }
 
-  std::shared_ptr<CDisambiguator> load(const std::string& referenceDir, const std::string& mutableDir, KeyboardMode mode) {
+  std::shared_ptr<CDisambiguator> load(const std::string& referenceDir, const std::string& mutableDir,
+                                       KeyboardMode mode) {
     bool done = false;
     wordloom::LoadResult result;
-    auto engine = CDisambiguator::initWithReferenceDir(referenceDir, mutableDir, model->disambiguatorLayoutForMode(mode),
-                                                       [&](const wordloom::LoadResult& r) {
-                                                         result = r;
-                                                         done = true;
-                                                       });
+    auto engine = CDisambiguator::initWithReferenceDir(
+        referenceDir, mutableDir, model->disambiguatorLayoutForMode(mode), [&](const wordloom::LoadResult& r) {
+          result = r;
+          done = true;
+        });
     EXPECT_TRUE(platform::RunLoop::main().runUntil([&] { return done; }, 60.0));
     EXPECT_TRUE(result.loaded()) << result.message;
     return engine;
@@ -75,7 +76,8 @@ TEST_F(TypingTest, HelloOnASmallLexiconInBothModes) {
 }
 
 TEST_F(TypingTest, HelloOnTheBuiltEnglishData) {
-  if (testing::builtEnglishData().empty()) GTEST_SKIP() << "the English data of the build is not there (scripts/setup.sh)";
+  if (testing::builtEnglishData().empty())
+    GTEST_SKIP() << "the English data of the build is not there (scripts/setup.sh)";
   ASSERT_EQ(model->referenceDirectoryPath(), testing::builtEnglishData().string());
   for (KeyboardMode mode : {KeyboardMode::Mode2d, KeyboardMode::Mode1d}) {
     auto engine = load(*model->referenceDirectoryPath(), *model->mutableDirectoryPath() + "-" + key(mode), mode);

@@ -78,8 +78,8 @@ TEST(OrvalaSetting, OneHandedButtonDefaultFollowsTheHardwareModel) {
     bool expected;
   };
   const Row rows[] = {
-      {"iPhone7,1", true}, {"iPhone7,2", false}, {"iPad4,1", false},
-      {"xiPhone7,10", true}, {"iphone7,1", false}, {std::nullopt, false}, {"x86_64", false},
+      {"iPhone7,1", true},  {"iPhone7,2", false},  {"iPad4,1", false}, {"xiPhone7,10", true},
+      {"iphone7,1", false}, {std::nullopt, false}, {"x86_64", false},
   };
   for (const Row& row : rows) {
     platform::Device::setHardwareModelIdentifier(row.model);
@@ -111,8 +111,8 @@ TEST(OrvalaSetting, OnlyTheFourKeyboardSettingsLiveInTheExtensionStore) {
   const std::set<OrvalaSetting> extension = {S::SavedMode, S::EmojiSelectedCategory, S::PrefersOneHanded,
                                              S::IsRightHanded};
   for (OrvalaSetting setting : allOrvalaSettings()) {
-    EXPECT_EQ(SettingPath(setting), extension.count(setting) ? OrvalaSettingLocation::Extension
-                                                             : OrvalaSettingLocation::Shared)
+    EXPECT_EQ(SettingPath(setting),
+              extension.count(setting) ? OrvalaSettingLocation::Extension : OrvalaSettingLocation::Shared)
         << rawValue(setting);
   }
   EXPECT_EQ(hashValue(OrvalaSettingLocation::Container), 2u);

@@ -29,8 +29,8 @@ class SettingsManagerTest : public ::testing::Test {
   void useBundleVersion(const std::string& version) {
     const auto bundle = root_.path() / ("bundle-" + version);
     std::filesystem::create_directories(bundle);
-    ASSERT_TRUE(platform::writePropertyList(bundle / "Info.plist",
-                                            platform::PlistDictionary{{"CFBundleVersion", version}}));
+    ASSERT_TRUE(
+        platform::writePropertyList(bundle / "Info.plist", platform::PlistDictionary{{"CFBundleVersion", version}}));
     platform::Bundle::setMainBundlePath(bundle);
   }
 

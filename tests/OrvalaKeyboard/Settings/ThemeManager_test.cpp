@@ -71,9 +71,8 @@ TEST_F(ThemeManagerTest, DefaultEntryInAnyCaseIsEveryThemesParent) {
 }
 
 TEST_F(ThemeManagerTest, LastDefaultEntryWinsAndNonDictionariesAreSkipped) {
-  writeBuiltIn(PlistDictionary{{"default", PlistDictionary{{"v", 1}}},
-                               {"Broken", "not a theme"},
-                               {"DEFAULT", PlistDictionary{{"v", 2}}}});
+  writeBuiltIn(PlistDictionary{
+      {"default", PlistDictionary{{"v", 1}}}, {"Broken", "not a theme"}, {"DEFAULT", PlistDictionary{{"v", 2}}}});
   ThemeManager manager(container_);
   EXPECT_EQ(manager.defaultTheme()->name(), "DEFAULT");
   EXPECT_EQ(manager.defaultTheme()->integerForKey("v"), 2);
@@ -91,15 +90,19 @@ TEST_F(ThemeManagerTest, WithoutAUsableBuiltInFileTheDefaultThemeIsEmpty) {
     ASSERT_NE(manager.selectedTheme(), nullptr);
     EXPECT_EQ(manager.defaultTheme()->name(), "default");
     EXPECT_EQ(manager.selectedTheme()->colourForKey("keyTextColour"), platform::Color::green());
-    if (variant == 2) EXPECT_EQ(manager.themeNamed("Dark")->parentTheme(), manager.defaultTheme());
+    if (variant == 2) {
+      EXPECT_EQ(manager.themeNamed("Dark")->parentTheme(), manager.defaultTheme());
+    }
   }
 }
 
 TEST_F(ThemeManagerTest, PackThemesUseThePackFolderAndInheritTheDefault) {
-  writeBuiltIn(PlistDictionary{{"default", PlistDictionary{{"keyTextColour", "#0000FF"}, {"menuColourNormal", "#111111"}}}});
-  writePack("ocean", PlistDictionary{{"title", "Ocean pack"},
-                                     {"Ocean", PlistDictionary{{"menuColourNormal", "#00FFFF"}, {"backgroundImage", "bg"}}},
-                                     {"tag", 3}});
+  writeBuiltIn(
+      PlistDictionary{{"default", PlistDictionary{{"keyTextColour", "#0000FF"}, {"menuColourNormal", "#111111"}}}});
+  writePack("ocean",
+            PlistDictionary{{"title", "Ocean pack"},
+                            {"Ocean", PlistDictionary{{"menuColourNormal", "#00FFFF"}, {"backgroundImage", "bg"}}},
+                            {"tag", 3}});
   testing::copyImage(testing::kMediumImage, container_ / "ThemePacks" / "ocean" / "bg");
   select("Ocean", "ocean");
   ThemeManager manager(container_);

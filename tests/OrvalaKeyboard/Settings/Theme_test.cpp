@@ -88,8 +88,13 @@ TEST(Theme, ColourTextsParse) {
 }
 
 TEST(Theme, TextOfValues) {
-  auto theme = themeOf({{"int", 12}, {"real", 2.5}, {"yes", true}, {"no", false}, {"dict", PlistValue(PlistDictionary{})},
-                        {"array", PlistValue(platform::PlistArray{})}, {"text", "word"}});
+  auto theme = themeOf({{"int", 12},
+                        {"real", 2.5},
+                        {"yes", true},
+                        {"no", false},
+                        {"dict", PlistValue(PlistDictionary{})},
+                        {"array", PlistValue(platform::PlistArray{})},
+                        {"text", "word"}});
   EXPECT_EQ(theme->stringForKey("int"), "12");
   EXPECT_EQ(theme->stringForKey("real"), "2.5");
   EXPECT_EQ(theme->stringForKey("yes"), "1");
@@ -112,9 +117,9 @@ TEST(Theme, TextCaseCurveAndTintWords) {
     PlistValue value;
     TextCaseTransform expected;
   };
-  for (const CaseRow& row : {CaseRow{"UPPERCASE", TextCaseTransform::Upper}, CaseRow{"Lowercase", TextCaseTransform::Lower},
-                             CaseRow{"upper", TextCaseTransform::None}, CaseRow{"", TextCaseTransform::None},
-                             CaseRow{3, TextCaseTransform::None}}) {
+  for (const CaseRow& row : {CaseRow{"UPPERCASE", TextCaseTransform::Upper},
+                             CaseRow{"Lowercase", TextCaseTransform::Lower}, CaseRow{"upper", TextCaseTransform::None},
+                             CaseRow{"", TextCaseTransform::None}, CaseRow{3, TextCaseTransform::None}}) {
     EXPECT_EQ(themeOf({{"k", row.value}})->textCaseForKey("k"), row.expected) << row.value.toText().value_or("?");
   }
 
@@ -140,8 +145,14 @@ TEST(Theme, TextCaseCurveAndTintWords) {
 
 TEST(Theme, CompositeValuesReadTheirSuffixedKeys) {
   auto parent = themeOf({{"padBottom", 9}});
-  auto theme = themeOf({{"padLeft", 4}, {"padTop", 2}, {"spotX", 1.5}, {"spotY", -3}, {"boxWidth", 30},
-                        {"boxHeight", 40.25}, {"slideDuration", 0.25}, {"slideDelay", 1},
+  auto theme = themeOf({{"padLeft", 4},
+                        {"padTop", 2},
+                        {"spotX", 1.5},
+                        {"spotY", -3},
+                        {"boxWidth", 30},
+                        {"boxHeight", 40.25},
+                        {"slideDuration", 0.25},
+                        {"slideDelay", 1},
                         {"slideCurve", "easeOut"}},
                        parent);
   EXPECT_EQ(themeOf({{"padLeft", 4}, {"padTop", 2}})->edgeInsetsForKey("pad"), (platform::EdgeInsets{2, 4, 0, 0}));
@@ -153,8 +164,8 @@ TEST(Theme, CompositeValuesReadTheirSuffixedKeys) {
 }
 
 TEST(Theme, FontsByNameAndSize) {
-  auto theme = themeOf({{"font", "DejaVuSans-Bold"}, {"empty", ""}, {"missing", "NoSuchFont-Regular"},
-                        {"sizedSize", 17}});
+  auto theme =
+      themeOf({{"font", "DejaVuSans-Bold"}, {"empty", ""}, {"missing", "NoSuchFont-Regular"}, {"sizedSize", 17}});
   EXPECT_EQ(theme->fontForKey("font", 14).pointSize(), 14);
   const platform::Font twenty = theme->fontForKey("font", 20);
   EXPECT_EQ(twenty.pointSize(), 20);

@@ -117,8 +117,13 @@ TEST_F(CandidatesTest, ForceCandidate) {
     std::vector<std::string> after;
   };
   const Case cases[] = {
-      {"literal entry's text is removed and answered -1", make({"hte", "the", "hte"}), Candidate("hte", 0), "hte",
-       true, -1, {"the", "hte"}},
+      {"literal entry's text is removed and answered -1",
+       make({"hte", "the", "hte"}),
+       Candidate("hte", 0),
+       "hte",
+       true,
+       -1,
+       {"the", "hte"}},
       {"literal entry's text that is not listed", make({"the"}), Candidate("hte", 0), "hte", false, -1, {"the"}},
       {"first stays", make({"a", "b", "c"}), std::nullopt, "a", true, 0, {"a", "b", "c"}},
       {"second stays", make({"a", "b", "c"}), std::nullopt, "b", true, 1, {"a", "b", "c"}},

@@ -83,8 +83,8 @@ TEST(RichTap, CharacterClasses) {
     bool delimiter, whitespace, autospacing;
   };
   const Case cases[] = {
-      {"a", false, false, false}, {",", true, false, true},  {" ", true, true, false}, {"\n", true, false, false},
-      {"?", true, false, true},   {")", true, false, true},  {"(", true, false, false}, {"-", true, false, false},
+      {"a", false, false, false}, {",", true, false, true},   {" ", true, true, false},  {"\n", true, false, false},
+      {"?", true, false, true},   {")", true, false, true},   {"(", true, false, false}, {"-", true, false, false},
       {"\t", true, true, false},  {"7", false, false, false},
   };
   for (const auto& c : cases) {

@@ -181,9 +181,9 @@ TEST(RichTextDocumentProxy, EditsReachTheHostOneCharacterAtATime) {
   using Kind = platform::HostTextEdit::Kind;
   std::vector<Kind> kinds;
   for (const auto& e : host.field->edits()) kinds.push_back(e.kind);
-  EXPECT_EQ(kinds, (std::vector<Kind>{Kind::deleteBackward, Kind::deleteBackward, Kind::deleteBackward,
-                                      Kind::deleteBackward, Kind::insertText, Kind::adjustTextPosition,
-                                      Kind::adjustTextPosition}));
+  EXPECT_EQ(kinds,
+            (std::vector<Kind>{Kind::deleteBackward, Kind::deleteBackward, Kind::deleteBackward, Kind::deleteBackward,
+                               Kind::insertText, Kind::adjustTextPosition, Kind::adjustTextPosition}));
 }
 
 TEST(RichTextDocumentProxy, AnEmptyFieldGivesEmptyAnswers) {

@@ -70,11 +70,11 @@ TEST_F(ShiftMachineTest, TransitionTable) {
     const char* to;
   };
   const Case cases[] = {
-      {"Normal", step, "Normal"},       {"Normal", shift, "Shift"},     {"Normal", capsLock, "CapsLock"},
-      {"AutoShift", step, "Normal"},    {"AutoShift", shift, "Lower"},  {"AutoShift", capsLock, "CapsLock"},
-      {"Shift", step, "Normal"},        {"Shift", shift, "Lower"},      {"Shift", capsLock, "CapsLock"},
-      {"CapsLock", step, "CapsLock"},   {"CapsLock", shift, "Lower"},   {"CapsLock", capsLock, "Lower"},
-      {"Lower", step, "Normal"},        {"Lower", shift, "Shift"},      {"Lower", capsLock, "CapsLock"},
+      {"Normal", step, "Normal"},     {"Normal", shift, "Shift"},    {"Normal", capsLock, "CapsLock"},
+      {"AutoShift", step, "Normal"},  {"AutoShift", shift, "Lower"}, {"AutoShift", capsLock, "CapsLock"},
+      {"Shift", step, "Normal"},      {"Shift", shift, "Lower"},     {"Shift", capsLock, "CapsLock"},
+      {"CapsLock", step, "CapsLock"}, {"CapsLock", shift, "Lower"},  {"CapsLock", capsLock, "Lower"},
+      {"Lower", step, "Normal"},      {"Lower", shift, "Shift"},     {"Lower", capsLock, "CapsLock"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.from) + " on " + std::to_string(c.press));
@@ -176,8 +176,8 @@ TEST(ShiftState, RawValuesUpperCaseAndHash) {
     std::size_t hash;
   };
   const Case cases[] = {
-      {ShiftState::normal, "Normal", false, 0},   {ShiftState::shift, "Shift", true, 1},
-      {ShiftState::capsLock, "CapsLock", true, 2}, {ShiftState::lower, "Lower", false, 3},
+      {ShiftState::normal, "Normal", false, 0},      {ShiftState::shift, "Shift", true, 1},
+      {ShiftState::capsLock, "CapsLock", true, 2},   {ShiftState::lower, "Lower", false, 3},
       {ShiftState::autoShift, "AutoShift", true, 4},
   };
   for (const auto& c : cases) {

@@ -91,10 +91,10 @@ TEST_F(Commit, CandidatesFollowTheShiftStateAndKeepTheirInnerCapitals) {
 }
 
 TEST_F(Commit, NoAutomaticSpaceAfterAddressesPathsAndNumbers) {
-  const std::pair<std::string, bool> cases[] = {
-      {"hello", false}, {"a1", true},       {"me@x", true},  {"a:b", true},  {"a/b", true},
-      {"e.g", true},    {"WWWsite", true},  {"Http", true},  {"sshd", true}, {"hello ", false},
-      {"", false},      {"ftpx", true},     {"scope", false}};
+  const std::pair<std::string, bool> cases[] = {{"hello", false}, {"a1", true},      {"me@x", true},    {"a:b", true},
+                                                {"a/b", true},    {"e.g", true},     {"WWWsite", true}, {"Http", true},
+                                                {"sshd", true},   {"hello ", false}, {"", false},       {"ftpx", true},
+                                                {"scope", false}};
   for (const auto& [before, expected] : cases) {
     EngineHarness g(before);
     EXPECT_EQ(g.textEngine->currentWordBlockIsNoAutospace(), expected) << before;
@@ -106,8 +106,8 @@ TEST_F(Commit, NoAutomaticSpaceAfterAddressesPathsAndNumbers) {
 }
 
 TEST_F(Commit, DoubleSpaceYieldsAFullStopUnlessPunctuationPrecedes) {
-  const std::pair<std::string, bool> cases[] = {
-      {"end. ", false}, {"end ", true}, {"(end) ", true}, {"", true}, {"a, ", false}, {"a- ", false}};
+  const std::pair<std::string, bool> cases[] = {{"end. ", false}, {"end ", true}, {"(end) ", true},
+                                                {"", true},       {"a, ", false}, {"a- ", false}};
   for (const auto& [before, expected] : cases) {
     EngineHarness g(before);
     EXPECT_EQ(g.textEngine->shouldDoubleSpaceYieldPunctuation(), expected) << before;

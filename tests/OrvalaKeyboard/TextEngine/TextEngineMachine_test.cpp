@@ -15,8 +15,8 @@ struct TransitionCase {
   int number;
   std::string before;  // the host's text before the cursor at the start
   Script script;
-  std::string state;   // the state the machine ends in
-  std::string text;    // the host's text afterwards
+  std::string state;  // the state the machine ends in
+  std::string text;   // the host's text afterwards
 };
 
 void setState(EngineHarness& h, const StatePtr& state) { h.textEngine->machine.currentState = state; }
@@ -42,14 +42,40 @@ std::vector<TransitionCase> transitionCases() {
   const Script shrink = [](EngineHarness& h) { h.textEngine->keyboardSizeChange(false); };
   const Script delimiterSpace = typedAndAnswered("hi", {"hi"});
   return {
-      {1, "", [](EngineHarness& h) { h.type("helo"); h.space(); h.answer({"hello"}); }, "doubleSpaceReady", "hello "},
-      {2, "", [](EngineHarness& h) { h.type("helo"); h.press(","); h.answer({"hello"}); }, "AppendDelimiterSpace", "hello, "},
-      {3, "", [](EngineHarness& h) { h.type("helo"); h.press(";"); h.answer({"hello"}); }, "AppendDelimiterCandidate", "hello;"},
-      {4, "", [](EngineHarness& h) { h.type("helo"); h.enter(); h.answer({"hello"}); }, "AppendSpace", "hello\n"},
-      {5, "ab", [](EngineHarness& h) {
+      {1, "",
+       [](EngineHarness& h) {
+         h.type("helo");
+         h.space();
+         h.answer({"hello"});
+       },
+       "doubleSpaceReady", "hello "},
+      {2, "",
+       [](EngineHarness& h) {
+         h.type("helo");
+         h.press(",");
+         h.answer({"hello"});
+       },
+       "AppendDelimiterSpace", "hello, "},
+      {3, "",
+       [](EngineHarness& h) {
+         h.type("helo");
+         h.press(";");
+         h.answer({"hello"});
+       },
+       "AppendDelimiterCandidate", "hello;"},
+      {4, "",
+       [](EngineHarness& h) {
+         h.type("helo");
+         h.enter();
+         h.answer({"hello"});
+       },
+       "AppendSpace", "hello\n"},
+      {5, "ab",
+       [](EngineHarness& h) {
          setState(h, h.textEngine->blockingState);
          h.textEngine->post(h.textEngine->disambiguationCompleteEvent);
-       }, "AppendOldWord", "ab"},
+       },
+       "AppendOldWord", "ab"},
       {6, "", then(base, [](EngineHarness& h) { h.press("a"); }), "AppendWord", "a"},
       {7, "", then(base, [](EngineHarness& h) { h.space(); }), "AppendSpace", " "},
       {8, "", then(base, [](EngineHarness& h) { h.enter(); }), "AppendSpace", "\n"},
@@ -65,44 +91,181 @@ std::vector<TransitionCase> transitionCases() {
       {18, "ab", then(oldWord, [](EngineHarness& h) { h.choose("abc"); }), "AppendAutoSingleSpace", "abc "},
       {19, "ab", then(oldWord, [](EngineHarness& h) { h.choose("😀", true); }), "AppendAutoSingleSpace", "😀 "},
       {20, "ab", then(oldWord, [](EngineHarness& h) { h.deleteCharacter(); }), "AppendOldWord", "a"},
-      {21, "", [](EngineHarness& h) { h.type("he"); h.textEngine->keyboardSizeChange(true); }, "AppendOldWord", "he"},
-      {22, "", [=](EngineHarness& h) { h.type("he"); shrink(h); }, "AppendPreciseWord", "he"},
+      {21, "",
+       [](EngineHarness& h) {
+         h.type("he");
+         h.textEngine->keyboardSizeChange(true);
+       },
+       "AppendOldWord", "he"},
+      {22, "",
+       [=](EngineHarness& h) {
+         h.type("he");
+         shrink(h);
+       },
+       "AppendPreciseWord", "he"},
       {23, "", [](EngineHarness& h) { h.type("he"); }, "AppendWord", "he"},
-      {24, "", [](EngineHarness& h) { h.type("he"); h.space(); }, "Blocking", "he"},
+      {24, "",
+       [](EngineHarness& h) {
+         h.type("he");
+         h.space();
+       },
+       "Blocking", "he"},
       {25, "", then(answered, [](EngineHarness& h) { h.space(); }), "doubleSpaceReady", "hello "},
-      {26, "", [](EngineHarness& h) { h.type("he"); h.press(","); }, "Blocking", "he"},
+      {26, "",
+       [](EngineHarness& h) {
+         h.type("he");
+         h.press(",");
+       },
+       "Blocking", "he"},
       {27, "", then(answered, [](EngineHarness& h) { h.press(","); }), "AppendDelimiterSpace", "hello, "},
       {28, "", then(answered, [](EngineHarness& h) { h.press(";"); }), "AppendDelimiterCandidate", "hello;"},
-      {29, "", [](EngineHarness& h) { h.type("he"); h.enter(); }, "Blocking", "he"},
+      {29, "",
+       [](EngineHarness& h) {
+         h.type("he");
+         h.enter();
+       },
+       "Blocking", "he"},
       {30, "", then(answered, [](EngineHarness& h) { h.enter(); }), "AppendSpace", "hello\n"},
-      {31, "", [](EngineHarness& h) { h.type("he"); h.deleteCharacter(); }, "AppendWord", "h"},
+      {31, "",
+       [](EngineHarness& h) {
+         h.type("he");
+         h.deleteCharacter();
+       },
+       "AppendWord", "h"},
       {32, "", answered, "AppendWord", "hello"},
-      {33, "", [=](EngineHarness& h) { h.type("helo"); shrink(h); h.space(); }, "doubleSpaceReady", "helo "},
-      {34, "", [=](EngineHarness& h) { h.type("he"); shrink(h); h.deleteCharacter(); }, "AppendPreciseWord", "h"},
-      {35, "", [=](EngineHarness& h) { h.type("helo"); shrink(h); h.answer({"hello"}); }, "AppendPreciseWord", "helo"},
+      {33, "",
+       [=](EngineHarness& h) {
+         h.type("helo");
+         shrink(h);
+         h.space();
+       },
+       "doubleSpaceReady", "helo "},
+      {34, "",
+       [=](EngineHarness& h) {
+         h.type("he");
+         shrink(h);
+         h.deleteCharacter();
+       },
+       "AppendPreciseWord", "h"},
+      {35, "",
+       [=](EngineHarness& h) {
+         h.type("helo");
+         shrink(h);
+         h.answer({"hello"});
+       },
+       "AppendPreciseWord", "helo"},
       {36, "", [](EngineHarness& h) { h.choose("hi"); }, "AppendAutoSingleSpace", "hi "},
       {37, "", [](EngineHarness& h) { h.choose("😀", true); }, "AppendAutoSingleSpace", "😀 "},
-      {38, "", then(delimiterSpace, [](EngineHarness& h) { h.space(); h.space(); }), "AppendDelimiterSpace", "hi. "},
-      {39, "", [=](EngineHarness& h) {
+      {38, "",
+       then(delimiterSpace,
+            [](EngineHarness& h) {
+              h.space();
+              h.space();
+            }),
+       "AppendDelimiterSpace", "hi. "},
+      {39, "",
+       [=](EngineHarness& h) {
          h.setSetting(OrvalaSetting::DoublespacePunctuation, false);
          delimiterSpace(h);
          h.space();
          h.space();
-       }, "AppendSpace", "hi  "},
-      {40, "", then(delimiterSpace, [](EngineHarness& h) { h.press(","); h.choose("!"); h.press(","); }), "AppendAutoSpace", "hi!, "},
-      {41, "", then(delimiterSpace, [](EngineHarness& h) { h.press(","); h.choose("!"); h.choose("?"); }), "AppendAutoSpace", "hi!? "},
-      {42, "", then(delimiterSpace, [](EngineHarness& h) { h.press(","); h.choose("!"); h.choose("😀", true); }), "AppendAutoSpace", "hi! 😀 "},
-      {43, "", [](EngineHarness& h) { h.choose("hi"); h.space(); }, "doubleSpaceReady", "hi  "},
-      {44, "", [](EngineHarness& h) { h.choose("hi"); h.choose("there"); }, "AppendAutoSingleSpace", "hi there "},
-      {45, "", [](EngineHarness& h) { h.choose("hi"); h.choose("😀", true); }, "AppendAutoSingleSpace", "hi 😀 "},
-      {46, "", then(delimiterSpace, [](EngineHarness& h) { h.press(","); h.choose("!"); }), "AppendAutoSpace", "hi! "},
-      {47, "", then(delimiterSpace, [](EngineHarness& h) { h.press(","); h.choose("😀", true); }), "AppendAutoSpace", "hi, 😀 "},
-      {48, "", then(delimiterSpace, [](EngineHarness& h) { h.press(","); h.press("."); }), "AppendDelimiterSpace", "hi,. "},
-      {49, "", [](EngineHarness& h) { h.press(","); h.space(); }, "doubleSpaceReady", ", "},
-      {50, "", [](EngineHarness& h) { h.press(","); h.choose("hi"); }, "AppendAutoSingleSpace", ",hi "},
-      {51, "", [](EngineHarness& h) { h.press(","); h.choose("😀", true); }, "AppendAutoSingleSpace", ",😀 "},
-      {52, "", then(answered, [](EngineHarness& h) { h.press(";"); h.choose("!"); }), "AppendDelimiter", "hello!"},
-      {53, "", then(answered, [](EngineHarness& h) { h.press(";"); h.choose("😀", true); }), "AppendDelimiter", "hello;😀 "},
+       },
+       "AppendSpace", "hi  "},
+      {40, "",
+       then(delimiterSpace,
+            [](EngineHarness& h) {
+              h.press(",");
+              h.choose("!");
+              h.press(",");
+            }),
+       "AppendAutoSpace", "hi!, "},
+      {41, "",
+       then(delimiterSpace,
+            [](EngineHarness& h) {
+              h.press(",");
+              h.choose("!");
+              h.choose("?");
+            }),
+       "AppendAutoSpace", "hi!? "},
+      {42, "",
+       then(delimiterSpace,
+            [](EngineHarness& h) {
+              h.press(",");
+              h.choose("!");
+              h.choose("😀", true);
+            }),
+       "AppendAutoSpace", "hi! 😀 "},
+      {43, "",
+       [](EngineHarness& h) {
+         h.choose("hi");
+         h.space();
+       },
+       "doubleSpaceReady", "hi  "},
+      {44, "",
+       [](EngineHarness& h) {
+         h.choose("hi");
+         h.choose("there");
+       },
+       "AppendAutoSingleSpace", "hi there "},
+      {45, "",
+       [](EngineHarness& h) {
+         h.choose("hi");
+         h.choose("😀", true);
+       },
+       "AppendAutoSingleSpace", "hi 😀 "},
+      {46, "",
+       then(delimiterSpace,
+            [](EngineHarness& h) {
+              h.press(",");
+              h.choose("!");
+            }),
+       "AppendAutoSpace", "hi! "},
+      {47, "",
+       then(delimiterSpace,
+            [](EngineHarness& h) {
+              h.press(",");
+              h.choose("😀", true);
+            }),
+       "AppendAutoSpace", "hi, 😀 "},
+      {48, "",
+       then(delimiterSpace,
+            [](EngineHarness& h) {
+              h.press(",");
+              h.press(".");
+            }),
+       "AppendDelimiterSpace", "hi,. "},
+      {49, "",
+       [](EngineHarness& h) {
+         h.press(",");
+         h.space();
+       },
+       "doubleSpaceReady", ", "},
+      {50, "",
+       [](EngineHarness& h) {
+         h.press(",");
+         h.choose("hi");
+       },
+       "AppendAutoSingleSpace", ",hi "},
+      {51, "",
+       [](EngineHarness& h) {
+         h.press(",");
+         h.choose("😀", true);
+       },
+       "AppendAutoSingleSpace", ",😀 "},
+      {52, "",
+       then(answered,
+            [](EngineHarness& h) {
+              h.press(";");
+              h.choose("!");
+            }),
+       "AppendDelimiter", "hello!"},
+      {53, "",
+       then(answered,
+            [](EngineHarness& h) {
+              h.press(";");
+              h.choose("😀", true);
+            }),
+       "AppendDelimiter", "hello;😀 "},
   };
 }
 

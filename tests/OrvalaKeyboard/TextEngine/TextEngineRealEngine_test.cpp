@@ -36,12 +36,11 @@ TEST_F(RealEngine, NoisyTapsOfHelloWorldBecomeCapitalisedWords) {
                             static_cast<float>(point.y));
   }
   bool loaded = false;
-  auto engine = wordloom::CDisambiguator::initWithReferenceDir(
-      reference_.string(), (root.path() / "mutable").string(), layout,
-      [&](const wordloom::LoadResult& r) {
-        EXPECT_TRUE(r.loaded()) << r.message;
-        loaded = true;
-      });
+  auto engine = wordloom::CDisambiguator::initWithReferenceDir(reference_.string(), (root.path() / "mutable").string(),
+                                                               layout, [&](const wordloom::LoadResult& r) {
+                                                                 EXPECT_TRUE(r.loaded()) << r.message;
+                                                                 loaded = true;
+                                                               });
   ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return loaded; }, 60.0));
   ASSERT_TRUE(engine->isLoaded());
 

@@ -29,28 +29,36 @@ std::vector<Scenario> scenarios() {
          h.type("llo");
          h.answer({"hello", "hells"});
        },
-       "hello", "AppendWord", {"hello", "hells"}},
+       "hello",
+       "AppendWord",
+       {"hello", "hells"}},
       {"an answer for an older request is ignored",
        [](EngineHarness& h) {
          h.type("hwl");
          h.type("lo");
          h.answerRequest(2, {"hel"});
        },
-       "hwllo", "AppendWord", {}},
+       "hwllo",
+       "AppendWord",
+       {}},
       {"space commits the best word",
        [](EngineHarness& h) {
          h.type("hwllo");
          h.answer({"hello", "hells"});
          h.space();
        },
-       "hello ", "doubleSpaceReady", {}},
+       "hello ",
+       "doubleSpaceReady",
+       {}},
       {"a tapped candidate replaces the word and gets a space",
        [](EngineHarness& h) {
          h.type("hwllo");
          h.answer({"hello", "hells"});
          h.choose("hells");
        },
-       "hells ", "AppendAutoSingleSpace", {}},
+       "hells ",
+       "AppendAutoSingleSpace",
+       {}},
       {"double space becomes a full stop",
        [](EngineHarness& h) {
          h.type("hi");
@@ -58,7 +66,9 @@ std::vector<Scenario> scenarios() {
          h.space();
          h.space();
        },
-       "hi. ", "AppendDelimiterSpace", {",", ".", "!", "?", "/", "-", ":", ";", "@", "#"}},
+       "hi. ",
+       "AppendDelimiterSpace",
+       {",", ".", "!", "?", "/", "-", ":", ";", "@", "#"}},
       {"no full stop after a comma",
        [](EngineHarness& h) {
          h.type("hi");
@@ -66,14 +76,18 @@ std::vector<Scenario> scenarios() {
          h.press(",");
          h.space();
        },
-       "hi,  ", "AppendSpace", {}},
+       "hi,  ",
+       "AppendSpace",
+       {}},
       {"a delimiter goes before the automatic space",
        [](EngineHarness& h) {
          h.choose("hello");
          h.press(",");
          h.press("!");
        },
-       "hello,! ", "AppendAutoSpace", {",", ".", "!", "?", "/", "-", ":", ";", "@", "#"}},
+       "hello,! ",
+       "AppendAutoSpace",
+       {",", ".", "!", "?", "/", "-", ":", ";", "@", "#"}},
       {"a delimiter commits the word and takes its space",
        [](EngineHarness& h) {
          h.type("hwllo");
@@ -81,21 +95,27 @@ std::vector<Scenario> scenarios() {
          h.press(".");
          h.type("ok");
        },
-       "hello. ok", "AppendWord", {}},
+       "hello. ok",
+       "AppendWord",
+       {}},
       {"no automatic space after a number",
        [](EngineHarness& h) {
          h.precise("3");
          h.answer({"3"});
          h.press(",");
        },
-       "3,", "AppendDelimiterCandidate", {",", ".", "!", "?", "/", "-", ":", ";", "@", "#"}},
+       "3,",
+       "AppendDelimiterCandidate",
+       {",", ".", "!", "?", "/", "-", ":", ";", "@", "#"}},
       {"deleting a letter shortens the word and asks again",
        [](EngineHarness& h) {
          h.type("helo");
          h.deleteCharacter();
          h.answer({"hel", "he"});
        },
-       "hel", "AppendWord", {"hel", "he"}},
+       "hel",
+       "AppendWord",
+       {"hel", "he"}},
       {"deleting a word offers its candidates again",
        [](EngineHarness& h) {
          h.type("hwllo");
@@ -104,7 +124,9 @@ std::vector<Scenario> scenarios() {
          h.deleteWord();
          h.answer({"hello", "help", "hells", "hallo"});
        },
-       "", "AppendSpace", {"hello", "help", "hells"}},
+       "",
+       "AppendSpace",
+       {"hello", "help", "hells"}},
       {"Blocking: the answer within 0.2 s commits, then the queued letters follow",
        [](EngineHarness& h) {
          h.type("hwllo");
@@ -114,7 +136,9 @@ std::vector<Scenario> scenarios() {
          h.type("th");
          h.answerRequest(4, {"hello"});
        },
-       "hello th", "AppendWord", {}},
+       "hello th",
+       "AppendWord",
+       {}},
       {"Blocking: the first event 0.2 s after the request applies the buffered space",
        [](EngineHarness& h) {
          h.type("hwllo");
@@ -122,10 +146,12 @@ std::vector<Scenario> scenarios() {
          h.wait(0.1);
          h.press("t");  // queued
          h.wait(0.15);
-         h.press("h");  // the wait has run out
+         h.press("h");                   // the wait has run out
          h.answerRequest(4, {"hello"});  // too late for a word already left
        },
-       "hwllo th", "AppendWord", {}},
+       "hwllo th",
+       "AppendWord",
+       {}},
       {"Blocking: a delimiter and enter are applied in order after the answer",
        [](EngineHarness& h) {
          h.type("hwllo");
@@ -133,7 +159,9 @@ std::vector<Scenario> scenarios() {
          h.enter();
          h.answerRequest(4, {"hello"});
        },
-       "hello, \n", "AppendSpace", {}},
+       "hello, \n",
+       "AppendSpace",
+       {}},
       {"reload in the middle of a word: the stale candidates are not committed",
        [](EngineHarness& h) {
          h.type("hw");
@@ -142,14 +170,18 @@ std::vector<Scenario> scenarios() {
          h.type("llo");
          h.space();
        },
-       "hello ", "doubleSpaceReady", {}},
+       "hello ",
+       "doubleSpaceReady",
+       {}},
       {"enter commits the best word",
        [](EngineHarness& h) {
          h.type("hwllo");
          h.answer({"hello"});
          h.enter();
        },
-       "hello\n", "AppendSpace", {}},
+       "hello\n",
+       "AppendSpace",
+       {}},
   };
 }
 

@@ -76,8 +76,12 @@ TEST(WordInProgress, ResolveKeepsAMatchingWordAndReDerivesOtherwise) {
     std::string word;  // the word in progress afterwards
   };
   const Case cases[] = {
-      {"I said hello", true, true, "hello"},  {"hel", true, true, "hello"},  {"llo", true, true, "hello"},
-      {"helo", true, true, "hello"},          {"hel", false, false, "hel"},  {"xy", true, false, "xy"},
+      {"I said hello", true, true, "hello"},
+      {"hel", true, true, "hello"},
+      {"llo", true, true, "hello"},
+      {"helo", true, true, "hello"},
+      {"hel", false, false, "hel"},
+      {"xy", true, false, "xy"},
       {"the ", true, false, ""},
   };
   for (const auto& c : cases) {
@@ -116,7 +120,7 @@ TEST(WordInProgress, AfterADelimiterTheResolutionHoldsInTheDelimiterStates) {
 
 TEST(WordInProgress, GuessStateReadsTheCharacterBeforeTheCursor) {
   const std::pair<std::string, std::string> cases[] = {
-      {"", "AppendSpace"}, {"a ", "AppendSpace"}, {"a\t", "AppendSpace"}, {"a,", "AppendDelimiter"},
+      {"", "AppendSpace"},        {"a ", "AppendSpace"},   {"a\t", "AppendSpace"},  {"a,", "AppendDelimiter"},
       {"a\n", "AppendDelimiter"}, {"ab", "AppendOldWord"}, {"😀", "AppendDelimiter"}};
   for (const auto& [before, state] : cases) {
     EngineHarness h(before);

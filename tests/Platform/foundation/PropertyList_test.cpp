@@ -29,147 +29,148 @@ const char* const sampleXml = R"(<?xml version="1.0" encoding="UTF-8"?>
 )";
 
 TEST(PropertyList, XmlAndBinaryFilesReadTheSameTypedTree) {
-    auto xml = parsePropertyList(sampleXml);
-    ASSERT_TRUE(xml.isOk()) << xml.message();
-    const PlistDictionary& root = *xml->dictionary();
+  auto xml = parsePropertyList(sampleXml);
+  ASSERT_TRUE(xml.isOk()) << xml.message();
+  const PlistDictionary& root = *xml->dictionary();
 
-    EXPECT_EQ(root.keys().front(), "zeta") << "keys keep the file's order";
-    EXPECT_EQ(*root.find("name")->string(), "Caf\u00e9 \u00fcn\u00efcode");
-    EXPECT_EQ(root.find("count")->integer(), 42);
-    EXPECT_EQ(root.find("negative")->integer(), -7);
-    EXPECT_EQ(root.find("ratio")->real(), 0.25);
-    EXPECT_EQ(root.find("on")->boolean(), true);
-    EXPECT_EQ(root.find("off")->boolean(), false);
-    EXPECT_EQ(*root.find("blob")->data(), (PlistData{0, 1, 2, 255}));
-    EXPECT_DOUBLE_EQ(root.find("when")->date()->secondsSince1970, 1577934245.0);
-    const PlistArray& list = *root.find("list")->array();
-    ASSERT_EQ(list.size(), 3u);
-    EXPECT_TRUE(list[0].isString());
-    EXPECT_TRUE(list[1].isInteger());
-    EXPECT_TRUE(list[2].isDictionary());
-    EXPECT_EQ(root.find("nested")->dictionary()->find("inner")->array()->at(0).real(), 1.5);
-    EXPECT_EQ(root.find("missing"), nullptr);
+  EXPECT_EQ(root.keys().front(), "zeta") << "keys keep the file's order";
+  EXPECT_EQ(*root.find("name")->string(), "Caf\u00e9 \u00fcn\u00efcode");
+  EXPECT_EQ(root.find("count")->integer(), 42);
+  EXPECT_EQ(root.find("negative")->integer(), -7);
+  EXPECT_EQ(root.find("ratio")->real(), 0.25);
+  EXPECT_EQ(root.find("on")->boolean(), true);
+  EXPECT_EQ(root.find("off")->boolean(), false);
+  EXPECT_EQ(*root.find("blob")->data(), (PlistData{0, 1, 2, 255}));
+  EXPECT_DOUBLE_EQ(root.find("when")->date()->secondsSince1970, 1577934245.0);
+  const PlistArray& list = *root.find("list")->array();
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_TRUE(list[0].isString());
+  EXPECT_TRUE(list[1].isInteger());
+  EXPECT_TRUE(list[2].isDictionary());
+  EXPECT_EQ(root.find("nested")->dictionary()->find("inner")->array()->at(0).real(), 1.5);
+  EXPECT_EQ(root.find("missing"), nullptr);
 
-    auto binary = serializePropertyList(*xml, PlistFormat::Binary);
-    ASSERT_TRUE(binary.isOk());
-    ASSERT_EQ(binary->rfind("bplist00", 0), 0u);
-    auto fromBinary = parsePropertyList(*binary);
-    ASSERT_TRUE(fromBinary.isOk()) << fromBinary.message();
-    EXPECT_EQ(*fromBinary, *xml);
-    EXPECT_EQ(fromBinary->dictionary()->keys(), root.keys());
+  auto binary = serializePropertyList(*xml, PlistFormat::Binary);
+  ASSERT_TRUE(binary.isOk());
+  ASSERT_EQ(binary->rfind("bplist00", 0), 0u);
+  auto fromBinary = parsePropertyList(*binary);
+  ASSERT_TRUE(fromBinary.isOk()) << fromBinary.message();
+  EXPECT_EQ(*fromBinary, *xml);
+  EXPECT_EQ(fromBinary->dictionary()->keys(), root.keys());
 
-    auto rewrittenXml = serializePropertyList(*fromBinary, PlistFormat::Xml);
-    ASSERT_TRUE(rewrittenXml.isOk());
-    EXPECT_EQ(*parsePropertyList(*rewrittenXml), *xml);
+  auto rewrittenXml = serializePropertyList(*fromBinary, PlistFormat::Xml);
+  ASSERT_TRUE(rewrittenXml.isOk());
+  EXPECT_EQ(*parsePropertyList(*rewrittenXml), *xml);
 }
 
 TEST(PropertyList, WriteAndReadBackThroughFiles) {
-    testing::TempRoot root;
-    PlistDictionary dictionary{{"Default", PlistDictionary{{"keyColour", "#ffffff"}}},
-                               {"big", std::int64_t(1) << 40},
-                               {"min", std::numeric_limits<std::int64_t>::min()}};
-    auto path = root.path() / "Themes.plist";
-    for (auto format : {PlistFormat::Xml, PlistFormat::Binary}) {
-        ASSERT_TRUE(writePropertyList(path, PlistValue(dictionary), format));
-        auto back = readPropertyListDictionary(path);
-        ASSERT_TRUE(back.isOk()) << back.message();
-        EXPECT_EQ(*back, dictionary);
-    }
+  testing::TempRoot root;
+  PlistDictionary dictionary{{"Default", PlistDictionary{{"keyColour", "#ffffff"}}},
+                             {"big", std::int64_t(1) << 40},
+                             {"min", std::numeric_limits<std::int64_t>::min()}};
+  auto path = root.path() / "Themes.plist";
+  for (auto format : {PlistFormat::Xml, PlistFormat::Binary}) {
+    ASSERT_TRUE(writePropertyList(path, PlistValue(dictionary), format));
+    auto back = readPropertyListDictionary(path);
+    ASSERT_TRUE(back.isOk()) << back.message();
+    EXPECT_EQ(*back, dictionary);
+  }
 }
 
 TEST(PropertyList, MalformedInputIsAnErrorNotACrash) {
-    std::string valid = *serializePropertyList(PlistValue(PlistDictionary{{"k", PlistArray{1, 2, 3}}}), PlistFormat::Binary);
-    std::vector<std::string> cases = {
-        "",
-        "not a property list",
-        "<?xml version=\"1.0\"?><plist><dict><key>a</key></plist>",
-        "<plist><dict><key>a</key><integer>1</integer>",
-        "<plist><array><string>unterminated</array></plist>",
-        "bplist00",
-        "bplist00\xff\xff\xff\xff",
-        valid.substr(0, valid.size() / 2),
-        valid.substr(0, valid.size() - 5),
-        std::string("\0\0\0\0", 4),
-        std::string("<key> \0\0\0\0\0\0\0key>a</key><inte0Z<", 32),  // found by fuzzing
-        std::string("<plist><string>a\0b</string></plist>", 35),
-    };
-    // Keys holding a NUL, in ASCII and in UTF-16 form.
-    for (const char* key : {"kQy", "\u00e9Q"}) {
-        std::string bytes = *serializePropertyList(PlistValue(PlistDictionary{{key, "value"}}), PlistFormat::Binary);
-        std::string marker = key[0] == 'k' ? "Q" : std::string("\0Q", 2);
-        size_t at = bytes.find(marker);
-        ASSERT_NE(at, std::string::npos);
-        bytes[at + marker.size() - 1] = 0;
-        cases.push_back(bytes);
+  std::string valid =
+      *serializePropertyList(PlistValue(PlistDictionary{{"k", PlistArray{1, 2, 3}}}), PlistFormat::Binary);
+  std::vector<std::string> cases = {
+      "",
+      "not a property list",
+      "<?xml version=\"1.0\"?><plist><dict><key>a</key></plist>",
+      "<plist><dict><key>a</key><integer>1</integer>",
+      "<plist><array><string>unterminated</array></plist>",
+      "bplist00",
+      "bplist00\xff\xff\xff\xff",
+      valid.substr(0, valid.size() / 2),
+      valid.substr(0, valid.size() - 5),
+      std::string("\0\0\0\0", 4),
+      std::string("<key> \0\0\0\0\0\0\0key>a</key><inte0Z<", 32),  // found by fuzzing
+      std::string("<plist><string>a\0b</string></plist>", 35),
+  };
+  // Keys holding a NUL, in ASCII and in UTF-16 form.
+  for (const char* key : {"kQy", "\u00e9Q"}) {
+    std::string bytes = *serializePropertyList(PlistValue(PlistDictionary{{key, "value"}}), PlistFormat::Binary);
+    std::string marker = key[0] == 'k' ? "Q" : std::string("\0Q", 2);
+    size_t at = bytes.find(marker);
+    ASSERT_NE(at, std::string::npos);
+    bytes[at + marker.size() - 1] = 0;
+    cases.push_back(bytes);
+  }
+  std::string deep = "<plist>";
+  for (int i = 0; i < 5000; ++i) deep += "<array>";
+  for (int i = 0; i < 5000; ++i) deep += "</array>";
+  cases.push_back(deep + "</plist>");
+  for (const auto& input : cases) {
+    auto parsed = parsePropertyList(input);
+    EXPECT_FALSE(parsed.isOk()) << "accepted: " << ::testing::PrintToString(input);
+    if (!parsed) {
+      EXPECT_FALSE(parsed.message().empty());
     }
-    std::string deep = "<plist>";
-    for (int i = 0; i < 5000; ++i) deep += "<array>";
-    for (int i = 0; i < 5000; ++i) deep += "</array>";
-    cases.push_back(deep + "</plist>");
-    for (const auto& input : cases) {
-        auto parsed = parsePropertyList(input);
-        EXPECT_FALSE(parsed.isOk()) << "accepted: " << ::testing::PrintToString(input);
-        if (!parsed) {
-            EXPECT_FALSE(parsed.message().empty());
-        }
-    }
-    // Every single-byte corruption of a valid binary list either parses or fails cleanly.
-    for (size_t i = 0; i < valid.size(); ++i) {
-        std::string corrupt = valid;
-        corrupt[i] = char(corrupt[i] ^ 0x5a);
-        (void)parsePropertyList(corrupt);
-    }
+  }
+  // Every single-byte corruption of a valid binary list either parses or fails cleanly.
+  for (size_t i = 0; i < valid.size(); ++i) {
+    std::string corrupt = valid;
+    corrupt[i] = char(corrupt[i] ^ 0x5a);
+    (void)parsePropertyList(corrupt);
+  }
 }
 
 TEST(PropertyList, MissingOrNonDictionaryFileIsAnError) {
-    testing::TempRoot root;
-    EXPECT_FALSE(readPropertyList(root.path() / "absent.plist").isOk());
-    ASSERT_TRUE(writePropertyList(root.path() / "array.plist", PlistValue(PlistArray{1})));
-    auto notDictionary = readPropertyListDictionary(root.path() / "array.plist");
-    EXPECT_FALSE(notDictionary.isOk());
-    EXPECT_NE(notDictionary.message().find("not a dictionary"), std::string::npos);
+  testing::TempRoot root;
+  EXPECT_FALSE(readPropertyList(root.path() / "absent.plist").isOk());
+  ASSERT_TRUE(writePropertyList(root.path() / "array.plist", PlistValue(PlistArray{1})));
+  auto notDictionary = readPropertyListDictionary(root.path() / "array.plist");
+  EXPECT_FALSE(notDictionary.isOk());
+  EXPECT_NE(notDictionary.message().find("not a dictionary"), std::string::npos);
 }
 
 TEST(PropertyList, DictionaryEditsKeepOrderAndIndex) {
-    PlistDictionary d{{"a", 1}, {"b", 2}, {"c", 3}};
-    d.set("b", 20);
-    EXPECT_EQ(d.keys(), (std::vector<std::string>{"a", "b", "c"}));
-    EXPECT_TRUE(d.erase("a"));
-    EXPECT_FALSE(d.erase("a"));
-    EXPECT_EQ(d.find("c")->integer(), 3);
-    EXPECT_EQ(d.find("b")->integer(), 20);
-    d.set("a", 1);
-    EXPECT_EQ(d.keys(), (std::vector<std::string>{"b", "c", "a"}));
-    EXPECT_EQ(d, (PlistDictionary{{"a", 1}, {"c", 3}, {"b", 20}})) << "equality ignores key order";
+  PlistDictionary d{{"a", 1}, {"b", 2}, {"c", 3}};
+  d.set("b", 20);
+  EXPECT_EQ(d.keys(), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_TRUE(d.erase("a"));
+  EXPECT_FALSE(d.erase("a"));
+  EXPECT_EQ(d.find("c")->integer(), 3);
+  EXPECT_EQ(d.find("b")->integer(), 20);
+  d.set("a", 1);
+  EXPECT_EQ(d.keys(), (std::vector<std::string>{"b", "c", "a"}));
+  EXPECT_EQ(d, (PlistDictionary{{"a", 1}, {"c", 3}, {"b", 20}})) << "equality ignores key order";
 }
 
 TEST(PropertyList, CoercionsOfTheDefaultsStore) {
-    struct Case {
-        PlistValue value;
-        bool asBool;
-        std::int64_t asInteger;
-        double asDouble;
-        std::optional<std::string> asText;
-    };
-    const std::vector<Case> cases = {
-        {PlistValue(true), true, 1, 1.0, "1"},
-        {PlistValue(0), false, 0, 0.0, "0"},
-        {PlistValue(-3), true, -3, -3.0, "-3"},
-        {PlistValue(2.75), true, 2, 2.75, "2.75"},
-        {PlistValue(20.0), true, 20, 20.0, "20"},
-        {PlistValue("12abc"), true, 12, 12.0, "12abc"},
-        {PlistValue("YES"), true, 0, 0.0, "YES"},
-        {PlistValue("no"), false, 0, 0.0, "no"},
-        {PlistValue(PlistData{1}), false, 0, 0.0, std::nullopt},
-        {PlistValue(PlistArray{1}), false, 0, 0.0, std::nullopt},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.asText.value_or("(no text)"));
-        EXPECT_EQ(c.value.toBool(), c.asBool);
-        EXPECT_EQ(c.value.toInteger(), c.asInteger);
-        EXPECT_DOUBLE_EQ(c.value.toDouble(), c.asDouble);
-        EXPECT_EQ(c.value.toText(), c.asText);
-    }
+  struct Case {
+    PlistValue value;
+    bool asBool;
+    std::int64_t asInteger;
+    double asDouble;
+    std::optional<std::string> asText;
+  };
+  const std::vector<Case> cases = {
+      {PlistValue(true), true, 1, 1.0, "1"},
+      {PlistValue(0), false, 0, 0.0, "0"},
+      {PlistValue(-3), true, -3, -3.0, "-3"},
+      {PlistValue(2.75), true, 2, 2.75, "2.75"},
+      {PlistValue(20.0), true, 20, 20.0, "20"},
+      {PlistValue("12abc"), true, 12, 12.0, "12abc"},
+      {PlistValue("YES"), true, 0, 0.0, "YES"},
+      {PlistValue("no"), false, 0, 0.0, "no"},
+      {PlistValue(PlistData{1}), false, 0, 0.0, std::nullopt},
+      {PlistValue(PlistArray{1}), false, 0, 0.0, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.asText.value_or("(no text)"));
+    EXPECT_EQ(c.value.toBool(), c.asBool);
+    EXPECT_EQ(c.value.toInteger(), c.asInteger);
+    EXPECT_DOUBLE_EQ(c.value.toDouble(), c.asDouble);
+    EXPECT_EQ(c.value.toText(), c.asText);
+  }
 }
 
 }  // namespace

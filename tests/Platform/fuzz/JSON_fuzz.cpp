@@ -6,10 +6,10 @@
 #include "Platform/foundation/JSON.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    auto parsed = platform::JSONValue::parse(std::string_view(reinterpret_cast<const char*>(data), size));
-    if (parsed) {
-        (void)parsed->dump();
-        for (const auto& key : parsed->keys()) (void)(*parsed)[key].integer();
-    }
-    return 0;
+  auto parsed = platform::JSONValue::parse(std::string_view(reinterpret_cast<const char*>(data), size));
+  if (parsed) {
+    (void)parsed->dump();
+    for (const auto& key : parsed->keys()) (void)(*parsed)[key].integer();
+  }
+  return 0;
 }

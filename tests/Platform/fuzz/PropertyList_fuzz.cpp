@@ -6,10 +6,10 @@
 #include "Platform/foundation/PropertyList.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    auto parsed = platform::parsePropertyList(std::string_view(reinterpret_cast<const char*>(data), size));
-    if (parsed) {
-        // What was read can be written again.
-        (void)platform::serializePropertyList(*parsed, platform::PlistFormat::Binary);
-    }
-    return 0;
+  auto parsed = platform::parsePropertyList(std::string_view(reinterpret_cast<const char*>(data), size));
+  if (parsed) {
+    // What was read can be written again.
+    (void)platform::serializePropertyList(*parsed, platform::PlistFormat::Binary);
+  }
+  return 0;
 }

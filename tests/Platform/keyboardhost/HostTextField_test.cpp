@@ -28,13 +28,12 @@ TEST(HostTextField, ContextWindows) {
   const Case cases[] = {
       {"whole", ContextWindow::wholeText(), "one\ntwo three\nfour", 7, "one\ntwo", " three\nfour"},
       {"none", ContextWindow::none(), "one two", 3, std::nullopt, std::nullopt},
-      {"last 3", ContextWindow::lastGraphemes(3), "abc" + kCombined + kFlag + "xyz", 5,
-       "c" + kCombined + kFlag, "xyz"},
+      {"last 3", ContextWindow::lastGraphemes(3), "abc" + kCombined + kFlag + "xyz", 5, "c" + kCombined + kFlag, "xyz"},
       {"last 10 of a short text", ContextWindow::lastGraphemes(10), "abcd", 2, "ab", "cd"},
       {"last 0", ContextWindow::lastGraphemes(0), "abcd", 2, "", ""},
       {"paragraph", ContextWindow::paragraph(), "one\ntwo three\nfour", 7, "two", " three"},
-      {"paragraph just after a line break shows the line it ends", ContextWindow::paragraph(),
-       "one\ntwo\nthree", 8, "two\n", "three"},
+      {"paragraph just after a line break shows the line it ends", ContextWindow::paragraph(), "one\ntwo\nthree", 8,
+       "two\n", "three"},
       {"paragraph at the very start", ContextWindow::paragraph(), "ab\ncd", 0, "", "ab"},
       {"paragraph across CR LF", ContextWindow::paragraph(), "one\r\ntwo\r\nx", 7, "two", ""},
       {"whole at the end", ContextWindow::wholeText(), "text", 4, "text", ""},
@@ -118,14 +117,17 @@ TEST(HostTextField, HostEditsNotifyAndKeyboardEditsDoNot) {
   field.hostSetCursor(10);
   field.hostDeleteBackward();
   EXPECT_EQ(delegate->log, (std::vector<std::string>{"textWill:a", "textDid:hello", "textWill:hello", "textDid:heXllo",
-                                                      "selWill:3", "selDid:6", "textWill:heXllo", "textDid:heXll"}));
+                                                     "selWill:3", "selDid:6", "textWill:heXllo", "textDid:heXll"}));
 
   using K = HostTextEdit::Kind;
   using O = HostTextEdit::Origin;
   const std::vector<HostTextEdit> expected{
-      {K::insertText, O::keyboard, "ab", 0},   {K::deleteBackward, O::keyboard, "b", 0},
-      {K::adjustTextPosition, O::keyboard, "", -1}, {K::replaceText, O::host, "hello", 2},
-      {K::insertText, O::host, "X", 0},        {K::setCursor, O::host, "", 6},
+      {K::insertText, O::keyboard, "ab", 0},
+      {K::deleteBackward, O::keyboard, "b", 0},
+      {K::adjustTextPosition, O::keyboard, "", -1},
+      {K::replaceText, O::host, "hello", 2},
+      {K::insertText, O::host, "X", 0},
+      {K::setCursor, O::host, "", 6},
       {K::deleteBackward, O::host, "o", 0},
   };
   EXPECT_EQ(field.edits(), expected);

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Platform/foundation/Clock.h"
@@ -51,8 +51,8 @@ class CDisambiguatorTest : public ::testing::Test {
 TEST_F(CDisambiguatorTest, LoadCompletesOnTheMainQueue) {
   bool onMain = false;
   LoadResult result{-1, ""};
-  auto engine = CDisambiguator::initWithReferenceDir(
-      folders.referenceDir, folders.mutableDir, layout, [&](const LoadResult& r) {
+  auto engine =
+      CDisambiguator::initWithReferenceDir(folders.referenceDir, folders.mutableDir, layout, [&](const LoadResult& r) {
         onMain = platform::isMainThread();
         result = r;
       });
@@ -74,18 +74,16 @@ TEST_F(CDisambiguatorTest, AFailedLoadSaysSoAndLeavesTheObjectUnloaded) {
   const std::string empty = folders.subdir("empty");
   const std::string blocker = folders.file("blocker");
   lexicontest::writeFile(blocker, "not a folder");
-  for (const Case& c : {Case{"no reference.db", empty, folders.mutableDir},
-                        Case{"no folders", std::nullopt, std::nullopt},
-                        Case{"mutable folder under a file", folders.referenceDir,
-                             blocker + "/mutable"}}) {
+  for (const Case& c :
+       {Case{"no reference.db", empty, folders.mutableDir}, Case{"no folders", std::nullopt, std::nullopt},
+        Case{"mutable folder under a file", folders.referenceDir, blocker + "/mutable"}}) {
     SCOPED_TRACE(c.name);
     bool done = false;
     LoadResult result;
-    auto engine = CDisambiguator::initWithReferenceDir(c.referenceDir, c.mutableDir, layout,
-                                                       [&](const LoadResult& r) {
-                                                         result = r;
-                                                         done = true;
-                                                       });
+    auto engine = CDisambiguator::initWithReferenceDir(c.referenceDir, c.mutableDir, layout, [&](const LoadResult& r) {
+      result = r;
+      done = true;
+    });
     ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return done; }, 30.0));
     EXPECT_FALSE(result.loaded());
     EXPECT_NE(result.error, 0);
@@ -168,8 +166,7 @@ TEST_F(CDisambiguatorTest, ReloadSwapsTheEngineWhileRequestsAreInFlight) {
   LanguageFolders other({{"jello", 500}, {"yellow", 300}, {"fellow", 200}});
   auto engine = loadEngine(folders, layout);
   engine->setDelegate(delegate);
-  auto layout1d = DisambiguatorLayout::initWithGlyphString("qazwsxedcrfvtgbyhnujmikolp", "en",
-                                                           "qwerty");
+  auto layout1d = DisambiguatorLayout::initWithGlyphString("qazwsxedcrfvtgbyhnujmikolp", "en", "qwerty");
   bool reloaded = false;
   std::vector<std::shared_ptr<DisambiguatorInput>> sentWhileLoading;
   for (int i = 0; i < 20; ++i) {
@@ -205,8 +202,7 @@ TEST_F(CDisambiguatorTest, ReloadSwapsTheEngineWhileRequestsAreInFlight) {
 }
 
 TEST_F(CDisambiguatorTest, PredictNextWaitsAtMostHalfASecond) {
-  auto notLoaded = CDisambiguator::initWithReferenceDir(folders.referenceDir, folders.mutableDir,
-                                                        layout);
+  auto notLoaded = CDisambiguator::initWithReferenceDir(folders.referenceDir, folders.mutableDir, layout);
   EXPECT_EQ(notLoaded->predictNext("good"), nullptr);  // before its load has run
   settle(*notLoaded);
   notLoaded.reset();
@@ -232,8 +228,8 @@ TEST_F(CDisambiguatorTest, EnteringTheBackgroundKeepsTheUsersWords) {
   auto engine = loadEngine(folders, layout);
   engine->setDelegate(delegate);
   bool emojiAnswered = false;
-  std::shared_ptr<DisambiguatorResults> emoji = std::make_shared<DisambiguatorResults>(
-      std::vector<std::string>{"x"}, "");
+  std::shared_ptr<DisambiguatorResults> emoji =
+      std::make_shared<DisambiguatorResults>(std::vector<std::string>{"x"}, "");
   {
     QueueGate busy(engine->queue());
     engine->disambiguateWithInput(tapsOf(*layout, "hello"), "", 3.0, false, false);
@@ -255,8 +251,7 @@ TEST_F(CDisambiguatorTest, EnteringTheBackgroundKeepsTheUsersWords) {
   EXPECT_TRUE(feVocabIsDeleted(std::stoi(userWord("hello").substr(6))));
   EXPECT_TRUE(feVocabIsDeleted(std::stoi(userWord("world").substr(6))));
   lexicontest::Db recents(folders.mutableDir + "/emojirecents.db", SQLITE_OPEN_READONLY);
-  EXPECT_EQ(recents.text("SELECT text FROM recentbuffer ORDER BY id DESC LIMIT 1"),
-            "\xF0\x9F\x8D\x95");
+  EXPECT_EQ(recents.text("SELECT text FROM recentbuffer ORDER BY id DESC LIMIT 1"), "\xF0\x9F\x8D\x95");
 }
 
 TEST_F(CDisambiguatorTest, EmojiPredictionAnswersOnTheMainQueue) {
@@ -270,7 +265,7 @@ TEST_F(CDisambiguatorTest, EmojiPredictionAnswersOnTheMainQueue) {
   });
   ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return answered; }, 30.0));
   ASSERT_NE(emoji, nullptr);
-  EXPECT_EQ(emoji->count(), 10u);  // the seeded recent emoji fill what no word supports
+  EXPECT_EQ(emoji->count(), 10u);                                 // the seeded recent emoji fill what no word supports
   EXPECT_EQ(emoji->resultAtIndex(0).text(), "\xF0\x9F\x98\x8A");  // the newest seed
 
   // An emoji the user just entered comes first.
@@ -378,13 +373,13 @@ TEST_F(CDisambiguatorTest, SharedInstanceReloadsOnlyForAnotherLoad) {
     EXPECT_TRUE(r.loaded()) << r.message;
     ++completions;
   };
-  auto shared = CDisambiguator::sharedDisambiguatorWithReferenceDir(
-      folders.referenceDir, folders.mutableDir, layout, count);
+  auto shared =
+      CDisambiguator::sharedDisambiguatorWithReferenceDir(folders.referenceDir, folders.mutableDir, layout, count);
   ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return completions == 1; }, 30.0));
 
   // Same folders and a matching layout: no reload, the completion on the next turn.
-  auto same = CDisambiguator::sharedDisambiguatorWithReferenceDir(
-      folders.referenceDir, folders.mutableDir, DisambiguatorLayout::basicQwertyLayout2d(), count);
+  auto same = CDisambiguator::sharedDisambiguatorWithReferenceDir(folders.referenceDir, folders.mutableDir,
+                                                                  DisambiguatorLayout::basicQwertyLayout2d(), count);
   EXPECT_EQ(same, shared);
   EXPECT_TRUE(shared->isLoaded());
   EXPECT_EQ(completions, 1);
@@ -392,12 +387,10 @@ TEST_F(CDisambiguatorTest, SharedInstanceReloadsOnlyForAnotherLoad) {
   EXPECT_EQ(completions, 2);
 
   // Another mode: a reload, not loaded until it ends.
-  auto layout1d = DisambiguatorLayout::initWithGlyphString("qazwsxedcrfvtgbyhnujmikolp", "en",
-                                                           "qwerty");
-  EXPECT_EQ(CDisambiguator::sharedDisambiguatorWithReferenceDir(folders.referenceDir,
-                                                                folders.mutableDir, layout1d,
-                                                                count),
-            shared);
+  auto layout1d = DisambiguatorLayout::initWithGlyphString("qazwsxedcrfvtgbyhnujmikolp", "en", "qwerty");
+  EXPECT_EQ(
+      CDisambiguator::sharedDisambiguatorWithReferenceDir(folders.referenceDir, folders.mutableDir, layout1d, count),
+      shared);
   EXPECT_FALSE(shared->isLoaded());
   ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return completions == 3; }, 30.0));
   EXPECT_TRUE(shared->isLoaded());

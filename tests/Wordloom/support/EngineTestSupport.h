@@ -13,22 +13,22 @@
 namespace enginetest {
 
 struct FreeDeleter {
-    void operator()(void *p) const { std::free(p); }
+  void operator()(void* p) const { std::free(p); }
 };
 struct LayoutDeleter {
-    void operator()(FeKeyboardLayout *p) const { feKeyboardLayoutFree(&p); }
+  void operator()(FeKeyboardLayout* p) const { feKeyboardLayoutFree(&p); }
 };
 struct GroupDeleter {
-    void operator()(FeUserInputGroup *p) const { feUserInputGroupFree(&p); }
+  void operator()(FeUserInputGroup* p) const { feUserInputGroupFree(&p); }
 };
 struct ChunkedDeleter {
-    void operator()(FeChunkedString *p) const { feChunkedStringFree(&p); }
+  void operator()(FeChunkedString* p) const { feChunkedStringFree(&p); }
 };
 struct PositionedDeleter {
-    void operator()(FePositionedChunkedString *p) const { fePositionedChunkedStringFree(&p); }
+  void operator()(FePositionedChunkedString* p) const { fePositionedChunkedStringFree(&p); }
 };
 struct WriteBufferDeleter {
-    void operator()(FeBufferWriteInfo *p) const { feBufferWriteInfoFree(&p); }
+  void operator()(FeBufferWriteInfo* p) const { feBufferWriteInfoFree(&p); }
 };
 
 using Layout = std::unique_ptr<FeKeyboardLayout, LayoutDeleter>;
@@ -40,40 +40,34 @@ template <typename T>
 using Owned = std::unique_ptr<T, FreeDeleter>;
 
 // UTF-16 text of an engine result as a std::u16string (empty for NULL).
-inline std::u16string u16(const UChar *text) {
-    return text == nullptr ? std::u16string() : std::u16string(text);
-}
+inline std::u16string u16(const UChar* text) { return text == nullptr ? std::u16string() : std::u16string(text); }
 
-inline std::string takeUTF8(UChar *text);
+inline std::string takeUTF8(UChar* text);
 
 // UTF-8 of a UTF-16 text that stays with its owner.
-inline std::string utf8Of(const UChar *text) {
-    return takeUTF8(transliteratorNorm(nullptr, text));
-}
+inline std::string utf8Of(const UChar* text) { return takeUTF8(transliteratorNorm(nullptr, text)); }
 
 // Takes ownership of an engine UTF-16 result and answers it as UTF-8 ("<null>" for NULL).
-inline std::string takeUTF8(UChar *text) {
-    if (text == nullptr) {
-        return "<null>";
-    }
-    Owned<char> utf8(feUTF16ToUTF8(text));
-    std::free(text);
-    return utf8.get();
+inline std::string takeUTF8(UChar* text) {
+  if (text == nullptr) {
+    return "<null>";
+  }
+  Owned<char> utf8(feUTF16ToUTF8(text));
+  std::free(text);
+  return utf8.get();
 }
 
 // Takes ownership of an engine UTF-8 result ("<null>" for NULL).
-inline std::string take(char *text) {
-    if (text == nullptr) {
-        return "<null>";
-    }
-    std::string out(text);
-    std::free(text);
-    return out;
+inline std::string take(char* text) {
+  if (text == nullptr) {
+    return "<null>";
+  }
+  std::string out(text);
+  std::free(text);
+  return out;
 }
 
 // UTF-16 of a UTF-8 literal, owned.
-inline Owned<UChar> utf16(const char *utf8) {
-    return Owned<UChar>(feUTF16FromUTF8(utf8));
-}
+inline Owned<UChar> utf16(const char* utf8) { return Owned<UChar>(feUTF16FromUTF8(utf8)); }
 
 }  // namespace enginetest

@@ -21,70 +21,70 @@ namespace ngramtest {
 
 // A directory of its own for one test, removed with everything in it afterwards.
 class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ngram-test-XXXXXX").string();
-        char *made = mkdtemp(pattern.data());
-        if (made == nullptr) {
-            std::abort();
-        }
-        path_ = made;
+ public:
+  TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "ngram-test-XXXXXX").string();
+    char* made = mkdtemp(pattern.data());
+    if (made == nullptr) {
+      std::abort();
     }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir &) = delete;
-    TempDir &operator=(const TempDir &) = delete;
+    path_ = made;
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
 
-    const std::filesystem::path &path() const { return path_; }
-    // The engine's file prefix inside this directory: "<dir>/ngrams".
-    std::string prefix() const { return (path_ / "ngrams").string(); }
+  const std::filesystem::path& path() const { return path_; }
+  // The engine's file prefix inside this directory: "<dir>/ngrams".
+  std::string prefix() const { return (path_ / "ngrams").string(); }
 
-private:
-    std::filesystem::path path_;
+ private:
+  std::filesystem::path path_;
 };
 
 struct NgramDeleter {
-    void operator()(FeNgram *p) const { feNgramFree(&p); }
+  void operator()(FeNgram* p) const { feNgramFree(&p); }
 };
 using Ngram = std::unique_ptr<FeNgram, NgramDeleter>;
 
 struct StoreDeleter {
-    void operator()(FeNgramStore *p) const { feNgramStoreFree(&p); }
+  void operator()(FeNgramStore* p) const { feNgramStoreFree(&p); }
 };
 using Store = std::unique_ptr<FeNgramStore, StoreDeleter>;
 
 inline Ngram makeNgram(std::initializer_list<uint32_t> ids) {
-    Ngram g(feNgramCreate(static_cast<uint32_t>(ids.size())));
-    uint32_t k = 1;
-    for (uint32_t id : ids) {
-        g.get()[k++] = id;
-    }
-    return g;
+  Ngram g(feNgramCreate(static_cast<uint32_t>(ids.size())));
+  uint32_t k = 1;
+  for (uint32_t id : ids) {
+    g.get()[k++] = id;
+  }
+  return g;
 }
 
 // A set of n-grams with the raw pointers the engine's fill functions take.
 struct NgramSet {
-    std::vector<Ngram> owned;
-    std::vector<const FeNgram *> pointers;
+  std::vector<Ngram> owned;
+  std::vector<const FeNgram*> pointers;
 
-    void add(Ngram g) {
-        pointers.push_back(g.get());
-        owned.push_back(std::move(g));
-    }
-    int size() const { return static_cast<int>(pointers.size()); }
-    const FeNgram *const *data() const { return pointers.data(); }
+  void add(Ngram g) {
+    pointers.push_back(g.get());
+    owned.push_back(std::move(g));
+  }
+  int size() const { return static_cast<int>(pointers.size()); }
+  const FeNgram* const* data() const { return pointers.data(); }
 };
 
-inline std::string readFile(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+inline std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-inline void writeFile(const std::string &path, const std::string &bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
+inline void writeFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
 }
 
 }  // namespace ngramtest

@@ -27,9 +27,9 @@ struct Word {
 
 inline const std::vector<Word>& englishWords() {
   static const std::vector<Word> words = {
-      {"the", 5000}, {"and", 3000}, {"good", 900},  {"morning", 300}, {"day", 800},
-      {"night", 400}, {"hello", 300}, {"help", 350}, {"hell", 60},     {"world", 280},
-      {"word", 320},  {"work", 330},  {"pizza", 70}, {"house", 260},   {"horse", 120},
+      {"the", 5000},    {"and", 3000},     {"good", 900},     {"morning", 300},   {"day", 800},
+      {"night", 400},   {"hello", 300},    {"help", 350},     {"hell", 60},       {"world", 280},
+      {"word", 320},    {"work", 330},     {"pizza", 70},     {"house", 260},     {"horse", 120},
       {"question", 85}, {"questions", 40}, {"beautiful", 70}, {"something", 150},
   };
   return words;
@@ -49,8 +49,7 @@ inline void writeLanguage(const std::string& dir, const std::vector<Word>& words
   };
   for (const Word& w : words) ASSERT_GT(feLexiconWriterAddWord(writer, w.text, w.freq, 0, &err), 0);
   if (id("good") != 0 && id("night") != 0) {
-    ASSERT_TRUE(feLexiconWriterSetNextWords(writer, id("good"), id("morning"), id("day"),
-                                            id("night"), &err));
+    ASSERT_TRUE(feLexiconWriterSetNextWords(writer, id("good"), id("morning"), id("day"), id("night"), &err));
   }
   if (id("pizza") != 0) {
     ASSERT_TRUE(feLexiconWriterSetEmoji(writer, id("pizza"), nullptr, 0, "\xF0\x9F\x8D\x95", &err));
@@ -62,8 +61,8 @@ inline void writeLanguage(const std::string& dir, const std::vector<Word>& words
 }
 
 // The exact taps of a typed word on the layout.
-inline std::shared_ptr<wordloom::DisambiguatorInput> tapsOf(
-    const wordloom::DisambiguatorLayout& layout, const char* word) {
+inline std::shared_ptr<wordloom::DisambiguatorInput> tapsOf(const wordloom::DisambiguatorLayout& layout,
+                                                            const char* word) {
   FeUserInputGroup* group = feWordToInputGroup(layout.cLayout(), word, "", 0.0f);
   std::vector<std::shared_ptr<wordloom::Tap>> taps;
   for (int i = 0; i < group->count; ++i) {
@@ -82,8 +81,7 @@ class RecordingDelegate : public wordloom::DisambiguationDelegate {
     std::shared_ptr<wordloom::DisambiguatorInput> input;
     std::shared_ptr<wordloom::DisambiguatorResults> results;
   };
-  void disambiguator(wordloom::Disambiguator&,
-                     const std::shared_ptr<wordloom::DisambiguatorInput>& input,
+  void disambiguator(wordloom::Disambiguator&, const std::shared_ptr<wordloom::DisambiguatorInput>& input,
                      const std::shared_ptr<wordloom::DisambiguatorResults>& results) override {
     EXPECT_TRUE(platform::isMainThread());
     deliveries.push_back({input, results});
@@ -136,17 +134,16 @@ class LanguageFolders {
 };
 
 // Loads an engine object over the folders and waits for its completion.
-inline std::shared_ptr<wordloom::CDisambiguator> loadEngine(
-    const LanguageFolders& folders, std::shared_ptr<wordloom::DisambiguatorLayout> layout,
-    wordloom::LoadResult* result = nullptr) {
+inline std::shared_ptr<wordloom::CDisambiguator> loadEngine(const LanguageFolders& folders,
+                                                            std::shared_ptr<wordloom::DisambiguatorLayout> layout,
+                                                            wordloom::LoadResult* result = nullptr) {
   bool done = false;
   wordloom::LoadResult loadResult;
-  auto engine = wordloom::CDisambiguator::initWithReferenceDir(
-      folders.referenceDir, folders.mutableDir, std::move(layout),
-      [&](const wordloom::LoadResult& r) {
-        loadResult = r;
-        done = true;
-      });
+  auto engine = wordloom::CDisambiguator::initWithReferenceDir(folders.referenceDir, folders.mutableDir,
+                                                               std::move(layout), [&](const wordloom::LoadResult& r) {
+                                                                 loadResult = r;
+                                                                 done = true;
+                                                               });
   EXPECT_TRUE(platform::RunLoop::main().runUntil([&] { return done; }, 30.0));
   if (result != nullptr) *result = loadResult;
   return engine;

@@ -86,9 +86,11 @@ TEST(SimProgramErrors, AMissingDataFolderIsNamed) {
 TEST_F(SimProgram, ALanguageThatIsNotInstalledIsRefused) {
   const SimRun french = run({"--language", "fr", "--type", "bonjour"});
   EXPECT_EQ(french.exitCode, 1);
-  const fs::path pack = dir.path() / "device" / "AppGroups" / "group.com.orvala.OrvalaKeyboard" / "LanguagePacks" / "fr";
-  EXPECT_NE(french.err.find("orvala-sim: the language 'fr' is not installed (no language pack in " + pack.string() + ")"),
-            std::string::npos)
+  const fs::path pack =
+      dir.path() / "device" / "AppGroups" / "group.com.orvala.OrvalaKeyboard" / "LanguagePacks" / "fr";
+  EXPECT_NE(
+      french.err.find("orvala-sim: the language 'fr' is not installed (no language pack in " + pack.string() + ")"),
+      std::string::npos)
       << french.err;
   EXPECT_TRUE(french.out.empty());
 
@@ -118,8 +120,8 @@ TEST_F(SimProgram, TypesASentenceIntoTheAppsField) {
 }
 
 TEST_F(SimProgram, NoisyTapsAreSeededAndMostlyRightInBothModes) {
-  const std::vector<std::string> sentence = {"--type", "the quick brown fox jumps over the lazy dog", "--noise", "0.3",
-                                             "--seed", "1"};
+  const std::vector<std::string> sentence = {
+      "--type", "the quick brown fox jumps over the lazy dog", "--noise", "0.3", "--seed", "1"};
   for (const char* mode : {"2d", "1d"}) {
     std::vector<std::string> arguments = sentence;
     arguments.insert(arguments.end(), {"--mode", mode});

@@ -23,8 +23,8 @@ TEST(SimOptions, ReadsEveryOptionAndKeepsDefaultsForTheRest) {
   EXPECT_EQ(none->englishData, "/built/en");
   EXPECT_EQ(none->resources, "/sources/Resources");
 
-  const auto all = parseSimOptions({"--type", "a b", "--mode", "1d", "--noise", "0.45", "--seed", "18446744073709551615",
-                                    "--language", "fr", "--data", "/d", "--resources", "/r"},
+  const auto all = parseSimOptions({"--type", "a b", "--mode", "1d", "--noise", "0.45", "--seed",
+                                    "18446744073709551615", "--language", "fr", "--data", "/d", "--resources", "/r"},
                                    defaults());
   ASSERT_TRUE(all) << all.message();
   EXPECT_EQ(all->text, "a b");
@@ -74,8 +74,8 @@ TEST(SimOptions, HelpNamesEveryOption) {
   const auto parsed = parseSimOptions({"--help"}, defaults());
   ASSERT_TRUE(parsed);
   EXPECT_TRUE(parsed->help);
-  for (const char* option : {"--type", "--mode", "--noise", "--seed", "--language", "--data", "--resources", ":del",
-                             ":quit", ":N"}) {
+  for (const char* option :
+       {"--type", "--mode", "--noise", "--seed", "--language", "--data", "--resources", ":del", ":quit", ":N"}) {
     EXPECT_NE(usageText().find(option), std::string::npos) << option;
   }
 }

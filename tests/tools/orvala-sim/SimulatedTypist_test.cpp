@@ -79,9 +79,8 @@ TEST_F(SimulatedTypistTest, PunctuationAroundAWordIsTypedExactly) {
     bool lettersOnKeys;
   };
   const Case cases[] = {
-      {"hello,", "", "hello", ",", true},     {"(yes).", "(", "yes", ").", true},
-      {"don't", "", "don't", "", true},       {"42", "42", "", "", true},
-      {"r2d2!", "", "r2d", "2!", false},      {"…", "…", "", "", true},
+      {"hello,", "", "hello", ",", true}, {"(yes).", "(", "yes", ").", true}, {"don't", "", "don't", "", true},
+      {"42", "42", "", "", true},         {"r2d2!", "", "r2d", "2!", false},  {"…", "…", "", "", true},
   };
   for (const Case& c : cases) {
     const WordTaps taps = flat.type(c.word, 0, 0);

@@ -13,17 +13,23 @@ TEST(ScriptCommand, LinesStartingWithAColonAreCommands) {
     int candidate;
   };
   const Case cases[] = {
-      {"hello world", Kind::Text, 0}, {"", Kind::Text, 0},       {"a:1", Kind::Text, 0},
-      {":0", Kind::Pick, 0},          {":12", Kind::Pick, 12},   {"  :3  ", Kind::Pick, 3},
-      {":del", Kind::Delete, 0},      {":quit", Kind::Quit, 0},  {":", Kind::Invalid, 0},
-      {":-1", Kind::Invalid, 0},      {":1x", Kind::Invalid, 0}, {":delete", Kind::Invalid, 0},
+      {"hello world", Kind::Text, 0}, {"", Kind::Text, 0},
+      {"a:1", Kind::Text, 0},         {":0", Kind::Pick, 0},
+      {":12", Kind::Pick, 12},        {"  :3  ", Kind::Pick, 3},
+      {":del", Kind::Delete, 0},      {":quit", Kind::Quit, 0},
+      {":", Kind::Invalid, 0},        {":-1", Kind::Invalid, 0},
+      {":1x", Kind::Invalid, 0},      {":delete", Kind::Invalid, 0},
       {":QUIT", Kind::Invalid, 0},    {":99999999999", Kind::Invalid, 0},
   };
   for (const Case& c : cases) {
     const ScriptCommand command = parseScriptCommand(c.line);
     EXPECT_EQ(command.kind, c.kind) << "'" << c.line << "'";
-    if (c.kind == Kind::Pick) EXPECT_EQ(command.candidate, c.candidate) << c.line;
-    if (c.kind == Kind::Invalid) EXPECT_NE(command.message.find("unknown command"), std::string::npos);
+    if (c.kind == Kind::Pick) {
+      EXPECT_EQ(command.candidate, c.candidate) << c.line;
+    }
+    if (c.kind == Kind::Invalid) {
+      EXPECT_NE(command.message.find("unknown command"), std::string::npos);
+    }
   }
 }
 
@@ -39,9 +45,9 @@ TEST(TypingScript, OnlyASentenceStartExcusesACapital) {
     bool startsSentence, asIntended;
   };
   const Case cases[] = {
-      {"fox", "fox", false, true},       {"fox", "Fox", false, false}, {"fox", "Fox", true, true},
-      {"fox", "FOX", true, false},       {"fox", "box", true, false},  {"Paris", "paris", true, false},
-      {"éclair", "Éclair", true, true},  {"fox", "", true, false},     {"fox", "Foxes", true, false},
+      {"fox", "fox", false, true},      {"fox", "Fox", false, false}, {"fox", "Fox", true, true},
+      {"fox", "FOX", true, false},      {"fox", "box", true, false},  {"Paris", "paris", true, false},
+      {"éclair", "Éclair", true, true}, {"fox", "", true, false},     {"fox", "Foxes", true, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(cameOutAsIntended(c.intended, c.written, c.startsSentence), c.asIntended)

@@ -46,13 +46,11 @@ TEST_F(EngineDriverTest, RequestsAreAnsweredWithTheirOwnCandidateCounts) {
 
 TEST_F(EngineDriverTest, AFailedLoadSaysWhyAndRequestsGetNoAnswer) {
   EngineDriver driver;
-  const LoadOutcome load =
-      driver.load(folders.subdir("empty"), folders.mutableDir, layout, 30);
+  const LoadOutcome load = driver.load(folders.subdir("empty"), folders.mutableDir, layout, 30);
   EXPECT_FALSE(load.loaded());
   EXPECT_FALSE(load.result.message.empty());
   const Typist typist(KeyGeometry(layout), 0, 0, 1);
-  const RequestOutcome request =
-      driver.request(engineTaps(typist.type("hello", 0, 0)), "", 2.0, true, false, 0.5);
+  const RequestOutcome request = driver.request(engineTaps(typist.type("hello", 0, 0)), "", 2.0, true, false, 0.5);
   EXPECT_FALSE(request.results);
 }
 

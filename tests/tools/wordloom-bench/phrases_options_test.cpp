@@ -45,12 +45,11 @@ TEST(PhrasesTest, ResultsCompareAsTheKeyboardShowsThem) {
     bool sentenceStart;
     bool same;
   };
-  for (const Case& c : {Case{"the", "the", false, true}, Case{"The", "the", true, true},
-                        Case{"the", "The", true, true}, Case{"The", "the", false, false},
-                        Case{"the", "The", false, false}, Case{"NASA", "nasa", true, false},
-                        Case{"caf\u00E9", "cafe\u0301", false, true},  // NFC
-                        Case{"cafe", "caf\u00E9", false, false}, Case{"the", "then", true, false},
-                        Case{"the", "", true, false}}) {
+  for (const Case& c :
+       {Case{"the", "the", false, true}, Case{"The", "the", true, true}, Case{"the", "The", true, true},
+        Case{"The", "the", false, false}, Case{"the", "The", false, false}, Case{"NASA", "nasa", true, false},
+        Case{"caf\u00E9", "cafe\u0301", false, true},  // NFC
+        Case{"cafe", "caf\u00E9", false, false}, Case{"the", "then", true, false}, Case{"the", "", true, false}}) {
     EXPECT_EQ(sameWordAsTyped(c.intended, c.result, c.sentenceStart), c.same)
         << c.intended << " / " << c.result << " / " << c.sentenceStart;
   }
@@ -59,9 +58,8 @@ TEST(PhrasesTest, ResultsCompareAsTheKeyboardShowsThem) {
 class PhraseFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("wordloom-bench-test-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = std::filesystem::temp_directory_path() / ("wordloom-bench-test-" + std::to_string(::getpid()) + "-" +
+                                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
   }
@@ -100,9 +98,8 @@ TEST(OptionsTest, FlagsAndDefaults) {
   EXPECT_EQ(defaults.options.keyboardDefinitions, "/k.plist");
 
   const ParsedOptions p = parseOptions(
-      {"--mode", "1d", "--noise=0.3,0.5:0.25", "--seed", "42", "--phrases", "10", "--json",
-       "--reference", "/r", "--phrase-file", "/p.txt", "--no-emoji", "--aspect-ratio", "1.5",
-       "--keyboards", "/other.plist"},
+      {"--mode", "1d", "--noise=0.3,0.5:0.25", "--seed", "42", "--phrases", "10", "--json", "--reference", "/r",
+       "--phrase-file", "/p.txt", "--no-emoji", "--aspect-ratio", "1.5", "--keyboards", "/other.plist"},
       {"/ref", "/k.plist"});
   ASSERT_TRUE(p.error.empty()) << p.error;
   EXPECT_EQ(p.options.modes, std::vector<Mode>{Mode::OneD});
@@ -122,17 +119,13 @@ TEST(OptionsTest, BadCommandLinesSayWhatIsWrong) {
     std::vector<std::string> args;
     const char* message;
   };
-  for (const Case& c : {Case{{"--frobnicate"}, "unknown option '--frobnicate'"},
-                        Case{{"--mode", "3d"}, "--mode must be"},
-                        Case{{"--mode"}, "needs a value"},
-                        Case{{"--noise", "0.2,,0.4"}, "--noise must be"},
-                        Case{{"--noise", "-0.1"}, "--noise must be"},
-                        Case{{"--noise", "0.1:0.2:0.3"}, "--noise must be"},
-                        Case{{"--seed", "-1"}, "--seed must be"},
-                        Case{{"--phrases", "0"}, "--phrases must be"},
-                        Case{{"--phrases", "12abc"}, "--phrases must be"},
-                        Case{{"--aspect-ratio", "0"}, "--aspect-ratio must be"},
-                        Case{{"--json=yes"}, "takes no value"}}) {
+  for (const Case& c :
+       {Case{{"--frobnicate"}, "unknown option '--frobnicate'"}, Case{{"--mode", "3d"}, "--mode must be"},
+        Case{{"--mode"}, "needs a value"}, Case{{"--noise", "0.2,,0.4"}, "--noise must be"},
+        Case{{"--noise", "-0.1"}, "--noise must be"}, Case{{"--noise", "0.1:0.2:0.3"}, "--noise must be"},
+        Case{{"--seed", "-1"}, "--seed must be"}, Case{{"--phrases", "0"}, "--phrases must be"},
+        Case{{"--phrases", "12abc"}, "--phrases must be"}, Case{{"--aspect-ratio", "0"}, "--aspect-ratio must be"},
+        Case{{"--json=yes"}, "takes no value"}}) {
     const ParsedOptions p = parseOptions(c.args, {"/ref", "/k.plist"});
     EXPECT_NE(p.error.find(c.message), std::string::npos) << c.args[0] << ": " << p.error;
   }

@@ -29,8 +29,7 @@ ProgramRun runProgram(const std::string& arguments) {
 TEST(ProgramTest, ExitStatusesAndMessages) {
   const ProgramRun help = runProgram("--help");
   EXPECT_EQ(help.status, 0);
-  for (const char* flag : {"--phrase-file", "--reference", "--mode", "--noise", "--seed",
-                           "--phrases", "--json"}) {
+  for (const char* flag : {"--phrase-file", "--reference", "--mode", "--noise", "--seed", "--phrases", "--json"}) {
     EXPECT_NE(help.output.find(flag), std::string::npos) << flag;
   }
 

@@ -15,9 +15,8 @@ TEST(PercentileTest, NearestRankOfUnsortedSamples) {
     double p;
     double expected;
   };
-  for (const Case& c : {Case{ten, 50, 5}, Case{ten, 95, 10}, Case{ten, 90, 9}, Case{ten, 10, 1},
-                        Case{ten, 100, 10}, Case{ten, 1, 1}, Case{{42}, 99, 42},
-                        Case{{3, 1, 2}, 50, 2}, Case{{}, 50, 0}}) {
+  for (const Case& c : {Case{ten, 50, 5}, Case{ten, 95, 10}, Case{ten, 90, 9}, Case{ten, 10, 1}, Case{ten, 100, 10},
+                        Case{ten, 1, 1}, Case{{42}, 99, 42}, Case{{3, 1, 2}, 50, 2}, Case{{}, 50, 0}}) {
     EXPECT_EQ(percentile(c.values, c.p), c.expected) << "p" << c.p << " of " << c.values.size();
   }
 }

@@ -60,8 +60,7 @@ TEST(KeyGeometryTest, TheKeyboardsEnglishLayoutsPlaceTheKeysWhereTheEngineLooks)
       const auto centre = g.centreOf(c);
       ASSERT_TRUE(centre) << static_cast<char>(c);
       // The engine reads the same key there: its nearest glyph to the key's point is the letter.
-      const FePosition at = {mode == Mode::TwoD, static_cast<float>(centre->x),
-                             static_cast<float>(centre->y)};
+      const FePosition at = {mode == Mode::TwoD, static_cast<float>(centre->x), static_cast<float>(centre->y)};
       EXPECT_EQ(feKeyboardLayoutGetNearestGlyph(keyboard->engineLayout->cLayout(), at, 2.0f), c)
           << static_cast<char>(c);
     }

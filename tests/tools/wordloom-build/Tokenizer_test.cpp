@@ -10,18 +10,17 @@ namespace {
 using K = TokenKind;
 
 struct TokenCase {
-    const char* text;
-    std::vector<Token> tokens;
+  const char* text;
+  std::vector<Token> tokens;
 };
 
 void PrintTo(const TokenCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
 class TokenizerTable : public ::testing::TestWithParam<TokenCase> {};
 
-TEST_P(TokenizerTable, SplitsAsAKeyboardUserTypes)
-{
-    const Tokenizer tokenizer;
-    EXPECT_EQ(tokenizer.tokenize(normalizeText(GetParam().text)), GetParam().tokens) << GetParam().text;
+TEST_P(TokenizerTable, SplitsAsAKeyboardUserTypes) {
+  const Tokenizer tokenizer;
+  EXPECT_EQ(tokenizer.tokenize(normalizeText(GetParam().text)), GetParam().tokens) << GetParam().text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -29,26 +28,26 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Contractions and possessives are whole words; case is kept as written.
         TokenCase{"I don't know", {{"I", K::Word}, {"don't", K::Word}, {"know", K::Word}}},
-        TokenCase{"I'm sure it's John's", {{"I'm", K::Word}, {"sure", K::Word}, {"it's", K::Word}, {"John's", K::Word}}},
+        TokenCase{"I'm sure it's John's",
+                  {{"I'm", K::Word}, {"sure", K::Word}, {"it's", K::Word}, {"John's", K::Word}}},
         TokenCase{"We'll've gone", {{"We'll've", K::Word}, {"gone", K::Word}}},
         // A typographic apostrophe becomes the typed one.
         TokenCase{"Don\u2019t", {{"Don't", K::Word}}},
         // Text that came split apart is joined again; a quote mark stays a quote mark.
-        TokenCase{"do n't", {{"don't", K::Word}}},
-        TokenCase{"it 's here", {{"it's", K::Word}, {"here", K::Word}}},
+        TokenCase{"do n't", {{"don't", K::Word}}}, TokenCase{"it 's here", {{"it's", K::Word}, {"here", K::Word}}},
         TokenCase{"she 'll go", {{"she'll", K::Word}, {"go", K::Word}}},
         TokenCase{"said 'so'", {{"said", K::Word}, {"'", K::Punctuation}, {"so", K::Word}, {"'", K::Punctuation}}},
         // Leading and trailing apostrophes are not part of a word: no lone "s" or "t" either.
         TokenCase{"the dogs' bones", {{"the", K::Word}, {"dogs", K::Word}, {"'", K::Punctuation}, {"bones", K::Word}}},
         TokenCase{"'em all", {{"'", K::Punctuation}, {"em", K::Word}, {"all", K::Word}}},
         // Punctuation and numbers are tokens of their own kinds.
-        TokenCase{"Hello, world!", {{"Hello", K::Word}, {",", K::Punctuation}, {"world", K::Word}, {"!", K::Punctuation}}},
+        TokenCase{"Hello, world!",
+                  {{"Hello", K::Word}, {",", K::Punctuation}, {"world", K::Word}, {"!", K::Punctuation}}},
         TokenCase{"3.5 kg in 2013", {{"3.5", K::Number}, {"kg", K::Word}, {"in", K::Word}, {"2013", K::Number}}},
         TokenCase{"e-mail", {{"e", K::Word}, {"-", K::Punctuation}, {"mail", K::Word}}},
         TokenCase{"Paris  \t and\u00a0Rome", {{"Paris", K::Word}, {"and", K::Word}, {"Rome", K::Word}}},
         // Accented words come out in NFC whatever form they came in.
-        TokenCase{"cafe\u0301 na\u00efve", {{"caf\u00e9", K::Word}, {"na\u00efve", K::Word}}},
-        TokenCase{"", {}}));
+        TokenCase{"cafe\u0301 na\u00efve", {{"caf\u00e9", K::Word}, {"na\u00efve", K::Word}}}, TokenCase{"", {}}));
 
 }  // namespace
 }  // namespace wordloombuild

@@ -51,8 +51,8 @@ KeyboardSession::KeyboardSession(std::shared_ptr<SimulatedApp> app, std::string 
 KeyboardSession::~KeyboardSession() { finish(); }
 
 Result<std::shared_ptr<KeyboardSession>> KeyboardSession::start(std::shared_ptr<SimulatedApp> app,
-                                                                 const std::string& language,
-                                                                 orvala::KeyboardMode mode, double loadTimeout) {
+                                                                const std::string& language, orvala::KeyboardMode mode,
+                                                                double loadTimeout) {
   using R = Result<std::shared_ptr<KeyboardSession>>;
   recordEnabledLanguages();
 
@@ -183,8 +183,9 @@ void KeyboardSession::settle() {
   loop.drain();
   // The answer for the word in progress, and whatever else the touch asked of the engine (the
   // predictions shown after a committed word), so that the bar is what the person would see.
-  loop.runUntil([this] { return !textEngine_->activeDisambiguatorInput && disambiguator_->queue().operationCount() == 0; },
-                kAnswerTimeout);
+  loop.runUntil(
+      [this] { return !textEngine_->activeDisambiguatorInput && disambiguator_->queue().operationCount() == 0; },
+      kAnswerTimeout);
   loop.drain();
 }
 

@@ -56,7 +56,8 @@ Result<SimOptions> parseSimOptions(const std::vector<std::string>& arguments, co
       }
     } else if (flag == "--noise") {
       const auto noise = parseNoise(value);
-      if (!noise) return Result<SimOptions>::failure("--noise needs a number of key widths, 0 or more, not '" + value + "'");
+      if (!noise)
+        return Result<SimOptions>::failure("--noise needs a number of key widths, 0 or more, not '" + value + "'");
       options.noise = *noise;
     } else if (flag == "--seed") {
       const auto seed = parseSeed(value);

@@ -35,8 +35,7 @@ struct SimOptions {
 
 // The options, or the one message that says what is wrong with the arguments (without the
 // program's name). `defaults` gives the folders used when --data and --resources are absent.
-platform::Result<SimOptions> parseSimOptions(const std::vector<std::string>& arguments,
-                                             const SimOptions& defaults);
+platform::Result<SimOptions> parseSimOptions(const std::vector<std::string>& arguments, const SimOptions& defaults);
 
 std::string usageText();
 

@@ -28,7 +28,8 @@ platform::Status linkInto(const fs::path& target, const fs::path& link) {
   } else {
     fs::create_symlink(target, link, ec);
   }
-  if (ec) return platform::Status::failure("cannot link " + link.string() + " to " + target.string() + ": " + ec.message());
+  if (ec)
+    return platform::Status::failure("cannot link " + link.string() + " to " + target.string() + ": " + ec.message());
   return platform::Status::ok();
 }
 
@@ -55,8 +56,8 @@ Result<DeviceFolders> prepareDevice(const fs::path& englishData, const fs::path&
   }
   std::error_code ec;
   if (!fs::is_regular_file(definitions / (std::string(orvala::KEYBOARD_DEFINITIONS_RESOURCE) + ".plist"), ec)) {
-    return R::failure("no keyboard definitions (" + std::string(orvala::KEYBOARD_DEFINITIONS_RESOURCE) +
-                      ".plist) in " + definitions.string() + " (--resources names the folder)");
+    return R::failure("no keyboard definitions (" + std::string(orvala::KEYBOARD_DEFINITIONS_RESOURCE) + ".plist) in " +
+                      definitions.string() + " (--resources names the folder)");
   }
 
   platform::setProcessIdentity(platform::ProcessIdentity::Keyboard);
@@ -73,8 +74,9 @@ Result<DeviceFolders> prepareDevice(const fs::path& englishData, const fs::path&
   if (ec) return R::failure("cannot list " + definitions.string() + ": " + ec.message());
 
   const auto container = platform::appGroupContainer(platform::sharedAppGroupIdentifier);
-  if (!container) return R::failure(std::string("the keyboard is not entitled to the app group ") +
-                                    platform::sharedAppGroupIdentifier);
+  if (!container)
+    return R::failure(std::string("the keyboard is not entitled to the app group ") +
+                      platform::sharedAppGroupIdentifier);
   folders.appGroup = *container;
   folders.caches = platform::cachesDirectory();
   folders.console = platform::platformRoot() / "Processes" / platform::processName() / "console.log";

@@ -2,8 +2,8 @@
 
 #include <cctype>
 #include <chrono>
-#include <cstdio>
 #include <climits>
+#include <cstdio>
 #include <limits>
 
 #include "tools/wordloom-build/src/LexiconFileWriter.h"
@@ -12,50 +12,49 @@
 namespace wordloombuild {
 namespace {
 
-uint64_t parseNumber(const std::string& flag, const std::string& value, uint64_t min, uint64_t max)
-{
-    size_t used = 0;
-    unsigned long long n = 0;
-    try {
-        n = std::stoull(value, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used != value.size() || value.empty() || value[0] == '-' || n < min || n > max)
-        throw UsageError(flag + " needs a whole number from " + std::to_string(min) + " to " + std::to_string(max) +
-                         ", not \"" + value + "\"");
-    return n;
+uint64_t parseNumber(const std::string& flag, const std::string& value, uint64_t min, uint64_t max) {
+  size_t used = 0;
+  unsigned long long n = 0;
+  try {
+    n = std::stoull(value, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used != value.size() || value.empty() || value[0] == '-' || n < min || n > max)
+    throw UsageError(flag + " needs a whole number from " + std::to_string(min) + " to " + std::to_string(max) +
+                     ", not \"" + value + "\"");
+  return n;
 }
 
-std::string humanBytes(uint64_t bytes)
-{
-    char buffer[32];
-    if (bytes >= 1024 * 1024) std::snprintf(buffer, sizeof buffer, "%.1f MiB", bytes / (1024.0 * 1024.0));
-    else if (bytes >= 1024) std::snprintf(buffer, sizeof buffer, "%.1f KiB", bytes / 1024.0);
-    else std::snprintf(buffer, sizeof buffer, "%llu B", static_cast<unsigned long long>(bytes));
-    return buffer;
+std::string humanBytes(uint64_t bytes) {
+  char buffer[32];
+  if (bytes >= 1024 * 1024)
+    std::snprintf(buffer, sizeof buffer, "%.1f MiB", bytes / (1024.0 * 1024.0));
+  else if (bytes >= 1024)
+    std::snprintf(buffer, sizeof buffer, "%.1f KiB", bytes / 1024.0);
+  else
+    std::snprintf(buffer, sizeof buffer, "%llu B", static_cast<unsigned long long>(bytes));
+  return buffer;
 }
 
 // "en", "pt-BR", "zh_Hant": two or three lower-case letters, then optional subtags.
-bool isLanguageName(const std::string& name)
-{
-    size_t i = 0;
-    while (i < name.size() && name[i] >= 'a' && name[i] <= 'z') ++i;
-    if (i < 2 || i > 3) return false;
-    while (i < name.size()) {
-        if (name[i] != '-' && name[i] != '_') return false;
-        const size_t start = ++i;
-        while (i < name.size() && std::isalnum(static_cast<unsigned char>(name[i]))) ++i;
-        if (i - start < 2 || i - start > 8) return false;
-    }
-    return true;
+bool isLanguageName(const std::string& name) {
+  size_t i = 0;
+  while (i < name.size() && name[i] >= 'a' && name[i] <= 'z') ++i;
+  if (i < 2 || i > 3) return false;
+  while (i < name.size()) {
+    if (name[i] != '-' && name[i] != '_') return false;
+    const size_t start = ++i;
+    while (i < name.size() && std::isalnum(static_cast<unsigned char>(name[i]))) ++i;
+    if (i - start < 2 || i - start > 8) return false;
+  }
+  return true;
 }
 
 }  // namespace
 
-std::string usageText()
-{
-    return R"(usage: wordloom-build en --out DIR [--data DIR] [options]
+std::string usageText() {
+  return R"(usage: wordloom-build en --out DIR [--data DIR] [options]
        wordloom-build LANG --counts FILE --text DIR --out DIR [--emoji FILE] [options]
 
 Builds a language's reference folder for the word engine.
@@ -90,111 +89,124 @@ the folder is written beside DIR and renamed into place at the end.
 )";
 }
 
-CommandLine parseCommandLine(const std::vector<std::string>& args)
-{
-    CommandLine c;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&]() -> const std::string& {
-            if (i + 1 >= args.size()) throw UsageError(a + " needs a value");
-            return args[++i];
-        };
-        constexpr uint64_t kMax = std::numeric_limits<uint32_t>::max();
-        if (a == "--help" || a == "-h") c.help = true;
-        else if (a == "--quiet") c.quiet = true;
-        else if (a == "--out") c.out = value();
-        else if (a == "--data") c.dataDir = value();
-        else if (a == "--counts") c.counts = value();
-        else if (a == "--text") c.text = value();
-        else if (a == "--emoji") c.emoji = value();
-        else if (a == "--min-count") c.settings.vocabulary.minCount = parseNumber(a, value(), 1, kMax);
-        else if (a == "--max-words") c.settings.vocabulary.maxWords = parseNumber(a, value(), 0, kMax);
-        else if (a == "--min-contraction") c.settings.vocabulary.minContractionCount = parseNumber(a, value(), 1, kMax);
-        else if (a == "--max-order") c.settings.ngrams.maxOrder = static_cast<int>(parseNumber(a, value(), 2, kMaxNgramOrder));
-        else if (a == "--min-ngram-count") c.settings.ngrams.minCount = parseNumber(a, value(), 1, kMax);
-        else if (a == "--held-out-every") c.settings.heldOut.every = static_cast<uint32_t>(parseNumber(a, value(), 0, kMax));
-        else if (a == "--data-version") c.writer.dataVersion = static_cast<int>(parseNumber(a, value(), 1, INT_MAX));
-        else if (a == "--max-emoji-per-word") c.settings.emoji.maxPerWord = parseNumber(a, value(), 1, kMax);
-        else if (!a.empty() && a[0] == '-') throw UsageError("unknown option " + a);
-        else if (c.language.empty()) c.language = a;
-        else throw UsageError("unexpected argument \"" + a + "\"");
-    }
-    if (c.help) return c;
-    if (c.language.empty()) throw UsageError("name the language to build (such as en)");
-    if (!isLanguageName(c.language))
-        throw UsageError("\"" + c.language + "\" is not a language name (such as en or pt-BR)");
-    if (c.out.empty()) throw UsageError("--out DIR is required");
-    const bool generic = c.counts || c.text;
-    if (generic && !(c.counts && c.text)) throw UsageError("--counts and --text go together");
-    if (!generic && c.language != "en")
-        throw UsageError("only en has pinned data; give --counts and --text for " + c.language);
-    if (generic && c.dataDir) throw UsageError("--data is for the pinned English data only");
-    if (!generic && c.emoji) throw UsageError("--emoji goes with --counts and --text");
-    return c;
+CommandLine parseCommandLine(const std::vector<std::string>& args) {
+  CommandLine c;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&]() -> const std::string& {
+      if (i + 1 >= args.size()) throw UsageError(a + " needs a value");
+      return args[++i];
+    };
+    constexpr uint64_t kMax = std::numeric_limits<uint32_t>::max();
+    if (a == "--help" || a == "-h")
+      c.help = true;
+    else if (a == "--quiet")
+      c.quiet = true;
+    else if (a == "--out")
+      c.out = value();
+    else if (a == "--data")
+      c.dataDir = value();
+    else if (a == "--counts")
+      c.counts = value();
+    else if (a == "--text")
+      c.text = value();
+    else if (a == "--emoji")
+      c.emoji = value();
+    else if (a == "--min-count")
+      c.settings.vocabulary.minCount = parseNumber(a, value(), 1, kMax);
+    else if (a == "--max-words")
+      c.settings.vocabulary.maxWords = parseNumber(a, value(), 0, kMax);
+    else if (a == "--min-contraction")
+      c.settings.vocabulary.minContractionCount = parseNumber(a, value(), 1, kMax);
+    else if (a == "--max-order")
+      c.settings.ngrams.maxOrder = static_cast<int>(parseNumber(a, value(), 2, kMaxNgramOrder));
+    else if (a == "--min-ngram-count")
+      c.settings.ngrams.minCount = parseNumber(a, value(), 1, kMax);
+    else if (a == "--held-out-every")
+      c.settings.heldOut.every = static_cast<uint32_t>(parseNumber(a, value(), 0, kMax));
+    else if (a == "--data-version")
+      c.writer.dataVersion = static_cast<int>(parseNumber(a, value(), 1, INT_MAX));
+    else if (a == "--max-emoji-per-word")
+      c.settings.emoji.maxPerWord = parseNumber(a, value(), 1, kMax);
+    else if (!a.empty() && a[0] == '-')
+      throw UsageError("unknown option " + a);
+    else if (c.language.empty())
+      c.language = a;
+    else
+      throw UsageError("unexpected argument \"" + a + "\"");
+  }
+  if (c.help) return c;
+  if (c.language.empty()) throw UsageError("name the language to build (such as en)");
+  if (!isLanguageName(c.language))
+    throw UsageError("\"" + c.language + "\" is not a language name (such as en or pt-BR)");
+  if (c.out.empty()) throw UsageError("--out DIR is required");
+  const bool generic = c.counts || c.text;
+  if (generic && !(c.counts && c.text)) throw UsageError("--counts and --text go together");
+  if (!generic && c.language != "en")
+    throw UsageError("only en has pinned data; give --counts and --text for " + c.language);
+  if (generic && c.dataDir) throw UsageError("--data is for the pinned English data only");
+  if (!generic && c.emoji) throw UsageError("--emoji goes with --counts and --text");
+  return c;
 }
 
-LanguageSources resolveSources(const CommandLine& command)
-{
-    if (command.counts) return genericSources(command.language, *command.counts, *command.text, command.emoji);
-    return pinnedEnglishSources(command.dataDir.value_or(defaultPackagesDir()));
+LanguageSources resolveSources(const CommandLine& command) {
+  if (command.counts) return genericSources(command.language, *command.counts, *command.text, command.emoji);
+  return pinnedEnglishSources(command.dataDir.value_or(defaultPackagesDir()));
 }
 
-BuildReport runBuild(const CommandLine& command, std::ostream* progressOut, bool redrawProgress)
-{
-    const auto started = std::chrono::steady_clock::now();
-    Progress progress(progressOut, redrawProgress);
-    const LanguageSources sources = resolveSources(command);
-    StagedOutputFolder folder(command.out);
-    BuildReport report;
-    BuildSettings settings = command.settings;
-    if (!settings.emoji.accept) settings.emoji.accept = isPredictableEmoji;
-    report.data = buildLanguageData(sources, settings, progress);
+BuildReport runBuild(const CommandLine& command, std::ostream* progressOut, bool redrawProgress) {
+  const auto started = std::chrono::steady_clock::now();
+  Progress progress(progressOut, redrawProgress);
+  const LanguageSources sources = resolveSources(command);
+  StagedOutputFolder folder(command.out);
+  BuildReport report;
+  BuildSettings settings = command.settings;
+  if (!settings.emoji.accept) settings.emoji.accept = isPredictableEmoji;
+  report.data = buildLanguageData(sources, settings, progress);
 
-    WrittenFolder written = writeReferenceFolder(report.data, folder.staging(), command.writer, progress);
-    folder.commit();
-    report.folder = folder.destination();
-    report.files = std::move(written.files);
-    report.storedNgrams = std::move(written.storedNgrams);
+  WrittenFolder written = writeReferenceFolder(report.data, folder.staging(), command.writer, progress);
+  folder.commit();
+  report.folder = folder.destination();
+  report.files = std::move(written.files);
+  report.storedNgrams = std::move(written.storedNgrams);
 
-    report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    return report;
+  report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  return report;
 }
 
-void printSummary(std::ostream& out, const BuildReport& report)
-{
-    const LanguageData& d = report.data;
-    const VocabularyStats& v = d.vocabulary.stats();
-    out << "language        " << d.language << "\n";
-    out << "folder          " << report.folder.string() << "\n";
-    out << "words           " << d.vocabulary.words().size() << " (list " << v.listWords << ", contractions added "
-        << v.contractionsAdded << ", fragments left out " << v.fragmentsDropped << ", below --min-count "
-        << v.belowMinCount << ", cut by --max-words " << v.cutByMaxWords << ")\n";
-    if (!v.fragmentExamples.empty()) {
-        out << "fragments       ";
-        for (size_t i = 0; i < v.fragmentExamples.size(); ++i) out << (i ? " " : "") << v.fragmentExamples[i];
-        out << "\n";
-    }
-    out << "sentences       " << d.sentencesRead << " read, " << d.evaluationPhrases.size() << " held out, "
-        << d.ngrams.sentences << " counted (" << d.trainingTokens << " tokens)\n";
-    for (size_t i = 0; i < d.ngrams.tables.size(); ++i) {
-        const NgramTable& t = d.ngrams.tables[i];
-        out << "n-grams, order " << t.order << " "
-            << (i < report.storedNgrams.size() ? report.storedNgrams[i] : 0) << " stored (" << t.entries.size()
-            << " kept of " << t.distinct << " seen)\n";
-    }
-    size_t withSynonym = 0;
-    for (const WordEmoji& w : d.emoji.words) withSynonym += !w.synonym.empty();
-    out << "emoji           " << d.emoji.emojiRead << " read, " << d.emoji.words.size() << " words with emoji, "
-        << withSynonym << " emoji synonyms\n";
-    uint64_t total = 0;
-    for (const WrittenFile& f : report.files) {
-        out << "file            " << f.name << " " << humanBytes(f.bytes) << "\n";
-        total += f.bytes;
-    }
-    char seconds[32];
-    std::snprintf(seconds, sizeof seconds, "%.1f s", report.seconds);
-    out << "total size      " << humanBytes(total) << "\n";
-    out << "time            " << seconds << "\n";
+void printSummary(std::ostream& out, const BuildReport& report) {
+  const LanguageData& d = report.data;
+  const VocabularyStats& v = d.vocabulary.stats();
+  out << "language        " << d.language << "\n";
+  out << "folder          " << report.folder.string() << "\n";
+  out << "words           " << d.vocabulary.words().size() << " (list " << v.listWords << ", contractions added "
+      << v.contractionsAdded << ", fragments left out " << v.fragmentsDropped << ", below --min-count "
+      << v.belowMinCount << ", cut by --max-words " << v.cutByMaxWords << ")\n";
+  if (!v.fragmentExamples.empty()) {
+    out << "fragments       ";
+    for (size_t i = 0; i < v.fragmentExamples.size(); ++i) out << (i ? " " : "") << v.fragmentExamples[i];
+    out << "\n";
+  }
+  out << "sentences       " << d.sentencesRead << " read, " << d.evaluationPhrases.size() << " held out, "
+      << d.ngrams.sentences << " counted (" << d.trainingTokens << " tokens)\n";
+  for (size_t i = 0; i < d.ngrams.tables.size(); ++i) {
+    const NgramTable& t = d.ngrams.tables[i];
+    out << "n-grams, order " << t.order << " " << (i < report.storedNgrams.size() ? report.storedNgrams[i] : 0)
+        << " stored (" << t.entries.size() << " kept of " << t.distinct << " seen)\n";
+  }
+  size_t withSynonym = 0;
+  for (const WordEmoji& w : d.emoji.words) withSynonym += !w.synonym.empty();
+  out << "emoji           " << d.emoji.emojiRead << " read, " << d.emoji.words.size() << " words with emoji, "
+      << withSynonym << " emoji synonyms\n";
+  uint64_t total = 0;
+  for (const WrittenFile& f : report.files) {
+    out << "file            " << f.name << " " << humanBytes(f.bytes) << "\n";
+    total += f.bytes;
+  }
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%.1f s", report.seconds);
+  out << "total size      " << humanBytes(total) << "\n";
+  out << "time            " << seconds << "\n";
 }
 
 }  // namespace wordloombuild

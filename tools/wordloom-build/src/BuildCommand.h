@@ -15,21 +15,21 @@ namespace wordloombuild {
 
 // A command line that cannot be run (exit status 2).
 class UsageError : public std::invalid_argument {
-public:
-    using std::invalid_argument::invalid_argument;
+ public:
+  using std::invalid_argument::invalid_argument;
 };
 
 struct CommandLine {
-    std::string language;
-    std::filesystem::path out;
-    std::optional<std::filesystem::path> dataDir;  // pinned packages, English only
-    std::optional<std::filesystem::path> counts;
-    std::optional<std::filesystem::path> text;
-    std::optional<std::filesystem::path> emoji;
-    BuildSettings settings;
-    WriterOptions writer;
-    bool quiet = false;
-    bool help = false;
+  std::string language;
+  std::filesystem::path out;
+  std::optional<std::filesystem::path> dataDir;  // pinned packages, English only
+  std::optional<std::filesystem::path> counts;
+  std::optional<std::filesystem::path> text;
+  std::optional<std::filesystem::path> emoji;
+  BuildSettings settings;
+  WriterOptions writer;
+  bool quiet = false;
+  bool help = false;
 };
 
 // args without the program name. Throws UsageError.
@@ -40,11 +40,11 @@ std::string usageText();
 LanguageSources resolveSources(const CommandLine& command);
 
 struct BuildReport {
-    LanguageData data;
-    std::filesystem::path folder;  // where the folder now is
-    std::vector<WrittenFile> files;
-    std::vector<uint64_t> storedNgrams;  // per order, from 2
-    double seconds = 0;
+  LanguageData data;
+  std::filesystem::path folder;  // where the folder now is
+  std::vector<WrittenFile> files;
+  std::vector<uint64_t> storedNgrams;  // per order, from 2
+  double seconds = 0;
 };
 
 // Builds and writes the folder; progress goes to `progress` (none when null). Throws BuildError.

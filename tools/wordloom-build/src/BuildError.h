@@ -8,17 +8,15 @@
 namespace wordloombuild {
 
 class BuildError : public std::runtime_error {
-public:
-    explicit BuildError(const std::string& message) : std::runtime_error(message) {}
+ public:
+  explicit BuildError(const std::string& message) : std::runtime_error(message) {}
 
-    // "<file>: <what>" or "<file>:<line>: <what>".
-    static BuildError inFile(const std::filesystem::path& file, const std::string& what,
-                             size_t line = 0)
-    {
-        std::string where = file.string();
-        if (line > 0) where += ":" + std::to_string(line);
-        return BuildError(where + ": " + what);
-    }
+  // "<file>: <what>" or "<file>:<line>: <what>".
+  static BuildError inFile(const std::filesystem::path& file, const std::string& what, size_t line = 0) {
+    std::string where = file.string();
+    if (line > 0) where += ":" + std::to_string(line);
+    return BuildError(where + ": " + what);
+  }
 };
 
 }  // namespace wordloombuild

@@ -5,32 +5,31 @@
 
 namespace wordloombuild {
 
-LanguageData buildLanguageData(const LanguageSources& sources, const BuildSettings& settings, Progress& progress)
-{
-    LanguageData data;
-    data.language = sources.language;
+LanguageData buildLanguageData(const LanguageSources& sources, const BuildSettings& settings, Progress& progress) {
+  LanguageData data;
+  data.language = sources.language;
 
-    progress.begin("reading word counts", 0);
-    const std::vector<WordCount> counts = readWordCounts(sources.wordCounts);
+  progress.begin("reading word counts", 0);
+  const std::vector<WordCount> counts = readWordCounts(sources.wordCounts);
+  progress.end();
+
+  CorpusCollection corpora = collectCorpora(sources.corpora, settings.heldOut, progress);
+  data.evaluationPhrases = std::move(corpora.evaluationPhrases);
+  data.sentencesRead = corpora.sentencesRead;
+  data.trainingTokens = corpora.training.tokenCount();
+
+  progress.begin("choosing the vocabulary", 0);
+  data.vocabulary = chooseVocabulary(counts, corpora.training, settings.vocabulary);
+  progress.end();
+
+  data.ngrams = countNgrams(corpora.training, data.vocabulary, settings.ngrams, progress);
+
+  if (sources.emojiKeywords) {
+    progress.begin("reading emoji keywords", 0);
+    data.emoji = readEmojiKeywords(*sources.emojiKeywords, data.vocabulary, settings.emoji);
     progress.end();
-
-    CorpusCollection corpora = collectCorpora(sources.corpora, settings.heldOut, progress);
-    data.evaluationPhrases = std::move(corpora.evaluationPhrases);
-    data.sentencesRead = corpora.sentencesRead;
-    data.trainingTokens = corpora.training.tokenCount();
-
-    progress.begin("choosing the vocabulary", 0);
-    data.vocabulary = chooseVocabulary(counts, corpora.training, settings.vocabulary);
-    progress.end();
-
-    data.ngrams = countNgrams(corpora.training, data.vocabulary, settings.ngrams, progress);
-
-    if (sources.emojiKeywords) {
-        progress.begin("reading emoji keywords", 0);
-        data.emoji = readEmojiKeywords(*sources.emojiKeywords, data.vocabulary, settings.emoji);
-        progress.end();
-    }
-    return data;
+  }
+  return data;
 }
 
 }  // namespace wordloombuild

@@ -9,10 +9,10 @@
 namespace wordloombuild {
 
 struct BuildSettings {
-    VocabularyOptions vocabulary;
-    NgramOptions ngrams;
-    HeldOutRule heldOut;
-    EmojiOptions emoji;
+  VocabularyOptions vocabulary;
+  NgramOptions ngrams;
+  HeldOutRule heldOut;
+  EmojiOptions emoji;
 };
 
 // Throws BuildError for bad input.

@@ -12,14 +12,13 @@
 namespace wordloombuild {
 
 struct CorpusCollection {
-    TokenizedCorpus training;
-    // The held-out sentences, as read; they enter no count.
-    std::vector<std::string> evaluationPhrases;
-    uint64_t sentencesRead = 0;
+  TokenizedCorpus training;
+  // The held-out sentences, as read; they enter no count.
+  std::vector<std::string> evaluationPhrases;
+  uint64_t sentencesRead = 0;
 };
 
 // Throws BuildError (from the readers) for a missing or malformed file.
-CorpusCollection collectCorpora(const std::vector<CorpusFile>& files, const HeldOutRule& heldOut,
-                                Progress& progress);
+CorpusCollection collectCorpora(const std::vector<CorpusFile>& files, const HeldOutRule& heldOut, Progress& progress);
 
 }  // namespace wordloombuild

@@ -12,100 +12,97 @@
 namespace wordloombuild {
 namespace {
 
-bool attachesToPrevious(const std::string& word)
-{
-    static const char* const kClosing[] = {",", ".", ";", ":", "!", "?", ")", "]", "''", "'"};
-    return std::any_of(std::begin(kClosing), std::end(kClosing), [&](const char* p) { return word == p; });
+bool attachesToPrevious(const std::string& word) {
+  static const char* const kClosing[] = {",", ".", ";", ":", "!", "?", ")", "]", "''", "'"};
+  return std::any_of(std::begin(kClosing), std::end(kClosing), [&](const char* p) { return word == p; });
 }
 
 bool attachesToNext(const std::string& word) { return word == "``" || word == "(" || word == "["; }
 
-std::vector<std::string> readBrown(const std::filesystem::path& path, const std::string& text)
-{
-    std::vector<std::string> sentences;
-    std::istringstream lines(text);
-    std::string line;
-    size_t lineNumber = 0;
-    while (std::getline(lines, line)) {
-        ++lineNumber;
-        std::string sentence = normalizeText(detagBrownLine(line, path, lineNumber));
-        if (!sentence.empty()) sentences.push_back(std::move(sentence));
-    }
-    return sentences;
+std::vector<std::string> readBrown(const std::filesystem::path& path, const std::string& text) {
+  std::vector<std::string> sentences;
+  std::istringstream lines(text);
+  std::string line;
+  size_t lineNumber = 0;
+  while (std::getline(lines, line)) {
+    ++lineNumber;
+    std::string sentence = normalizeText(detagBrownLine(line, path, lineNumber));
+    if (!sentence.empty()) sentences.push_back(std::move(sentence));
+  }
+  return sentences;
 }
 
 std::vector<std::string> readJson(const std::filesystem::path& path, const std::string& text,
-                                  const SentenceSplitter& splitter)
-{
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw BuildError::inFile(path, std::string("malformed JSON: ") + e.what());
-    }
-    if (!doc.is_array()) throw BuildError::inFile(path, "expected a JSON array of sentence strings");
-    std::vector<std::string> sentences;
-    for (size_t i = 0; i < doc.size(); ++i) {
-        if (!doc[i].is_string())
-            throw BuildError::inFile(path, "element " + std::to_string(i) + " is not a string");
-        for (auto& s : splitter.split(normalizeText(doc[i].get_ref<const std::string&>())))
-            sentences.push_back(std::move(s));
-    }
-    return sentences;
+                                  const SentenceSplitter& splitter) {
+  nlohmann::json doc;
+  try {
+    doc = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::parse_error& e) {
+    throw BuildError::inFile(path, std::string("malformed JSON: ") + e.what());
+  }
+  if (!doc.is_array()) throw BuildError::inFile(path, "expected a JSON array of sentence strings");
+  std::vector<std::string> sentences;
+  for (size_t i = 0; i < doc.size(); ++i) {
+    if (!doc[i].is_string()) throw BuildError::inFile(path, "element " + std::to_string(i) + " is not a string");
+    for (auto& s : splitter.split(normalizeText(doc[i].get_ref<const std::string&>())))
+      sentences.push_back(std::move(s));
+  }
+  return sentences;
 }
 
 }  // namespace
 
-std::string detagBrownLine(const std::string& line, const std::filesystem::path& file, size_t lineNumber)
-{
-    std::istringstream tokens(line);
-    std::string token;
-    std::string out;
-    bool glueNext = true;
-    while (tokens >> token) {
-        const size_t slash = token.rfind('/');
-        if (slash == std::string::npos || slash == 0 || slash + 1 == token.size())
-            throw BuildError::inFile(file, "token \"" + token + "\" is not of the form word/tag", lineNumber);
-        std::string word = token.substr(0, slash);
-        const bool glue = glueNext || attachesToPrevious(word);
-        glueNext = attachesToNext(word);
-        if (word == "``" || word == "''") word = "\"";
-        if (!glue) out += ' ';
-        out += word;
-    }
-    return out;
+std::string detagBrownLine(const std::string& line, const std::filesystem::path& file, size_t lineNumber) {
+  std::istringstream tokens(line);
+  std::string token;
+  std::string out;
+  bool glueNext = true;
+  while (tokens >> token) {
+    const size_t slash = token.rfind('/');
+    if (slash == std::string::npos || slash == 0 || slash + 1 == token.size())
+      throw BuildError::inFile(file, "token \"" + token + "\" is not of the form word/tag", lineNumber);
+    std::string word = token.substr(0, slash);
+    const bool glue = glueNext || attachesToPrevious(word);
+    glueNext = attachesToNext(word);
+    if (word == "``" || word == "''") word = "\"";
+    if (!glue) out += ' ';
+    out += word;
+  }
+  return out;
 }
 
-std::vector<std::string> readCorpusSentences(const CorpusFile& file, const SentenceSplitter& splitter)
-{
-    const std::string text = readUtf8File(file.path);
-    switch (file.format) {
-    case CorpusFormat::TaggedBrown: return readBrown(file.path, text);
-    case CorpusFormat::JsonSentences: return readJson(file.path, text, splitter);
-    case CorpusFormat::PlainText: return splitter.split(normalizeText(text));
-    }
-    return {};
+std::vector<std::string> readCorpusSentences(const CorpusFile& file, const SentenceSplitter& splitter) {
+  const std::string text = readUtf8File(file.path);
+  switch (file.format) {
+    case CorpusFormat::TaggedBrown:
+      return readBrown(file.path, text);
+    case CorpusFormat::JsonSentences:
+      return readJson(file.path, text, splitter);
+    case CorpusFormat::PlainText:
+      return splitter.split(normalizeText(text));
+  }
+  return {};
 }
 
-std::vector<CorpusFile> listTextFolder(const std::filesystem::path& folder)
-{
-    std::error_code ec;
-    if (!std::filesystem::is_directory(folder, ec))
-        throw BuildError::inFile(folder, "text folder not found");
-    std::vector<CorpusFile> files;
-    for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-        if (!it->is_regular_file()) continue;
-        const std::string ext = it->path().extension().string();
-        if (ext == ".txt") files.push_back({it->path(), CorpusFormat::PlainText});
-        else if (ext == ".json") files.push_back({it->path(), CorpusFormat::JsonSentences});
-    }
-    if (ec) throw BuildError::inFile(folder, "cannot list the text folder: " + ec.message());
-    if (files.empty()) throw BuildError::inFile(folder, "no *.txt or *.json text files in the folder");
-    std::sort(files.begin(), files.end(), [&](const CorpusFile& a, const CorpusFile& b) {
-        return a.path.lexically_relative(folder).generic_string() < b.path.lexically_relative(folder).generic_string();
-    });
-    return files;
+std::vector<CorpusFile> listTextFolder(const std::filesystem::path& folder) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(folder, ec)) throw BuildError::inFile(folder, "text folder not found");
+  std::vector<CorpusFile> files;
+  for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    if (!it->is_regular_file()) continue;
+    const std::string ext = it->path().extension().string();
+    if (ext == ".txt")
+      files.push_back({it->path(), CorpusFormat::PlainText});
+    else if (ext == ".json")
+      files.push_back({it->path(), CorpusFormat::JsonSentences});
+  }
+  if (ec) throw BuildError::inFile(folder, "cannot list the text folder: " + ec.message());
+  if (files.empty()) throw BuildError::inFile(folder, "no *.txt or *.json text files in the folder");
+  std::sort(files.begin(), files.end(), [&](const CorpusFile& a, const CorpusFile& b) {
+    return a.path.lexically_relative(folder).generic_string() < b.path.lexically_relative(folder).generic_string();
+  });
+  return files;
 }
 
 }  // namespace wordloombuild

@@ -16,8 +16,8 @@ namespace wordloombuild {
 enum class CorpusFormat { TaggedBrown, JsonSentences, PlainText };
 
 struct CorpusFile {
-    std::filesystem::path path;
-    CorpusFormat format;
+  std::filesystem::path path;
+  CorpusFormat format;
 };
 
 // Throws BuildError naming the file (and line or element) when it cannot be read or is malformed.

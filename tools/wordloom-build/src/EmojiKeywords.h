@@ -27,26 +27,26 @@
 namespace wordloombuild {
 
 struct EmojiOptions {
-    size_t maxPerWord = 16;
-    uint32_t commonWords = 100;
-    std::function<bool(const std::string& emoji)> accept = nullptr;
+  size_t maxPerWord = 16;
+  uint32_t commonWords = 100;
+  std::function<bool(const std::string& emoji)> accept = nullptr;
 };
 
 struct ScoredEmoji {
-    std::string emoji;
-    float score;
-    bool operator==(const ScoredEmoji&) const = default;
+  std::string emoji;
+  float score;
+  bool operator==(const ScoredEmoji&) const = default;
 };
 
 struct WordEmoji {
-    uint32_t word;                  // vocabulary index
-    std::vector<ScoredEmoji> emoji;  // code-point order
-    std::string synonym;             // empty when the word names no emoji
+  uint32_t word;                   // vocabulary index
+  std::vector<ScoredEmoji> emoji;  // code-point order
+  std::string synonym;             // empty when the word names no emoji
 };
 
 struct EmojiTable {
-    std::vector<WordEmoji> words;  // by vocabulary index
-    size_t emojiRead = 0;
+  std::vector<WordEmoji> words;  // by vocabulary index
+  size_t emojiRead = 0;
 };
 
 // Throws BuildError naming the file when it is missing or malformed.

@@ -8,10 +8,10 @@
 namespace wordloombuild {
 
 struct HeldOutRule {
-    uint32_t every = 20;
+  uint32_t every = 20;
 
-    // index is 0-based in reading order.
-    bool holdsOut(uint64_t index) const { return every != 0 && index % every == every - 1; }
+  // index is 0-based in reading order.
+  bool holdsOut(uint64_t index) const { return every != 0 && index % every == every - 1; }
 };
 
 }  // namespace wordloombuild

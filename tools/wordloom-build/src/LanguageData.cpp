@@ -2,12 +2,11 @@
 
 namespace wordloombuild {
 
-const std::string& LanguageData::wordText(uint32_t id) const
-{
-    static const std::string start = kSentenceStartText, end = kSentenceEndText;
-    if (id == ngrams.sentenceStart) return start;
-    if (id == ngrams.sentenceEnd) return end;
-    return vocabulary.words().at(id).text;
+const std::string& LanguageData::wordText(uint32_t id) const {
+  static const std::string start = kSentenceStartText, end = kSentenceEndText;
+  if (id == ngrams.sentenceStart) return start;
+  if (id == ngrams.sentenceEnd) return end;
+  return vocabulary.words().at(id).text;
 }
 
 }  // namespace wordloombuild

@@ -16,16 +16,16 @@ inline constexpr const char* kSentenceStartText = "<s>";
 inline constexpr const char* kSentenceEndText = "</s>";
 
 struct LanguageData {
-    std::string language;  // short name, such as "en"
-    Vocabulary vocabulary;
-    NgramModel ngrams;
-    EmojiTable emoji;                           // empty when the build has no emoji keywords
-    std::vector<std::string> evaluationPhrases;  // the held-out sentences
-    uint64_t sentencesRead = 0;
-    uint64_t trainingTokens = 0;
+  std::string language;  // short name, such as "en"
+  Vocabulary vocabulary;
+  NgramModel ngrams;
+  EmojiTable emoji;                            // empty when the build has no emoji keywords
+  std::vector<std::string> evaluationPhrases;  // the held-out sentences
+  uint64_t sentencesRead = 0;
+  uint64_t trainingTokens = 0;
 
-    // The text of a word id, markers included.
-    const std::string& wordText(uint32_t id) const;
+  // The text of a word id, markers included.
+  const std::string& wordText(uint32_t id) const;
 };
 
 }  // namespace wordloombuild

@@ -12,10 +12,10 @@
 namespace wordloombuild {
 
 struct LanguageSources {
-    std::string language;
-    std::filesystem::path wordCounts;
-    std::vector<CorpusFile> corpora;
-    std::optional<std::filesystem::path> emojiKeywords;
+  std::string language;
+  std::filesystem::path wordCounts;
+  std::vector<CorpusFile> corpora;
+  std::optional<std::filesystem::path> emojiKeywords;
 };
 
 // The pinned English data below `packagesDir` (the data/node_modules folder):

@@ -31,35 +31,35 @@ constexpr int kScorerNgramOrder = 4;  // the longest n-gram the scorer looks up
 constexpr uint32_t kNoWord = 0xFFFFFFFFu;
 
 struct NgramOptions {
-    int maxOrder = kScorerNgramOrder;  // 2..kMaxNgramOrder
-    uint64_t minCount = 2;
+  int maxOrder = kScorerNgramOrder;  // 2..kMaxNgramOrder
+  uint64_t minCount = 2;
 };
 
 struct Ngram {
-    std::array<uint32_t, kMaxNgramOrder> words{};  // the first `order` are used
-    uint64_t count = 0;
-    double logProb = 0;
+  std::array<uint32_t, kMaxNgramOrder> words{};  // the first `order` are used
+  uint64_t count = 0;
+  double logProb = 0;
 };
 
 struct NgramTable {
-    int order = 0;
-    uint64_t distinct = 0;  // distinct n-grams seen, kept or not
-    std::vector<Ngram> entries;  // sorted by word ids
+  int order = 0;
+  uint64_t distinct = 0;       // distinct n-grams seen, kept or not
+  std::vector<Ngram> entries;  // sorted by word ids
 };
 
 // Word ids are vocabulary indexes, then sentenceStart (also every token outside the vocabulary)
 // and sentenceEnd.
 struct NgramModel {
-    uint32_t sentenceStart = 0;
-    uint32_t sentenceEnd = 0;
-    uint64_t sentences = 0;
-    std::vector<NgramTable> tables;  // orders 2..maxOrder
-    // Per word id: the three words that follow it most often (never a marker), kNoWord where
-    // there are fewer.
-    std::vector<std::array<uint32_t, 3>> nextWords;
+  uint32_t sentenceStart = 0;
+  uint32_t sentenceEnd = 0;
+  uint64_t sentences = 0;
+  std::vector<NgramTable> tables;  // orders 2..maxOrder
+  // Per word id: the three words that follow it most often (never a marker), kNoWord where
+  // there are fewer.
+  std::vector<std::array<uint32_t, 3>> nextWords;
 };
 
-NgramModel countNgrams(const TokenizedCorpus& corpus, const Vocabulary& vocabulary,
-                       const NgramOptions& options, Progress& progress);
+NgramModel countNgrams(const TokenizedCorpus& corpus, const Vocabulary& vocabulary, const NgramOptions& options,
+                       Progress& progress);
 
 }  // namespace wordloombuild

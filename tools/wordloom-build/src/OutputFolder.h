@@ -7,23 +7,23 @@
 namespace wordloombuild {
 
 class StagedOutputFolder {
-public:
-    // Creates the destination's parent folders and the staging folder; throws BuildError.
-    explicit StagedOutputFolder(const std::filesystem::path& destination);
-    ~StagedOutputFolder();
-    StagedOutputFolder(const StagedOutputFolder&) = delete;
-    StagedOutputFolder& operator=(const StagedOutputFolder&) = delete;
+ public:
+  // Creates the destination's parent folders and the staging folder; throws BuildError.
+  explicit StagedOutputFolder(const std::filesystem::path& destination);
+  ~StagedOutputFolder();
+  StagedOutputFolder(const StagedOutputFolder&) = delete;
+  StagedOutputFolder& operator=(const StagedOutputFolder&) = delete;
 
-    const std::filesystem::path& staging() const { return staging_; }
-    const std::filesystem::path& destination() const { return destination_; }
+  const std::filesystem::path& staging() const { return staging_; }
+  const std::filesystem::path& destination() const { return destination_; }
 
-    // Throws BuildError; on failure an older destination folder is left as it was.
-    void commit();
+  // Throws BuildError; on failure an older destination folder is left as it was.
+  void commit();
 
-private:
-    std::filesystem::path destination_;
-    std::filesystem::path staging_;
-    bool committed_ = false;
+ private:
+  std::filesystem::path destination_;
+  std::filesystem::path staging_;
+  bool committed_ = false;
 };
 
 }  // namespace wordloombuild

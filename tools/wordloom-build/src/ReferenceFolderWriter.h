@@ -23,21 +23,21 @@
 namespace wordloombuild {
 
 struct WrittenFile {
-    std::string name;
-    uint64_t bytes;
+  std::string name;
+  uint64_t bytes;
 };
 
 struct WriterOptions {
-    // The reference's vocab and ngram numbers: raise it for every new release of a language's
-    // data, so that the engine merges the new vocabulary into each user's copy.
-    int dataVersion = 1;
-    int ngramValueBytes = 1;  // quantised log-probability
-    int ngramErrorBytes = 2;  // fingerprint: an absent n-gram is found with odds 2^-16
+  // The reference's vocab and ngram numbers: raise it for every new release of a language's
+  // data, so that the engine merges the new vocabulary into each user's copy.
+  int dataVersion = 1;
+  int ngramValueBytes = 1;  // quantised log-probability
+  int ngramErrorBytes = 2;  // fingerprint: an absent n-gram is found with odds 2^-16
 };
 
 struct WrittenFolder {
-    std::vector<WrittenFile> files;
-    std::vector<uint64_t> storedNgrams;  // per order, from 2
+  std::vector<WrittenFile> files;
+  std::vector<uint64_t> storedNgrams;  // per order, from 2
 };
 
 inline constexpr const char* kReferenceDbName = "reference.db";

@@ -16,18 +16,18 @@ U_NAMESPACE_END
 namespace wordloombuild {
 
 class SentenceSplitter {
-public:
-    SentenceSplitter();
-    ~SentenceSplitter();
-    SentenceSplitter(const SentenceSplitter&) = delete;
-    SentenceSplitter& operator=(const SentenceSplitter&) = delete;
+ public:
+  SentenceSplitter();
+  ~SentenceSplitter();
+  SentenceSplitter(const SentenceSplitter&) = delete;
+  SentenceSplitter& operator=(const SentenceSplitter&) = delete;
 
-    // Sentences with surrounding white space trimmed and inner runs of white space collapsed
-    // to one blank; empty ones are dropped.
-    std::vector<std::string> split(std::string_view text) const;
+  // Sentences with surrounding white space trimmed and inner runs of white space collapsed
+  // to one blank; empty ones are dropped.
+  std::vector<std::string> split(std::string_view text) const;
 
-private:
-    std::unique_ptr<icu::BreakIterator> sentences_;
+ private:
+  std::unique_ptr<icu::BreakIterator> sentences_;
 };
 
 // Trims and collapses white space (ASCII and Unicode) to single blanks.

@@ -20,24 +20,24 @@ namespace wordloombuild {
 enum class TokenKind { Word, Number, Punctuation };
 
 struct Token {
-    std::string text;
-    TokenKind kind;
-    bool operator==(const Token&) const = default;
+  std::string text;
+  TokenKind kind;
+  bool operator==(const Token&) const = default;
 };
 
 class Tokenizer {
-public:
-    Tokenizer();
-    ~Tokenizer();
-    Tokenizer(const Tokenizer&) = delete;
-    Tokenizer& operator=(const Tokenizer&) = delete;
+ public:
+  Tokenizer();
+  ~Tokenizer();
+  Tokenizer(const Tokenizer&) = delete;
+  Tokenizer& operator=(const Tokenizer&) = delete;
 
-    // White space is dropped; every other segment becomes one token. Contractions that the
-    // source text had split apart ("do n't", "it 's") are joined again ("don't", "it's").
-    std::vector<Token> tokenize(std::string_view sentence) const;
+  // White space is dropped; every other segment becomes one token. Contractions that the
+  // source text had split apart ("do n't", "it 's") are joined again ("don't", "it's").
+  std::vector<Token> tokenize(std::string_view sentence) const;
 
-private:
-    std::unique_ptr<icu::BreakIterator> words_;
+ private:
+  std::unique_ptr<icu::BreakIterator> words_;
 };
 
 }  // namespace wordloombuild

@@ -9,91 +9,84 @@
 
 namespace wordloombuild {
 
-bool isValidUtf8(std::string_view bytes, size_t* badOffset)
-{
-    const auto* s = reinterpret_cast<const uint8_t*>(bytes.data());
-    const int32_t length = static_cast<int32_t>(bytes.size());
-    int32_t i = 0;
-    while (i < length) {
-        const int32_t start = i;
-        UChar32 c;
-        U8_NEXT(s, i, length, c);
-        if (c < 0) {
-            if (badOffset) *badOffset = static_cast<size_t>(start);
-            return false;
-        }
-    }
-    return true;
-}
-
-std::string toNFC(std::string_view utf8)
-{
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
-    if (U_FAILURE(status)) throw std::runtime_error("ICU NFC normaliser unavailable");
-    const icu::UnicodeString source =
-        icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
-    if (nfc->isNormalized(source, status) && U_SUCCESS(status)) return std::string(utf8);
-    status = U_ZERO_ERROR;
-    const icu::UnicodeString normalized = nfc->normalize(source, status);
-    if (U_FAILURE(status)) throw std::runtime_error("ICU NFC normalisation failed");
-    std::string out;
-    normalized.toUTF8String(out);
-    return out;
-}
-
-std::string normalizeText(std::string_view utf8)
-{
-    std::string text = toNFC(utf8);
-    static constexpr std::string_view kRightSingleQuote = "\xE2\x80\x99";  // U+2019
-    static constexpr std::string_view kModifierApostrophe = "\xCA\xBC";    // U+02BC
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size();) {
-        const std::string_view rest(text.data() + i, text.size() - i);
-        if (rest.starts_with(kRightSingleQuote)) {
-            out += '\'';
-            i += kRightSingleQuote.size();
-        } else if (rest.starts_with(kModifierApostrophe)) {
-            out += '\'';
-            i += kModifierApostrophe.size();
-        } else {
-            out += text[i++];
-        }
-    }
-    return out;
-}
-
-std::string foldCase(std::string_view utf8)
-{
-    icu::UnicodeString s =
-        icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
-    s.foldCase();
-    std::string out;
-    s.toUTF8String(out);
-    return out;
-}
-
-bool startsUpperCase(std::string_view utf8)
-{
-    if (utf8.empty()) return false;
-    const auto* s = reinterpret_cast<const uint8_t*>(utf8.data());
-    int32_t i = 0;
+bool isValidUtf8(std::string_view bytes, size_t* badOffset) {
+  const auto* s = reinterpret_cast<const uint8_t*>(bytes.data());
+  const int32_t length = static_cast<int32_t>(bytes.size());
+  int32_t i = 0;
+  while (i < length) {
+    const int32_t start = i;
     UChar32 c;
-    U8_NEXT(s, i, static_cast<int32_t>(utf8.size()), c);
-    return c >= 0 && (u_isupper(c) || u_istitle(c));
+    U8_NEXT(s, i, length, c);
+    if (c < 0) {
+      if (badOffset) *badOffset = static_cast<size_t>(start);
+      return false;
+    }
+  }
+  return true;
 }
 
-bool hasUpperCase(std::string_view utf8)
-{
-    const auto* s = reinterpret_cast<const uint8_t*>(utf8.data());
-    const auto length = static_cast<int32_t>(utf8.size());
-    for (int32_t i = 0; i < length;) {
-        UChar32 c;
-        U8_NEXT(s, i, length, c);
-        if (c >= 0 && (u_isupper(c) || u_istitle(c))) return true;
+std::string toNFC(std::string_view utf8) {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+  if (U_FAILURE(status)) throw std::runtime_error("ICU NFC normaliser unavailable");
+  const icu::UnicodeString source =
+      icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+  if (nfc->isNormalized(source, status) && U_SUCCESS(status)) return std::string(utf8);
+  status = U_ZERO_ERROR;
+  const icu::UnicodeString normalized = nfc->normalize(source, status);
+  if (U_FAILURE(status)) throw std::runtime_error("ICU NFC normalisation failed");
+  std::string out;
+  normalized.toUTF8String(out);
+  return out;
+}
+
+std::string normalizeText(std::string_view utf8) {
+  std::string text = toNFC(utf8);
+  static constexpr std::string_view kRightSingleQuote = "\xE2\x80\x99";  // U+2019
+  static constexpr std::string_view kModifierApostrophe = "\xCA\xBC";    // U+02BC
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    const std::string_view rest(text.data() + i, text.size() - i);
+    if (rest.starts_with(kRightSingleQuote)) {
+      out += '\'';
+      i += kRightSingleQuote.size();
+    } else if (rest.starts_with(kModifierApostrophe)) {
+      out += '\'';
+      i += kModifierApostrophe.size();
+    } else {
+      out += text[i++];
     }
-    return false;
+  }
+  return out;
+}
+
+std::string foldCase(std::string_view utf8) {
+  icu::UnicodeString s = icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+  s.foldCase();
+  std::string out;
+  s.toUTF8String(out);
+  return out;
+}
+
+bool startsUpperCase(std::string_view utf8) {
+  if (utf8.empty()) return false;
+  const auto* s = reinterpret_cast<const uint8_t*>(utf8.data());
+  int32_t i = 0;
+  UChar32 c;
+  U8_NEXT(s, i, static_cast<int32_t>(utf8.size()), c);
+  return c >= 0 && (u_isupper(c) || u_istitle(c));
+}
+
+bool hasUpperCase(std::string_view utf8) {
+  const auto* s = reinterpret_cast<const uint8_t*>(utf8.data());
+  const auto length = static_cast<int32_t>(utf8.size());
+  for (int32_t i = 0; i < length;) {
+    UChar32 c;
+    U8_NEXT(s, i, length, c);
+    if (c >= 0 && (u_isupper(c) || u_istitle(c))) return true;
+  }
+  return false;
 }
 
 }  // namespace wordloombuild

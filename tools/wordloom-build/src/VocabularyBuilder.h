@@ -42,46 +42,46 @@
 namespace wordloombuild {
 
 struct VocabularyOptions {
-    uint64_t minCount = 1;             // list words counted fewer times are left out
-    size_t maxWords = 0;               // the most frequent words kept; 0 keeps all
-    uint64_t minContractionCount = 3;  // corpus occurrences an apostrophe word needs
-    double fragmentShare = 0.1;
-    double minCaseShare = 0.1;  // a spelling's real share of a word's uses inside sentences
-    std::vector<std::string> stemSuffixes = {"t"};
+  uint64_t minCount = 1;             // list words counted fewer times are left out
+  size_t maxWords = 0;               // the most frequent words kept; 0 keeps all
+  uint64_t minContractionCount = 3;  // corpus occurrences an apostrophe word needs
+  double fragmentShare = 0.1;
+  double minCaseShare = 0.1;  // a spelling's real share of a word's uses inside sentences
+  std::vector<std::string> stemSuffixes = {"t"};
 };
 
 enum class WordSource { List, Corpus };
 
 struct VocabularyWord {
-    std::string text;  // NFC
-    uint64_t count;
-    WordSource source;
+  std::string text;  // NFC
+  uint64_t count;
+  WordSource source;
 };
 
 struct VocabularyStats {
-    size_t listWords = 0;             // distinct words of the list (case merged)
-    size_t belowMinCount = 0;
-    size_t fragmentsDropped = 0;
-    size_t contractionsAdded = 0;
-    size_t cutByMaxWords = 0;
-    std::vector<std::string> fragmentExamples;  // the most frequent few, for the summary
+  size_t listWords = 0;  // distinct words of the list (case merged)
+  size_t belowMinCount = 0;
+  size_t fragmentsDropped = 0;
+  size_t contractionsAdded = 0;
+  size_t cutByMaxWords = 0;
+  std::vector<std::string> fragmentExamples;  // the most frequent few, for the summary
 };
 
 class Vocabulary {
-public:
-    Vocabulary() = default;
-    Vocabulary(std::vector<VocabularyWord> words, VocabularyStats stats);
+ public:
+  Vocabulary() = default;
+  Vocabulary(std::vector<VocabularyWord> words, VocabularyStats stats);
 
-    // Highest count first; ties in byte order of the text.
-    const std::vector<VocabularyWord>& words() const { return words_; }
-    const VocabularyStats& stats() const { return stats_; }
-    // The index of the word spelled `token` in any case.
-    std::optional<uint32_t> find(std::string_view token) const;
+  // Highest count first; ties in byte order of the text.
+  const std::vector<VocabularyWord>& words() const { return words_; }
+  const VocabularyStats& stats() const { return stats_; }
+  // The index of the word spelled `token` in any case.
+  std::optional<uint32_t> find(std::string_view token) const;
 
-private:
-    std::vector<VocabularyWord> words_;
-    VocabularyStats stats_;
-    std::unordered_map<std::string, uint32_t> byFolded_;
+ private:
+  std::vector<VocabularyWord> words_;
+  VocabularyStats stats_;
+  std::unordered_map<std::string, uint32_t> byFolded_;
 };
 
 Vocabulary chooseVocabulary(const std::vector<WordCount>& list, const TokenizedCorpus& corpus,

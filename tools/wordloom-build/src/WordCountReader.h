@@ -14,9 +14,9 @@
 namespace wordloombuild {
 
 struct WordCount {
-    std::string word;
-    uint64_t count;
-    bool operator==(const WordCount&) const = default;
+  std::string word;
+  uint64_t count;
+  bool operator==(const WordCount&) const = default;
 };
 
 // In file order. Throws BuildError naming the file (and line or element) when the file is

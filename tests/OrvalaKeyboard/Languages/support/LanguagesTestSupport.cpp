@@ -100,7 +100,9 @@ void LanguagesTest::TearDown() {
 void LanguagesTest::installPack(const std::string& folder, const std::string& info) {
   const fs::path pack = languagePacksDirectory() / folder;
   fs::create_directories(pack);
-  if (!info.empty()) ASSERT_TRUE(platform::FileManager::defaultManager().writeFile(pack / "info.json", info));
+  if (!info.empty()) {
+    ASSERT_TRUE(platform::FileManager::defaultManager().writeFile(pack / "info.json", info));
+  }
 }
 
 std::string LanguagesTest::infoJSON(const std::string& shortName, const std::string& name) {

@@ -30,8 +30,7 @@ class FakeDisambiguator : public wordloom::Disambiguator {
   void learn(const std::string& text, bool) override { learned.push_back(text); }
   void unlearn(const std::string& text, bool) override { unlearned.push_back(text); }
   void reloadWithReferenceDir(std::optional<std::string>, std::optional<std::string>,
-                              std::shared_ptr<wordloom::DisambiguatorLayout>,
-                              wordloom::CompletionHandler) override {
+                              std::shared_ptr<wordloom::DisambiguatorLayout>, wordloom::CompletionHandler) override {
     loaded = false;
   }
   void reloadWithReferenceDir(std::optional<std::string>, std::optional<std::string>,

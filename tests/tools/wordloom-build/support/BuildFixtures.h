@@ -12,16 +12,16 @@ namespace wordloombuild::testing {
 // A new empty folder under the system's temporary folder, removed with everything in it when
 // the object goes away.
 class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
 
-private:
-    std::filesystem::path path_;
+ private:
+  std::filesystem::path path_;
 };
 
 void writeFile(const std::filesystem::path& file, const std::string& bytes);
@@ -38,11 +38,11 @@ TokenizedCorpus corpusOf(const std::vector<std::string>& sentences);
 // would have it), a folder with a plain-text and a JSON-sentence file of generated sentences,
 // and an emoji keyword file (🥑 is not among the emoji the engine predicts).
 struct FixtureLanguage {
-    std::filesystem::path counts;
-    std::filesystem::path textFolder;
-    std::filesystem::path emoji;
-    std::vector<std::string> sentences;  // in reading order
-    std::map<std::string, unsigned> listCounts;
+  std::filesystem::path counts;
+  std::filesystem::path textFolder;
+  std::filesystem::path emoji;
+  std::vector<std::string> sentences;  // in reading order
+  std::map<std::string, unsigned> listCounts;
 };
 
 FixtureLanguage writeFixtureLanguage(const std::filesystem::path& dir, size_t sentenceCount = 400);
