@@ -1,5 +1,9 @@
 # Warnings, assertions and sanitizers shared by every target.
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+option(ORVALA_WERROR "Treat compiler warnings as errors" OFF)
+if(ORVALA_WERROR)
+  add_compile_options(-Werror)
+endif()
 
 # Tests run optimised with assertions on: keep NDEBUG out of every configuration.
 foreach(cfg RELEASE RELWITHDEBINFO MINSIZEREL)
@@ -10,6 +14,11 @@ endforeach()
 if(ORVALA_SANITIZE)
   add_compile_options(-fsanitize=${ORVALA_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=${ORVALA_SANITIZE})
+  # GCC's flow analysis under the sanitizers reports uninitialised reads inside std::variant and
+  # std::string that do not exist; the plain build still checks for real ones.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-Wno-maybe-uninitialized)
+  endif()
 endif()
 
 if(ORVALA_DEVELOPMENT)

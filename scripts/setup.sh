@@ -11,7 +11,7 @@ packages=(
   libsqlite3-dev libicu-dev libmsgpack-dev libminizip-dev zlib1g-dev
   libplist-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   libfreetype-dev fonts-dejavu-core libpng-dev
   nodejs
 )

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Sets up (scripts/setup.sh), then runs every test: the optimised build with assertions on,
+# Sets up (scripts/setup.sh), checks the format (scripts/format.sh), then runs every test: the optimised build with assertions on,
 # the engine and platform suites again under AddressSanitizer+UndefinedBehaviorSanitizer,
 # and the threaded suites under ThreadSanitizer.
 set -euo pipefail
@@ -8,6 +8,7 @@ cd "$here"
 jobs=$(nproc)
 
 scripts/setup.sh release asan
+scripts/format.sh
 
 # Only the suites that exercise threads are built under ThreadSanitizer.
 thread_suites=(platform_tests wordloom_object_tests)
