@@ -68,9 +68,9 @@ class Control : public View {
   // with `void Me::tapped(Control* sender)`.
   template <class T, class Sender>
   void addTarget(T* target, void (T::*action)(Sender*), ControlEvents events) {
-    addRegistration(keyOf(target, action), [target, action](Control& sender, ControlEvents) {
-      (target->*action)(static_cast<Sender*>(&sender));
-    }, events);
+    addRegistration(
+        keyOf(target, action),
+        [target, action](Control& sender, ControlEvents) { (target->*action)(static_cast<Sender*>(&sender)); }, events);
   }
   template <class T, class Sender>
   void removeTarget(T* target, void (T::*action)(Sender*), ControlEvents events) {
