@@ -135,8 +135,8 @@ std::optional<AnimationValue> interpolate(const AnimationValue& from, const Anim
         } else if constexpr (std::is_same_v<T, Color>) {
           return lerpColor(a, b, t);
         } else {
-          return AffineTransform{lerp(a.a, b.a, t),   lerp(a.b, b.b, t),   lerp(a.c, b.c, t),
-                                 lerp(a.d, b.d, t),   lerp(a.tx, b.tx, t), lerp(a.ty, b.ty, t)};
+          return AffineTransform{lerp(a.a, b.a, t), lerp(a.b, b.b, t),   lerp(a.c, b.c, t),
+                                 lerp(a.d, b.d, t), lerp(a.tx, b.tx, t), lerp(a.ty, b.ty, t)};
         }
       },
       from);

@@ -24,10 +24,8 @@ TEST(TimingFunction, NamedCurvesFollowTheirBezierAtEveryParameter) {
     TimingFunctionName name;
     Point p1, p2;
   } curves[] = {
-      {TimingFunctionName::Linear, {0, 0}, {1, 1}},
-      {TimingFunctionName::EaseIn, {0.42, 0}, {1, 1}},
-      {TimingFunctionName::EaseOut, {0, 0}, {0.58, 1}},
-      {TimingFunctionName::EaseInEaseOut, {0.42, 0}, {0.58, 1}},
+      {TimingFunctionName::Linear, {0, 0}, {1, 1}},          {TimingFunctionName::EaseIn, {0.42, 0}, {1, 1}},
+      {TimingFunctionName::EaseOut, {0, 0}, {0.58, 1}},      {TimingFunctionName::EaseInEaseOut, {0.42, 0}, {0.58, 1}},
       {TimingFunctionName::Default, {0.25, 0.1}, {0.25, 1}},
   };
   for (const auto& curve : curves) {
@@ -36,7 +34,8 @@ TEST(TimingFunction, NamedCurvesFollowTheirBezierAtEveryParameter) {
     EXPECT_EQ(function.controlPoint2(), curve.p2);
     for (double t = 0; t <= 1.0001; t += 0.05) {
       const Point expected = bezierPoint(curve.p1, curve.p2, std::fmin(t, 1));
-      EXPECT_NEAR(function.valueAt(expected.x), expected.y, 1e-7) << "curve " << static_cast<int>(curve.name) << " t " << t;
+      EXPECT_NEAR(function.valueAt(expected.x), expected.y, 1e-7)
+          << "curve " << static_cast<int>(curve.name) << " t " << t;
     }
   }
 }
