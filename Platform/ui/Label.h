@@ -62,8 +62,8 @@ class Label : public View {
   BaselineAdjustment baselineAdjustment() const { return baselineAdjustment_; }
   void setBaselineAdjustment(BaselineAdjustment adjustment);
 
-  // The text's size under the label's settings within `size` (a zero or infinite side is
-  // unlimited), rounded up to whole points.
+  // The text's size under the label's settings, rounded up to whole points: a one-line label's
+  // whole line, else the text wrapped within `size.width` (zero or infinity: unlimited).
   Size sizeThatFits(Size size) const override;
 
   // The rectangle the text is drawn in within `bounds`, showing at most `numberOfLines` lines
