@@ -164,14 +164,17 @@ void LayoutConstraint::setActive(bool active) {
   }
   const auto host = nearestCommonAncestor(first_.hostView(), second_.hostView());
   if (!host) {
-    if (!first_.isEmpty()) systemLog("Layout: the items of a constraint share no view tree; not activated: " + description());
+    if (!first_.isEmpty())
+      systemLog("Layout: the items of a constraint share no view tree; not activated: " + description());
     return;
   }
   host->addConstraint(shared_from_this());
 }
 
 std::string LayoutConstraint::description() const {
-  const char* relation = relation_ == LayoutRelation::Equal ? "==" : relation_ == LayoutRelation::LessThanOrEqual ? "<=" : ">=";
+  const char* relation = relation_ == LayoutRelation::Equal             ? "=="
+                         : relation_ == LayoutRelation::LessThanOrEqual ? "<="
+                                                                        : ">=";
   std::string text = describeItem(first_) + "." + layoutAttributeName(firstAttribute_) + " " + relation + " ";
   if (!second_.isEmpty() && secondAttribute_ != LayoutAttribute::NotAnAttribute) {
     text += describeItem(second_) + "." + layoutAttributeName(secondAttribute_);
@@ -406,8 +409,8 @@ void TreePass::solveAxis(bool horizontal, std::vector<double>& values) {
     const Float length = horizontal ? intrinsic.width : intrinsic.height;
     if (!(length >= 0)) continue;
     const Linear size = Linear(unknownOf(sizeUnknown(*view))).add(constantOf(-length));
-    rows.push_back(rowOf(size, SolverRelation::GreaterOrEqual, view->contentCompressionResistancePriority(axis),
-                         intrinsicId));
+    rows.push_back(
+        rowOf(size, SolverRelation::GreaterOrEqual, view->contentCompressionResistancePriority(axis), intrinsicId));
     rows.push_back(rowOf(size, SolverRelation::LessOrEqual, view->contentHuggingPriority(axis), intrinsicId));
   }
 
@@ -474,7 +477,8 @@ void TreePass::run() {
   std::vector<View*> named;
   for (const auto& c : constraints_) {
     for (const LayoutItem* item : {&c->firstItem(), &c->secondItem()}) {
-      if (auto view = item->view(); view && view.get() != &root_ && !view->translatesAutoresizingMaskIntoConstraints()) {
+      if (auto view = item->view();
+          view && view.get() != &root_ && !view->translatesAutoresizingMaskIntoConstraints()) {
         named.push_back(view.get());
       }
     }

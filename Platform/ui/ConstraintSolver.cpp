@@ -141,7 +141,8 @@ EqualitySystem fillDefaults(EqualitySystem system, std::size_t n, const std::vec
 }  // namespace
 
 SolverResult solveLinearRelations(std::size_t n, std::vector<SolverRow> rows, const std::vector<double>& defaults) {
-  std::stable_sort(rows.begin(), rows.end(), [](const SolverRow& a, const SolverRow& b) { return a.priority > b.priority; });
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const SolverRow& a, const SolverRow& b) { return a.priority > b.priority; });
   SolverResult result;
   EqualitySystem system(n);
   std::vector<Pending> pending;  // by falling priority, as they came

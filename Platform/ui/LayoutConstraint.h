@@ -83,9 +83,7 @@ class LayoutItem {
   LayoutItem() = default;
   LayoutItem(std::nullptr_t) {}
   template <typename V>
-  LayoutItem(const std::shared_ptr<V>& view)
-    requires std::is_base_of_v<View, V>
-      : view_(view) {}
+  LayoutItem(const std::shared_ptr<V>& view) requires std::is_base_of_v<View, V> : view_(view) {}
   LayoutItem(const std::shared_ptr<LayoutGuide>& guide) : guide_(guide) {}
 
   std::shared_ptr<View> view() const { return view_.lock(); }

@@ -83,7 +83,15 @@ TEST(LayoutConstraint, TheKeyboardsConstraintsGiveExactFramesAndTheKeyViewAbsorb
     Float backgroundMidY;
   } rows[] = {
       // 6 + 40 + 150 + 45 + 4 = 245: the key view grows by 15 in a root of 260.
-      {260, 20, 30, {20, 6, 270, 40}, {0, 6, 20, 254}, {290, 6, 30, 254}, {20, 46, 270, 165}, {20, 211, 270, 45}, 128.5},
+      {260,
+       20,
+       30,
+       {20, 6, 270, 40},
+       {0, 6, 20, 254},
+       {290, 6, 30, 254},
+       {20, 46, 270, 165},
+       {20, 211, 270, 45},
+       128.5},
       // A shorter root: the key view shrinks; nothing else changes.
       {200, 20, 30, {20, 6, 270, 40}, {0, 6, 20, 194}, {290, 6, 30, 194}, {20, 46, 270, 105}, {20, 151, 270, 45}, 98.5},
       // No side containers: the column starts and ends at the root's edges.
@@ -125,12 +133,12 @@ TEST(LayoutConstraint, ConflictsDropTheLowerPriorityAndARequiredConflictIsLogged
   auto width60 = size(box, A::Width, 60);
   width60->setPriority(500);
   auto equalWidths = pin(box, A::Width, other, A::Width, 10);  // other = box - 10
-  auto otherWidth = size(other, A::Width, 50);                  // contradicts: box would be 60
-  root->addConstraints({width60, width40, equalWidths, otherWidth,
-                        pin(box, A::Left, root, A::Left), pin(other, A::Left, root, A::Left)});
+  auto otherWidth = size(other, A::Width, 50);                 // contradicts: box would be 60
+  root->addConstraints({width60, width40, equalWidths, otherWidth, pin(box, A::Left, root, A::Left),
+                        pin(other, A::Left, root, A::Left)});
   LogCapture log;
   root->layoutIfNeeded();
-  EXPECT_EQ(box->frame().size.width, 40);   // the optional 60 lost to the required 40
+  EXPECT_EQ(box->frame().size.width, 40);    // the optional 60 lost to the required 40
   EXPECT_EQ(other->frame().size.width, 30);  // the second required constraint was dropped
   const auto lines = log.lines(LogChannel::SystemLog);
   ASSERT_EQ(lines.size(), 1u);
@@ -146,9 +154,8 @@ TEST(LayoutConstraint, AnInequalityBoundsAFreeWidthAndIntrinsicSizesResist) {
   auto button = std::make_shared<Labelish>();
   button->setTranslatesAutoresizingMaskIntoConstraints(false);
   root->addSubview(button);
-  auto atLeast30 =
-      LayoutConstraint::constraintWithItem(button, A::Width, LayoutRelation::GreaterThanOrEqual, nullptr,
-                                           A::NotAnAttribute, 1, 30);
+  auto atLeast30 = LayoutConstraint::constraintWithItem(button, A::Width, LayoutRelation::GreaterThanOrEqual, nullptr,
+                                                        A::NotAnAttribute, 1, 30);
   LayoutConstraint::activateConstraints(
       {atLeast30, pin(button, A::Right, root, A::Right, -8), pin(button, A::CenterY, root, A::CenterY)});
   EXPECT_EQ(atLeast30->installedOn(), button);  // one item: installed on the item itself
