@@ -7,6 +7,7 @@
 #include <ostream>
 #include <system_error>
 
+#include "Platform/foundation/TemporaryDirectory.h"
 #include "bench/wordloom-bench/src/EnglishKeyboard.h"
 #include "bench/wordloom-bench/src/Phrases.h"
 #include "bench/wordloom-bench/src/ProcessMemory.h"
@@ -18,25 +19,6 @@ namespace {
 constexpr double kLoadTimeoutSeconds = 600;
 // Far above the search budget: a request that takes this long counts as unanswered.
 constexpr double kRequestTimeoutSeconds = 10;
-
-// A fresh folder under the system's temporary folder, removed when the run ends.
-class TemporaryFolder {
- public:
-  TemporaryFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "wordloom-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~TemporaryFolder() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  TemporaryFolder(const TemporaryFolder&) = delete;
-  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 struct Phrase {
   std::vector<PhraseWord> words;
@@ -97,8 +79,8 @@ BenchRunResult runBenchmark(const Options& options, std::ostream& progress) {
   }
   report.phrases = phrases.size();
 
-  TemporaryFolder scratch;
-  if (scratch.path().empty()) {
+  const platform::TemporaryDirectory scratch("wordloom-bench");
+  if (!scratch.valid()) {
     run.error = "cannot create a temporary folder for the engine's mutable files";
     return run;
   }
@@ -112,7 +94,7 @@ BenchRunResult runBenchmark(const Options& options, std::ostream& progress) {
     }
     std::shared_ptr<DisambiguatorLayout> layout = keyboard->engineLayout;
     const KeyGeometry geometry(layout, keyboard->keyPoints);
-    const std::string mutableDir = scratch.path() + "/mutable-" + modeName(mode);
+    const std::string mutableDir = (scratch / (std::string("mutable-") + modeName(mode))).string();
     ModeLoads loads;
     loads.mode = mode;
     loads.layoutName = keyboard->layoutName;

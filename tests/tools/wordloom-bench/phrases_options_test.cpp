@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "Platform/foundation/TemporaryDirectory.h"
 #include "bench/wordloom-bench/src/Options.h"
 #include "bench/wordloom-bench/src/Phrases.h"
 
@@ -57,19 +58,13 @@ TEST(PhrasesTest, ResultsCompareAsTheKeyboardShowsThem) {
 
 class PhraseFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = std::filesystem::temp_directory_path() / ("wordloom-bench-test-" + std::to_string(::getpid()) + "-" +
-                                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
+  void SetUp() override { ASSERT_TRUE(dir.valid()); }
   std::string write(const std::string& name, const std::string& content) {
     const std::string path = (dir / name).string();
     std::ofstream(path, std::ios::binary) << content;
     return path;
   }
-  std::filesystem::path dir;
+  platform::TemporaryDirectory dir{"wordloom-bench-test"};
 };
 
 TEST_F(PhraseFileTest, NonEmptyLinesUpToTheLimit) {
