@@ -4,6 +4,7 @@
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -79,11 +80,19 @@ std::vector<PhraseWord> wordsOfPhrase(const std::string& phrase) {
     if (digitBefore || digitAfter) continue;
     PhraseWord word;
     word.text = phrase.substr(cps[first].begin, cps[k - 1].end - cps[first].begin);
-    word.context = phrase.substr(0, cps[first].begin);
+    word.contextEnd = cps[first].begin;
     word.sentenceStart = startsSentence(cps, first);
     words.push_back(std::move(word));
   }
   return words;
+}
+
+std::string_view requestContext(std::string_view phrase, const PhraseWord& word) {
+  const size_t end = std::min(word.contextEnd, phrase.size());
+  size_t begin = end > kRequestContextBytes ? end - kRequestContextBytes : 0;
+  // Not inside a code point: skip its continuation bytes.
+  while (begin < end && (static_cast<unsigned char>(phrase[begin]) & 0xC0) == 0x80) ++begin;
+  return phrase.substr(begin, end - begin);
 }
 
 PhraseFile readPhraseFile(const std::string& path, std::optional<size_t> limit) {
