@@ -129,8 +129,6 @@ std::pair<std::map<std::string, LayoutDef>, std::map<std::string, LayoutSetDef>>
 // The language entries, each with the layouts of its sets in order (duplicates kept).
 std::map<std::string, LanguageDef> loadLanguageDefs(const platform::PlistDictionary& rootDictionary,
                                                     const std::map<std::string, LayoutSetDef>& layoutSets);
-// Every fault of a definition file, each naming the entry at fault.
-std::vector<std::string> checkKeyboardDefinitions(const platform::PlistDictionary& rootDictionary);
 
 // The process-wide loader of the bundled file, made once on first use.
 KeyboardDataLoader& keyboardDataLoader();
