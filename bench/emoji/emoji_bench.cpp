@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include "Wordloom/disambigtools/src/emoji.h"
+#include "Wordloom/disambigtools/src/lexiconwriter.h"
 #include "Wordloom/disambigtools/src/recents.h"
 #include "Wordloom/disambigtools/src/schema.h"
 #include "Wordloom/disambigtools/src/vocab.h"

@@ -16,6 +16,7 @@
 
 #include "Wordloom/disambigtools/src/disambiguator.h"
 #include "Wordloom/disambigtools/src/layout.h"
+#include "Wordloom/disambigtools/src/lexiconwriter.h"
 #include "Wordloom/disambigtools/src/ngram.h"
 #include "Wordloom/disambigtools/src/schema.h"
 #include "Wordloom/disambigtools/src/scoring.h"

@@ -16,6 +16,7 @@
 
 #include <sqlite3.h>
 
+#include "Wordloom/disambigtools/src/lexiconwriter.h"
 #include "Wordloom/disambigtools/src/schema.h"
 
 namespace lexicontest {
