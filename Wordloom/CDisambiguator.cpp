@@ -6,11 +6,13 @@
 #include <condition_variable>
 #include <cstdio>
 #include <filesystem>
+#include <new>
 #include <system_error>
 #include <utility>
 
 #include "Platform/foundation/Bundle.h"
 #include "Platform/foundation/DispatchQueue.h"
+#include "Platform/foundation/Log.h"
 #include "Platform/foundation/OperationQueue.h"
 #include "Platform/foundation/RunLoop.h"
 #include "Wordloom/disambigtools/src/disambiguate.h"
@@ -39,6 +41,17 @@ FeDisambiguateParams searchParams(bool is2d, double aspectRatio, bool smartSpace
 
 bool firstLayoutIs2d(const FeDisambiguator* engine) {
   return engine != nullptr && engine->nLanguageModules > 0 && engine->languageModules[0]->layout->is2d;
+}
+
+// Runs engine work on the queue so that an allocation failure ends that piece of work, never the
+// process: it is logged and the work answers nothing.
+template <typename Work>
+void containAllocationFailure(const char* what, Work&& work) {
+  try {
+    work();
+  } catch (const std::bad_alloc&) {
+    platform::systemLog(std::string("Wordloom: out of memory during ") + what + "; it was abandoned");
+  }
 }
 
 std::string joinPath(const std::string& dir, const char* name) { return (std::filesystem::path(dir) / name).string(); }
@@ -320,7 +333,7 @@ void CDisambiguator::endRead() {
 
 void CDisambiguator::addWordOperation(std::function<void(FeDisambiguator*)> work) {
   queue_->addOperationWithBlock([this, work = std::move(work)] {
-    if (engine_ != nullptr) work(engine_);
+    if (engine_ != nullptr) containAllocationFailure("learning", [&] { work(engine_); });
   });
 }
 
@@ -357,12 +370,12 @@ void CDisambiguator::runDisambiguation(const std::weak_ptr<platform::BlockOperat
                                        double aspectRatio, bool smartSpace, bool includeEmoji) {
   if (!beginRead(operation)) return;
   fe::Owned<FeDisambiguatorResults> found;
-  {
+  containAllocationFailure("a search", [&] {
     fe::Owned<FeUserInputGroup> group(createUserInputGroup(taps, context));
     found.reset(feDisambiguate(engine_, group.get(),
                                searchParams(firstLayoutIs2d(engine_), aspectRatio, smartSpace, includeEmoji),
                                kSearchBudget));
-  }
+  });
   endRead();
   if (found == nullptr) return;  // stopped by a newer request or the background
   std::shared_ptr<DisambiguatorResults> results = DisambiguatorResults::disambiguatorResultsFromC(found.get());
@@ -410,7 +423,8 @@ std::shared_ptr<DisambiguatorResults> CDisambiguator::predictNext(const std::str
     fe::Owned<FeDisambiguatorResults> predicted;
     if (beginRead(weakOperation)) {
       FeDisambiguateParams params = searchParams(firstLayoutIs2d(engine_), 1.0, false, false);
-      predicted.reset(feDisambiguatorPredict(engine_, &params, context.c_str()));
+      containAllocationFailure("a prediction",
+                               [&] { predicted.reset(feDisambiguatorPredict(engine_, &params, context.c_str())); });
       endRead();
     }
     std::lock_guard lock(slot->mutex);
@@ -442,7 +456,9 @@ void CDisambiguator::predictEmojiFromInput(const std::string& text, EmojiComplet
   std::weak_ptr<platform::BlockOperation> weakOperation = operation;
   operation->addExecutionBlock([this, weakOperation, delivery, text] {
     if (!beginRead(weakOperation)) return;  // the delivery answers nullptr
-    fe::Owned<FeDisambiguatorResults> predicted(feDisambiguatorPredictEmoji(engine_, text.c_str(), kEmojiCount));
+    fe::Owned<FeDisambiguatorResults> predicted;
+    containAllocationFailure("an emoji prediction",
+                             [&] { predicted.reset(feDisambiguatorPredictEmoji(engine_, text.c_str(), kEmojiCount)); });
     endRead();
     if (predicted != nullptr && predicted->count > 0) {
       delivery->deliver(DisambiguatorResults::disambiguatorResultsFromC(predicted.get()));

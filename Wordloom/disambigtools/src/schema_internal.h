@@ -31,7 +31,8 @@ inline constexpr const char* kCreateNgramsWords =
     "wordID INTEGER NOT NULL, FOREIGN KEY(ngramID) REFERENCES ngram(ngramID), "
     "FOREIGN KEY(wordID) REFERENCES vocab(wordID))";
 inline constexpr const char* kCreateCache = "CREATE TABLE IF NOT EXISTS cache (key STRING, value INTEGER);";
-inline constexpr const char* kCreateNocaseIndex = "CREATE INDEX IF NOT EXISTS nocase_index ON vocab (text COLLATE NOCASE);";
+inline constexpr const char* kCreateNocaseIndex =
+    "CREATE INDEX IF NOT EXISTS nocase_index ON vocab (text COLLATE NOCASE);";
 
 // The triggers keep the static_freq_cache row equal to the sum of staticFreq over live words
 // (flags & 3 == 0) as rows are inserted, deleted (flag set) and undeleted (flag cleared).
@@ -47,7 +48,7 @@ inline constexpr const char* kCreateCountUpTrigger =
 
 // The columns of the schema-3 vocab table, in order.
 inline constexpr const char* kVocab3Columns[] = {"wordID", "text",  "flags",     "staticFreq",  "next1",
-                                          "next2",  "next3", "emojiblob", "emojisynonym"};
+                                                 "next2",  "next3", "emojiblob", "emojisynonym"};
 inline constexpr int kVocab3ColumnCount = 9;
 
 // SQLite's primary result code of an extended one.

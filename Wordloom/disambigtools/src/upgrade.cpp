@@ -40,8 +40,8 @@ void detachReference(sqlite3* db) { execStatus(db, "DETACH reference"); }
 
 // Step 6: takes the newer reference vocabulary. A reference of an older schema is first copied to
 // tmp.db beside main.db and upgraded there. Answers 0 or the error code.
-int lexicon::runVocabularyUpgrade(sqlite3* db, const std::string& mainDbPath, const char* referenceDbPath, int referenceSchema,
-                         int mainSchema) {
+int lexicon::runVocabularyUpgrade(sqlite3* db, const std::string& mainDbPath, const char* referenceDbPath,
+                                  int referenceSchema, int mainSchema) {
   int code = FE_OK;
   if (referenceSchema >= mainSchema) {
     upgradeVocab(db, referenceDbPath, &code);
