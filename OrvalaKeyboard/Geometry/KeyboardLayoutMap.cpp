@@ -36,8 +36,7 @@ KeyboardLayoutMap::KeyboardLayoutMap(const KeyboardLayoutModel& model, Float wid
     : size_{width, layoutValues.keyboardHeight()},
       mode_(model.keyboardMode()),
       displayCharacterSet_(model.layoutIdentifier()) {
-  _keyPositions =
-      mode_ == KeyboardMode::Mode2d ? _layout2d(model, layoutValues) : _layout1d(model, layoutValues);
+  _keyPositions = mode_ == KeyboardMode::Mode2d ? _layout2d(model, layoutValues) : _layout1d(model, layoutValues);
 }
 
 KeyboardLayoutMap::PlacedKeys KeyboardLayoutMap::_layout2d(const KeyboardLayoutModel& model,
@@ -115,8 +114,8 @@ std::optional<KeyboardKeyItem> KeyboardLayoutMap::keyItemAtPosition(const KeyPos
 }
 
 std::string KeyboardLayoutMap::description() const {
-  std::string text = "\nKeyboardLayoutMap for " + orvala::description(mode_) + " " +
-                     orvala::description(displayCharacterSet_) + "\n";
+  std::string text =
+      "\nKeyboardLayoutMap for " + orvala::description(mode_) + " " + orvala::description(displayCharacterSet_) + "\n";
   std::vector<const std::pair<const KeyPosition, KeyboardKeyItem>*> keys;
   keys.reserve(_keyPositions.size());
   for (const auto& entry : _keyPositions) keys.push_back(&entry);

@@ -104,11 +104,29 @@ constexpr WidthRow widthRows[] = {
     {Mode::Mode1d, Landscape, {Device::iPhone6}, 42, 60, 42, 32, 72, Panel::Compact, false, false},
     {Mode::Mode1d, Landscape, {Device::iPhone6Plus, Device::iPad}, 94, 68, 68, 42, 104, Panel::Compact, false, false},
     {Mode::Mode2d, Portrait, {Device::iPhone5}, 42, 36, 36, 42, 0, Panel::None, true, false},
-    {Mode::Mode2d, Portrait, {Device::iPhone6, Device::iPhone6Plus, Device::iPad}, 42, 48, 48, 42, 0, Panel::None, true,
+    {Mode::Mode2d,
+     Portrait,
+     {Device::iPhone6, Device::iPhone6Plus, Device::iPad},
+     42,
+     48,
+     48,
+     42,
+     0,
+     Panel::None,
+     true,
      true},
     {Mode::Mode2d, Landscape, {Device::iPhone5}, 72, 72, 72, 42, 0, Panel::None, true, false},
     {Mode::Mode2d, Landscape, {Device::iPhone6}, 94, 60, 60, 42, 72, Panel::SingleColumn, false, false},
-    {Mode::Mode2d, Landscape, {Device::iPhone6Plus, Device::iPad}, 94, 70, 70, 42, 104, Panel::SingleColumn, false,
+    {Mode::Mode2d,
+     Landscape,
+     {Device::iPhone6Plus, Device::iPad},
+     94,
+     70,
+     70,
+     42,
+     104,
+     Panel::SingleColumn,
+     false,
      false},
 };
 
@@ -141,10 +159,10 @@ const Row& rowFor(const Row (&rows)[N], Mode mode, Orientation orientation, Devi
 LayoutValueCollection::LayoutValueCollection(KeyboardDisplayDevice device, SimpleInterfaceOrientation orientation,
                                              KeyboardMode mode, ContainerPosition oneHandedContainer)
     : oneHandedContainerPosition(oneHandedContainer), _mode(mode), _device(device), _orientation(orientation) {
-  _identifier = orvala::description(device) + " " + orvala::description(orientation) + " " +
-                orvala::description(mode) + " " + orvala::description(oneHandedContainer);
-  _nextLayoutBox = std::make_shared<LazyValueBox<LayoutValueCollection>>(
-      [device, orientation, mode, oneHandedContainer] {
+  _identifier = orvala::description(device) + " " + orvala::description(orientation) + " " + orvala::description(mode) +
+                " " + orvala::description(oneHandedContainer);
+  _nextLayoutBox =
+      std::make_shared<LazyValueBox<LayoutValueCollection>>([device, orientation, mode, oneHandedContainer] {
         return LayoutValueCollection(device, orientation, toggle(mode), oneHandedContainer);
       });
 

@@ -216,14 +216,15 @@ TEST_F(KeyboardLayoutMapTest, EnglishGridCentresAreTheEnginesQwertyLayout) {
 
 TEST_F(KeyboardLayoutMapTest, ShortRowsHaveWiderKeysAndSpecialKeysTakeNoPlace) {
   const LayoutValueCollection values(Device::iPhone6, Orientation::Portrait, Mode::Mode2d);
-  auto model = gridModel(
-      {gridRow("abcdef"), {gridKey("g"), KeyboardItem::specialKey("Shift"), gridKey("h"), KeyboardItem(), gridKey("i")},
-       gridRow("jklmn")});
+  auto model = gridModel({gridRow("abcdef"),
+                          {gridKey("g"), KeyboardItem::specialKey("Shift"), gridKey("h"), KeyboardItem(), gridKey("i")},
+                          gridRow("jklmn")});
   const KeyboardLayoutMap map(*model, 375, values);
   // available = 375 - (4 + 5 * 4) = 351, keyWidth 58.
   EXPECT_EQ(map.keyItemAtPosition(KeyPosition{0, 0})->frame.size.width, 58);
   const double wide = 58 * 1.35;
-  for (std::int64_t i = 0; i < 5; ++i) EXPECT_DOUBLE_EQ(map.keyItemAtPosition(KeyPosition{2, i})->frame.size.width, wide);
+  for (std::int64_t i = 0; i < 5; ++i)
+    EXPECT_DOUBLE_EQ(map.keyItemAtPosition(KeyPosition{2, i})->frame.size.width, wide);
   // Row 1: g, h and i side by side, h in the place the function key would have had.
   auto h = map.keyItemAtPosition(KeyPosition{1, 1});
   ASSERT_TRUE(h);
@@ -250,7 +251,7 @@ TEST_F(KeyboardLayoutMapTest, PlacementFollowsTheModelsModeAndHeightTheValues) {
 
 TEST_F(KeyboardLayoutMapTest, LineCentresRoundHalvesAwayFromZero) {
   LayoutValueCollection values(Device::iPhone6, Orientation::Landscape, Mode::Mode1d);  // 70 high
-  values.keyboardPaddingVertical = 27.5;  // levels at 27.5, 35 and 42.5
+  values.keyboardPaddingVertical = 27.5;                                                // levels at 27.5, 35 and 42.5
   auto model = lineModel({key("a"), key("b"), key("c")});
   const KeyboardLayoutMap map(*model, 300, values);
   EXPECT_EQ(map.keyItemAtPosition(KeyPosition{0, 0})->center().y, 28);

@@ -25,9 +25,9 @@ class LayoutValueCollectionTest : public testing::LanguagesTest {
 
 TEST(KeyboardDisplayDeviceTest, ClassFromExactWidth) {
   const std::pair<double, Device> widths[] = {
-      {375, Device::iPhone6},     {667, Device::iPhone6},     {414, Device::iPhone6Plus}, {736, Device::iPhone6Plus},
-      {768, Device::iPad},        {1024, Device::iPad},       {320, Device::iPhone5},     {568, Device::iPhone5},
-      {480, Device::iPhone5},     {0, Device::iPhone5},       {375.5, Device::iPhone5},   {-375, Device::iPhone5},
+      {375, Device::iPhone6}, {667, Device::iPhone6}, {414, Device::iPhone6Plus}, {736, Device::iPhone6Plus},
+      {768, Device::iPad},    {1024, Device::iPad},   {320, Device::iPhone5},     {568, Device::iPhone5},
+      {480, Device::iPhone5}, {0, Device::iPhone5},   {375.5, Device::iPhone5},   {-375, Device::iPhone5},
   };
   for (const auto& [width, device] : widths) EXPECT_EQ(keyboardDisplayDeviceForViewWidth(width), device) << width;
   EXPECT_EQ(description(Device::iPhone5), "iPhone 4/5");

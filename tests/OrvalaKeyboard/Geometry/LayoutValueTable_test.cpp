@@ -272,8 +272,7 @@ TEST_F(LayoutValueTableTest, DerivedHeights) {
 TEST_F(LayoutValueTableTest, NamesJoinFourWords) {
   EXPECT_EQ(LayoutValueCollection(Device::iPhone6, P, M2).description(), "iPhone6 Portrait 2D None");
   EXPECT_EQ(LayoutValueCollection(Device::iPad, P, M1, Side::Left).description(), "iPad Portrait 1D Left");
-  EXPECT_EQ(LayoutValueCollection(Device::iPhone5, L, M2, Side::Right).description(),
-            "iPhone 4/5 Landscape 2D Right");
+  EXPECT_EQ(LayoutValueCollection(Device::iPhone5, L, M2, Side::Right).description(), "iPhone 4/5 Landscape 2D Right");
   EXPECT_EQ(LayoutValueCollection(Device::iPhone6Plus, L, M1, Side::Top).description(), "iPhone6+ Landscape 1D Top");
   // The two largest classes have the same sizes and differ only by name.
   for (Mode mode : {M1, M2}) {

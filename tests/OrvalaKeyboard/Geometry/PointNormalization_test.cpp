@@ -59,7 +59,8 @@ class KeyMapNormalizationTest : public testing::LanguagesTest {};
 // 2-D: the key area is the grid of cells of 1/L x 1/R, spV / 2 above and below, E beside.
 TEST_F(KeyMapNormalizationTest, GridCellsFillTheUnitSquare) {
   std::vector<KeyboardItem> row;
-  for (char c : std::string("qwertyuiop")) row.push_back(KeyboardItem::glyph(std::string(1, c), std::nullopt, std::nullopt));
+  for (char c : std::string("qwertyuiop"))
+    row.push_back(KeyboardItem::glyph(std::string(1, c), std::nullopt, std::nullopt));
   const KeyboardLayoutModel model("en", Set::Letters, KeyboardMode::Mode2d,
                                   KeyboardDef{"grid", {row, row, row}, KeyboardMode::Mode2d});
   const LayoutValueCollection values(KeyboardDisplayDevice::iPhone6, SimpleInterfaceOrientation::Portrait,
