@@ -130,6 +130,12 @@ TEST_F(KeyboardDataLoaderTest, LanguageFiltersOfOneLineAndGridKeyboards) {
     EXPECT_EQ(grid.keyboardMode, KeyboardMode::Mode2d);
     EXPECT_EQ(rowsText(grid), c.grid) << c.language;
   }
+
+  // Grid keys know no "notlanguages": a key carrying it shows for the languages it names too.
+  json definitions = fixtureDefinitions();
+  definitions["KeyboardDefs2D"]["grid"][1].push_back({{"glyph", "n"}, {"notlanguages", {"en"}}});
+  EXPECT_EQ(rowsText(loaderFor(definitions)->_keyboardsForLanguage("en").at(LETTERS_2D_LAYOUT_NAME)),
+            (Strings{"ae", "n", "[shift]e"}));
 }
 
 TEST_F(KeyboardDataLoaderTest, RussifiedNamesOnlyForRussian) {
@@ -146,6 +152,12 @@ TEST_F(KeyboardDataLoaderTest, RussifiedNamesOnlyForRussian) {
       {"xx", {"qwerty=QWERTY", "alpha=ABC", "qwertz=QWERTZ", "azerty=AZERTY", "qwerty=QWERTY", "dvorak=Dvorak"}},
   };
   for (const Case& c : cases) EXPECT_EQ(names(loader->layoutsForLanguage(c.language)), c.layouts) << c.language;
+
+  // A missing set listed first is skipped as well, and the sets after it still count.
+  json definitions = fixtureDefinitions();
+  definitions["Languages"]["fr"]["layoutSets"] = {"no-such-set", "cyrillic", "latin"};
+  EXPECT_EQ(names(loaderFor(definitions)->layoutsForLanguage("fr")),
+            (Strings{"cyrillic=ЙЦУКЕН", "qwerty=QWERTY", "alpha=ABC", "qwertz=QWERTZ", "azerty=AZERTY"}));
 }
 
 TEST_F(KeyboardDataLoaderTest, DefaultLayouts) {
@@ -159,6 +171,10 @@ TEST_F(KeyboardDataLoaderTest, DefaultLayouts) {
       {"zz", "qwerty QWERTY"},
   };
   for (const Case& c : cases) EXPECT_EQ(loader->defaultLayoutForLanguage(c.language).description(), c.expected);
+  // Russian with a Latin default gets it under its transliteration name.
+  json definitions = fixtureDefinitions();
+  definitions["Languages"]["ru"]["defaultLayout"] = "qwerty";
+  EXPECT_EQ(loaderFor(definitions)->defaultLayoutForLanguage("ru").description(), "qwerty транслит: QWERTY");
 
   LanguageDef unknown = loader->languageDefinition("zz");
   EXPECT_EQ(unknown.identifier, "zz");
