@@ -102,7 +102,7 @@ void StateMachine::processEvent(const EventPtr& event, std::any withPayload) {
 }
 
 namespace {
-std::string keyOrNil(const StatePtr& state) { return state ? state->key : std::string("(nil)"); }
+[[maybe_unused]] std::string keyOrNil(const StatePtr& state) { return state ? state->key : std::string("(nil)"); }
 }  // namespace
 
 void StateMachine::step(const EventPtr& event, const std::any& payload) {

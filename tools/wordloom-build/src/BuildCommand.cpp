@@ -8,6 +8,7 @@
 
 #include "tools/wordloom-build/src/LexiconFileWriter.h"
 #include "tools/wordloom-build/src/OutputFolder.h"
+#include "tools/wordloom-build/src/Utf8Text.h"
 
 namespace wordloombuild {
 namespace {
@@ -60,16 +61,21 @@ std::string usageText() {
 Builds a language's reference folder for the word engine.
 
 The first form builds English from the pinned packages in data/node_modules
-(word counts, Brown and nlp-corpus sentences, emoji keywords); --data names
+(word counts, Brown and nlp-corpus sentences, emoji keywords, and the
+naughty-words list of words left out); --data names
 another node_modules folder. The second form builds any language:
   --counts FILE   word counts: "word<TAB>count" lines, or a .json array of
                   {"word": ..., "count": ...} objects
   --text DIR      a folder of text: every *.txt (plain UTF-8 text) and *.json
                   (an array of sentence strings) file below it
   --emoji FILE    optional emoji keywords: a JSON object {"emoji": [keywords]}
+  --blocked-words FILE
+                  optional words never to offer: a .json array of strings, or
+                  one a line; entries of several words are skipped
 
 Options:
-  --out DIR               the folder to write; replaced whole when it exists
+  --out DIR               the folder to write; an older one is replaced whole
+                          only when wordloom-build wrote it (or it is empty)
   --min-count N           leave out list words counted fewer than N times (1)
   --max-words N           keep only the N most frequent words (0 = all) (0)
   --min-contraction N     corpus occurrences an apostrophe word needs (3)
@@ -112,6 +118,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
       c.text = value();
     else if (a == "--emoji")
       c.emoji = value();
+    else if (a == "--blocked-words")
+      c.blockedWords = value();
     else if (a == "--min-count")
       c.settings.vocabulary.minCount = parseNumber(a, value(), 1, kMax);
     else if (a == "--max-words")
@@ -146,21 +154,30 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     throw UsageError("only en has pinned data; give --counts and --text for " + c.language);
   if (generic && c.dataDir) throw UsageError("--data is for the pinned English data only");
   if (!generic && c.emoji) throw UsageError("--emoji goes with --counts and --text");
+  if (!generic && c.blockedWords) throw UsageError("--blocked-words goes with --counts and --text");
   return c;
 }
 
 LanguageSources resolveSources(const CommandLine& command) {
-  if (command.counts) return genericSources(command.language, *command.counts, *command.text, command.emoji);
+  if (command.counts)
+    return genericSources(command.language, *command.counts, *command.text, command.emoji, command.blockedWords);
   return pinnedEnglishSources(command.dataDir.value_or(defaultPackagesDir()));
+}
+
+std::vector<std::filesystem::path> inputPaths(const CommandLine& command, const LanguageSources& sources) {
+  std::vector<std::filesystem::path> inputs = sources.inputPaths();
+  for (const auto& given : {command.dataDir, command.counts, command.text, command.emoji, command.blockedWords})
+    if (given) inputs.push_back(*given);
+  return inputs;
 }
 
 BuildReport runBuild(const CommandLine& command, std::ostream* progressOut, bool redrawProgress) {
   const auto started = std::chrono::steady_clock::now();
   Progress progress(progressOut, redrawProgress);
   const LanguageSources sources = resolveSources(command);
-  StagedOutputFolder folder(command.out);
+  StagedOutputFolder folder(command.out, inputPaths(command, sources));
   BuildReport report;
-  BuildSettings settings = command.settings;
+  BuildSettings settings = withLanguageRules(command.settings, command.language);
   if (!settings.emoji.accept) settings.emoji.accept = isPredictableEmoji;
   report.data = buildLanguageData(sources, settings, progress);
 
@@ -175,38 +192,45 @@ BuildReport runBuild(const CommandLine& command, std::ostream* progressOut, bool
 }
 
 void printSummary(std::ostream& out, const BuildReport& report) {
+  // Labels in one column wide enough for the longest, so the values line up.
+  auto row = [&out](const std::string& label) -> std::ostream& {
+    constexpr size_t kLabelWidth = 18;
+    return out << label << std::string(kLabelWidth > label.size() ? kLabelWidth - label.size() : 1, ' ');
+  };
   const LanguageData& d = report.data;
   const VocabularyStats& v = d.vocabulary.stats();
-  out << "language        " << d.language << "\n";
-  out << "folder          " << report.folder.string() << "\n";
-  out << "words           " << d.vocabulary.words().size() << " (list " << v.listWords << ", contractions added "
-      << v.contractionsAdded << ", fragments left out " << v.fragmentsDropped << ", below --min-count "
-      << v.belowMinCount << ", cut by --max-words " << v.cutByMaxWords << ")\n";
+  row("language") << d.language << "\n";
+  row("folder") << escapeControlCharacters(report.folder.string()) << "\n";
+  row("words") << d.vocabulary.words().size() << " (list " << v.listWords << ", contractions added "
+               << v.contractionsAdded << ", fragments left out " << v.fragmentsDropped << ", blocked " << v.blockedWords
+               << ", below --min-count " << v.belowMinCount << ", cut by --max-words " << v.cutByMaxWords << ")\n";
   if (!v.fragmentExamples.empty()) {
-    out << "fragments       ";
-    for (size_t i = 0; i < v.fragmentExamples.size(); ++i) out << (i ? " " : "") << v.fragmentExamples[i];
-    out << "\n";
+    std::string examples;
+    for (size_t i = 0; i < v.fragmentExamples.size(); ++i) examples += (i ? " " : "") + v.fragmentExamples[i];
+    row("fragments") << escapeControlCharacters(examples) << "\n";
   }
-  out << "sentences       " << d.sentencesRead << " read, " << d.evaluationPhrases.size() << " held out, "
-      << d.ngrams.sentences << " counted (" << d.trainingTokens << " tokens)\n";
+  row("sentences") << d.sentencesRead << " read, " << d.evaluationPhrases.size() << " held out, " << d.ngrams.sentences
+                   << " counted (" << d.trainingTokens << " tokens)\n";
   for (size_t i = 0; i < d.ngrams.tables.size(); ++i) {
     const NgramTable& t = d.ngrams.tables[i];
-    out << "n-grams, order " << t.order << " " << (i < report.storedNgrams.size() ? report.storedNgrams[i] : 0)
-        << " stored (" << t.entries.size() << " kept of " << t.distinct << " seen)\n";
+    row("n-grams, order " + std::to_string(t.order))
+        << (i < report.storedNgrams.size() ? report.storedNgrams[i] : 0) << " stored (" << t.entries.size()
+        << " kept of " << t.distinct << " seen)\n";
   }
   size_t withSynonym = 0;
   for (const WordEmoji& w : d.emoji.words) withSynonym += !w.synonym.empty();
-  out << "emoji           " << d.emoji.emojiRead << " read, " << d.emoji.words.size() << " words with emoji, "
-      << withSynonym << " emoji synonyms\n";
+  row("emoji") << d.emoji.emojiRead << " read, " << d.emoji.words.size() << " words with emoji, " << withSynonym
+               << " emoji synonyms\n";
   uint64_t total = 0;
   for (const WrittenFile& f : report.files) {
-    out << "file            " << f.name << " " << humanBytes(f.bytes) << "\n";
+    row("file") << f.name << std::string(f.name.size() < 20 ? 20 - f.name.size() : 1, ' ') << humanBytes(f.bytes)
+                << "\n";
     total += f.bytes;
   }
   char seconds[32];
   std::snprintf(seconds, sizeof seconds, "%.1f s", report.seconds);
-  out << "total size      " << humanBytes(total) << "\n";
-  out << "time            " << seconds << "\n";
+  row("total size") << humanBytes(total) << "\n";
+  row("time") << seconds << "\n";
 }
 
 }  // namespace wordloombuild

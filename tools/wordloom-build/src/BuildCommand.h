@@ -26,6 +26,7 @@ struct CommandLine {
   std::optional<std::filesystem::path> counts;
   std::optional<std::filesystem::path> text;
   std::optional<std::filesystem::path> emoji;
+  std::optional<std::filesystem::path> blockedWords;
   BuildSettings settings;
   WriterOptions writer;
   bool quiet = false;
@@ -38,6 +39,9 @@ std::string usageText();
 
 // The pinned English sources, or the files the command line names.
 LanguageSources resolveSources(const CommandLine& command);
+
+// Every file and folder the build reads, which the output folder must not hold.
+std::vector<std::filesystem::path> inputPaths(const CommandLine& command, const LanguageSources& sources);
 
 struct BuildReport {
   LanguageData data;

@@ -86,7 +86,9 @@ std::vector<std::string> readCorpusSentences(const CorpusFile& file, const Sente
 
 std::vector<CorpusFile> listTextFolder(const std::filesystem::path& folder) {
   std::error_code ec;
-  if (!std::filesystem::is_directory(folder, ec)) throw BuildError::inFile(folder, "text folder not found");
+  if (!std::filesystem::exists(folder, ec)) throw BuildError::inFile(folder, "text folder not found");
+  if (!std::filesystem::is_directory(folder, ec))
+    throw BuildError::inFile(folder, "not a folder (--text names a folder of *.txt and *.json files)");
   std::vector<CorpusFile> files;
   for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
        !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {

@@ -109,11 +109,19 @@ class VocabularyChooser {
   }
 
   bool isFragment(const std::string& folded) const {
+    if (!options_.dropFragments) return false;
     const double alone = static_cast<double>(corpusCount(folded));
     auto trailing = trailingPieces_.find(folded);
     if (trailing != trailingPieces_.end() && alone < static_cast<double>(trailing->second)) return true;
     auto stem = stemPieces_.find(folded);
     return stem != stemPieces_.end() && alone < options_.fragmentShare * static_cast<double>(stem->second);
+  }
+
+  bool isBlocked(const std::string& folded) const {
+    if (options_.blocked.empty()) return false;
+    if (options_.blocked.count(folded)) return true;
+    const size_t apostrophe = folded.find(kApostrophe);
+    return apostrophe != std::string::npos && options_.blocked.count(folded.substr(0, apostrophe));
   }
 
   bool isStemSuffix(const std::string& piece) const {
@@ -160,6 +168,10 @@ class VocabularyChooser {
   void addListWords(std::vector<VocabularyWord>& words) {
     std::vector<std::pair<uint64_t, std::string>> fragments;
     for (const auto& [folded, entry] : list_) {
+      if (isBlocked(folded)) {
+        ++stats_.blockedWords;
+        continue;
+      }
       if (isFragment(folded)) {
         fragments.emplace_back(entry.count, entry.spelling);
         continue;
@@ -201,6 +213,10 @@ class VocabularyChooser {
       if (folded.front() == kApostrophe || folded.back() == kApostrophe) continue;
       if (word.count < options_.minContractionCount || list_.count(folded)) continue;
       if (!beginsWithAWord(folded)) continue;
+      if (isBlocked(folded)) {
+        ++stats_.blockedWords;
+        continue;
+      }
       const double scaled = std::round(static_cast<double>(word.count) * scaleFor(folded));
       const uint64_t count = std::max<uint64_t>(1, static_cast<uint64_t>(scaled));
       words.push_back({spellingOf(folded, folded), count, WordSource::Corpus});
