@@ -37,8 +37,8 @@ class NetworkReachability {
 
   // The part that reads no files: the flags for `address` (host byte order) from the text of
   // /proc/net/route and a test of whether an interface is up.
-  static std::optional<ReachabilityFlags> flagsFromRouteTable(std::string_view routeTable, uint32_t address,
-                                                              const std::function<bool(const std::string&)>& interfaceUp);
+  static std::optional<ReachabilityFlags> flagsFromRouteTable(
+      std::string_view routeTable, uint32_t address, const std::function<bool(const std::string&)>& interfaceUp);
 
  private:
   explicit NetworkReachability(uint32_t address) : address_(address) {}

@@ -165,7 +165,6 @@ size_t TransferEngine::State::onWrite(char* data, size_t size, size_t count, voi
 }
 
 int TransferEngine::State::onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded) {
-
   auto& t = *static_cast<Transfer*>(user);
   if (uploaded != t.lastUploaded) {
     t.lastUploaded = uploaded;
@@ -354,7 +353,8 @@ void TransferEngine::State::begin(std::shared_ptr<URLSessionTask> task) {
   }
   if (placed.isDownload && !openDownloadFile(placed)) {
     finish(identifier, CURLE_OK,
-           URLError::make(URLErrorCode::CannotWriteToFile, request.url, "no temporary file in " + downloadDirectory.string()));
+           URLError::make(URLErrorCode::CannotWriteToFile, request.url,
+                          "no temporary file in " + downloadDirectory.string()));
     return;
   }
   configure(placed, request);

@@ -14,15 +14,15 @@ enum class URLErrorCode : int {
   Unknown = -1,
   Cancelled = -999,  // cancel(), invalidateAndCancel(), or a task of an invalidated session
   BadURL = -1000,
-  TimedOut = -1001,  // the request or the resource time-out ran out
+  TimedOut = -1001,        // the request or the resource time-out ran out
   UnsupportedURL = -1002,  // a scheme other than http and https
   CannotFindHost = -1003,
-  CannotConnectToHost = -1004,  // refused or unreachable host
-  NetworkConnectionLost = -1005,  // the connection broke before the whole answer arrived
+  CannotConnectToHost = -1004,     // refused or unreachable host
+  NetworkConnectionLost = -1005,   // the connection broke before the whole answer arrived
   NotConnectedToInternet = -1009,  // no route to any network
-  BadServerResponse = -1011,  // the server's answer is not HTTP
+  BadServerResponse = -1011,       // the server's answer is not HTTP
   SecureConnectionFailed = -1200,  // TLS handshake or certificate check failed
-  CannotWriteToFile = -3003,  // a download's temporary file could not be written
+  CannotWriteToFile = -3003,       // a download's temporary file could not be written
 };
 
 struct URLError {

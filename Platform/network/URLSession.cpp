@@ -39,9 +39,9 @@ URLSession::~URLSession() = default;
 
 std::shared_ptr<URLSession> URLSession::sharedSession() {
   // Never destroyed: completion blocks may still run while the process exits.
-  static auto* session = new std::shared_ptr<URLSession>(
-      new URLSession(URLSessionConfiguration::defaultSessionConfiguration(), nullptr,
-                     DispatchQueue::makeSerial("com.orvala.URLSession.shared"), true));
+  static auto* session =
+      new std::shared_ptr<URLSession>(new URLSession(URLSessionConfiguration::defaultSessionConfiguration(), nullptr,
+                                                     DispatchQueue::makeSerial("com.orvala.URLSession.shared"), true));
   return *session;
 }
 
@@ -49,8 +49,9 @@ std::shared_ptr<URLSession> URLSession::sessionWithConfiguration(URLSessionConfi
                                                                  std::shared_ptr<URLSessionDelegate> delegate,
                                                                  std::shared_ptr<DispatchQueue> delegateQueue) {
   if (!delegateQueue)
-    delegateQueue = DispatchQueue::makeSerial(
-        "com.orvala.URLSession." + (configuration.identifier.empty() ? std::string("default") : configuration.identifier));
+    delegateQueue = DispatchQueue::makeSerial("com.orvala.URLSession." + (configuration.identifier.empty()
+                                                                              ? std::string("default")
+                                                                              : configuration.identifier));
   return std::shared_ptr<URLSession>(
       new URLSession(std::move(configuration), std::move(delegate), std::move(delegateQueue), false));
 }
@@ -69,8 +70,8 @@ std::shared_ptr<Task> URLSession::makeTask(URLRequest request, Extra&&... extra)
   return task;
 }
 
-std::shared_ptr<URLSessionDataTask> URLSession::dataTaskWithURL(const std::string& url,
-                                                                URLSessionDataTask::CompletionHandler completionHandler) {
+std::shared_ptr<URLSessionDataTask> URLSession::dataTaskWithURL(
+    const std::string& url, URLSessionDataTask::CompletionHandler completionHandler) {
   return dataTaskWithRequest(URLRequest::withURL(url), std::move(completionHandler));
 }
 
@@ -132,9 +133,10 @@ void URLSession::startTask(const std::shared_ptr<URLSessionTask>& task) {
     refused = task->refused_;
   }
   if (refused) {
-    deliverCompletion(task, std::nullopt,
-                      URLError::make(URLErrorCode::Cancelled, task->originalRequest().url, "the session is invalidated"),
-                      {}, std::nullopt);
+    deliverCompletion(
+        task, std::nullopt,
+        URLError::make(URLErrorCode::Cancelled, task->originalRequest().url, "the session is invalidated"), {},
+        std::nullopt);
     return;
   }
   engine_->start(task);

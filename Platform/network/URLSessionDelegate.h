@@ -26,8 +26,7 @@ class URLSessionDelegate {
   // The task has ended: `error` is empty on success, and for an HTTP answer of any status.
   // Also called for a cancelled task, with URLErrorCode::Cancelled. Not called for a data task
   // made with a completion handler (the handler is called instead).
-  virtual void didCompleteWithError(URLSession& session, URLSessionTask& task, const std::optional<URLError>& error) {
-  }
+  virtual void didCompleteWithError(URLSession& session, URLSessionTask& task, const std::optional<URLError>& error) {}
 
   // Bytes of a download's body were written to its temporary file. `totalBytesExpectedToWrite`
   // is URLSessionTransferSizeUnknown when the server sent no length.

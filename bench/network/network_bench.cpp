@@ -42,7 +42,8 @@ struct Store {
     std::string block(1024 * 1024, '\0');
     for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<char>(i * 7);
     std::ofstream out(root / "large.bin", std::ios::binary);
-    for (size_t i = 0; i < fileSize / block.size(); ++i) out.write(block.data(), static_cast<std::streamsize>(block.size()));
+    for (size_t i = 0; i < fileSize / block.size(); ++i)
+      out.write(block.data(), static_cast<std::streamsize>(block.size()));
     out.close();
     orvalastore::StoreServerOptions options;
     options.root = root;

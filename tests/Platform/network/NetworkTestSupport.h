@@ -99,7 +99,9 @@ class RecordingDelegate : public URLSessionDelegate {
   }
 
   // Waits (real time, bounded) for the task's completion, or for invalidation.
-  bool waitForCompletion(double seconds = 20) { return waitFor([](const Snapshot& s) { return s.completed; }, seconds); }
+  bool waitForCompletion(double seconds = 20) {
+    return waitFor([](const Snapshot& s) { return s.completed; }, seconds);
+  }
   bool waitForInvalidation(double seconds = 20) {
     return waitFor([](const Snapshot& s) { return s.invalidated; }, seconds);
   }

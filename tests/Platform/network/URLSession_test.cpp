@@ -23,8 +23,9 @@ struct SessionUnderTest {
   std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
   std::shared_ptr<URLSession> session;
 
-  explicit SessionUnderTest(URLSessionConfiguration configuration = URLSessionConfiguration::defaultSessionConfiguration(),
-                            std::shared_ptr<DispatchQueue> queue = nullptr) {
+  explicit SessionUnderTest(
+      URLSessionConfiguration configuration = URLSessionConfiguration::defaultSessionConfiguration(),
+      std::shared_ptr<DispatchQueue> queue = nullptr) {
     session = URLSession::sessionWithConfiguration(std::move(configuration), delegate, std::move(queue));
   }
   ~SessionUnderTest() {
@@ -198,9 +199,9 @@ TEST(URLSession, TimeOutsRunOnThePlatformClockAndAResourceTimeOutOfZeroIsNoLimit
     double request, resource, advance;
     bool timesOut;
   };
-  for (const Case& c : {Case{"request time-out", 15, 7 * 24 * 3600, 16, true},
-                        Case{"resource time-out", 1000, 30, 31, true},
-                        Case{"resource time-out of zero", 1000, 0, 900, false}}) {
+  for (const Case& c :
+       {Case{"request time-out", 15, 7 * 24 * 3600, 16, true}, Case{"resource time-out", 1000, 30, 31, true},
+        Case{"resource time-out of zero", 1000, 0, 900, false}}) {
     SCOPED_TRACE(c.name);
     auto clock = std::make_shared<VirtualClock>();
     ScopedClock scoped(clock);

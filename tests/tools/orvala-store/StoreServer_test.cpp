@@ -20,12 +20,12 @@ TEST(StoreFault, ParsesEachKindAndRefusesTheRest) {
     int status = 500;
     size_t rate = 64 * 1024;
   };
-  for (const Case& c : {Case{"status:404", FaultKind::Status, 404}, Case{"status:503", FaultKind::Status, 503},
-                        Case{"nolength", FaultKind::NoLength}, Case{"stall", FaultKind::Stall},
-                        Case{"drop", FaultKind::DropHalfway}, Case{"slow", FaultKind::Slow},
-                        Case{"slow:1000", FaultKind::Slow, 500, 1000}, Case{"status", std::nullopt},
-                        Case{"status:99", std::nullopt}, Case{"status:4x4", std::nullopt},
-                        Case{"slow:0", std::nullopt}, Case{"stall:1", std::nullopt}, Case{"explode", std::nullopt}}) {
+  for (const Case& c :
+       {Case{"status:404", FaultKind::Status, 404}, Case{"status:503", FaultKind::Status, 503},
+        Case{"nolength", FaultKind::NoLength}, Case{"stall", FaultKind::Stall}, Case{"drop", FaultKind::DropHalfway},
+        Case{"slow", FaultKind::Slow}, Case{"slow:1000", FaultKind::Slow, 500, 1000}, Case{"status", std::nullopt},
+        Case{"status:99", std::nullopt}, Case{"status:4x4", std::nullopt}, Case{"slow:0", std::nullopt},
+        Case{"stall:1", std::nullopt}, Case{"explode", std::nullopt}}) {
     SCOPED_TRACE(c.text);
     auto fault = parseFault(c.text);
     ASSERT_EQ(fault.has_value(), c.kind.has_value());
@@ -41,8 +41,8 @@ TEST(StoreFault, ParsesEachKindAndRefusesTheRest) {
 }
 
 TEST(StoreCommandLine, ReadsOptionsAndFaultsAndRejectsMistakes) {
-  auto line = parseStoreCommandLine({"--root", "/srv", "--port", "8080", "--tls", "--fault", "/en.zip=drop",
-                                     "--fault", "*=status:500"});
+  auto line = parseStoreCommandLine(
+      {"--root", "/srv", "--port", "8080", "--tls", "--fault", "/en.zip=drop", "--fault", "*=status:500"});
   ASSERT_TRUE(line.isOk()) << line.message();
   EXPECT_EQ(line->options.root, "/srv");
   EXPECT_EQ(line->options.port, 8080);
@@ -51,9 +51,13 @@ TEST(StoreCommandLine, ReadsOptionsAndFaultsAndRejectsMistakes) {
   EXPECT_EQ(line->faults[0].first, "/en.zip");
   EXPECT_EQ(line->faults[0].second.kind, FaultKind::DropHalfway);
   EXPECT_EQ(line->faults[1].first, "*");
-  for (const std::vector<std::string>& wrong :
-       {std::vector<std::string>{}, {"--root"}, {"--root", "/srv", "--port", "70000"}, {"--root", "/srv", "--port", "x"},
-        {"--root", "/srv", "--fault", "nolength"}, {"--root", "/srv", "--fault", "=stall"}, {"--root", "/srv", "-v"}}) {
+  for (const std::vector<std::string>& wrong : {std::vector<std::string>{},
+                                                {"--root"},
+                                                {"--root", "/srv", "--port", "70000"},
+                                                {"--root", "/srv", "--port", "x"},
+                                                {"--root", "/srv", "--fault", "nolength"},
+                                                {"--root", "/srv", "--fault", "=stall"},
+                                                {"--root", "/srv", "-v"}}) {
     EXPECT_FALSE(parseStoreCommandLine(wrong).isOk());
   }
 }

@@ -52,7 +52,8 @@ StoreServer::~StoreServer() {
 
 platform::Status StoreServer::start() {
   if (server_) return platform::Status::failure("the store is already running");
-  if (!isLoopback(options_.host)) return platform::Status::failure("the store serves loopback only, not " + options_.host);
+  if (!isLoopback(options_.host))
+    return platform::Status::failure("the store serves loopback only, not " + options_.host);
   std::error_code ec;
   if (!std::filesystem::is_directory(options_.root, ec))
     return platform::Status::failure("not a folder: " + options_.root.string());
@@ -75,7 +76,8 @@ platform::Status StoreServer::start() {
   }
   if (!server_->is_valid()) return platform::Status::failure("the server could not be set up");
 
-  server_->Get(".*", [this](const httplib::Request& request, httplib::Response& response) { answer(request, response); });
+  server_->Get(".*",
+               [this](const httplib::Request& request, httplib::Response& response) { answer(request, response); });
   if (options_.host == "::1") server_->set_address_family(AF_INET6);
   if (options_.port == 0) {
     port_ = server_->bind_to_any_port(options_.host);
@@ -156,7 +158,8 @@ std::optional<std::filesystem::path> StoreServer::resolve(const std::string& pat
   std::filesystem::path candidate = std::filesystem::weakly_canonical(options_.root / relative, ec);
   if (ec) return std::nullopt;
   // A link inside the folder must not lead out of it.
-  auto [rootEnd, candidateEnd] = std::mismatch(options_.root.begin(), options_.root.end(), candidate.begin(), candidate.end());
+  auto [rootEnd, candidateEnd] =
+      std::mismatch(options_.root.begin(), options_.root.end(), candidate.begin(), candidate.end());
   if (rootEnd != options_.root.end()) return std::nullopt;
   if (!std::filesystem::is_regular_file(candidate, ec)) return std::nullopt;
   return candidate;
@@ -223,13 +226,14 @@ void StoreServer::answer(const httplib::Request& request, httplib::Response& res
       break;
     case FaultKind::Slow: {
       size_t perTick = std::max<size_t>(1, fault.bytesPerSecond / 10);
-      response.set_content_provider(size, type, [this, stream, perTick](size_t offset, size_t length, httplib::DataSink& sink) {
-        {
-          std::unique_lock lock(mutex_);
-          if (changed_.wait_for(lock, std::chrono::milliseconds(100), [&] { return stopping_; })) return false;
-        }
-        return sendFrom(*stream, offset, std::min(length, perTick), sink);
-      });
+      response.set_content_provider(
+          size, type, [this, stream, perTick](size_t offset, size_t length, httplib::DataSink& sink) {
+            {
+              std::unique_lock lock(mutex_);
+              if (changed_.wait_for(lock, std::chrono::milliseconds(100), [&] { return stopping_; })) return false;
+            }
+            return sendFrom(*stream, offset, std::min(length, perTick), sink);
+          });
       break;
     }
     default:
