@@ -126,7 +126,8 @@ void Layer::addAnimation(const std::shared_ptr<Animation>& animation, std::strin
   if (entry.animation->timing().beginTime != 0) {
     entry.committed = true;
     animations_.push_back(std::move(entry));
-    if (const auto& delegate = animations_.back().animation->delegate()) delegate->animationDidStart(*animations_.back().animation);
+    if (const auto& delegate = animations_.back().animation->delegate())
+      delegate->animationDidStart(*animations_.back().animation);
     scheduleEnd(animations_.back());
     return;
   }
@@ -175,9 +176,8 @@ void Layer::stopAnimation(AttachedAnimation entry, bool finished) {
   if (entry.endTimer) entry.endTimer->invalidate();
   if (const auto delegate = entry.animation->delegate()) {
     // Told on the next turn, so a delegate may add or remove animations freely.
-    RunLoop::main().async([delegate, animation = entry.animation, finished] {
-      delegate->animationDidStop(*animation, finished);
-    });
+    RunLoop::main().async(
+        [delegate, animation = entry.animation, finished] { delegate->animationDidStop(*animation, finished); });
   }
 }
 

@@ -45,8 +45,8 @@ class LayerAnimationTest : public ::testing::Test {
 // A key's morph: the group is added, the layer's clock stopped, and each update only moves the
 // layer's time offset.
 TEST_F(LayerAnimationTest, APausedLayerScrubbedThroughItsTimeOffsetShowsTheEasedMorph) {
-  for (TimingFunctionName name : {TimingFunctionName::Linear, TimingFunctionName::EaseOut,
-                                  TimingFunctionName::EaseIn, TimingFunctionName::EaseInEaseOut}) {
+  for (TimingFunctionName name : {TimingFunctionName::Linear, TimingFunctionName::EaseOut, TimingFunctionName::EaseIn,
+                                  TimingFunctionName::EaseInEaseOut}) {
     auto layer = Layer::make();
     layer->setPosition({10, 10});
     auto scale = BasicAnimation::animationWithKeyPath("transform.scale");
@@ -173,10 +173,18 @@ TEST_F(LayerAnimationTest, AViewAnimationMovesTheModelAtOnceAndCompletesOnceWith
   // Replaced half way by a new animation of the same value: the first finishes with false.
   completions.clear();
   std::vector<bool> second;
-  ViewAnimation::animateWithDuration(1, [&] { view->setCenter({5, 5}); }, [&](bool f) { completions.push_back(f); });
+  ViewAnimation::animateWithDuration(
+      1,
+      [&] {
+        view->setCenter({5, 5});
+      },
+      [&](bool f) { completions.push_back(f); });
   RunLoop::main().runFor(0.5);
   ViewAnimation::animateWithDuration(
-      1, 0, ViewAnimationOptionBeginFromCurrentState, [&] { view->setCenter({205, 5}); },
+      1, 0, ViewAnimationOptionBeginFromCurrentState,
+      [&] {
+        view->setCenter({205, 5});
+      },
       [&](bool f) { second.push_back(f); });
   RunLoop::main().runFor(0.01);
   EXPECT_EQ(completions, std::vector<bool>{false});
@@ -188,7 +196,8 @@ TEST_F(LayerAnimationTest, AViewAnimationMovesTheModelAtOnceAndCompletesOnceWith
 
   // A block that changes nothing animatable completes on the next turn.
   bool called = false;
-  ViewAnimation::animateWithDuration(1, [] {}, [&](bool f) { called = f; });
+  ViewAnimation::animateWithDuration(
+      1, [] {}, [&](bool f) { called = f; });
   EXPECT_FALSE(called);
   RunLoop::main().drain();
   EXPECT_TRUE(called);
