@@ -25,9 +25,12 @@ struct AffineTransform {
 
   // This transform followed by `then`.
   AffineTransform concat(const AffineTransform& then) const {
-    return {a * then.a + b * then.c,           a * then.b + b * then.d,
-            c * then.a + d * then.c,           c * then.b + d * then.d,
-            tx * then.a + ty * then.c + then.tx, tx * then.b + ty * then.d + then.ty};
+    return {a * then.a + b * then.c,
+            a * then.b + b * then.d,
+            c * then.a + d * then.c,
+            c * then.b + d * then.d,
+            tx * then.a + ty * then.c + then.tx,
+            tx * then.b + ty * then.d + then.ty};
   }
   AffineTransform translatedBy(Float x, Float y) const { return translation(x, y).concat(*this); }
   AffineTransform scaledBy(Float sx, Float sy) const { return scale(sx, sy).concat(*this); }

@@ -27,6 +27,10 @@ inline constexpr ControlState ControlStateHighlighted = 1 << 0;
 inline constexpr ControlState ControlStateDisabled = 1 << 1;
 inline constexpr ControlState ControlStateSelected = 1 << 2;
 
+// The state's name as property keys use it: "normal", or the set bits joined by "+"
+// ("highlighted+selected").
+std::string controlStateKey(ControlState state);
+
 using ControlEvents = std::uint32_t;
 inline constexpr ControlEvents ControlEventTouchDown = 1 << 0;
 inline constexpr ControlEvents ControlEventTouchDownRepeat = 1 << 1;
@@ -68,9 +72,9 @@ class Control : public View {
   // with `void Me::tapped(Control* sender)`.
   template <class T, class Sender>
   void addTarget(T* target, void (T::*action)(Sender*), ControlEvents events) {
-    addRegistration(keyOf(target, action), [target, action](Control& sender, ControlEvents) {
-      (target->*action)(static_cast<Sender*>(&sender));
-    }, events);
+    addRegistration(
+        keyOf(target, action),
+        [target, action](Control& sender, ControlEvents) { (target->*action)(static_cast<Sender*>(&sender)); }, events);
   }
   template <class T, class Sender>
   void removeTarget(T* target, void (T::*action)(Sender*), ControlEvents events) {

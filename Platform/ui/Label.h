@@ -3,15 +3,14 @@
 // colours) in its bounds, measured and drawn by the text layout (TextLayout.h), so what it
 // measures is what it draws.
 //
-// The text is drawn in `textRectForBounds(bounds, numberOfLines)`, centred vertically in the
-// bounds, through `drawTextInRect`; subclasses override the two hooks to inset the text.
-// When `adjustsFontSizeToFitWidth` is on and the text on one line is wider than the bounds,
-// the font is scaled down until it fits, but not below `minimumScaleFactor` of its size; the
-// text is then truncated as `lineBreakMode` says.
+// Two hooks let subclasses inset the text: the natural size (sizeThatFits) is the size of
+// `textRectForBounds(bounds, numberOfLines)`, and drawing calls `drawTextInRect` with the
+// bounds, which sets the text centred vertically in the rectangle it is given.
+// When `adjustsFontSizeToFitWidth` is on, a one-line label whose text is wider than its bounds
+// draws with every font scaled down until the text fits, but not below `minimumScaleFactor`
+// (0: never scaled); what still does not fit is cut as `lineBreakMode` says.
 //
-// Setters of the text, font, colours, alignment, number of lines, line break mode and fitting
-// mark the label for display and its superview for layout when the label's natural size may
-// change. Main thread only.
+// Every setter of the text and its look marks the label for display. Main thread only.
 
 #include <optional>
 #include <string>
@@ -47,8 +46,6 @@ class Label : public View {
   void setHighlightedTextColor(std::optional<Color> color);
   bool isHighlighted() const { return highlighted_; }
   void setHighlighted(bool highlighted);
-  bool isEnabled() const { return enabled_; }
-  void setEnabled(bool enabled);
 
   TextAlignment textAlignment() const { return textAlignment_; }
   void setTextAlignment(TextAlignment alignment);
@@ -76,21 +73,21 @@ class Label : public View {
   virtual void drawTextInRect(GraphicsContext& context, Rect rect);
   void drawRect(GraphicsContext& context, Rect rect) override;
 
-  // What the drawing uses: the font after fitting to the current bounds' width, and the
-  // layout options (font, colour, width limits, lines, break mode) of the text in `rect`.
-  Font fittedFont() const;
-  TextLayoutOptions layoutOptions(Rect rect) const;
+  // What the drawing uses for a text set in `width`: the factor every font is scaled by (1
+  // unless fitting shrinks the text), the text with its fonts scaled, and the layout options
+  // (font, colour, limits, lines, break mode) for a rectangle.
+  Float fittingScale(Float width) const;
+  AttributedString displayedText(Float scale) const;
+  TextLayoutOptions layoutOptions(Rect rect, Float scale) const;
 
  private:
-  void textDidChange();
-  void looksDidChange();
+  void contentDidChange();
 
   AttributedString attributedText_;
   Font font_ = Font::systemFontOfSize(17);
   Color textColor_ = Color::fromRGBA(0, 0, 0, 1);
   std::optional<Color> highlightedTextColor_;
   bool highlighted_ = false;
-  bool enabled_ = true;
   TextAlignment textAlignment_ = TextAlignment::Natural;
   int numberOfLines_ = 1;
   LineBreakMode lineBreakMode_ = LineBreakMode::ByTruncatingTail;
