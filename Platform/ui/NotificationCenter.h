@@ -48,8 +48,8 @@ class NotificationCenter {
   NotificationObserverToken addObserver(std::string name, const void* object, Handler handler);
   // The same, for as long as `owner` lives; removeObservers(owner) ends all of the owner's
   // registrations at once.
-  NotificationObserverToken addObserver(const std::shared_ptr<const void>& owner, std::string name,
-                                        const void* object, Handler handler);
+  NotificationObserverToken addObserver(const std::shared_ptr<const void>& owner, std::string name, const void* object,
+                                        Handler handler);
 
   // Ends one registration (an unknown or already ended token is ignored).
   void removeObserver(NotificationObserverToken token);

@@ -37,13 +37,11 @@ class ApplicationTest : public ::testing::Test {
   void SetUp() override {
     RunLoop::main().reset();
     Application::sharedApplication().reset();
-    for (const char* name :
-         {ApplicationDidFinishLaunchingNotification, ApplicationDidBecomeActiveNotification,
-          ApplicationWillResignActiveNotification, ApplicationDidEnterBackgroundNotification,
-          ApplicationWillEnterForegroundNotification, ApplicationWillTerminateNotification}) {
-      tokens.push_back(NotificationCenter::defaultCenter().addObserver(name, &app(), [this](const Notification& n) {
-        events.push_back("note:" + n.name);
-      }));
+    for (const char* name : {ApplicationDidFinishLaunchingNotification, ApplicationDidBecomeActiveNotification,
+                             ApplicationWillResignActiveNotification, ApplicationDidEnterBackgroundNotification,
+                             ApplicationWillEnterForegroundNotification, ApplicationWillTerminateNotification}) {
+      tokens.push_back(NotificationCenter::defaultCenter().addObserver(
+          name, &app(), [this](const Notification& n) { events.push_back("note:" + n.name); }));
     }
   }
   void TearDown() override {
