@@ -13,13 +13,15 @@ const Color kItemColor = Color::fromRGBA(0, 0.478, 1, 1);
 
 // A bar item: its text in a label that fills the control.
 struct NavigationBar::ItemControl : Control {
-  explicit ItemControl(const std::string& text) {
-    label = std::make_shared<Label>();
-    label->setText(text);
-    label->setTextColor(kItemColor);
-    label->setFont(Font::systemFontOfSize(17));
-    label->setUserInteractionEnabled(false);
-    addSubview(label);
+  static std::shared_ptr<ItemControl> make(const std::string& text) {
+    auto control = std::make_shared<ItemControl>();
+    control->label = std::make_shared<Label>();
+    control->label->setText(text);
+    control->label->setTextColor(kItemColor);
+    control->label->setFont(Font::systemFontOfSize(17));
+    control->label->setUserInteractionEnabled(false);
+    control->addSubview(control->label);
+    return control;
   }
   void layoutSubviews() override { label->setFrame(bounds()); }
   Size sizeThatFits(Size size) const override { return label->sizeThatFits(size); }
@@ -31,11 +33,16 @@ NavigationBar::NavigationBar() : View(Rect(0, 0, 320, height)) {
   titleLabel_ = std::make_shared<Label>();
   titleLabel_->setFont(Font::systemFontOfSize(17));
   titleLabel_->setTextAlignment(TextAlignment::Center);
-  addSubview(titleLabel_);
+}
+
+std::shared_ptr<NavigationBar> NavigationBar::make() {
+  auto bar = std::make_shared<NavigationBar>();
+  bar->addSubview(bar->titleLabel_);
+  return bar;
 }
 
 std::shared_ptr<Control> NavigationBar::makeControl(const std::string& text, std::function<void()> action) {
-  auto control = std::make_shared<ItemControl>(text);
+  auto control = ItemControl::make(text);
   control->addTarget(
       this, "performItem", [action = std::move(action)](Control&, ControlEvents) { action(); },
       ControlEventTouchUpInside);

@@ -19,6 +19,8 @@ class NavigationBar : public View {
   static constexpr Float height = 44;
   static constexpr Float itemMargin = 8;
 
+  // A bar with its title label in place (views take subviews only once they are shared).
+  static std::shared_ptr<NavigationBar> make();
   NavigationBar();
 
   // Shows `item`; `previous` is the item of the controller below, if any, whose title the back

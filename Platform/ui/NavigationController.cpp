@@ -25,7 +25,7 @@ void NavigationController::loadView() {
   auto root = std::make_shared<View>(Screen::mainScreen().bounds());
   root->setAutoresizingMask(ViewAutoresizingFlexibleWidth | ViewAutoresizingFlexibleHeight);
   root->setBackgroundColor(Color::fromRGBA(1, 1, 1, 1));
-  bar_ = std::make_shared<NavigationBar>();
+  bar_ = NavigationBar::make();
   bar_->setHidden(barHidden_);
   root->addSubview(bar_);
   setView(root);
@@ -81,7 +81,8 @@ void NavigationController::refreshBar() {
 
 void NavigationController::navigationItemDidChange(ViewController& controller) {
   if (topViewController().get() == &controller ||
-      (childViewControllers().size() > 1 && childViewControllers()[childViewControllers().size() - 2].get() == &controller)) {
+      (childViewControllers().size() > 1 &&
+       childViewControllers()[childViewControllers().size() - 2].get() == &controller)) {
     refreshBar();
   }
 }
@@ -102,6 +103,7 @@ void NavigationController::swapTop(const std::shared_ptr<ViewController>& leavin
     return;
   }
   const bool onScreen = isVisible() || isAppearing();
+  arriving->loadViewIfNeeded();
   if (onScreen) {
     if (leaving) leaving->beginAppearanceTransition(false, animated);
     arriving->beginAppearanceTransition(true, animated);

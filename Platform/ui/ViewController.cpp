@@ -219,7 +219,7 @@ bool ViewController::shouldAutorotate() const { return true; }
 
 InterfaceOrientationMask ViewController::supportedInterfaceOrientations() const {
   return Device::userInterfaceIdiom() == UserInterfaceIdiom::Pad ? InterfaceOrientationMaskAll
-                                                                  : InterfaceOrientationMaskAllButUpsideDown;
+                                                                 : InterfaceOrientationMaskAllButUpsideDown;
 }
 
 bool ViewController::prefersStatusBarHidden() const { return false; }

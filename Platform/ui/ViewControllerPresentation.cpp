@@ -26,8 +26,7 @@ void ViewController::presentViewController(std::shared_ptr<ViewController> contr
   if (!controller) return refuse("(no controller)");
   if (host->presented_) return refuse("which is already presenting " + host->presented_->debugName());
   if (host->transitioning_) return refuse("while a presentation or dismissal is in progress");
-  if (controller.get() == host || controller->parent_ || !controller->presenting_.expired() ||
-      controller->presented_) {
+  if (controller.get() == host || controller->parent_ || !controller->presenting_.expired() || controller->presented_) {
     return refuse("while it is already shown elsewhere");
   }
   auto hostRef = host->weak_from_this().lock();

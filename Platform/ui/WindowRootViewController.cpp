@@ -26,7 +26,8 @@ bool rotateInterface(Window& window, InterfaceOrientation orientation, double du
   std::vector<std::shared_ptr<ViewController>> chain{front};
   while (auto presented = chain.back()->presented_) chain.push_back(presented);
   front = chain.back();
-  if (!front->shouldAutorotate() || (front->supportedInterfaceOrientations() & interfaceOrientationMask(orientation)) == 0) {
+  if (!front->shouldAutorotate() ||
+      (front->supportedInterfaceOrientations() & interfaceOrientationMask(orientation)) == 0) {
     return false;
   }
   auto& screen = Screen::mainScreen();
