@@ -278,8 +278,8 @@ SetText layOut(const Engine& e, const AttributedString& text, const TextLayoutOp
   set.clipsWidth = options.lineBreakMode == LineBreakMode::ByClipping && options.numberOfLines == 1;
   if (std::isfinite(options.maxWidth) && !set.clipsWidth) {
     pango_layout_set_width(layout, std::max(0, units(options.maxWidth)));
-    pango_layout_set_wrap(layout,
-                          options.lineBreakMode == LineBreakMode::ByCharWrapping ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
+    pango_layout_set_wrap(
+        layout, options.lineBreakMode == LineBreakMode::ByCharWrapping ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
   }
 
   const std::vector<int> bottoms = lineBottoms(layout);

@@ -33,7 +33,9 @@ class RecordingContext : public GraphicsContext {
     calls.push_back("arc " + numbers({c.x, c.y, r, start, end}) + (clockwise ? " cw" : " ccw"));
   }
   void addRect(Rect r) override { calls.push_back("rect " + rect(r)); }
-  void addRoundedRect(Rect r, Float radius) override { calls.push_back("rounded " + rect(r) + " " + numbers({radius})); }
+  void addRoundedRect(Rect r, Float radius) override {
+    calls.push_back("rounded " + rect(r) + " " + numbers({radius}));
+  }
   void addEllipseInRect(Rect r) override { calls.push_back("ellipse " + rect(r)); }
   void closePath() override { calls.push_back("close"); }
   void setFillColor(const Color& c) override { calls.push_back("fillColor " + color(c)); }

@@ -65,30 +65,42 @@ TEST(HitTesting, FindsTheFrontmostViewThatTakesTouches) {
       {"alpha below 0.01 is skipped", [](Scene& s) { s.blue->setAlpha(0.009); }, {70, 70}, "red"},
       {"alpha 0.01 still takes touches", [](Scene& s) { s.blue->setAlpha(0.01); }, {70, 70}, "blue"},
       {"a translucent view takes touches", [](Scene& s) { s.blue->setAlpha(0.5); }, {70, 70}, "blue"},
-      {"a view without interaction is skipped", [](Scene& s) { s.blue->setUserInteractionEnabled(false); },
-       {70, 70}, "red"},
-      {"so are all its subviews", [](Scene& s) { s.container->setUserInteractionEnabled(false); }, {20, 20},
-       "window"},
-      {"a hidden superview hides its subviews", [](Scene& s) { s.container->setHidden(true); }, {20, 20},
-       "window"},
+      {"a view without interaction is skipped",
+       [](Scene& s) { s.blue->setUserInteractionEnabled(false); },
+       {70, 70},
+       "red"},
+      {"so are all its subviews", [](Scene& s) { s.container->setUserInteractionEnabled(false); }, {20, 20}, "window"},
+      {"a hidden superview hides its subviews", [](Scene& s) { s.container->setHidden(true); }, {20, 20}, "window"},
       {"a subview outside its superview's bounds is not hit",
-       [](Scene& s) { s.blue->setFrame(Rect(150, 150, 100, 100)); }, {240, 240}, "window"},
+       [](Scene& s) { s.blue->setFrame(Rect(150, 150, 100, 100)); },
+       {240, 240},
+       "window"},
       {"a scaled view covers its transformed area",
-       [](Scene& s) { s.red->setTransform(AffineTransform::scale(0.5, 0.5)); }, {20, 20}, "container"},
+       [](Scene& s) { s.red->setTransform(AffineTransform::scale(0.5, 0.5)); },
+       {20, 20},
+       "container"},
       {"scaled about its centre",
-       [](Scene& s) { s.red->setTransform(AffineTransform::scale(0.5, 0.5)); }, {40, 40}, "red"},
-      {"a rotated view", [](Scene& s) {
+       [](Scene& s) { s.red->setTransform(AffineTransform::scale(0.5, 0.5)); },
+       {40, 40},
+       "red"},
+      {"a rotated view",
+       [](Scene& s) {
          s.blue->setFrame(Rect(100, 0, 100, 20));  // centre (150, 10) in the container
          s.blue->setTransform(AffineTransform::rotation(std::numbers::pi / 2));
        },
-       {160, 60}, "blue"},
-      {"a rotated view no longer covers its old area", [](Scene& s) {
+       {160, 60},
+       "blue"},
+      {"a rotated view no longer covers its old area",
+       [](Scene& s) {
          s.blue->setFrame(Rect(100, 0, 100, 20));
          s.blue->setTransform(AffineTransform::rotation(std::numbers::pi / 2));
        },
-       {115, 15}, "container"},
+       {115, 15},
+       "container"},
       {"a zero-scaled view covers nothing",
-       [](Scene& s) { s.blue->setTransform(AffineTransform::scale(0, 0)); }, {70, 70}, "red"},
+       [](Scene& s) { s.blue->setTransform(AffineTransform::scale(0, 0)); },
+       {70, 70},
+       "red"},
       {"pointInside can widen the touch area", [](Scene&) {}, {235, 290}, "wide"},
   };
   for (const HitCase& row : cases) {

@@ -16,7 +16,8 @@ using Journal = std::vector<std::string>;
 // A view that writes its name into a journal when it lays out, and runs an optional step then.
 class JournalView : public View {
  public:
-  JournalView(std::string name, Journal* journal, Rect frame) : View(frame), name_(std::move(name)), journal_(journal) {}
+  JournalView(std::string name, Journal* journal, Rect frame)
+      : View(frame), name_(std::move(name)), journal_(journal) {}
   void layoutSubviews() override {
     journal_->push_back(name_);
     if (onLayout) onLayout();
@@ -57,38 +58,50 @@ TEST(ViewLayout, WhichViewsLayOutAfterAChange) {
   const std::vector<LayoutCase> cases = {
       {"nothing marked", [](Tree&) {}, onRoot, {}},
       {"setNeedsLayout marks that view alone", [](Tree& t) { t.b->setNeedsLayout(); }, onRoot, {"b"}},
-      {"a new size marks the view and its superview", [](Tree& t) { t.b->setFrame(Rect(0, 0, 60, 50)); }, onRoot,
+      {"a new size marks the view and its superview",
+       [](Tree& t) { t.b->setFrame(Rect(0, 0, 60, 50)); },
+       onRoot,
        {"a", "b"}},
       {"a new bounds size does the same", [](Tree& t) { t.c->setBounds(Rect(0, 0, 10, 10)); }, onRoot, {"a", "c"}},
       {"a move alone marks nothing", [](Tree& t) { t.b->setFrame(Rect(5, 5, 50, 50)); }, onRoot, {}},
-      {"a new centre marks nothing", [](Tree& t) { t.b->setCenter({90, 90}); }, onRoot, {}},
+      {"a new centre marks nothing",
+       [](Tree& t) {
+         t.b->setCenter({90, 90});
+       },
+       onRoot,
+       {}},
       {"a new bounds origin marks nothing", [](Tree& t) { t.b->setBounds(Rect(3, 3, 50, 50)); }, onRoot, {}},
       {"adding marks the superview and the new subview",
-       [](Tree& t) { t.b->addSubview(std::make_shared<JournalView>("d", &t.journal, Rect(0, 0, 5, 5))); }, onRoot,
+       [](Tree& t) { t.b->addSubview(std::make_shared<JournalView>("d", &t.journal, Rect(0, 0, 5, 5))); },
+       onRoot,
        {"b", "d"}},
       {"removal marks the old superview", [](Tree& t) { t.c->removeFromSuperview(); }, onRoot, {"a"}},
-      {"moving to another superview marks both", [](Tree& t) { t.root->addSubview(t.c); }, onRoot,
-       {"root", "a", "c"}},
+      {"moving to another superview marks both", [](Tree& t) { t.root->addSubview(t.c); }, onRoot, {"root", "a", "c"}},
       {"a pass on a subview starts at its highest marked ancestor",
        [](Tree& t) {
          t.root->setNeedsLayout();
          t.b->setNeedsLayout();
        },
-       [](Tree& t) -> View& { return *t.b; }, {"root", "b"}},
+       [](Tree& t) -> View& { return *t.b; },
+       {"root", "b"}},
       {"a pass on a view lays out its marked descendants only",
        [](Tree& t) {
          t.root->setNeedsLayout();
          t.b->setNeedsLayout();
        },
-       [](Tree& t) -> View& { return *t.a; }, {"root", "b"}},
+       [](Tree& t) -> View& { return *t.a; },
+       {"root", "b"}},
       {"a pass does not reach unmarked views above an unmarked start",
-       [](Tree& t) { t.c->setNeedsLayout(); }, [](Tree& t) -> View& { return *t.b; }, {}},
+       [](Tree& t) { t.c->setNeedsLayout(); },
+       [](Tree& t) -> View& { return *t.b; },
+       {}},
       {"a size set during a superview's layout is laid out in the same pass",
        [](Tree& t) {
          t.a->onLayout = [&t] { t.c->setFrame(Rect(60, 0, 80, 80)); };
          t.a->setNeedsLayout();
        },
-       onRoot, {"a", "c"}},
+       onRoot,
+       {"a", "c"}},
   };
   for (const LayoutCase& row : cases) {
     SCOPED_TRACE(row.name);
@@ -191,10 +204,14 @@ struct ContentModeCase {
 
 TEST(ViewLayout, ContentModesPlaceContentInTheBounds) {
   const std::vector<ContentModeCase> cases = {
-      {ContentMode::ScaleToFill, Rect(0, 0, 100, 40)},  {ContentMode::ScaleAspectFit, Rect(10, 0, 80, 40)},
-      {ContentMode::ScaleAspectFill, Rect(0, -5, 100, 50)}, {ContentMode::Center, Rect(40, 15, 20, 10)},
-      {ContentMode::TopLeft, Rect(0, 0, 20, 10)},       {ContentMode::BottomRight, Rect(80, 30, 20, 10)},
-      {ContentMode::Top, Rect(40, 0, 20, 10)},          {ContentMode::Right, Rect(80, 15, 20, 10)},
+      {ContentMode::ScaleToFill, Rect(0, 0, 100, 40)},
+      {ContentMode::ScaleAspectFit, Rect(10, 0, 80, 40)},
+      {ContentMode::ScaleAspectFill, Rect(0, -5, 100, 50)},
+      {ContentMode::Center, Rect(40, 15, 20, 10)},
+      {ContentMode::TopLeft, Rect(0, 0, 20, 10)},
+      {ContentMode::BottomRight, Rect(80, 30, 20, 10)},
+      {ContentMode::Top, Rect(40, 0, 20, 10)},
+      {ContentMode::Right, Rect(80, 15, 20, 10)},
   };
   for (const ContentModeCase& row : cases) {
     SCOPED_TRACE(static_cast<int>(row.mode));

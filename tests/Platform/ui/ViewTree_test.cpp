@@ -52,14 +52,12 @@ TEST(ViewTree, SubviewsAndTheirLayersKeepOneOrder) {
        "adb*c"},
       {"insert below c", [](View& p, Named& n) { p.insertSubviewBelow(n.views[3], n.views[2].get()); }, "abdc",
        "ab*dc"},
-      {"insert below a stranger appends",
-       [](View& p, Named& n) { p.insertSubviewBelow(n.views[3], n.views[4].get()); }, "abcd", "ab*cd"},
+      {"insert below a stranger appends", [](View& p, Named& n) { p.insertSubviewBelow(n.views[3], n.views[4].get()); },
+       "abcd", "ab*cd"},
       {"bring a to front", [](View& p, Named& n) { p.bringSubviewToFront(n.views[0].get()); }, "bca", "b*ca"},
       {"send c to back", [](View& p, Named& n) { p.sendSubviewToBack(n.views[2].get()); }, "cab", "cab*"},
-      {"re-adding a subview moves it to the front", [](View& p, Named& n) { p.addSubview(n.views[0]); }, "bca",
-       "b*ca"},
-      {"moving a subview up by index", [](View& p, Named& n) { p.insertSubviewAt(n.views[0], 2); }, "bca",
-       "b*ca"},
+      {"re-adding a subview moves it to the front", [](View& p, Named& n) { p.addSubview(n.views[0]); }, "bca", "b*ca"},
+      {"moving a subview up by index", [](View& p, Named& n) { p.insertSubviewAt(n.views[0], 2); }, "bca", "b*ca"},
       {"remove b", [](View&, Named& n) { n.views[1]->removeFromSuperview(); }, "ac", "a*c"},
   };
   for (const OrderCase& row : cases) {
@@ -136,9 +134,7 @@ class CallbackView : public View {
   void willRemoveSubview(View*) override { note("willRemoveSubview", true); }
 
  private:
-  void note(const char* what, bool present) {
-    journal_->push_back(name_ + "." + what + (present ? "" : "(none)"));
-  }
+  void note(const char* what, bool present) { journal_->push_back(name_ + "." + what + (present ? "" : "(none)")); }
   std::string name_;
   std::vector<std::string>* journal_;
 };
