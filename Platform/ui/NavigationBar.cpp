@@ -8,25 +8,9 @@ namespace {
 
 const Color kBarColor = Color::fromRGBA(0.97, 0.97, 0.97, 1);
 const Color kItemColor = Color::fromRGBA(0, 0.478, 1, 1);
+const Color kItemHighlightedColor = Color::fromRGBA(0, 0.478, 1, 0.3);
 
 }  // namespace
-
-// A bar item: its text in a label that fills the control.
-struct NavigationBar::ItemControl : Control {
-  static std::shared_ptr<ItemControl> make(const std::string& text) {
-    auto control = std::make_shared<ItemControl>();
-    control->label = std::make_shared<Label>();
-    control->label->setText(text);
-    control->label->setTextColor(kItemColor);
-    control->label->setFont(Font::systemFontOfSize(17));
-    control->label->setUserInteractionEnabled(false);
-    control->addSubview(control->label);
-    return control;
-  }
-  void layoutSubviews() override { label->setFrame(bounds()); }
-  Size sizeThatFits(Size size) const override { return label->sizeThatFits(size); }
-  std::shared_ptr<Label> label;
-};
 
 NavigationBar::NavigationBar() : View(Rect(0, 0, 320, height)) {
   setBackgroundColor(kBarColor);
@@ -41,44 +25,46 @@ std::shared_ptr<NavigationBar> NavigationBar::make() {
   return bar;
 }
 
-std::shared_ptr<Control> NavigationBar::makeControl(const std::string& text, std::function<void()> action) {
-  auto control = ItemControl::make(text);
-  control->addTarget(
+std::shared_ptr<Button> NavigationBar::makeButton(const std::string& title, const std::optional<Image>& image,
+                                                  std::function<void()> action) {
+  auto button = std::make_shared<Button>();
+  if (!title.empty() || !image) button->setTitle(title, ControlStateNormal);
+  if (image) button->setImage(*image, ControlStateNormal);
+  button->setTitleColor(kItemColor, ControlStateNormal);
+  button->setTitleColor(kItemHighlightedColor, ControlStateHighlighted);
+  button->titleLabel()->setFont(Font::systemFontOfSize(17));
+  button->addTarget(
       this, "performItem", [action = std::move(action)](Control&, ControlEvents) { action(); },
       ControlEventTouchUpInside);
-  return control;
+  return button;
 }
 
-void NavigationBar::replace(std::shared_ptr<Control>& slot, std::shared_ptr<Control> control) {
+void NavigationBar::replace(std::shared_ptr<Button>& slot, std::shared_ptr<Button> button) {
   if (slot) slot->removeFromSuperview();
-  slot = std::move(control);
+  slot = std::move(button);
   if (slot) addSubview(slot);
 }
 
 void NavigationBar::showItem(const NavigationItem& item, const NavigationItem* previous, std::function<void()> back) {
   titleLabel_->setText(item.title());
-  std::shared_ptr<Control> left;
+  std::shared_ptr<Button> left;
   if (auto leftItem = item.leftBarButtonItem()) {
-    left = makeControl(leftItem->title(), [leftItem] { leftItem->performAction(); });
+    left = makeButton(leftItem->title(), leftItem->image(), [leftItem] { leftItem->performAction(); });
   } else if (previous && !item.hidesBackButton()) {
-    left = makeControl(previous->title().empty() ? "Back" : previous->title(), std::move(back));
+    left = makeButton(previous->title().empty() ? "Back" : previous->title(), std::nullopt, std::move(back));
   }
   replace(left_, std::move(left));
-  std::shared_ptr<Control> right;
+  std::shared_ptr<Button> right;
   if (auto rightItem = item.rightBarButtonItem()) {
-    right = makeControl(rightItem->title(), [rightItem] { rightItem->performAction(); });
+    right = makeButton(rightItem->title(), rightItem->image(), [rightItem] { rightItem->performAction(); });
   }
   replace(right_, std::move(right));
   setNeedsLayout();
 }
 
-std::string NavigationBar::leftText() const {
-  return left_ ? static_cast<ItemControl&>(*left_).label->text() : std::string();
-}
+std::string NavigationBar::leftText() const { return left_ ? left_->currentTitle().value_or("") : std::string(); }
 
-std::string NavigationBar::rightText() const {
-  return right_ ? static_cast<ItemControl&>(*right_).label->text() : std::string();
-}
+std::string NavigationBar::rightText() const { return right_ ? right_->currentTitle().value_or("") : std::string(); }
 
 void NavigationBar::layoutSubviews() {
   const Rect b = bounds();

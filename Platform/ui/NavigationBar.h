@@ -1,13 +1,14 @@
 #pragma once
 // The bar at the top of a navigation controller: the front controller's title in the middle,
 // its left bar button item (or a back button, when a controller lies below it) at the left and
-// its right item at the right. Each item is a control whose touch-up-inside performs the item.
+// its right item at the right. Each item is a button (its title, else its image) whose
+// touch-up-inside performs the item.
 // Main thread only.
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "Platform/ui/Control.h"
+#include "Platform/ui/Button.h"
 #include "Platform/ui/Label.h"
 #include "Platform/ui/NavigationItem.h"
 #include "Platform/ui/View.h"
@@ -29,22 +30,22 @@ class NavigationBar : public View {
 
   // What the bar shows: for tests and the simulator.
   std::string titleText() const { return titleLabel_->text(); }
-  // The control at either end (nullptr when that end is empty) and its text.
-  Control* leftControl() const { return left_.get(); }
-  Control* rightControl() const { return right_.get(); }
+  // The button at either end (nullptr when that end is empty) and its title.
+  Button* leftControl() const { return left_.get(); }
+  Button* rightControl() const { return right_.get(); }
   std::string leftText() const;
   std::string rightText() const;
 
   void layoutSubviews() override;
 
  private:
-  struct ItemControl;
-  std::shared_ptr<Control> makeControl(const std::string& text, std::function<void()> action);
-  void replace(std::shared_ptr<Control>& slot, std::shared_ptr<Control> control);
+  std::shared_ptr<Button> makeButton(const std::string& title, const std::optional<Image>& image,
+                                     std::function<void()> action);
+  void replace(std::shared_ptr<Button>& slot, std::shared_ptr<Button> button);
 
   std::shared_ptr<Label> titleLabel_;
-  std::shared_ptr<Control> left_;
-  std::shared_ptr<Control> right_;
+  std::shared_ptr<Button> left_;
+  std::shared_ptr<Button> right_;
 };
 
 }  // namespace platform
