@@ -64,15 +64,11 @@ struct Engine {
   std::map<std::string, Description> faces;
 };
 
-// A fontconfig configuration of the font folder and the emoji font only, so that text is set the
-// same on every machine whatever else is installed.
+// A fontconfig configuration with the system's rules (the "emoji" family Pango asks for emoji
+// in, bitmap emoji scaled to the size asked for, the cache folders) but only the font folder's
+// fonts and the emoji font, so that text is set alike whatever else is installed.
 FcConfig* makeFontConfiguration() {
-  FcConfig* config = FcConfigCreate();
-  // Only where the scanned fonts are cached: the system's cache, else the user's.
-  static const char* const kCacheFolders =
-      "<fontconfig><cachedir>/var/cache/fontconfig</cachedir>"
-      "<cachedir prefix=\"xdg\">fontconfig</cachedir></fontconfig>";
-  FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kCacheFolders), FcFalse);
+  FcConfig* config = FcInitLoadConfig();  // The rules without the system's fonts.
   const std::string folder = fontDirectory().string();
   if (!FcConfigAppFontAddDir(config, reinterpret_cast<const FcChar8*>(folder.c_str()))) {
     systemLog("platform: no fonts could be read from " + folder);
@@ -278,8 +274,8 @@ SetText layOut(const Engine& e, const AttributedString& text, const TextLayoutOp
   set.clipsWidth = options.lineBreakMode == LineBreakMode::ByClipping && options.numberOfLines == 1;
   if (std::isfinite(options.maxWidth) && !set.clipsWidth) {
     pango_layout_set_width(layout, std::max(0, units(options.maxWidth)));
-    pango_layout_set_wrap(layout,
-                          options.lineBreakMode == LineBreakMode::ByCharWrapping ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
+    pango_layout_set_wrap(
+        layout, options.lineBreakMode == LineBreakMode::ByCharWrapping ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
   }
 
   const std::vector<int> bottoms = lineBottoms(layout);

@@ -57,8 +57,7 @@ TEST(TextLayout, LinesUnderWidthLimitAndHeight) {
       {"a limit above the lines needed", kSentence, 200, INFINITY, 9, LineBreakMode::ByWordWrapping, 4, false},
       {"the height holds two and a half lines", kSentence, 200, 2.5 * line, 0, LineBreakMode::ByTruncatingTail, 2,
        true},
-      {"a height below one line still sets one", kSentence, 200, 0.5 * line, 0, LineBreakMode::ByWordWrapping, 1,
-       true},
+      {"a height below one line still sets one", kSentence, 200, 0.5 * line, 0, LineBreakMode::ByWordWrapping, 1, true},
       {"each paragraph starts a line", "one\ntwo\nthree", INFINITY, INFINITY, 0, LineBreakMode::ByWordWrapping, 3,
        false},
       {"paragraphs past the limit are cut", "one\ntwo\nthree", INFINITY, INFINITY, 1, LineBreakMode::ByTruncatingTail,
@@ -80,8 +79,8 @@ TEST(TextLayout, LinesUnderWidthLimitAndHeight) {
 
 TEST(TextLayout, TruncationKeepsTheLineNearTheWidth) {
   // A truncated line fills the width up to less than a character and its ellipsis.
-  for (auto mode : {LineBreakMode::ByTruncatingHead, LineBreakMode::ByTruncatingMiddle,
-                    LineBreakMode::ByTruncatingTail}) {
+  for (auto mode :
+       {LineBreakMode::ByTruncatingHead, LineBreakMode::ByTruncatingMiddle, LineBreakMode::ByTruncatingTail}) {
     const auto metrics = measureText(AttributedString(kSentence), optionsOf(200, 1, mode));
     EXPECT_GT(metrics.size.width, 200 - 2 * 20) << static_cast<int>(mode);
     EXPECT_LE(metrics.size.width, 200) << static_cast<int>(mode);
