@@ -33,8 +33,7 @@ void appendPath(cairo_t* cairo, const Path& path) {
         cairo_line_to(cairo, e.points[0].x, e.points[0].y);
         break;
       case PathElement::Kind::CurveTo:
-        cairo_curve_to(cairo, e.points[0].x, e.points[0].y, e.points[1].x, e.points[1].y, e.points[2].x,
-                       e.points[2].y);
+        cairo_curve_to(cairo, e.points[0].x, e.points[0].y, e.points[1].x, e.points[1].y, e.points[2].x, e.points[2].y);
         break;
       case PathElement::Kind::Arc:
         // Cairo's angles grow clockwise on a y-down screen.

@@ -84,7 +84,9 @@ RGBA Canvas::pixel(std::uint32_t x, std::uint32_t y) const {
   const auto argb = *reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride + x * 4);
   const Float a = static_cast<Float>(argb >> 24) / 255;
   if (a == 0) return RGBA{};
-  const auto unpremultiply = [a](std::uint32_t c) { return std::min<Float>(1, static_cast<Float>(c & 0xff) / 255 / a); };
+  const auto unpremultiply = [a](std::uint32_t c) {
+    return std::min<Float>(1, static_cast<Float>(c & 0xff) / 255 / a);
+  };
   return RGBA{unpremultiply(argb >> 16), unpremultiply(argb >> 8), unpremultiply(argb), a};
 }
 

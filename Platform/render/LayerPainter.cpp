@@ -33,7 +33,8 @@ void paintShape(cairo_t* cairo, const ShapeLayer& shape) {
   cairo_new_path(cairo);
   appendPath(cairo, *shape.path());
   if (shape.fillColor() && isVisible(*shape.fillColor())) {
-    cairo_set_fill_rule(cairo, shape.fillRule() == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    cairo_set_fill_rule(cairo,
+                        shape.fillRule() == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
     setSourceColor(cairo, *shape.fillColor());
     cairo_fill_preserve(cairo);
   }
@@ -55,8 +56,7 @@ void paintGradient(cairo_t* cairo, const GradientLayer& gradient, Rect bounds) {
   const std::vector<Float> locations = gradient.effectiveLocations();
   for (std::size_t i = 0; i < gradient.colors().size() && i < locations.size(); ++i) {
     const RGBA c = gradient.colors()[i].getRGBA().value_or(RGBA{});
-    cairo_pattern_add_color_stop_rgba(pattern, std::clamp<Float>(locations[i], 0, 1), c.red, c.green, c.blue,
-                                      c.alpha);
+    cairo_pattern_add_color_stop_rgba(pattern, std::clamp<Float>(locations[i], 0, 1), c.red, c.green, c.blue, c.alpha);
   }
   cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
   cairo_rectangle(cairo, bounds.origin.x, bounds.origin.y, bounds.size.width, bounds.size.height);

@@ -10,11 +10,11 @@
 
 #include "Platform/foundation/Bundle.h"
 #include "Platform/render/Render.h"
+#include "Platform/render/support/Pixels.h"
 #include "Platform/support/TempRoot.h"
 #include "Platform/ui/GraphicsContext.h"
 #include "Platform/ui/Label.h"
 #include "Platform/ui/Window.h"
-#include "Platform/render/support/Pixels.h"
 
 namespace platform {
 namespace {

@@ -6,9 +6,9 @@
 #include <functional>
 #include <string>
 
-#include "Platform/ui/GraphicsContext.h"
 #include "Platform/render/Render.h"
 #include "Platform/render/support/Pixels.h"
+#include "Platform/ui/GraphicsContext.h"
 #include "Platform/ui/Label.h"
 #include "Platform/ui/TextLayout.h"
 #include "Platform/ui/Window.h"

@@ -2,12 +2,12 @@
 
 #include <png.h>
 
+#include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <gtest/gtest.h>
 #include <sstream>
 #include <vector>
 
