@@ -56,8 +56,8 @@ class AppearanceProxy {
   // A default under a property key of `T` (see View::isPropertySetByInstance for the keys).
   void set(std::string key, std::function<void(T&)> apply) {
     AppearanceRegistry::shared().setDefault(
-        std::type_index(typeid(T)), [](const View& v) { return dynamic_cast<const T*>(&v) != nullptr; },
-        std::move(key), [apply = std::move(apply)](View& v) { apply(static_cast<T&>(v)); });
+        std::type_index(typeid(T)), [](const View& v) { return dynamic_cast<const T*>(&v) != nullptr; }, std::move(key),
+        [apply = std::move(apply)](View& v) { apply(static_cast<T&>(v)); });
   }
 
   void setBackgroundColor(std::optional<Color> color) {

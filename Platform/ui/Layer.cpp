@@ -38,11 +38,8 @@ void Layer::insertAt(std::shared_ptr<Layer> layer, std::size_t index) {
   if (auto old = layer->superlayer()) {
     auto& siblings = old->sublayers_;
     auto it = std::find(siblings.begin(), siblings.end(), layer);
-    if (it != siblings.end()) {
-      // Moving within this layer: the index counts the layers without the moved one.
-      if (old.get() == this && static_cast<std::size_t>(it - siblings.begin()) < index) --index;
-      siblings.erase(it);
-    }
+    // Moving within this layer: the index counts the layers without the moved one.
+    if (it != siblings.end()) siblings.erase(it);
     if (old->mask_ == layer) old->mask_.reset();
   }
   index = std::min(index, sublayers_.size());

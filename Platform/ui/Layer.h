@@ -70,7 +70,8 @@ class Layer : public std::enable_shared_from_this<Layer> {
   std::shared_ptr<Layer> superlayer() const { return superlayer_.lock(); }
   const std::vector<std::shared_ptr<Layer>>& sublayers() const { return sublayers_; }
   void addSublayer(std::shared_ptr<Layer> layer);
-  // `index` past the end appends.
+  // The view (layer) ends up at `index`, counted without it when it is already here; an index
+  // past the end appends.
   void insertSublayer(std::shared_ptr<Layer> layer, std::size_t index);
   // When `sibling` is not a sublayer of this layer, the layer is appended and the call logged.
   void insertSublayerBelow(std::shared_ptr<Layer> layer, const Layer* sibling);

@@ -121,7 +121,9 @@ void Path::closePath() {
   elements_.push_back(e);
 }
 
-void Path::append(const Path& other) { elements_.insert(elements_.end(), other.elements_.begin(), other.elements_.end()); }
+void Path::append(const Path& other) {
+  elements_.insert(elements_.end(), other.elements_.begin(), other.elements_.end());
+}
 
 namespace {
 

@@ -94,10 +94,9 @@ void View::attach(std::shared_ptr<View> view, std::size_t index) {
   auto old = view->superview();
   if (old.get() == this) {
     // A move among this view's subviews: no superview or window changes to tell.
-    auto it = std::find(subviews_.begin(), subviews_.end(), view);
-    const auto from = static_cast<std::size_t>(it - subviews_.begin());
-    subviews_.erase(it);
-    if (from < index) --index;
+    subviews_.erase(std::find(subviews_.begin(), subviews_.end(), view));
+    index = std::min(index, subviews_.size());
+    view->layer_->removeFromSuperlayer();
     layer_->insertAt(view->layer_, layerIndexForSubviewIndex(index));
     subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(index), view);
     setNeedsLayout();
@@ -204,9 +203,7 @@ void View::didMoveToWindow() {}
 void View::didAddSubview(View*) {}
 void View::willRemoveSubview(View*) {}
 
-void View::setHidden(bool hidden) {
-  layer_->setHidden(hidden);
-}
+void View::setHidden(bool hidden) { layer_->setHidden(hidden); }
 
 void View::setAlpha(Float alpha) {
   notePropertySet("alpha");

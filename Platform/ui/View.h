@@ -102,7 +102,8 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   // The window this view is in, or nullptr.
   Window* window() const { return window_; }
   void addSubview(std::shared_ptr<View> view);
-  // `index` past the end appends.
+  // The view (layer) ends up at `index`, counted without it when it is already here; an index
+  // past the end appends.
   void insertSubviewAt(std::shared_ptr<View> view, std::size_t index);
   // When `sibling` is not a subview of this view, the view is appended and the call logged.
   void insertSubviewAbove(std::shared_ptr<View> view, const View* sibling);

@@ -81,8 +81,8 @@ void View::autoresizeSubviews(Size oldSize) {
       const Rect b = subview->bounds();
       const Point c = subview->center();
       subview->setCenter({c.x + x.margin + x.length / 2, c.y + y.margin + y.length / 2});
-      subview->setBounds(Rect(b.origin, Size{std::max<Float>(b.size.width + x.length, 0),
-                                             std::max<Float>(b.size.height + y.length, 0)}));
+      subview->setBounds(Rect(
+          b.origin, Size{std::max<Float>(b.size.width + x.length, 0), std::max<Float>(b.size.height + y.length, 0)}));
     }
   }
 }
