@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -351,6 +352,43 @@ TEST_F(ViewControllerTest, DefaultAnswersForRotationAndTheStatusBar) {
   Device::setUserInterfaceIdiom(UserInterfaceIdiom::Pad);
   EXPECT_EQ(plain.supportedInterfaceOrientations(), InterfaceOrientationMaskAll);
   Device::setUserInterfaceIdiom(std::nullopt);
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+// A main screen that presents a guide from viewDidAppear whenever nothing is presented and a
+// guide is wanted, as the app's start-up decision does.
+class PresentsOnAppear : public testing::ProbeViewController {
+ public:
+  using ProbeViewController::ProbeViewController;
+  void viewDidAppear(bool animated) override {
+    ProbeViewController::viewDidAppear(animated);
+    if (next) presentViewController(std::exchange(next, nullptr), true);
+  }
+  std::shared_ptr<ViewController> next;
+};
+
+TEST_F(ViewControllerTest, AControllerMayPresentFromItsOwnAppearanceAtLaunchAndAfterADismissal) {
+  auto main = std::make_shared<PresentsOnAppear>(log, "main");
+  auto guide = probe("guide");
+  auto tutorial = probe("tutorial");
+  main->next = guide;
+  auto window = std::make_shared<Window>(Screen::mainScreen().bounds());
+  window->setRootViewController(main);
+  take(1);
+  EXPECT_EQ(main->presentedViewController(), guide) << "presented from the first viewDidAppear";
+
+  main->next = tutorial;
+  guide->dismissViewControllerAnimated(true);
+  EXPECT_EQ(take(1),
+            (EventLog{"guide.viewWillDisappear", "main.viewWillAppear(animated)", "guide.viewDidDisappear",
+                      "main.viewDidAppear", "tutorial.loadView", "tutorial.viewDidLoad", "main.viewWillDisappear",
+                      "tutorial.viewWillAppear(animated)", "main.viewDidDisappear", "tutorial.viewDidAppear"}));
+  EXPECT_EQ(main->presentedViewController(), tutorial);
 }
 
 }  // namespace
