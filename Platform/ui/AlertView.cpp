@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Platform/foundation/Log.h"
+#include "Platform/foundation/RunLoop.h"
 #include "Platform/ui/AlertPanelView.h"
 #include "Platform/ui/Screen.h"
 #include "Platform/ui/Window.h"
@@ -68,6 +69,8 @@ void AlertView::show() {
 void AlertView::dismissWithClickedButtonIndex(long, bool) {
   if (!isVisible()) return;
   auto keepAlive = shared_from_this();
+  // The tapped button is inside the panel and still handling its tap: they go on the next turn.
+  RunLoop::main().async([window = std::move(window_), panel = std::move(panel_)] {});
   window_.reset();
   panel_.reset();
   auto& alerts = visible();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Platform/foundation/RunLoop.h"
+
 namespace platform {
 
 namespace {
@@ -40,7 +42,11 @@ std::shared_ptr<Button> NavigationBar::makeButton(const std::string& title, cons
 }
 
 void NavigationBar::replace(std::shared_ptr<Button>& slot, std::shared_ptr<Button> button) {
-  if (slot) slot->removeFromSuperview();
+  if (slot) {
+    slot->removeFromSuperview();
+    // The old button may be the one whose tap is being handled: it goes on the next turn.
+    RunLoop::main().async([retired = std::move(slot)] {});
+  }
   slot = std::move(button);
   if (slot) addSubview(slot);
 }
