@@ -64,15 +64,11 @@ struct Engine {
   std::map<std::string, Description> faces;
 };
 
-// A fontconfig configuration of the font folder and the emoji font only, so that text is set the
-// same on every machine whatever else is installed.
+// A fontconfig configuration with the system's rules (the "emoji" family Pango asks for emoji
+// in, bitmap emoji scaled to the size asked for, the cache folders) but only the font folder's
+// fonts and the emoji font, so that text is set alike whatever else is installed.
 FcConfig* makeFontConfiguration() {
-  FcConfig* config = FcConfigCreate();
-  // Only where the scanned fonts are cached: the system's cache, else the user's.
-  static const char* const kCacheFolders =
-      "<fontconfig><cachedir>/var/cache/fontconfig</cachedir>"
-      "<cachedir prefix=\"xdg\">fontconfig</cachedir></fontconfig>";
-  FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kCacheFolders), FcFalse);
+  FcConfig* config = FcInitLoadConfig();  // The rules without the system's fonts.
   const std::string folder = fontDirectory().string();
   if (!FcConfigAppFontAddDir(config, reinterpret_cast<const FcChar8*>(folder.c_str()))) {
     systemLog("platform: no fonts could be read from " + folder);

@@ -45,6 +45,7 @@
 namespace platform {
 
 class GraphicsContext;
+class ViewController;
 class Window;
 
 // How a view follows its superview's size changes, as a set of bits.
@@ -216,7 +217,11 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   Rect convertRectToView(Rect rect, const View* view) const;
   Rect convertRectFromView(Rect rect, const View* view) const;
 
-  // Responder.
+  // The view controller whose root view this is (it sets itself; not owned), or nullptr. It is
+  // told of this view's layout passes and window moves (ViewController.h).
+  ViewController* viewController() const { return viewController_; }
+
+  // Responder: the view controller, else the superview.
   Responder* nextResponder() const override;
   bool becomeFirstResponder() override;
   bool resignFirstResponder() override;
@@ -236,6 +241,7 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   friend class Layer;
   friend class Window;
   friend class AppearanceRegistry;
+  friend class ViewController;
 
   void boundsSizeDidChange(Size oldSize);
   void autoresizeSubviews(Size oldSize);
@@ -250,6 +256,7 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   std::weak_ptr<View> superview_;
   std::vector<std::shared_ptr<View>> subviews_;
   Window* window_ = nullptr;
+  ViewController* viewController_ = nullptr;
   std::optional<Color> backgroundColor_;
   std::optional<Color> tintColor_;
   ContentMode contentMode_ = ContentMode::ScaleToFill;

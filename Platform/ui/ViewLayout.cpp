@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "Platform/ui/View.h"
+#include "Platform/ui/ViewController.h"
 
 namespace platform {
 
@@ -26,7 +27,9 @@ void View::layoutSubtree() {
   auto keep = shared_from_this();
   if (needsLayout_) {
     needsLayout_ = false;
+    if (viewController_) ViewControllerHooks::willLayoutSubviews(*viewController_);
     layoutSubviews();
+    if (viewController_) ViewControllerHooks::didLayoutSubviews(*viewController_);
   }
   // layoutSubviews may add or remove subviews: walk the ones there now.
   const std::vector<std::shared_ptr<View>> current = subviews_;

@@ -29,6 +29,12 @@ class Window : public View {
   // Told after the first responder changes (nullptr: none), so a host can show the keyboard.
   void setFirstResponderObserver(std::function<void(Responder*)> observer) { observer_ = std::move(observer); }
 
+  // The controller whose view fills the window (owned), or nullptr. Setting one puts its view
+  // at the back of the window, sized to the window and resizing with it, and takes the old
+  // one's view out (ViewController.h: they are told they appear and disappear).
+  const std::shared_ptr<ViewController>& rootViewController() const { return rootViewController_; }
+  void setRootViewController(std::shared_ptr<ViewController> controller);
+
   // The view a touch at `point` (window coordinates) starts on: the hit-tested view.
   std::shared_ptr<View> viewForTouchAt(Point point) { return hitTest(point); }
 
@@ -44,6 +50,7 @@ class Window : public View {
   void clearFirstResponder(Responder* responder);
 
   Responder* firstResponder_ = nullptr;
+  std::shared_ptr<ViewController> rootViewController_;
   std::function<void(Responder*)> observer_;
 };
 
