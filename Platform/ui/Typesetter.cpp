@@ -16,6 +16,19 @@
 #include "Platform/foundation/Characters.h"
 #include "Platform/foundation/Log.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORVALA_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(ORVALA_ADDRESS_SANITIZER)
+// Fontconfig keeps its patterns with pointers stored as offsets, which LeakSanitizer cannot
+// follow, so the font map's caches (alive until exit) would be reported as leaked.
+extern "C" const char* __lsan_default_suppressions() {  // NOLINT(bugprone-reserved-identifier)
+  return "leak:libfontconfig.so\n";
+}
+#endif
+
 namespace platform::typesetter {
 
 namespace {
