@@ -13,6 +13,7 @@
 #include "Platform/render/support/Pixels.h"
 #include "Platform/support/TempRoot.h"
 #include "Platform/ui/GraphicsContext.h"
+#include "Platform/ui/ImageView.h"
 #include "Platform/ui/Label.h"
 #include "Platform/ui/Window.h"
 
@@ -214,6 +215,10 @@ TEST_F(Scene, LabelWithEmojiAndAnImageFromTheBundle) {
     context.drawImage(*image, Rect(0, 0, image->size().width * 10, image->size().height * 10));
   });
   window_->addSubview(picture);
+  // An image view fills its bounds with the image (scale to fill).
+  auto imageView = std::make_shared<ImageView>(Rect(100, 10, 40, 40));
+  imageView->setImage(image);
+  window_->addSubview(imageView);
 
   auto label = std::make_shared<Label>(Rect(10, 100, 180, 40));
   label->setText("Hi \xF0\x9F\x98\x80");
@@ -227,6 +232,8 @@ TEST_F(Scene, LabelWithEmojiAndAnImageFromTheBundle) {
   expectColor({15, 25}, RGBA{0, 0, 1, 1}, "the image's bottom left");
   expectColor({25, 25}, RGBA{0.5, 0.5, 0.5, 1}, "half-transparent black over white", 0.03);
   expectColor({35, 35}, white, "past the image drawn at its point size");
+  expectColor({105, 45}, RGBA{0, 0, 1, 1}, "the image view's bottom left");
+  expectColor({135, 15}, RGBA{0, 1, 0, 1}, "the image view's top right");
 
   // "Hi" in black, then the emoji in its own colours (a yellow face), where the text says.
   const Float hi = Font::systemFontOfSize(24).widthOfText("Hi ");
