@@ -13,6 +13,7 @@
 #include "Platform/ui/ConstraintSolver.h"
 #include "Platform/ui/LayoutConstraint.h"
 #include "Platform/ui/View.h"
+#include "Platform/ui/ViewController.h"
 
 namespace platform {
 
@@ -235,7 +236,9 @@ void View::setContentCompressionResistancePriority(LayoutPriority priority, Layo
   setNeedsLayout();
 }
 
-void View::updateConstraints() {}
+void View::updateConstraints() {
+  if (viewController_) ViewControllerHooks::updateConstraints(*viewController_);
+}
 
 void View::updateConstraintsIfNeeded() {
   auto keep = shared_from_this();
