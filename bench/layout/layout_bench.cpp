@@ -36,14 +36,14 @@ void BM_KeyboardConstraintPass(benchmark::State& state) {
   auto root = std::make_shared<View>(Rect(0, 0, 375, 260));
   auto top = std::make_shared<LayoutGuide>(LayoutGuide::Edge::Top, root);
   auto bottom = std::make_shared<LayoutGuide>(LayoutGuide::Edge::Bottom, root);
-  auto candidates = placed(root), left = placed(root), right = placed(root), keys = placed(root),
-       touch = placed(root), row = placed(root), background = placed(root);
+  auto candidates = placed(root), left = placed(root), right = placed(root), keys = placed(root), touch = placed(root),
+       row = placed(root), background = placed(root);
   for (int i = 0; i < 40; ++i) keys->addSubview(std::make_shared<View>(Rect(i * 9, 0, 9, 40)));
-  auto height = LayoutConstraint::constraintWithItem(keys, A::Height, LayoutRelation::Equal, nullptr,
-                                                     A::NotAnAttribute, 1, 150);
+  auto height =
+      LayoutConstraint::constraintWithItem(keys, A::Height, LayoutRelation::Equal, nullptr, A::NotAnAttribute, 1, 150);
   height->setPriority(900);
-  auto leftWidth = LayoutConstraint::constraintWithItem(left, A::Width, LayoutRelation::Equal, nullptr,
-                                                        A::NotAnAttribute, 1, 0);
+  auto leftWidth =
+      LayoutConstraint::constraintWithItem(left, A::Width, LayoutRelation::Equal, nullptr, A::NotAnAttribute, 1, 0);
   root->addConstraints({
       leftWidth,
       LayoutConstraint::constraintWithItem(right, A::Width, LayoutRelation::Equal, nullptr, A::NotAnAttribute, 1, 0),
@@ -51,15 +51,27 @@ void BM_KeyboardConstraintPass(benchmark::State& state) {
       LayoutConstraint::constraintWithItem(candidates, A::Height, LayoutRelation::Equal, nullptr, A::NotAnAttribute, 1,
                                            40),
       LayoutConstraint::constraintWithItem(row, A::Height, LayoutRelation::Equal, nullptr, A::NotAnAttribute, 1, 45),
-      pin(candidates, A::Top, top, A::Bottom, 6), pin(row, A::Bottom, bottom, A::Top, -4),
-      pin(left, A::Left, root, A::Left), pin(right, A::Right, root, A::Right), pin(candidates, A::Left, left, A::Right),
-      pin(candidates, A::Right, right, A::Left), pin(left, A::Top, candidates, A::Top),
-      pin(right, A::Top, candidates, A::Top), pin(right, A::Bottom, root, A::Bottom),
-      pin(left, A::Bottom, root, A::Bottom), pin(row, A::Left, left, A::Right), pin(row, A::Right, right, A::Left),
-      pin(background, A::CenterY, keys, A::CenterY), pin(keys, A::Top, candidates, A::Bottom),
-      pin(keys, A::Left, left, A::Right), pin(keys, A::Right, right, A::Left), pin(keys, A::Bottom, row, A::Top),
-      pin(keys, A::CenterX, touch, A::CenterX), pin(keys, A::CenterY, touch, A::CenterY),
-      pin(keys, A::Height, touch, A::Height), pin(keys, A::Width, touch, A::Width),
+      pin(candidates, A::Top, top, A::Bottom, 6),
+      pin(row, A::Bottom, bottom, A::Top, -4),
+      pin(left, A::Left, root, A::Left),
+      pin(right, A::Right, root, A::Right),
+      pin(candidates, A::Left, left, A::Right),
+      pin(candidates, A::Right, right, A::Left),
+      pin(left, A::Top, candidates, A::Top),
+      pin(right, A::Top, candidates, A::Top),
+      pin(right, A::Bottom, root, A::Bottom),
+      pin(left, A::Bottom, root, A::Bottom),
+      pin(row, A::Left, left, A::Right),
+      pin(row, A::Right, right, A::Left),
+      pin(background, A::CenterY, keys, A::CenterY),
+      pin(keys, A::Top, candidates, A::Bottom),
+      pin(keys, A::Left, left, A::Right),
+      pin(keys, A::Right, right, A::Left),
+      pin(keys, A::Bottom, row, A::Top),
+      pin(keys, A::CenterX, touch, A::CenterX),
+      pin(keys, A::CenterY, touch, A::CenterY),
+      pin(keys, A::Height, touch, A::Height),
+      pin(keys, A::Width, touch, A::Width),
   });
   Float width = 0;
   for (auto _ : state) {
