@@ -7,6 +7,7 @@
 #include "Platform/foundation/Log.h"
 #include "Platform/ui/ConstraintSolver.h"
 #include "Platform/ui/View.h"
+#include "Platform/ui/ViewController.h"
 
 namespace platform {
 namespace {
@@ -209,6 +210,33 @@ TEST(ConstraintSolver, InequalitiesBoundFreeUnknownsBeforeTheirDefaultsApply) {
   // Satisfied by the defaults: nothing is pulled tight.
   result = solveLinearRelations(2, rows, {80, 20});
   EXPECT_NEAR(result.values[1], 20, 1e-9);
+}
+
+// A controller's constraints, built in its update pass, place its views in the same layout pass.
+TEST(LayoutConstraint, AControllersUpdatePassRunsBeforeTheSolveAndItsGuidesAreItems) {
+  struct Controller : ViewController {
+    std::shared_ptr<View> bar;
+    int updates = 0;
+    void updateViewConstraints() override {
+      ++updates;
+      bar = placedView(view());
+      view()->addConstraints({pin(bar, A::Top, topLayoutGuide(), A::Bottom, 6),
+                              pin(bar, A::Bottom, bottomLayoutGuide(), A::Top, -4), pin(bar, A::Left, view(), A::Left),
+                              pin(bar, A::Right, view(), A::Right)});
+      ViewController::updateViewConstraints();
+    }
+  };
+  auto controller = std::make_shared<Controller>();
+  controller->view()->setFrame(Rect(0, 0, 300, 200));
+  controller->view()->layoutIfNeeded();
+  ASSERT_TRUE(controller->bar);
+  EXPECT_EQ(controller->bar->frame(), Rect(0, 6, 300, 190));
+  controller->view()->setNeedsLayout();
+  controller->view()->layoutIfNeeded();
+  EXPECT_EQ(controller->updates, 1);  // only when marked
+  controller->topLayoutGuide()->setLength(20);
+  controller->view()->layoutIfNeeded();
+  EXPECT_EQ(controller->bar->frame(), Rect(0, 26, 300, 170));
 }
 
 }  // namespace
