@@ -142,9 +142,8 @@ Fault StoreServer::faultFor(const std::string& path) const {
   return {};
 }
 
-bool StoreServer::waitWhileStalled() {
+bool StoreServer::waitWhileStalled(uint64_t seen) {
   std::unique_lock lock(mutex_);
-  uint64_t seen = releases_;
   changed_.wait(lock, [&] { return stopping_ || releases_ != seen; });
   return !stopping_;
 }
@@ -172,13 +171,17 @@ void StoreServer::record(const httplib::Request& request, int status) {
 }
 
 void StoreServer::answer(const httplib::Request& request, httplib::Response& response) {
+  // The releases seen so far are read as the request is counted: a release that comes after a
+  // test saw the request arrive must free it, however late this thread gets to wait.
+  const Fault fault = faultFor(request.path);
+  uint64_t releasesSeen = 0;
   {
     std::lock_guard lock(mutex_);
     ++arrived_;
+    releasesSeen = releases_;
   }
   changed_.notify_all();
-  Fault fault = faultFor(request.path);
-  if (fault.kind == FaultKind::Stall && !waitWhileStalled()) {
+  if (fault.kind == FaultKind::Stall && !waitWhileStalled(releasesSeen)) {
     response.status = 503;
     record(request, response.status);
     return;

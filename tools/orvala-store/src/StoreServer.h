@@ -5,6 +5,7 @@
 //
 // Threads: requests are answered on the server's own threads; every method may be called from
 // any thread. stop() (and the destructor) releases stalled requests and waits for the threads.
+#include <cstdint>
 #include <condition_variable>
 #include <cstddef>
 #include <filesystem>
@@ -73,7 +74,8 @@ class StoreServer {
  private:
   void answer(const httplib::Request& request, httplib::Response& response);
   Fault faultFor(const std::string& path) const;
-  bool waitWhileStalled();
+  // Blocks a stalled request until a release after `seen` (the releases counted when it arrived).
+  bool waitWhileStalled(uint64_t seen);
   std::optional<std::filesystem::path> resolve(const std::string& path) const;
   void record(const httplib::Request& request, int status);
 
