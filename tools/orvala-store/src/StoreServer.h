@@ -5,9 +5,9 @@
 //
 // Threads: requests are answered on the server's own threads; every method may be called from
 // any thread. stop() (and the destructor) releases stalled requests and waits for the threads.
-#include <cstdint>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
