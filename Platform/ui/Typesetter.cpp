@@ -16,6 +16,30 @@
 #include "Platform/foundation/Characters.h"
 #include "Platform/foundation/Log.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORVALA_ADDRESS_SANITIZER 1
+#endif
+#if __has_feature(thread_sanitizer)
+#define ORVALA_THREAD_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(ORVALA_ADDRESS_SANITIZER)
+// Fontconfig keeps its patterns with pointers stored as offsets, which LeakSanitizer cannot
+// follow, so the font map's caches (alive until exit) would be reported as leaked.
+extern "C" const char* __lsan_default_suppressions() {  // NOLINT(bugprone-reserved-identifier)
+  return "leak:libfontconfig.so\n";
+}
+#endif
+#if defined(__SANITIZE_THREAD__) || defined(ORVALA_THREAD_SANITIZER)
+// Pango matches fonts on a thread of its own and hands the result over with GLib's futex-based
+// locks, which ThreadSanitizer does not see; every use of the engine from our side holds its
+// mutex.
+extern "C" const char* __tsan_default_suppressions() {  // NOLINT(bugprone-reserved-identifier)
+  return "race:libpangoft2-1.0.so\nrace:libfontconfig.so\n";
+}
+#endif
+
 namespace platform::typesetter {
 
 namespace {
@@ -64,15 +88,11 @@ struct Engine {
   std::map<std::string, Description> faces;
 };
 
-// A fontconfig configuration of the font folder and the emoji font only, so that text is set the
-// same on every machine whatever else is installed.
+// A fontconfig configuration with the system's rules (the "emoji" family Pango asks for emoji
+// in, bitmap emoji scaled to the size asked for, the cache folders) but only the font folder's
+// fonts and the emoji font, so that text is set alike whatever else is installed.
 FcConfig* makeFontConfiguration() {
-  FcConfig* config = FcConfigCreate();
-  // Only where the scanned fonts are cached: the system's cache, else the user's.
-  static const char* const kCacheFolders =
-      "<fontconfig><cachedir>/var/cache/fontconfig</cachedir>"
-      "<cachedir prefix=\"xdg\">fontconfig</cachedir></fontconfig>";
-  FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kCacheFolders), FcFalse);
+  FcConfig* config = FcInitLoadConfig();  // The rules without the system's fonts.
   const std::string folder = fontDirectory().string();
   if (!FcConfigAppFontAddDir(config, reinterpret_cast<const FcChar8*>(folder.c_str()))) {
     systemLog("platform: no fonts could be read from " + folder);
