@@ -150,8 +150,7 @@ Size Button::sizeThatFits(Size) const {
   const Size image = currentImage() ? currentImage()->size() : Size{};
   const Size title = titleSize();
   const EdgeInsets& c = contentEdgeInsets_;
-  return Size{image.width + title.width + c.left + c.right,
-              std::max(image.height, title.height) + c.top + c.bottom};
+  return Size{image.width + title.width + c.left + c.right, std::max(image.height, title.height) + c.top + c.bottom};
 }
 
 void Button::layoutSubviews() {
@@ -166,8 +165,8 @@ void Button::layoutSubviews() {
   const Float left = content.origin.x + (content.size.width - image.width - title.width) / 2;
   const Float middle = content.origin.y + content.size.height / 2;
   imageView_->setFrame(insetRect(Rect(left, middle - image.height / 2, image.width, image.height), imageEdgeInsets_));
-  titleLabel_->setFrame(insetRect(Rect(left + image.width, middle - title.height / 2, title.width, title.height),
-                                  titleEdgeInsets_));
+  titleLabel_->setFrame(
+      insetRect(Rect(left + image.width, middle - title.height / 2, title.width, title.height), titleEdgeInsets_));
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "Platform/ui/GraphicsContext.h"
 #include "Platform/ui/ValueChecks.h"
@@ -154,7 +155,10 @@ Rect Label::textRectForBounds(Rect bounds, int numberOfLines) const {
 }
 
 Size Label::sizeThatFits(Size size) const {
-  const Size limit{limitOrInfinity(size.width), limitOrInfinity(size.height)};
+  // One line takes the width it needs; only wrapped text is held to the width. The height is
+  // never a limit: the answer is the size the text wants.
+  const Float infinity = std::numeric_limits<Float>::infinity();
+  const Size limit{numberOfLines_ == 1 ? infinity : limitOrInfinity(size.width), infinity};
   const Rect rect = textRectForBounds(Rect(Point{}, limit), numberOfLines_);
   return Size{std::ceil(rect.size.width), std::ceil(rect.size.height)};
 }

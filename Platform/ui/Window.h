@@ -27,6 +27,7 @@ class Window : public View {
   // True while the first responder shows the keyboard (a focused text field).
   bool isKeyboardShown() const;
   // Told after the first responder changes (nullptr: none), so a host can show the keyboard.
+  // When focus moves from one responder straight to another, it hears of the new one only.
   void setFirstResponderObserver(std::function<void(Responder*)> observer) { observer_ = std::move(observer); }
 
   // The view a touch at `point` (window coordinates) starts on: the hit-tested view.
@@ -44,6 +45,7 @@ class Window : public View {
   void clearFirstResponder(Responder* responder);
 
   Responder* firstResponder_ = nullptr;
+  bool handingOver_ = false;
   std::function<void(Responder*)> observer_;
 };
 

@@ -49,9 +49,9 @@ TEST_F(AppearanceTest, ClassDefaultsApplyOnEnteringAWindowExceptWhatTheInstanceS
     bool matches;
   };
   const std::vector<Row> rows = {
-      {"the instance's normal background image stays", key->backgroundImageForState(ControlStateNormal) &&
-                                                            key->backgroundImageForState(ControlStateNormal)
-                                                                    ->rgbaPixels()[0] == 9},
+      {"the instance's normal background image stays",
+       key->backgroundImageForState(ControlStateNormal) &&
+           key->backgroundImageForState(ControlStateNormal)->rgbaPixels()[0] == 9},
       {"the class background colour applies", key->backgroundColor() == clear},
       {"the class highlighted background image applies",
        key->backgroundImageForState(ControlStateHighlighted)->rgbaPixels()[0] == 1},

@@ -31,8 +31,9 @@ TEST(Control, ActionsRunForTheEventsTheyWereAddedFor) {
   control->addTarget(&a, &Target::tapped, ControlEventTouchUpInside);
   control->addTarget(&b, &Target::tapped, ControlEventTouchDown | ControlEventTouchUpInside);
   control->addTarget(&a, &Target::changed, ControlEventValueChanged);
-  control->addTarget(&b, "named", [&](Control&, ControlEvents e) { journal.push_back("b.named " + std::to_string(e)); },
-                     ControlEventTouchUpOutside);
+  control->addTarget(
+      &b, "named", [&](Control&, ControlEvents e) { journal.push_back("b.named " + std::to_string(e)); },
+      ControlEventTouchUpOutside);
   const std::vector<SendCase> cases = {
       {"touch up inside", ControlEventTouchUpInside, {"a.tapped", "b.tapped"}},
       {"touch down", ControlEventTouchDown, {"b.tapped"}},
@@ -82,8 +83,10 @@ TEST(Control, NamedActionsKeepTheirEvents) {
   int calls = 0;
   auto control = std::make_shared<Control>();
   const int target = 0;
-  control->addTarget(&target, "go", [&](Control&, ControlEvents) { ++calls; }, ControlEventTouchDown);
-  control->addTarget(&target, "go", [&](Control&, ControlEvents) { calls += 100; }, ControlEventTouchUpInside);
+  control->addTarget(
+      &target, "go", [&](Control&, ControlEvents) { ++calls; }, ControlEventTouchDown);
+  control->addTarget(
+      &target, "go", [&](Control&, ControlEvents) { calls += 100; }, ControlEventTouchUpInside);
   EXPECT_EQ(control->eventsForTarget(&target, "go"), ControlEventTouchDown | ControlEventTouchUpInside);
   control->sendActionsForControlEvents(ControlEventTouchUpInside);
   EXPECT_EQ(calls, 1) << "the first action added stays the registration's action";
@@ -95,14 +98,15 @@ TEST(Control, AnActionMayRemoveTheRegistrationsStillDue) {
   std::vector<std::string> journal;
   auto control = std::make_shared<Control>();
   const int first = 0, second = 0;
-  control->addTarget(&first, "first",
-                     [&](Control& sender, ControlEvents) {
-                       journal.push_back("first");
-                       sender.removeTarget(&second, ControlEventAllEvents);
-                     },
-                     ControlEventTouchUpInside);
-  control->addTarget(&second, "second", [&](Control&, ControlEvents) { journal.push_back("second"); },
-                     ControlEventTouchUpInside);
+  control->addTarget(
+      &first, "first",
+      [&](Control& sender, ControlEvents) {
+        journal.push_back("first");
+        sender.removeTarget(&second, ControlEventAllEvents);
+      },
+      ControlEventTouchUpInside);
+  control->addTarget(
+      &second, "second", [&](Control&, ControlEvents) { journal.push_back("second"); }, ControlEventTouchUpInside);
   control->sendActionsForControlEvents(ControlEventTouchUpInside);
   EXPECT_EQ(journal, std::vector<std::string>{"first"});
 }
