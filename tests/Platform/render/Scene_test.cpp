@@ -13,7 +13,9 @@
 #include "Platform/render/support/Pixels.h"
 #include "Platform/support/TempRoot.h"
 #include "Platform/ui/GraphicsContext.h"
+#include "Platform/ui/ImageView.h"
 #include "Platform/ui/Label.h"
+#include "Platform/ui/VisualEffectView.h"
 #include "Platform/ui/Window.h"
 
 namespace platform {
@@ -97,6 +99,11 @@ TEST_F(Scene, RoundedBorderedClippedTransformedAndTranslucentViews) {
   invisible->setAlpha(0);
   window_->addSubview(invisible);
 
+  // A blur view over half of a red square shows its style's translucent tint.
+  window_->addSubview(coloured(Rect(10, 170, 80, 40), kRed));
+  window_->addSubview(std::make_shared<VisualEffectView>(BlurEffect{BlurEffectStyle::Dark}));
+  window_->subviews().back()->setFrame(Rect(50, 170, 40, 40));
+
   paint();
   const RGBA white{1, 1, 1, 1}, red{1, 0, 0, 1}, blue{0, 0, 1, 1}, yellow{1, 1, 0, 1}, green{0, 1, 0, 1};
   expectColor({50, 40}, red, "inside the rounded view");
@@ -119,6 +126,11 @@ TEST_F(Scene, RoundedBorderedClippedTransformedAndTranslucentViews) {
 
   expectColor({125, 175}, white, "a hidden view");
   expectColor({165, 175}, white, "a view of zero alpha");
+
+  const RGBA tint = VisualEffectView::tintForStyle(BlurEffectStyle::Dark).getRGBA().value();
+  const auto over = [&](double below) { return below * (1 - tint.alpha) + tint.red * tint.alpha; };
+  expectColor({30, 190}, red, "red beside the blur view");
+  expectColor({70, 190}, RGBA{over(1), over(0), over(0), 1}, "the dark tint over red");
 }
 
 TEST_F(Scene, ShadowsMasksGradientsShapesAndTextLayers) {
@@ -214,6 +226,10 @@ TEST_F(Scene, LabelWithEmojiAndAnImageFromTheBundle) {
     context.drawImage(*image, Rect(0, 0, image->size().width * 10, image->size().height * 10));
   });
   window_->addSubview(picture);
+  // An image view fills its bounds with the image (scale to fill).
+  auto imageView = std::make_shared<ImageView>(Rect(100, 10, 40, 40));
+  imageView->setImage(image);
+  window_->addSubview(imageView);
 
   auto label = std::make_shared<Label>(Rect(10, 100, 180, 40));
   label->setText("Hi \xF0\x9F\x98\x80");
@@ -227,6 +243,8 @@ TEST_F(Scene, LabelWithEmojiAndAnImageFromTheBundle) {
   expectColor({15, 25}, RGBA{0, 0, 1, 1}, "the image's bottom left");
   expectColor({25, 25}, RGBA{0.5, 0.5, 0.5, 1}, "half-transparent black over white", 0.03);
   expectColor({35, 35}, white, "past the image drawn at its point size");
+  expectColor({105, 45}, RGBA{0, 0, 1, 1}, "the image view's bottom left");
+  expectColor({135, 15}, RGBA{0, 1, 0, 1}, "the image view's top right");
 
   // "Hi" in black, then the emoji in its own colours (a yellow face), where the text says.
   const Float hi = Font::systemFontOfSize(24).widthOfText("Hi ");
