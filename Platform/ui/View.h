@@ -39,6 +39,7 @@
 #include "Platform/ui/Color.h"
 #include "Platform/ui/Geometry.h"
 #include "Platform/ui/Layer.h"
+#include "Platform/ui/LayoutConstraint.h"
 #include "Platform/ui/Responder.h"
 
 namespace platform {
@@ -56,6 +57,9 @@ inline constexpr AutoresizingMask ViewAutoresizingFlexibleRightMargin = 1 << 2;
 inline constexpr AutoresizingMask ViewAutoresizingFlexibleTopMargin = 1 << 3;
 inline constexpr AutoresizingMask ViewAutoresizingFlexibleHeight = 1 << 4;
 inline constexpr AutoresizingMask ViewAutoresizingFlexibleBottomMargin = 1 << 5;
+
+// An intrinsic content size component that says "none".
+inline constexpr Float ViewNoIntrinsicMetric = -1;
 
 // How content (an image, drawn content) is placed in a view's bounds.
 enum class ContentMode {
@@ -166,6 +170,33 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   // Resizes the bounds to sizeThatFits(current size), keeping the frame's origin.
   void sizeToFit();
 
+  // Constraints (LayoutConstraint.h). The view owns the constraints installed on it.
+  const std::vector<std::shared_ptr<LayoutConstraint>>& constraints() const { return constraints_; }
+  // Installing a constraint again, or one with no items, does nothing; installing one that is on
+  // another view moves it here.
+  void addConstraint(std::shared_ptr<LayoutConstraint> constraint);
+  void addConstraints(const std::vector<std::shared_ptr<LayoutConstraint>>& constraints);
+  void removeConstraint(const LayoutConstraint* constraint);
+  void removeConstraints(const std::vector<std::shared_ptr<LayoutConstraint>>& constraints);
+  // True (the default): the frame stays as set and autoresizing moves it; constraints that name
+  // the view read its frame. False: the solver places the view.
+  bool translatesAutoresizingMaskIntoConstraints() const { return translatesAutoresizingMask_; }
+  void setTranslatesAutoresizingMaskIntoConstraints(bool translates);
+  // The size the content needs; a negative component (ViewNoIntrinsicMetric) means none.
+  virtual Size intrinsicContentSize() const { return {ViewNoIntrinsicMetric, ViewNoIntrinsicMetric}; }
+  void invalidateIntrinsicContentSize() { setNeedsLayout(); }
+  LayoutPriority contentHuggingPriority(LayoutAxis axis) const;
+  void setContentHuggingPriority(LayoutPriority priority, LayoutAxis axis);
+  LayoutPriority contentCompressionResistancePriority(LayoutAxis axis) const;
+  void setContentCompressionResistancePriority(LayoutPriority priority, LayoutAxis axis);
+  // The constraint update pass, which runs before each layout pass over the marked views, deepest
+  // first. Subclasses that build constraints there call the base. The base tells the view's
+  // controller (updateViewConstraints) when it has one.
+  virtual void updateConstraints();
+  void setNeedsUpdateConstraints() { needsUpdateConstraints_ = true; }
+  bool needsUpdateConstraints() const { return needsUpdateConstraints_; }
+  void updateConstraintsIfNeeded();
+
   // Drawing. drawRect draws the view's own content in its bounds' coordinates; the base draws
   // nothing. `rect` is the area to draw (the bounds).
   virtual void drawRect(GraphicsContext& context, Rect rect);
@@ -240,6 +271,11 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   long tag_ = 0;
   AutoresizingMask autoresizingMask_ = ViewAutoresizingNone;
   std::set<std::string, std::less<>> instanceSetProperties_;
+  std::vector<std::shared_ptr<LayoutConstraint>> constraints_;
+  bool translatesAutoresizingMask_ = true;
+  bool needsUpdateConstraints_ = false;
+  LayoutPriority hugging_[2] = {LayoutPriorityDefaultLow, LayoutPriorityDefaultLow};
+  LayoutPriority compressionResistance_[2] = {LayoutPriorityDefaultHigh, LayoutPriorityDefaultHigh};
 };
 
 }  // namespace platform

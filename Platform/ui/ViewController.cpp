@@ -34,6 +34,7 @@ const std::shared_ptr<View>& ViewController::view() {
     setView(std::make_shared<View>(Screen::mainScreen().bounds()));
   }
   needsUpdateConstraints_ = true;
+  view_->setNeedsUpdateConstraints();
   viewDidLoad();
   return view_;
 }
@@ -79,7 +80,20 @@ void ViewController::didReceiveMemoryWarning() {}
 
 void ViewController::setNeedsUpdateConstraints() {
   needsUpdateConstraints_ = true;
-  if (view_) view_->setNeedsLayout();
+  if (view_) {
+    view_->setNeedsUpdateConstraints();
+    view_->setNeedsLayout();
+  }
+}
+
+const std::shared_ptr<LayoutGuide>& ViewController::topLayoutGuide() {
+  if (!topLayoutGuide_) topLayoutGuide_ = std::make_shared<LayoutGuide>(LayoutGuide::Edge::Top, view());
+  return topLayoutGuide_;
+}
+
+const std::shared_ptr<LayoutGuide>& ViewController::bottomLayoutGuide() {
+  if (!bottomLayoutGuide_) bottomLayoutGuide_ = std::make_shared<LayoutGuide>(LayoutGuide::Edge::Bottom, view());
+  return bottomLayoutGuide_;
 }
 
 void ViewController::runUpdateConstraintsIfNeeded() {
@@ -128,6 +142,8 @@ void ViewController::endAppearanceTransition() {
   const auto children = children_;
   for (const auto& child : children) child->endAppearanceTransition();
 }
+
+void ViewControllerHooks::updateConstraints(ViewController& controller) { controller.runUpdateConstraintsIfNeeded(); }
 
 void ViewControllerHooks::willLayoutSubviews(ViewController& controller) {
   controller.runUpdateConstraintsIfNeeded();

@@ -45,6 +45,7 @@
 #include <vector>
 
 #include "Platform/ui/InterfaceOrientation.h"
+#include "Platform/ui/LayoutConstraint.h"
 #include "Platform/ui/NavigationItem.h"
 #include "Platform/ui/Responder.h"
 #include "Platform/ui/Storyboard.h"
@@ -92,6 +93,10 @@ class ViewController : public Responder, public std::enable_shared_from_this<Vie
   virtual void viewWillLayoutSubviews();
   virtual void viewDidLayoutSubviews();
   virtual void updateViewConstraints();
+  // The bands at the top and bottom of the view that content keeps clear of, as constraint items
+  // (LayoutConstraint.h); both 0 high here (no status bar or toolbar over a keyboard or the app).
+  const std::shared_ptr<LayoutGuide>& topLayoutGuide();
+  const std::shared_ptr<LayoutGuide>& bottomLayoutGuide();
   virtual void didReceiveMemoryWarning();
   // Marks the controller for updateViewConstraints() at the next layout pass and the view for
   // layout.
@@ -191,6 +196,7 @@ class ViewController : public Responder, public std::enable_shared_from_this<Vie
   std::function<std::shared_ptr<View>(ViewController&)> viewLoader_;
   bool loadingView_ = false;
   bool needsUpdateConstraints_ = false;
+  std::shared_ptr<LayoutGuide> topLayoutGuide_, bottomLayoutGuide_;
 
   Appearance appearance_ = Appearance::Disappeared;
   bool appearanceAnimated_ = false;
@@ -213,6 +219,7 @@ class ViewController : public Responder, public std::enable_shared_from_this<Vie
 
 // What a root view tells its controller. Called by View only.
 struct ViewControllerHooks {
+  static void updateConstraints(ViewController& controller);
   static void willLayoutSubviews(ViewController& controller);
   static void didLayoutSubviews(ViewController& controller);
   static void willMoveToWindow(ViewController& controller, Window* newWindow);

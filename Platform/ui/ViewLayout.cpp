@@ -9,6 +9,12 @@ namespace platform {
 void View::setNeedsLayout() { needsLayout_ = true; }
 
 void View::layoutIfNeeded() {
+  auto keep = shared_from_this();
+  // Constraints first: the update pass over the whole tree, then the frames they give.
+  View* root = this;
+  while (auto up = root->superview()) root = up.get();
+  root->updateConstraintsIfNeeded();
+  solveConstraintsOfTree(*root);
   // A marked ancestor is laid out first, since its layoutSubviews may move this view.
   View* top = this;
   for (auto v = superview(); v; v = v->superview()) {
