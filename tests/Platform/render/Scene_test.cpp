@@ -15,6 +15,7 @@
 #include "Platform/ui/GraphicsContext.h"
 #include "Platform/ui/ImageView.h"
 #include "Platform/ui/Label.h"
+#include "Platform/ui/VisualEffectView.h"
 #include "Platform/ui/Window.h"
 
 namespace platform {
@@ -98,6 +99,11 @@ TEST_F(Scene, RoundedBorderedClippedTransformedAndTranslucentViews) {
   invisible->setAlpha(0);
   window_->addSubview(invisible);
 
+  // A blur view over half of a red square shows its style's translucent tint.
+  window_->addSubview(coloured(Rect(10, 170, 80, 40), kRed));
+  window_->addSubview(std::make_shared<VisualEffectView>(BlurEffect{BlurEffectStyle::Dark}));
+  window_->subviews().back()->setFrame(Rect(50, 170, 40, 40));
+
   paint();
   const RGBA white{1, 1, 1, 1}, red{1, 0, 0, 1}, blue{0, 0, 1, 1}, yellow{1, 1, 0, 1}, green{0, 1, 0, 1};
   expectColor({50, 40}, red, "inside the rounded view");
@@ -120,6 +126,11 @@ TEST_F(Scene, RoundedBorderedClippedTransformedAndTranslucentViews) {
 
   expectColor({125, 175}, white, "a hidden view");
   expectColor({165, 175}, white, "a view of zero alpha");
+
+  const RGBA tint = VisualEffectView::tintForStyle(BlurEffectStyle::Dark).getRGBA().value();
+  const auto over = [&](double below) { return below * (1 - tint.alpha) + tint.red * tint.alpha; };
+  expectColor({30, 190}, red, "red beside the blur view");
+  expectColor({70, 190}, RGBA{over(1), over(0), over(0), 1}, "the dark tint over red");
 }
 
 TEST_F(Scene, ShadowsMasksGradientsShapesAndTextLayers) {
