@@ -184,6 +184,16 @@ TEST_F(Scene, ShadowsMasksGradientsShapesAndTextLayers) {
   text->setForegroundColor(Color::fromRGBA(0, 0, 0));
   window_->layer()->addSublayer(text);
 
+  // A label without a background casts the shadow of its glyphs, not of its bounds.
+  auto shadowed = std::make_shared<Label>(Rect(10, 195, 120, 40));
+  shadowed->setText("Shadow");
+  shadowed->setFont(Font::systemFontOfSize(20));
+  shadowed->layer()->setShadowColor(kRed);
+  shadowed->layer()->setShadowOpacity(1);
+  shadowed->layer()->setShadowOffset({2, 0});
+  shadowed->layer()->setShadowRadius(0);
+  window_->addSubview(shadowed);
+
   paint();
   const RGBA white{1, 1, 1, 1}, black{0, 0, 0, 1}, red{1, 0, 0, 1}, green{0, 1, 0, 1};
   expectColor({30, 43}, black, "the sharp shadow below the view");
@@ -210,6 +220,10 @@ TEST_F(Scene, ShadowsMasksGradientsShapesAndTextLayers) {
 
   EXPECT_GT(countInk(canvas_, Rect(10, 150, 120, 40)), 50) << "the text layer's glyphs";
   EXPECT_EQ(countInk(canvas_, Rect(150, 150, 40, 40)), 0) << "past the end of the text";
+
+  EXPECT_GT(countColourful(canvas_, Rect(10, 195, 120, 40)), 30) << "the glyphs' red shadow";
+  EXPECT_GT(countInk(canvas_, Rect(10, 195, 120, 40)), 30) << "the glyphs over their shadow";
+  expectColor({125, 232}, white, "the label's corner, away from its glyphs");
 }
 
 TEST_F(Scene, LabelWithEmojiAndAnImageFromTheBundle) {
