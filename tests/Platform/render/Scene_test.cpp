@@ -267,6 +267,55 @@ TEST_F(Scene, LabelWithEmojiAndAnImageFromTheBundle) {
   EXPECT_EQ(countColourful(canvas_, Rect(10, 100, hi, 40)), 0);
 }
 
+TEST_F(Scene, ViewsDrawTheirOwnContentThroughTheGraphicsContext) {
+  window_->addSubview(std::make_shared<DrawingView>(Rect(10, 10, 80, 40), [](GraphicsContext& c, Rect bounds) {
+    // A clip and a colour inside a saved state end at its restore.
+    c.setFillColor(kRed);
+    c.saveState();
+    c.beginPath();
+    c.addRect(Rect(0, 0, 40, 40));
+    c.clipToPath();
+    c.setFillColor(kGreen);
+    c.fillRect(bounds);
+    c.restoreState();
+    c.beginPath();
+    c.addRect(Rect(60, 0, 20, 40));
+    c.fillPath();
+    // Clockwise from the right to the left passes below the centre: the lower half of a disc,
+    // at half alpha.
+    c.setAlpha(0.5);
+    c.setFillColor(kBlue);
+    c.beginPath();
+    c.moveTo({50, 20});
+    c.addArc({50, 20}, 8, 0, std::numbers::pi, true);
+    c.closePath();
+    c.fillPath();
+    c.setAlpha(1);
+    c.setStrokeColor(Color::fromRGBA(0, 0, 0));
+    c.setLineWidth(2);
+    c.beginPath();
+    c.moveTo({40, 38});
+    c.lineTo({60, 38});
+    c.strokePath();
+    // A state left saved, with a clip to nothing, must not reach the next view.
+    c.saveState();
+    c.beginPath();
+    c.addRect(Rect(0, 0, 0, 0));
+    c.clipToPath();
+  }));
+  window_->addSubview(coloured(Rect(10, 60, 80, 20), kBlue));
+
+  paint();
+  const RGBA white{1, 1, 1, 1};
+  expectColor({20, 30}, RGBA{0, 1, 0, 1}, "the clipped green fill");
+  expectColor({60, 20}, white, "outside the clip");
+  expectColor({80, 30}, RGBA{1, 0, 0, 1}, "red again after the restore");
+  expectColor({60, 34}, RGBA{0.5, 0.5, 1, 1}, "the half disc below its centre");
+  expectColor({60, 26}, white, "above the half disc's centre");
+  expectColor({60, 48}, RGBA{0, 0, 0, 1}, "the stroked line");
+  expectColor({50, 70}, RGBA{0, 0, 1, 1}, "the next view, untouched by the state left saved");
+}
+
 TEST(Render, WritesTheWindowAsPNG) {
   TempRoot root;
   auto window = std::make_shared<Window>(Rect(0, 0, 30, 20));
