@@ -45,8 +45,8 @@ class Window : public View {
   void clearFirstResponder(Responder* responder);
 
   Responder* firstResponder_ = nullptr;
-  bool handingOver_ = false;
   std::function<void(Responder*)> observer_;
+  bool handingOver_ = false;  // while the old first responder resigns for a new one
 };
 
 }  // namespace platform

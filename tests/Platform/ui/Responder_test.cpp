@@ -23,10 +23,12 @@ struct FocusScene {
     page->addSubview(second);
     for (auto* field : {first.get(), second.get()}) {
       const std::string name = field == first.get() ? "first" : "second";
-      field->addTarget(field, "begin", [this, name](Control&, ControlEvents) { journal.push_back(name + " begins"); },
-                       ControlEventEditingDidBegin);
-      field->addTarget(field, "end", [this, name](Control&, ControlEvents) { journal.push_back(name + " ends"); },
-                       ControlEventEditingDidEnd);
+      field->addTarget(
+          field, "begin", [this, name](Control&, ControlEvents) { journal.push_back(name + " begins"); },
+          ControlEventEditingDidBegin);
+      field->addTarget(
+          field, "end", [this, name](Control&, ControlEvents) { journal.push_back(name + " ends"); },
+          ControlEventEditingDidEnd);
     }
     window->setFirstResponderObserver([this](Responder* r) {
       journal.push_back(r == first.get() ? "keyboard for first" : r == second.get() ? "keyboard for second" : "none");

@@ -17,7 +17,8 @@ TEST(Switch, SetOnSendsNothingAndATapSendsValueChanged) {
   auto control = std::make_shared<Switch>(Rect(10, 10, 200, 200));
   EXPECT_EQ(control->frame(), Rect(10, 10, 51, 31));
   int changes = 0;
-  control->addTarget(&changes, "toggle", [&](Control&, ControlEvents) { ++changes; }, ControlEventValueChanged);
+  control->addTarget(
+      &changes, "toggle", [&](Control&, ControlEvents) { ++changes; }, ControlEventValueChanged);
   control->setOn(true, true);
   EXPECT_TRUE(control->isOn());
   EXPECT_EQ(changes, 0);
