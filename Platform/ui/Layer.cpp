@@ -13,6 +13,10 @@ Layer::Layer() = default;
 
 Layer::~Layer() {
   if (mask_) mask_->superlayer_.reset();
+  // Animations that die with their layer did not finish.
+  std::vector<AttachedAnimation> entries;
+  entries.swap(animations_);
+  for (auto& entry : entries) stopAnimation(std::move(entry), false);
 }
 
 namespace {
@@ -100,9 +104,13 @@ void Layer::setMask(std::shared_ptr<Layer> mask) {
   mask_ = std::move(mask);
 }
 
-void Layer::setPosition(Point position) { model_.position = checkedPoint(position, "Layer.position"); }
+void Layer::setPosition(Point position) {
+  willChangeModel();
+  model_.position = checkedPoint(position, "Layer.position");
+}
 
 void Layer::setBounds(Rect bounds) {
+  willChangeModel();
   const Size oldSize = model_.bounds.size;
   model_.bounds = checkedRect(bounds, "Layer.bounds");
   if (view_ && oldSize != model_.bounds.size) view_->boundsSizeDidChange(oldSize);
@@ -118,10 +126,12 @@ void Layer::setTransform(const AffineTransform& transform) {
       return;
     }
   }
+  willChangeModel();
   model_.transform = transform;
 }
 
 void Layer::setFrame(Rect frame) {
+  willChangeModel();
   const Rect checked = checkedRect(frame, "Layer.frame");
   const Point anchor = model_.anchorPoint;
   model_.position = {checked.origin.x + anchor.x * checked.size.width,
@@ -129,12 +139,24 @@ void Layer::setFrame(Rect frame) {
   setBounds(Rect(model_.bounds.origin, checked.size));
 }
 
-void Layer::setOpacity(Float opacity) { model_.opacity = checkedInRange(opacity, 0, 1, "Layer.opacity"); }
+void Layer::setOpacity(Float opacity) {
+  willChangeModel();
+  model_.opacity = checkedInRange(opacity, 0, 1, "Layer.opacity");
+}
 void Layer::setHidden(bool hidden) { model_.hidden = hidden; }
 void Layer::setMasksToBounds(bool masks) { model_.masksToBounds = masks; }
-void Layer::setBackgroundColor(const Color& color) { model_.backgroundColor = color; }
-void Layer::setCornerRadius(Float radius) { model_.cornerRadius = checkedLength(radius, "Layer.cornerRadius"); }
-void Layer::setBorderWidth(Float width) { model_.borderWidth = checkedLength(width, "Layer.borderWidth"); }
+void Layer::setBackgroundColor(const Color& color) {
+  willChangeModel();
+  model_.backgroundColor = color;
+}
+void Layer::setCornerRadius(Float radius) {
+  willChangeModel();
+  model_.cornerRadius = checkedLength(radius, "Layer.cornerRadius");
+}
+void Layer::setBorderWidth(Float width) {
+  willChangeModel();
+  model_.borderWidth = checkedLength(width, "Layer.borderWidth");
+}
 void Layer::setBorderColor(const Color& color) { model_.borderColor = color; }
 void Layer::setShadowColor(const Color& color) { model_.shadowColor = color; }
 void Layer::setShadowOpacity(Float opacity) {

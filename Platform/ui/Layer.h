@@ -12,8 +12,9 @@
 //   superlayer; `transform` turns the layer about its anchor point. `frame` is derived: the
 //   smallest upright rectangle holding the transformed bounds in superlayer coordinates.
 // - Model and presentation: the setters change the model values. The drawing reads
-//   `presentationValues()`, the values at the current time; until a timing model is added they
-//   are the model values.
+//   `presentationValues()`, the values at the current time: the model values with the layer's
+//   animations applied (Animation.h) at the layer's local time (LayerTiming.h).
+// - Animations: see addAnimation. Stops are told to an animation's delegate on the main queue.
 // - Bad input (NaN or infinite coordinates, negative sizes, opacity outside 0...1) is logged
 //   through Log.h and replaced (NaN by 0, a negative size by its absolute value, opacity clamped).
 // - A layer that backs a view tells the view when its bounds' size changes, so the view's layout
@@ -22,9 +23,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Platform/ui/AffineTransform.h"
+#include "Platform/ui/Animation.h"
 #include "Platform/ui/AttributedString.h"
 #include "Platform/ui/Color.h"
 #include "Platform/ui/Geometry.h"
@@ -34,6 +37,7 @@
 namespace platform {
 
 class GraphicsContext;
+class Timer;
 class View;
 
 // The values of a layer that the drawing reads and a timing model can animate.
@@ -139,7 +143,36 @@ class Layer : public std::enable_shared_from_this<Layer> {
 
   const LayerValues& modelValues() const { return model_; }
   // The values at the current time, which the drawing paints.
-  LayerValues presentationValues() const { return model_; }
+  LayerValues presentationValues() const;
+  // The values at the layer's local time `time`.
+  LayerValues presentationValuesAtLocalTime(double time) const;
+
+  // The layer's clock: its local time runs from its superlayer's (the uptime, for a layer with
+  // none) through these (LayerTiming.h). Speed 0 stops it; its time offset then picks the moment
+  // shown. A change reschedules the ends of the animations of this layer and its sublayers.
+  const MediaTiming& timing() const { return timing_; }
+  void setBeginTime(double time);
+  void setSpeed(double speed);
+  void setTimeOffset(double offset);
+  // The layer's local time now.
+  double currentLocalTime() const;
+  // `time` of this layer's clock in `layer`'s clock (nullptr: the uptime), and back.
+  double convertTimeToLayer(double time, const Layer* layer) const;
+  double convertTimeFromLayer(double time, const Layer* layer) const;
+
+  // Animations. A copy of `animation` is added under `key` (an empty key gets a unique one);
+  // adding under a key in use replaces that animation, whose delegate hears finished = false. An
+  // animation with begin time 0 begins at the layer's local time when the main loop's current
+  // turn ends (Transaction::flush fixes it at once); until then it shows nothing. An animation
+  // that has ended is removed unless it is not removed on completion, and its delegate hears
+  // finished = true. An animation of unknown key paths or wrongly typed values is logged and
+  // not added.
+  void addAnimation(const std::shared_ptr<Animation>& animation, std::string key);
+  std::shared_ptr<const Animation> animationForKey(std::string_view key) const;
+  // In the order they were added.
+  std::vector<std::string> animationKeys() const;
+  void removeAnimationForKey(std::string_view key);
+  void removeAllAnimations();
 
   // Content: set when the layer's own content must be drawn again (a view's drawRect).
   void setNeedsDisplay() { needsDisplay_ = true; }
@@ -164,7 +197,26 @@ class Layer : public std::enable_shared_from_this<Layer> {
   friend class View;
   void insertAt(std::shared_ptr<Layer> layer, std::size_t index);
 
+  struct AttachedAnimation {
+    std::string key;
+    std::shared_ptr<Animation> animation;
+    bool committed = false;
+    std::shared_ptr<Timer> endTimer;
+    bool ended = false;  // told its delegate it finished (kept when not removed on completion)
+  };
+  friend class Transaction;
+  friend class ViewAnimation;
+  // Records the model values before a change inside a view animation block.
+  void willChangeModel();
+  void commitAnimations(double now);
+  void scheduleEnds();
+  void scheduleEnd(AttachedAnimation& entry);
+  void animationMayHaveEnded(const Animation* animation);
+  void stopAnimation(AttachedAnimation entry, bool finished);
+
   LayerValues model_;
+  MediaTiming timing_;
+  std::vector<AttachedAnimation> animations_;
   Float contentsScale_ = 1;
   bool needsDisplay_ = false;
   std::weak_ptr<Layer> superlayer_;

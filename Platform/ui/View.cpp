@@ -7,6 +7,7 @@
 #include "Platform/foundation/Log.h"
 #include "Platform/ui/Appearance.h"
 #include "Platform/ui/GraphicsContext.h"
+#include "Platform/ui/ViewController.h"
 #include "Platform/ui/Window.h"
 
 namespace platform {
@@ -59,6 +60,7 @@ namespace {
 
 void notifyWillMoveToWindow(View& view, Window* window) {
   view.willMoveToWindow(window);
+  if (auto* controller = view.viewController()) ViewControllerHooks::willMoveToWindow(*controller, window);
   for (const auto& subview : view.subviews()) notifyWillMoveToWindow(*subview, window);
 }
 
@@ -71,6 +73,7 @@ void View::moveToWindow(Window* window) {
   window_ = window;
   if (window_) AppearanceRegistry::shared().applyTo(*this);
   didMoveToWindow();
+  if (viewController_) ViewControllerHooks::didMoveToWindow(*viewController_);
   for (const auto& subview : subviews_) subview->moveToWindow(window);
 }
 
@@ -258,7 +261,10 @@ bool View::notePropertySet(std::string key) {
   return true;
 }
 
-Responder* View::nextResponder() const { return superview_.lock().get(); }
+Responder* View::nextResponder() const {
+  if (viewController_) return viewController_;
+  return superview_.lock().get();
+}
 
 bool View::becomeFirstResponder() {
   if (!canBecomeFirstResponder()) return false;

@@ -39,11 +39,13 @@
 #include "Platform/ui/Color.h"
 #include "Platform/ui/Geometry.h"
 #include "Platform/ui/Layer.h"
+#include "Platform/ui/LayoutConstraint.h"
 #include "Platform/ui/Responder.h"
 
 namespace platform {
 
 class GraphicsContext;
+class ViewController;
 class Window;
 
 // How a view follows its superview's size changes, as a set of bits.
@@ -55,6 +57,9 @@ inline constexpr AutoresizingMask ViewAutoresizingFlexibleRightMargin = 1 << 2;
 inline constexpr AutoresizingMask ViewAutoresizingFlexibleTopMargin = 1 << 3;
 inline constexpr AutoresizingMask ViewAutoresizingFlexibleHeight = 1 << 4;
 inline constexpr AutoresizingMask ViewAutoresizingFlexibleBottomMargin = 1 << 5;
+
+// An intrinsic content size component that says "none".
+inline constexpr Float ViewNoIntrinsicMetric = -1;
 
 // How content (an image, drawn content) is placed in a view's bounds.
 enum class ContentMode {
@@ -165,6 +170,33 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   // Resizes the bounds to sizeThatFits(current size), keeping the frame's origin.
   void sizeToFit();
 
+  // Constraints (LayoutConstraint.h). The view owns the constraints installed on it.
+  const std::vector<std::shared_ptr<LayoutConstraint>>& constraints() const { return constraints_; }
+  // Installing a constraint again, or one with no items, does nothing; installing one that is on
+  // another view moves it here.
+  void addConstraint(std::shared_ptr<LayoutConstraint> constraint);
+  void addConstraints(const std::vector<std::shared_ptr<LayoutConstraint>>& constraints);
+  void removeConstraint(const LayoutConstraint* constraint);
+  void removeConstraints(const std::vector<std::shared_ptr<LayoutConstraint>>& constraints);
+  // True (the default): the frame stays as set and autoresizing moves it; constraints that name
+  // the view read its frame. False: the solver places the view.
+  bool translatesAutoresizingMaskIntoConstraints() const { return translatesAutoresizingMask_; }
+  void setTranslatesAutoresizingMaskIntoConstraints(bool translates);
+  // The size the content needs; a negative component (ViewNoIntrinsicMetric) means none.
+  virtual Size intrinsicContentSize() const { return {ViewNoIntrinsicMetric, ViewNoIntrinsicMetric}; }
+  void invalidateIntrinsicContentSize() { setNeedsLayout(); }
+  LayoutPriority contentHuggingPriority(LayoutAxis axis) const;
+  void setContentHuggingPriority(LayoutPriority priority, LayoutAxis axis);
+  LayoutPriority contentCompressionResistancePriority(LayoutAxis axis) const;
+  void setContentCompressionResistancePriority(LayoutPriority priority, LayoutAxis axis);
+  // The constraint update pass, which runs before each layout pass over the marked views, deepest
+  // first. Subclasses that build constraints there call the base. The base tells the view's
+  // controller (updateViewConstraints) when it has one.
+  virtual void updateConstraints();
+  void setNeedsUpdateConstraints() { needsUpdateConstraints_ = true; }
+  bool needsUpdateConstraints() const { return needsUpdateConstraints_; }
+  void updateConstraintsIfNeeded();
+
   // Drawing. drawRect draws the view's own content in its bounds' coordinates; the base draws
   // nothing. `rect` is the area to draw (the bounds).
   virtual void drawRect(GraphicsContext& context, Rect rect);
@@ -185,7 +217,11 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   Rect convertRectToView(Rect rect, const View* view) const;
   Rect convertRectFromView(Rect rect, const View* view) const;
 
-  // Responder.
+  // The view controller whose root view this is (it sets itself; not owned), or nullptr. It is
+  // told of this view's layout passes and window moves (ViewController.h).
+  ViewController* viewController() const { return viewController_; }
+
+  // Responder: the view controller, else the superview.
   Responder* nextResponder() const override;
   bool becomeFirstResponder() override;
   bool resignFirstResponder() override;
@@ -208,6 +244,7 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   friend class Layer;
   friend class Window;
   friend class AppearanceRegistry;
+  friend class ViewController;
 
   void boundsSizeDidChange(Size oldSize);
   void autoresizeSubviews(Size oldSize);
@@ -222,6 +259,7 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   std::weak_ptr<View> superview_;
   std::vector<std::shared_ptr<View>> subviews_;
   Window* window_ = nullptr;
+  ViewController* viewController_ = nullptr;
   std::optional<Color> backgroundColor_;
   std::optional<Color> tintColor_;
   ContentMode contentMode_ = ContentMode::ScaleToFill;
@@ -233,6 +271,11 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   long tag_ = 0;
   AutoresizingMask autoresizingMask_ = ViewAutoresizingNone;
   std::set<std::string, std::less<>> instanceSetProperties_;
+  std::vector<std::shared_ptr<LayoutConstraint>> constraints_;
+  bool translatesAutoresizingMask_ = true;
+  bool needsUpdateConstraints_ = false;
+  LayoutPriority hugging_[2] = {LayoutPriorityDefaultLow, LayoutPriorityDefaultLow};
+  LayoutPriority compressionResistance_[2] = {LayoutPriorityDefaultHigh, LayoutPriorityDefaultHigh};
 };
 
 }  // namespace platform

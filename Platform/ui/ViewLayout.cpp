@@ -2,12 +2,19 @@
 #include <algorithm>
 
 #include "Platform/ui/View.h"
+#include "Platform/ui/ViewController.h"
 
 namespace platform {
 
 void View::setNeedsLayout() { needsLayout_ = true; }
 
 void View::layoutIfNeeded() {
+  auto keep = shared_from_this();
+  // Constraints first: the update pass over the whole tree, then the frames they give.
+  View* root = this;
+  while (auto up = root->superview()) root = up.get();
+  root->updateConstraintsIfNeeded();
+  solveConstraintsOfTree(*root);
   // A marked ancestor is laid out first, since its layoutSubviews may move this view.
   View* top = this;
   for (auto v = superview(); v; v = v->superview()) {
@@ -20,7 +27,9 @@ void View::layoutSubtree() {
   auto keep = shared_from_this();
   if (needsLayout_) {
     needsLayout_ = false;
+    if (viewController_) ViewControllerHooks::willLayoutSubviews(*viewController_);
     layoutSubviews();
+    if (viewController_) ViewControllerHooks::didLayoutSubviews(*viewController_);
   }
   // layoutSubviews may add or remove subviews: walk the ones there now.
   const std::vector<std::shared_ptr<View>> current = subviews_;

@@ -30,6 +30,12 @@ class Window : public View {
   // When focus moves from one responder straight to another, it hears of the new one only.
   void setFirstResponderObserver(std::function<void(Responder*)> observer) { observer_ = std::move(observer); }
 
+  // The controller whose view fills the window (owned), or nullptr. Setting one puts its view
+  // at the back of the window, sized to the window and resizing with it, and takes the old
+  // one's view out (ViewController.h: they are told they appear and disappear).
+  const std::shared_ptr<ViewController>& rootViewController() const { return rootViewController_; }
+  void setRootViewController(std::shared_ptr<ViewController> controller);
+
   // The view a touch at `point` (window coordinates) starts on: the hit-tested view.
   std::shared_ptr<View> viewForTouchAt(Point point) { return hitTest(point); }
 
@@ -45,6 +51,7 @@ class Window : public View {
   void clearFirstResponder(Responder* responder);
 
   Responder* firstResponder_ = nullptr;
+  std::shared_ptr<ViewController> rootViewController_;
   std::function<void(Responder*)> observer_;
   bool handingOver_ = false;  // while the old first responder resigns for a new one
 };
