@@ -70,6 +70,7 @@ int openAndProbe(const char* path, int flags, sqlite3** outDb) {
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(path, &db, flags, nullptr);
   if (rc == SQLITE_OK) {
+    feUseBusyTimeout(db);
     sqlite3_extended_result_codes(db, 0);
     // Double-quoted strings are identifiers only, never text.
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
@@ -190,15 +191,7 @@ sqlite3_stmt* prepareStatement(sqlite3* db, const char* sql) {
   return stmt;
 }
 
-void stepDone(sqlite3_stmt* stmt) {
-  int stmtResult = sqlite3_step(stmt);
-  if (stmtResult != SQLITE_DONE) {
-    std::fprintf(stderr, "SQLite step failed: %s\n", sqlite3_errmsg(sqlite3_db_handle(stmt)));
-  }
-  FE_ASSERT(stmtResult == 101);
-  sqlite3_reset(stmt);
-  sqlite3_clear_bindings(stmt);
-}
+bool stepDone(sqlite3_stmt* stmt) { return feStepWrite(stmt); }
 
 void finalizeStatement(sqlite3_stmt** stmt) {
   if (*stmt != nullptr) {

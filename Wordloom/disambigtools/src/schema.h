@@ -110,9 +110,9 @@ void recomputeStaticFreqCache(sqlite3* db);
 int execStatus(sqlite3* db, const char* sql);
 // Prepares one statement; a failure is fatal.
 sqlite3_stmt* prepareStatement(sqlite3* db, const char* sql);
-// Steps a statement that returns no rows (fatal unless SQLITE_DONE), then resets it and clears
-// its bindings.
-void stepDone(sqlite3_stmt* stmt);
+// Steps a statement that returns no rows, then resets it and clears its bindings: feStepWrite
+// (a failure from outside the engine answers false and unwinds its transaction; a bug is fatal).
+bool stepDone(sqlite3_stmt* stmt);
 // Finalises a statement (NULL is ignored) and sets the pointer to NULL.
 void finalizeStatement(sqlite3_stmt** stmt);
 // The first column of the first row of a query as an integer (0 when NULL or no row).

@@ -134,6 +134,7 @@ bool copyDatabaseFromPathWithRetries(sqlite3* dest, const char* sourcePath, int 
     _feSetErr(err, openErrorCode(rc));
     return false;
   }
+  feUseBusyTimeout(source);
   sqlite3_backup* backup = sqlite3_backup_init(dest, "main", source, "main");
   if (backup == nullptr) {
     std::fprintf(stderr, "Could not start copying %s: %s\n", sourcePath, sqlite3_errmsg(dest));

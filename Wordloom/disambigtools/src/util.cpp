@@ -183,27 +183,6 @@ void feSetICUDataDirectory(const char* path) {
   icuWasLoaded.store(true);
 }
 
-void feLazyExec(sqlite3* db, const char* sql) {
-  char* message = nullptr;
-  int sqliteErr = sqlite3_exec(db, sql, nullptr, nullptr, &message);
-  if (sqliteErr == SQLITE_INTERRUPT) {
-    // Interrupted (sqlite3_interrupt): a cancel. Whatever the open transaction did is undone.
-    sqlite3_free(message);
-    if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    return;
-  }
-  if (sqliteErr != 0) {
-    std::fprintf(stderr, "SQL error in \"%s\": %s\n", sql, message ? message : "?");
-  }
-  sqlite3_free(message);
-  FE_ASSERT(sqliteErr == 0);
-}
-
-void feEndInterruptibleTransaction(sqlite3* db) {
-  if (sqlite3_get_autocommit(db)) return;
-  feLazyExec(db, "END TRANSACTION");
-}
-
 // =============================================================================================
 // Candidate id lists
 

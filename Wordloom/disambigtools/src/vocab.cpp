@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include "Platform/foundation/Log.h"
 #include "schema.h"
 #include "util.h"
 
@@ -208,6 +209,7 @@ FeVocab* feVocabCreateFromFile(const char* path) {
   int rc = sqlite3_open_v2(path, &db, SQLITE_OPEN_READWRITE, nullptr);
   // A file that is not a lexicon is refused here rather than failing a statement later.
   if (rc == SQLITE_OK) {
+    feUseBusyTimeout(db);
     rc = execStatus(db,
                     "SELECT wordID, text, flags, staticFreq, next1, next2, next3, "
                     "emojiblob, emojisynonym FROM vocab LIMIT 0");
@@ -392,6 +394,24 @@ void feVocabAddNocaseIndex(FeVocab* vocab) {
 // ---------------------------------------------------------------------------------------------
 // Learning and forgetting
 
+namespace {
+
+// Learning pauses while the user's database cannot be written and resumes with the first write
+// that succeeds; the log says when each happens. Answers `committed`.
+bool noteWriteOutcome(FeVocab* vocab, bool committed) {
+  if (!committed && !vocab->writesPaused) {
+    vocab->writesPaused = true;
+    platform::systemLog(std::string("Wordloom: learning is paused, the lexicon cannot be written (") +
+                        sqlite3_errstr(feLastSQLiteFailure()) + ")");
+  } else if (committed && vocab->writesPaused) {
+    vocab->writesPaused = false;
+    platform::systemLog("Wordloom: learning resumed, the lexicon can be written again");
+  }
+  return committed;
+}
+
+}  // namespace
+
 int feVocabLearn(FeVocab* vocab, const char* text, int delta) {
   if (text == nullptr || text[0] == '\0') {
     return -1;
@@ -417,7 +437,6 @@ int feVocabLearn(FeVocab* vocab, const char* text, int delta) {
     wordID = insertWord(db, nfc);
     inserted = true;
     exists = true;
-    vocab->countUpperBound++;
   }
   if (exists) {
     // A new word always gets its frequency row, with 0 when only its existence was asked.
@@ -425,15 +444,22 @@ int feVocabLearn(FeVocab* vocab, const char* text, int delta) {
     if (inserted || (delta != 0 && !hasRow)) {
       insertUserFreq(db, wordID, delta > 0 ? delta : 0);
     }
-    if (delta != 0) {
-      vocab->userTotal += delta;
-      if (vocab->userTotal <= 0) {
-        vocab->userTotal = 1;
-      }
+  }
+  std::free(nfc);
+  // A write that failed (a full disk, a lock held elsewhere) was rolled back whole: nothing was
+  // learned, and the totals stay as they were.
+  if (!noteWriteOutcome(vocab, feLazyExec(db, "COMMIT"))) {
+    return -1;
+  }
+  if (inserted) {
+    vocab->countUpperBound++;
+  }
+  if (exists && delta != 0) {
+    vocab->userTotal += delta;
+    if (vocab->userTotal <= 0) {
+      vocab->userTotal = 1;
     }
   }
-  feLazyExec(db, "COMMIT");
-  std::free(nfc);
   return inserted || undeleted ? wordID : -1;
 }
 
@@ -450,6 +476,5 @@ int feVocabForget(FeVocab* vocab, const char* text) {
     setFlags(db, wordID, flags | FE_VOCAB_FLAG_DELETED);
     answer = wordID;
   }
-  feLazyExec(db, "COMMIT");
-  return answer;
+  return noteWriteOutcome(vocab, feLazyExec(db, "COMMIT")) ? answer : -1;
 }

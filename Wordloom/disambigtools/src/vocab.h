@@ -49,6 +49,7 @@ struct FeVocab {
   int64_t staticTotal;  // sum of staticFreq over live words
   int64_t userTotal;    // sum of the user frequencies of live words; >= 1 after a learning step
   int top[3];           // the most frequent words, 0 where there are fewer
+  bool writesPaused;    // the last write failed (a full disk, a lock): learning is paused
 };
 
 // A vocabulary over an open lexicon database (not owned): prepares its statements, loads the
@@ -86,7 +87,9 @@ void feVocabAddNocaseIndex(FeVocab* vocab);
 // Learns (delta > 0), unlearns (delta < 0) or only makes sure of (delta == 0) a word, in one
 // transaction. A missing word is added unless delta < 0; a forgotten word is undeleted unless
 // delta < 0; the user frequency moves by delta and never goes below 0. Answers the word id when
-// the word was added or undeleted (the caller then indexes it), else -1.
+// the word was added or undeleted (the caller then indexes it), else -1. When the database cannot
+// be written (a full disk, a lock held elsewhere) nothing changes and -1 is answered; learning is
+// logged as paused until a write succeeds (writesPaused).
 int feVocabLearn(FeVocab* vocab, const char* text, int delta);
 // Marks a live word deleted (its row, frequencies and n-grams stay). Answers its id, or -1 when
 // the word is unknown or already deleted.
