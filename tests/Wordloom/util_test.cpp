@@ -56,7 +56,9 @@ TEST(ErrorString, MapsEveryCodeAndCallsAnythingElseUnknown) {
       {9, "The version supplied is unsupported"},
       {10, "Malformed Hasher"},
       {11, "The ngram store file was malformed"},
-      {12, "Unknown error. Did you initialize your error?"},
+      {12, "SQLite DB is locked by another process"},
+      {13, "SQLite DB cannot be written (the disk may be full)"},
+      {14, "Unknown error. Did you initialize your error?"},
       {-1, "Unknown error. Did you initialize your error?"},
       {1 << 30, "Unknown error. Did you initialize your error?"},
   };

@@ -21,12 +21,20 @@ namespace {
 
 // Indexed by code.
 const char* const kErrorMessages[] = {
-    "There was no error!",        "Error opening file",
-    "Error writing to file",      "Error reading from file",
-    "SQLite DB is broken",        "File for DB was not found or couldn't be opened",
-    "Backup DB was malformed.",   "Couldn't update schema",
-    "Version file was malformed", "The version supplied is unsupported",
-    "Malformed Hasher",           "The ngram store file was malformed",
+    "There was no error!",
+    "Error opening file",
+    "Error writing to file",
+    "Error reading from file",
+    "SQLite DB is broken",
+    "File for DB was not found or couldn't be opened",
+    "Backup DB was malformed.",
+    "Couldn't update schema",
+    "Version file was malformed",
+    "The version supplied is unsupported",
+    "Malformed Hasher",
+    "The ngram store file was malformed",
+    "SQLite DB is locked by another process",
+    "SQLite DB cannot be written (the disk may be full)",
 };
 constexpr int kErrorMessageCount = sizeof(kErrorMessages) / sizeof(kErrorMessages[0]);
 
