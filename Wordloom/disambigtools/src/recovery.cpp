@@ -60,8 +60,8 @@ bool referenceIsSound(const char* path, int schema, int* err) {
     return true;
   }
   const int code = openErrorCode(rc);
-  platform::systemLog(std::string("Wordloom: the reference database ") + path + " cannot be used: " +
-                      (problem.empty() ? sqlite3_errstr(rc) : problem));
+  platform::systemLog(std::string("Wordloom: the reference database ") + path +
+                      " cannot be used: " + (problem.empty() ? sqlite3_errstr(rc) : problem));
   _feSetErr(err, code == FE_ERR_DB_LOCKED || code == FE_ERR_DB_NOT_FOUND ? code : FE_ERR_BACKUP_MALFORMED);
   return false;
 }
@@ -119,9 +119,8 @@ std::vector<LearnedWord> readLearnedWords(const std::string& path) {
   }
   // Each table is walked on its own, so that damage to one does not hide the other.
   std::vector<std::pair<int, int>> freqs;
-  readRows(db, "SELECT wordID, value FROM freqs WHERE freqID = 0 AND value > 0", [&](sqlite3_stmt* stmt) {
-    freqs.emplace_back(sqlite3_column_int(stmt, 0), sqlite3_column_int(stmt, 1));
-  });
+  readRows(db, "SELECT wordID, value FROM freqs WHERE freqID = 0 AND value > 0",
+           [&](sqlite3_stmt* stmt) { freqs.emplace_back(sqlite3_column_int(stmt, 0), sqlite3_column_int(stmt, 1)); });
   std::vector<std::pair<int, LearnedWord>> rows;
   readRows(db, "SELECT wordID, text, flags FROM vocab", [&](sqlite3_stmt* stmt) {
     rows.push_back({sqlite3_column_int(stmt, 0),

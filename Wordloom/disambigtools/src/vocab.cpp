@@ -34,12 +34,19 @@ char* copyText(const unsigned char* text) {
   return feStrdup(source);
 }
 
-// Steps a query statement once: true for a row, false when done; anything else is fatal, except
+// Steps a query statement once: true for a row, false when done; a bug is fatal, but not
 // an interrupt (the engine object stops a search that way when it goes to the background): the
 // interrupted read answers no row, and the search, told to stop as well, drops its results.
 bool stepRow(sqlite3_stmt* stmt) {
   int stmtResult = sqlite3_step(stmt);
   if (stmtResult == SQLITE_INTERRUPT) {
+    sqlite3_reset(stmt);
+    return false;
+  }
+  // A lock held elsewhere past the busy timeout, or a page damaged since the load: no row, and a
+  // line in the log rather than the end of the process.
+  if (feIsEnvironmentalSQLiteError(stmtResult)) {
+    platform::systemLog(std::string("Wordloom: a lexicon read failed: ") + sqlite3_errstr(stmtResult));
     sqlite3_reset(stmt);
     return false;
   }
@@ -412,6 +419,73 @@ bool noteWriteOutcome(FeVocab* vocab, bool committed) {
 
 }  // namespace
 
+namespace {
+
+// Attempts of a learning transaction that another process's lock made fail.
+constexpr int kLockedAttempts = 3;
+
+bool failedOnALock() {
+  const int rc = feLastSQLiteFailure() & 0xff;
+  return rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
+}
+
+struct LearnChange {
+  int wordID = -1;
+  bool inserted = false;
+  bool undeleted = false;
+  bool exists = false;
+};
+
+// One learning transaction; true when it committed.
+bool learnTransaction(sqlite3* db, const char* nfc, int delta, LearnChange* change) {
+  *change = LearnChange();
+  feLazyExec(db, "BEGIN IMMEDIATE");
+  int flags = 0;
+  change->exists = findWord(db, nfc, &change->wordID, &flags);
+  if (change->exists) {
+    if (delta >= 0 && feVocabIsDeleted(flags)) {
+      setFlags(db, change->wordID, flags & ~FE_VOCAB_FLAG_DELETED);
+      change->undeleted = true;
+    }
+  } else if (delta >= 0) {
+    change->wordID = insertWord(db, nfc);
+    change->inserted = true;
+    change->exists = true;
+  }
+  if (change->exists) {
+    // A new word always gets its frequency row, with 0 when only its existence was asked.
+    bool hasRow = !change->inserted && delta != 0 && addToUserFreq(db, change->wordID, delta);
+    if (change->inserted || (delta != 0 && !hasRow)) {
+      insertUserFreq(db, change->wordID, delta > 0 ? delta : 0);
+    }
+  }
+  return feLazyExec(db, "COMMIT");
+}
+
+bool forgetTransaction(sqlite3* db, const char* text, int* answer) {
+  *answer = -1;
+  feLazyExec(db, "BEGIN IMMEDIATE");
+  int wordID = -1;
+  int flags = 0;
+  if (findWord(db, text, &wordID, &flags) && !feVocabIsDeleted(flags)) {
+    setFlags(db, wordID, flags | FE_VOCAB_FLAG_DELETED);
+    *answer = wordID;
+  }
+  return feLazyExec(db, "COMMIT");
+}
+
+// Runs a transaction again while it fails on another process's lock (each attempt waits the busy
+// timeout first).
+template <typename Transaction>
+bool withLockRetries(Transaction transaction) {
+  for (int attempt = 1;; ++attempt) {
+    if (transaction()) return true;
+    if (attempt == kLockedAttempts || !failedOnALock()) return false;
+  }
+}
+
+}  // namespace
+
 int feVocabLearn(FeVocab* vocab, const char* text, int delta) {
   if (text == nullptr || text[0] == '\0') {
     return -1;
@@ -421,60 +495,31 @@ int feVocabLearn(FeVocab* vocab, const char* text, int delta) {
     std::free(nfc);
     return -1;
   }
-  sqlite3* db = vocab->database;
-  feLazyExec(db, "BEGIN TRANSACTION");
-  int wordID = -1;
-  int flags = 0;
-  bool inserted = false;
-  bool undeleted = false;
-  bool exists = findWord(db, nfc, &wordID, &flags);
-  if (exists) {
-    if (delta >= 0 && feVocabIsDeleted(flags)) {
-      setFlags(db, wordID, flags & ~FE_VOCAB_FLAG_DELETED);
-      undeleted = true;
-    }
-  } else if (delta >= 0) {
-    wordID = insertWord(db, nfc);
-    inserted = true;
-    exists = true;
-  }
-  if (exists) {
-    // A new word always gets its frequency row, with 0 when only its existence was asked.
-    bool hasRow = !inserted && delta != 0 && addToUserFreq(db, wordID, delta);
-    if (inserted || (delta != 0 && !hasRow)) {
-      insertUserFreq(db, wordID, delta > 0 ? delta : 0);
-    }
-  }
+  LearnChange change;
+  const bool committed = withLockRetries([&] { return learnTransaction(vocab->database, nfc, delta, &change); });
   std::free(nfc);
   // A write that failed (a full disk, a lock held elsewhere) was rolled back whole: nothing was
   // learned, and the totals stay as they were.
-  if (!noteWriteOutcome(vocab, feLazyExec(db, "COMMIT"))) {
+  if (!noteWriteOutcome(vocab, committed)) {
     return -1;
   }
-  if (inserted) {
+  if (change.inserted) {
     vocab->countUpperBound++;
   }
-  if (exists && delta != 0) {
+  if (change.exists && delta != 0) {
     vocab->userTotal += delta;
     if (vocab->userTotal <= 0) {
       vocab->userTotal = 1;
     }
   }
-  return inserted || undeleted ? wordID : -1;
+  return change.inserted || change.undeleted ? change.wordID : -1;
 }
 
 int feVocabForget(FeVocab* vocab, const char* text) {
   if (text == nullptr || text[0] == '\0') {
     return -1;
   }
-  sqlite3* db = vocab->database;
-  feLazyExec(db, "BEGIN TRANSACTION");
-  int wordID = -1;
-  int flags = 0;
   int answer = -1;
-  if (findWord(db, text, &wordID, &flags) && !feVocabIsDeleted(flags)) {
-    setFlags(db, wordID, flags | FE_VOCAB_FLAG_DELETED);
-    answer = wordID;
-  }
-  return noteWriteOutcome(vocab, feLazyExec(db, "COMMIT")) ? answer : -1;
+  const bool committed = withLockRetries([&] { return forgetTransaction(vocab->database, text, &answer); });
+  return noteWriteOutcome(vocab, committed) ? answer : -1;
 }

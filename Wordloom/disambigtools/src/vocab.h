@@ -89,7 +89,8 @@ void feVocabAddNocaseIndex(FeVocab* vocab);
 // delta < 0; the user frequency moves by delta and never goes below 0. Answers the word id when
 // the word was added or undeleted (the caller then indexes it), else -1. When the database cannot
 // be written (a full disk, a lock held elsewhere) nothing changes and -1 is answered; learning is
-// logged as paused until a write succeeds (writesPaused).
+// logged as paused until a write succeeds (writesPaused). A transaction that fails on another
+// process's lock is tried again, up to three times.
 int feVocabLearn(FeVocab* vocab, const char* text, int delta);
 // Marks a live word deleted (its row, frequencies and n-grams stay). Answers its id, or -1 when
 // the word is unknown or already deleted.
