@@ -11,6 +11,7 @@
 #include <unicode/putil.h>
 
 #include "Platform/foundation/Log.h"
+#include "Platform/foundation/TemporaryDirectory.h"
 #include "Wordloom/support/EngineTestSupport.h"
 
 using namespace enginetest;
@@ -159,8 +160,8 @@ TEST(ByteArray, IsZeroFilledAndWritableToItsEnd) {
 // ICU data and SQLite
 
 TEST(ICUDataDirectory, IsSetOnceAndLeavesBuiltInDataWorking) {
-  auto dir = std::filesystem::temp_directory_path() / ("icudata-" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
+  const platform::TemporaryDirectory folder("icudata");
+  const std::filesystem::path& dir = folder.path();
   feSetICUDataDirectory(dir.c_str());
   EXPECT_TRUE(icuWasLoaded.load());
   EXPECT_STREQ(u_getDataDirectory(), dir.c_str());
@@ -170,7 +171,6 @@ TEST(ICUDataDirectory, IsSetOnceAndLeavesBuiltInDataWorking) {
   EXPECT_EQ(tokens("x y", false).size(), 2u);
   Layout layout(feKeyboardLayoutCreate("ru", "qwerty", "*Latin-ASCII", nullptr, false));
   EXPECT_NE(layout->transliterator, nullptr);
-  std::filesystem::remove_all(dir);
 }
 
 TEST(LazyExec, RunsStatements) {
@@ -200,20 +200,16 @@ std::vector<std::string> column(sqlite3* db, const char* sql) {
 
 // A file database that cannot grow beyond its current pages: a full disk for SQLite.
 struct FullDatabase {
-  std::filesystem::path path =
-      std::filesystem::temp_directory_path() / ("fulldisk-" + std::to_string(getpid()) + ".db");
+  platform::TemporaryDirectory folder{"fulldisk"};
+  std::filesystem::path path = folder / "full.db";
   sqlite3* db = nullptr;
   FullDatabase() {
-    std::filesystem::remove(path);
     sqlite3_open(path.c_str(), &db);
     feLazyExec(db, "CREATE TABLE t (x TEXT); INSERT INTO t VALUES ('kept')");
     const std::string pages = column(db, "PRAGMA page_count").front();
     feLazyExec(db, ("PRAGMA max_page_count = " + pages).c_str());
   }
-  ~FullDatabase() {
-    sqlite3_close(db);
-    std::filesystem::remove(path);
-  }
+  ~FullDatabase() { sqlite3_close(db); }
 };
 
 constexpr const char* kTooBig = "INSERT INTO t VALUES (hex(randomblob(20000)))";

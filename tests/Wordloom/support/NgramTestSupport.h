@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/foundation/TemporaryDirectory.h"
 #include "Wordloom/disambigtools/src/fetypes.h"
 #include "Wordloom/disambigtools/src/ngram.h"
 #include "Wordloom/disambigtools/src/owners.h"
@@ -24,26 +25,15 @@ namespace ngramtest {
 class TempDir {
  public:
   TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ngram-test-XXXXXX").string();
-    char* made = mkdtemp(pattern.data());
-    if (made == nullptr) {
-      std::abort();
-    }
-    path_ = made;
+    if (!dir_.valid()) std::abort();
   }
-  ~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
 
-  const std::filesystem::path& path() const { return path_; }
+  const std::filesystem::path& path() const { return dir_.path(); }
   // The engine's file prefix inside this directory: "<dir>/ngrams".
-  std::string prefix() const { return (path_ / "ngrams").string(); }
+  std::string prefix() const { return (dir_ / "ngrams").string(); }
 
  private:
-  std::filesystem::path path_;
+  platform::TemporaryDirectory dir_{"ngram-test"};
 };
 
 using Ngram = fe::Owned<FeNgram>;
