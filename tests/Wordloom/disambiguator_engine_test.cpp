@@ -397,6 +397,32 @@ TEST(EngineCaches, LearnedWordsReachTheCacheAndSurviveARestart) {
   EXPECT_EQ(textAt(rebuilt.get(), 0), "zorbex");
 }
 
+// A main.db built afresh from the reference (here: a damaged one rebuilt) gives learned words the
+// ids that older ones had: the cached word shapes of the old ids must not survive it.
+TEST(EngineCaches, ARebuiltLexiconDropsTheCachedShapesOfTheOldIds) {
+  Fixture fixture(false);
+  ASSERT_EQ(fixture.load(), FE_OK);
+  ASSERT_TRUE(learnWord(fixture.engine(), "zorblaxian", 1, false));
+  const int oldId = idOf(fixture, "zorblaxian");
+  feDisambiguatorUpdateCaches(fixture.engine());
+  ASSERT_TRUE(feDisambiguatorRemoveLanguageModule(fixture.engine(), "en"));
+  std::ofstream(fixture.mutableDir() + "/main.db", std::ios::binary | std::ios::trunc) << std::string(8192, '\x5a');
+  ASSERT_EQ(fixture.addModule(), FE_ERR_DB_BROKEN);  // rebuilt, with nothing to carry over
+  ASSERT_FALSE(known(fixture, "zorblaxian"));
+  ASSERT_TRUE(learnWord(fixture.engine(), "quokkaish", 1, false));
+  ASSERT_EQ(idOf(fixture, "quokkaish"), oldId);
+
+  Results shape = fixture.searchWord("zorblaxian");
+  EXPECT_EQ(indexOf(shape.get(), "quokkaish"), -1) << listing(shape.get());
+  feDisambiguatorUpdateCaches(fixture.engine());
+  ASSERT_TRUE(feDisambiguatorRemoveLanguageModule(fixture.engine(), "en"));
+  ASSERT_EQ(fixture.addModule(), FE_OK);
+  Results found = fixture.searchWord("quokkaish");
+  ASSERT_NE(found, nullptr);
+  ASSERT_GT(found->count, 0);
+  EXPECT_EQ(textAt(found.get(), 0), "quokkaish") << listing(found.get());
+}
+
 TEST(EngineCaches, PurgingDropsOneLayoutOrAFileThatIsNoDatabase) {
   Fixture fixture(true);
   ASSERT_EQ(fixture.load(), FE_OK);

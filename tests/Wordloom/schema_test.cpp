@@ -58,6 +58,9 @@ INSTANTIATE_TEST_SUITE_P(
     Files, VersionReadTest,
     ::testing::Values(VersionCase{"AllKeys", "schema\t3\nvocab\t5\nngram\t2\n", {3, 5, 2}, FE_OK},
                       VersionCase{"LargestOfRepeatedKey", "vocab\t3\nvocab\t2\nvocab\t3\n", {0, 3, 0}, FE_OK},
+                      VersionCase{"LargestNotLast", "vocab\t2\nvocab\t3\nvocab\t1\n", {0, 3, 0}, FE_OK},
+                      VersionCase{"AnyWhiteSpace", "schema 3\nvocab \t 5\n  ngram\t2\r\n", {3, 5, 2}, FE_OK},
+                      VersionCase{"KeyRunIntoNumber", "schema3\nvocab\t1\n", {0, 1, 0}, FE_ERR_VERSION_MALFORMED},
                       VersionCase{"Empty", "", {0, 0, 0}, FE_OK},
                       VersionCase{"UnknownKeyIgnored", "colour\t9\nschema\t2\n", {2, 0, 0}, FE_OK},
                       VersionCase{"NoFinalLineFeed", "schema\t3\nvocab\t4", {3, 4, 0}, FE_OK},
@@ -96,6 +99,19 @@ TEST(VersionFile, WritesOnlyPositiveNumbersAndReplacesTheOldFile) {
   FeVersion* back = feReadVersion(path.c_str(), &err);
   EXPECT_TRUE(feVersionEquals(back, &version));
   feVersionFree(&back);
+}
+
+// The file is replaced through a temporary one: when that cannot be made, the old file stays.
+TEST(VersionFile, ATemporaryNameInTheWayLeavesTheOldFileUnchanged) {
+  TempDir dir;
+  const std::string path = dir.file("main.ver");
+  writeFile(path, "schema\t3\nvocab\t1\n");
+  std::filesystem::create_directories(path + ".tmp");
+  FeVersion version = {3, 2, 0};
+  int err = -1;
+  EXPECT_FALSE(feWriteVersion(&version, path.c_str(), &err));
+  EXPECT_EQ(err, FE_ERR_WRITE_FILE);
+  EXPECT_EQ(readFile(path), "schema\t3\nvocab\t1\n");
 }
 
 TEST(VersionFile, UnwritablePathFailsAndLeavesNothing) {

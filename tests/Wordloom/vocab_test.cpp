@@ -125,6 +125,15 @@ TEST_F(VocabTest, MatchesByTextExactlyOrIgnoringCase) {
   }
 }
 
+TEST_F(VocabTest, PrintsTheTextOfEachLiveWordId) {
+  std::vector<FeUnigramResult*> ids = {feUnigramResultCreate(idOf("cat")), feUnigramResultCreate(idOf("gone")),
+                                       feUnigramResultCreate(idOf("Paris"))};
+  ::testing::internal::CaptureStdout();
+  fePrintfResults(vocab, static_cast<int>(ids.size()), ids.data());
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "cat\nParis\n");
+  for (FeUnigramResult*& id : ids) feUnigramResultFree(&id);
+}
+
 TEST_F(VocabTest, LooksUpByIdButNotDeletedWords) {
   Entry cat(feVocabLookup(vocab, idOf("cat")));
   ASSERT_NE(cat, nullptr);
@@ -133,6 +142,15 @@ TEST_F(VocabTest, LooksUpByIdButNotDeletedWords) {
   EXPECT_EQ(cat->mutableFreq, 0);
   EXPECT_EQ(feVocabLookup(vocab, idOf("gone")), nullptr);
   EXPECT_EQ(feVocabLookup(vocab, 999999), nullptr);
+
+  // The three next words, each from its own column.
+  Db(db).exec("UPDATE vocab SET next1 = " + std::to_string(idOf("of")) + ", next2 = " + std::to_string(idOf("and")) +
+              ", next3 = " + std::to_string(idOf("pizza")) + " WHERE text = 'the'");
+  Entry the(feVocabLookup(vocab, idOf("the")));
+  ASSERT_NE(the, nullptr);
+  EXPECT_EQ(the->next1, idOf("of"));
+  EXPECT_EQ(the->next2, idOf("and"));
+  EXPECT_EQ(the->next3, idOf("pizza"));
 }
 
 // ---------------------------------------------------------------------------------------------

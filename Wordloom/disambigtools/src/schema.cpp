@@ -378,6 +378,9 @@ sqlite3* feInitializeDatabase(const char* mainVerPath, const char* mainDbPath, c
       return nullptr;
     }
     createCacheTable(db);
+    // The cached word-shape trees name the ids of the database that was there before (a first
+    // start beside an old cache, or a damaged file rebuilt): they must be built again.
+    clearSerializationTables(cacheDb);
     user->schema = reference->schema;
     user->vocab = reference->vocab;
     if (!setAside.empty()) {

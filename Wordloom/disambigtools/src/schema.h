@@ -47,7 +47,8 @@ inline constexpr int FE_USER_FREQ_ID = 0;
 
 // Opens main.db (creating it), brings it up to date from reference.db and writes main.ver.
 // `cacheDb` (may be NULL) is the engine's cache database; its serialised word-shape trees are
-// dropped when the vocabulary changes. Answers the open database or NULL:
+// dropped when the vocabulary changes and whenever the database is built from the reference. Answers the open database
+// or NULL:
 //   - NULL with FE_ERR_DB_NOT_FOUND / FE_ERR_DB_LOCKED / FE_ERR_DB_BROKEN: main.db cannot be
 //     opened, is locked by another process, or is damaged and cannot be set aside; the files are
 //     left untouched;

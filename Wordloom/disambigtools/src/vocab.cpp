@@ -1,5 +1,6 @@
 #include "vocab.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -522,4 +523,14 @@ int feVocabForget(FeVocab* vocab, const char* text) {
   int answer = -1;
   const bool committed = withLockRetries([&] { return forgetTransaction(vocab->database, text, &answer); });
   return noteWriteOutcome(vocab, committed) ? answer : -1;
+}
+
+void fePrintfResults(FeVocab* vocab, int count, FeUnigramResult* const* ids) {
+  for (int i = 0; i < count; ++i) {
+    FeVocabEntry* entry = ids[i] != nullptr ? feVocabLookup(vocab, ids[i]->wordId) : nullptr;
+    if (entry != nullptr) {
+      std::printf("%s\n", entry->text);
+    }
+    feVocabEntryFree(&entry);
+  }
 }

@@ -6,12 +6,14 @@
 // Texts are UTF-8. Lookups by text, the emoji-blob lookups and learning normalise the text to NFC
 // first; forgetting and the emoji-synonym match bind the text as given. Every value from a word is
 // a bound parameter. A vocabulary is used from one thread at a time (its prepared statements are
-// shared); SQL failures are fatal.
+// shared); SQL failures that come from a bug are fatal, those from outside (a lock held elsewhere,
+// a full disk) are reported (util.h).
 #pragma once
 
 #include <cstdint>
 
 struct sqlite3;
+struct FeUnigramResult;
 struct sqlite3_stmt;
 
 // A copy of one vocab row (owned by the caller).
@@ -95,3 +97,7 @@ int feVocabLearn(FeVocab* vocab, const char* text, int delta);
 // Marks a live word deleted (its row, frequencies and n-grams stay). Answers its id, or -1 when
 // the word is unknown or already deleted.
 int feVocabForget(FeVocab* vocab, const char* text);
+
+// Debugging aid: prints the text of each of the `count` word ids on its own line to standard
+// output (an id that names no live word prints nothing).
+void fePrintfResults(FeVocab* vocab, int count, FeUnigramResult* const* ids);
