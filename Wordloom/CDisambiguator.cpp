@@ -4,13 +4,13 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 #include <utility>
 
 #include "Platform/foundation/Bundle.h"
 #include "Platform/foundation/DispatchQueue.h"
+#include "Platform/foundation/Log.h"
 #include "Platform/foundation/OperationQueue.h"
 #include "Platform/foundation/RunLoop.h"
 #include "Wordloom/disambigtools/src/disambiguate.h"
@@ -224,7 +224,7 @@ LoadResult CDisambiguator::openEngine(const LoadSettings& settings, FeDisambigua
   FeDisambiguator* engine = feDisambiguatorCreate(mutableDir.c_str(), &err);
   FE_ASSERT(engine != nullptr);
   if (err != FE_OK) {
-    std::fprintf(stderr, "Warning, recent emoji are not available: %s\n", feErrorString(err));
+    platform::systemLog(std::string("Warning, recent emoji are not available: ") + feErrorString(err));
   }
   const std::string mainVer = joinPath(mutableDir, "main.ver");
   const std::string mainDb = joinPath(mutableDir, "main.db");

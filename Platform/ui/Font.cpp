@@ -4,13 +4,13 @@
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <mutex>
 
 #include "Platform/foundation/Characters.h"
+#include "Platform/foundation/Log.h"
 
 namespace platform {
 
@@ -33,8 +33,7 @@ FT_Library library() {
   static FT_Library lib = [] {
     FT_Library l = nullptr;
     if (FT_Init_FreeType(&l) != 0) {
-      std::fprintf(stderr, "platform: FreeType could not start\n");
-      std::abort();
+      platform::fatalError("platform: FreeType could not start");
     }
     return l;
   }();
@@ -100,9 +99,8 @@ Font Font::systemFontOfSize(Float size) {
   auto face = faceNamed(kSystemFontName);
   if (!face) {
     // Without its one required font the platform cannot lay out any text.
-    std::fprintf(stderr, "platform: the system font %s is not installed in %s\n", kSystemFontName,
-                 fontDirectory().c_str());
-    std::abort();
+    platform::fatalError(std::string("platform: the system font ") + kSystemFontName + " is not installed in " +
+                         fontDirectory().string());
   }
   return Font(kSystemFontName, size, std::move(face));
 }
