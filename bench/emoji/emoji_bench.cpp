@@ -15,6 +15,7 @@
 
 #include "Platform/foundation/TemporaryDirectory.h"
 #include "Wordloom/disambigtools/src/emoji.h"
+#include "Wordloom/disambigtools/src/lexiconwriter.h"
 #include "Wordloom/disambigtools/src/recents.h"
 #include "Wordloom/disambigtools/src/schema.h"
 #include "Wordloom/disambigtools/src/vocab.h"

@@ -18,6 +18,7 @@
 #include "Platform/foundation/TemporaryDirectory.h"
 #include "Wordloom/disambigtools/src/kdtree.h"
 #include "Wordloom/disambigtools/src/layout.h"
+#include "Wordloom/disambigtools/src/lexiconwriter.h"
 #include "Wordloom/disambigtools/src/schema.h"
 #include "Wordloom/disambigtools/src/unigram.h"
 #include "Wordloom/disambigtools/src/util.h"

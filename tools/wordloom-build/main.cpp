@@ -5,6 +5,7 @@
 
 #include "tools/wordloom-build/src/BuildCommand.h"
 #include "tools/wordloom-build/src/BuildError.h"
+#include "tools/wordloom-build/src/Utf8Text.h"
 
 int main(int argc, char** argv) {
   using namespace wordloombuild;
@@ -12,7 +13,8 @@ int main(int argc, char** argv) {
   try {
     command = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const UsageError& e) {
-    std::cerr << "wordloom-build: " << e.what() << "\n(wordloom-build --help shows the usage)\n";
+    std::cerr << "wordloom-build: " << escapeControlCharacters(e.what())
+              << "\n(wordloom-build --help shows the usage)\n";
     return 2;
   }
   if (command.help) {
@@ -24,9 +26,9 @@ int main(int argc, char** argv) {
     printSummary(std::cout, report);
     return 0;
   } catch (const BuildError& e) {
-    std::cerr << "wordloom-build: error: " << e.what() << "\n";
+    std::cerr << "wordloom-build: error: " << escapeControlCharacters(e.what()) << "\n";
   } catch (const std::exception& e) {
-    std::cerr << "wordloom-build: internal error: " << e.what() << "\n";
+    std::cerr << "wordloom-build: internal error: " << escapeControlCharacters(e.what()) << "\n";
   }
   return 1;
 }

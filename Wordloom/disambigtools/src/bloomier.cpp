@@ -374,7 +374,6 @@ bool feBloomierFill(FeBloomier* filter, int count, const FeNgram* const* ngrams,
     }
   }
   feBPGraphFree(&g);
-  printf("Tries: %d\n", tries);
   if (succeeded) {
     assignCells(filter, order, ngrams, values);
   }

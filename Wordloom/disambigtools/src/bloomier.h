@@ -42,7 +42,8 @@ FeBloomier* feBloomierCreate(uint8_t cellBytes, int nCells, uint32_t maxValue, u
 uint32_t feBloomierQuery(const FeBloomier* filter, const FeNgram* ngram);
 
 // Builds the cells so that each of the count n-grams queries to its value, drawing new hash
-// parameters (feNgramHasherInitialize) for each of up to 100 tries, and prints "Tries: %d\n".
+// parameters (feNgramHasherInitialize) for each of up to 100 tries. It prints nothing: the tools
+// that build stores keep standard output for their own results.
 // Answers false, leaving the cells zero, when a value exceeds maxValue, an n-gram's length is not
 // 1..FE_MAX_NGRAM, an n-gram occurs twice, or no try peels (the table is too small for count).
 // The filter must not be mapped (asserted).

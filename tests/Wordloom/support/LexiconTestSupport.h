@@ -17,6 +17,7 @@
 #include <sqlite3.h>
 
 #include "Platform/foundation/TemporaryDirectory.h"
+#include "Wordloom/disambigtools/src/lexiconwriter.h"
 #include "Wordloom/disambigtools/src/schema.h"
 
 namespace lexicontest {

@@ -17,6 +17,7 @@
 #include "Platform/foundation/TemporaryDirectory.h"
 #include "Wordloom/disambigtools/src/fetypes.h"
 #include "Wordloom/disambigtools/src/ngram.h"
+#include "Wordloom/disambigtools/src/owners.h"
 
 namespace ngramtest {
 
@@ -35,15 +36,9 @@ class TempDir {
   platform::TemporaryDirectory dir_{"ngram-test"};
 };
 
-struct NgramDeleter {
-  void operator()(FeNgram* p) const { feNgramFree(&p); }
-};
-using Ngram = std::unique_ptr<FeNgram, NgramDeleter>;
+using Ngram = fe::Owned<FeNgram>;
 
-struct StoreDeleter {
-  void operator()(FeNgramStore* p) const { feNgramStoreFree(&p); }
-};
-using Store = std::unique_ptr<FeNgramStore, StoreDeleter>;
+using Store = fe::Owned<FeNgramStore>;
 
 inline Ngram makeNgram(std::initializer_list<uint32_t> ids) {
   Ngram g(feNgramCreate(static_cast<uint32_t>(ids.size())));

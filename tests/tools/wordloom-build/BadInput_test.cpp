@@ -5,6 +5,7 @@
 
 #include "tools/wordloom-build/src/BuildCommand.h"
 #include "tools/wordloom-build/src/BuildError.h"
+#include "tools/wordloom-build/src/OutputFolder.h"
 #include "tools/wordloom-build/src/WordCountReader.h"
 #include "tools/wordloom-build/support/BuildFixtures.h"
 
@@ -31,6 +32,7 @@ TEST_P(BadInput, StopsNamingTheFileAndLeavesNoFolder) {
   const std::filesystem::path named = GetParam().spoil(fixture);
   // An older build in the destination must survive a failed one.
   writeFile(dir / "out" / "words.tsv", "older\t1\t0\t\t\t\n");
+  writeFile(dir / "out" / kBuiltFolderMarkerName, "");
   const CommandLine command =
       parseCommandLine({"xx", "--counts", fixture.counts.string(), "--text", fixture.textFolder.string(), "--emoji",
                         fixture.emoji.string(), "--out", (dir / "out").string()});

@@ -20,6 +20,7 @@
 #include "Wordloom/disambigtools/src/util.h"
 #include "Wordloom/disambigtools/src/vocab.h"
 #include "tools/wordloom-build/src/BuildCommand.h"
+#include "tools/wordloom-build/src/OutputFolder.h"
 #include "tools/wordloom-build/support/BuildFixtures.h"
 
 namespace wordloombuild {
@@ -53,7 +54,8 @@ class FixtureLanguageBuild : public ::testing::Test {
  protected:
   void SetUp() override {
     fixture_ = testing::writeFixtureLanguage(dir_.path());
-    command_ = parseCommandLine({"xx", "--counts", fixture_.counts.string(), "--text", fixture_.textFolder.string(),
+    // The fixture is English-like: its list holds the pieces of split contractions.
+    command_ = parseCommandLine({"en", "--counts", fixture_.counts.string(), "--text", fixture_.textFolder.string(),
                                  "--emoji", fixture_.emoji.string(), "--out", (dir_ / "out").string(),
                                  "--min-ngram-count", "1", "--data-version", "7"});
     report_ = runBuild(command_, nullptr);
@@ -138,7 +140,8 @@ TEST_F(FixtureLanguageBuild, WritesTheReferenceFolderAndNothingElse) {
   std::set<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(dir_ / "out")) names.insert(entry.path().filename());
   EXPECT_EQ(names, (std::set<std::string>{"reference.db", "reference.ver", "ngramsngram", "ngramsbloom", "ngramsbits",
-                                          "ngramshasher", "eval-phrases.txt"}));
+                                          "ngramshasher", "eval-phrases.txt", kBuiltFolderMarkerName}));
+  names.erase(kBuiltFolderMarkerName);  // not data: the summary lists only the data files
   std::set<std::string> reported;
   for (const auto& f : report_.files) {
     reported.insert(f.name);

@@ -21,6 +21,7 @@ size_t entriesIn(const std::filesystem::path& dir) {
 TEST(OutputFolder, CommitReplacesAnOlderFolderWhole) {
   TempDir dir;
   writeFile(dir / "out" / "old-only.txt", "old");
+  writeFile(dir / "out" / kBuiltFolderMarkerName, "");
   {
     StagedOutputFolder folder(dir / "out");
     writeFile(folder.staging() / "new.txt", "new");
@@ -47,6 +48,62 @@ TEST(OutputFolder, ADestinationThatIsAFileIsRefused) {
   writeFile(dir / "out", "a file");
   EXPECT_THROW(StagedOutputFolder(dir / "out"), BuildError);
   EXPECT_EQ(readFile(dir / "out"), "a file");
+}
+
+TEST(OutputFolder, TheNewFolderCarriesTheMarker) {
+  TempDir dir;
+  StagedOutputFolder folder(dir / "out");
+  folder.commit();
+  EXPECT_TRUE(isFolderThisToolWrote(dir / "out"));
+}
+
+// What may stand at the destination before a build, and whether the build may replace it.
+struct DestinationCase {
+  const char* name;
+  std::vector<std::string> files;  // relative to the destination
+  bool replaced;
+};
+
+TEST(OutputFolder, OnlyAFolderThisToolWroteOrAnEmptyOneIsReplaced) {
+  const DestinationCase cases[] = {
+      {"empty", {}, true},
+      {"marked", {kBuiltFolderMarkerName, "reference.db", "notes.txt"}, true},
+      {"reference files only", {"reference.ver", "reference.db", "ngramsbits", "eval-phrases.txt"}, true},
+      {"unrelated files", {"thesis.tex", "photos/cat.jpg"}, false},
+      {"reference files and another", {"reference.ver", "reference.db", "thesis.tex"}, false},
+      {"reference file in a subfolder", {"reference.ver", "sub/reference.db"}, false},
+  };
+  for (const DestinationCase& c : cases) {
+    TempDir dir;
+    std::filesystem::create_directories(dir / "out");
+    for (const std::string& f : c.files) writeFile(dir / "out" / f, "kept");
+    try {
+      StagedOutputFolder folder(dir / "out");
+      writeFile(folder.staging() / "new.txt", "new");
+      folder.commit();
+      EXPECT_TRUE(c.replaced) << c.name;
+      EXPECT_EQ(readFile(dir / "out" / "new.txt"), "new") << c.name;
+    } catch (const BuildError& e) {
+      EXPECT_FALSE(c.replaced) << c.name << ": " << e.what();
+      EXPECT_NE(std::string(e.what()).find("did not write"), std::string::npos) << e.what();
+      for (const std::string& f : c.files) EXPECT_EQ(readFile(dir / "out" / f), "kept") << c.name << " " << f;
+    }
+    EXPECT_EQ(entriesIn(dir.path()), 1u) << c.name;  // no staging or older folder left beside it
+  }
+}
+
+TEST(OutputFolder, AFolderHoldingAnInputIsNeverReplaced) {
+  TempDir dir;
+  writeFile(dir / "out" / kBuiltFolderMarkerName, "");
+  writeFile(dir / "out" / "text" / "a.txt", "input");
+  for (const std::filesystem::path& input : {dir / "out" / "text" / "a.txt", dir / "out" / "text", dir / "out"}) {
+    EXPECT_THROW(StagedOutputFolder(dir / "out", {input}), BuildError) << input;
+    // The same folder named another way ("out/." and a path through "..").
+    EXPECT_THROW(StagedOutputFolder(dir / "out" / ".", {input}), BuildError) << input;
+    EXPECT_THROW(StagedOutputFolder(dir / "out" / "text" / ".." / ".." / "out", {input}), BuildError) << input;
+  }
+  EXPECT_EQ(readFile(dir / "out" / "text" / "a.txt"), "input");
+  EXPECT_EQ(entriesIn(dir.path()), 1u);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tools/wordloom-build/src/LanguageRules.h"
 #include "tools/wordloom-build/src/Utf8Text.h"
 
 namespace wordloombuild {
@@ -48,6 +49,27 @@ INSTANTIATE_TEST_SUITE_P(
         TokenCase{"Paris  \t and\u00a0Rome", {{"Paris", K::Word}, {"and", K::Word}, {"Rome", K::Word}}},
         // Accented words come out in NFC whatever form they came in.
         TokenCase{"cafe\u0301 na\u00efve", {{"caf\u00e9", K::Word}, {"na\u00efve", K::Word}}}, TokenCase{"", {}}));
+
+TEST(Tokenizer, ElisionPrefixesComeOffTheirWord) {
+  const Tokenizer french(languageRules("fr").elisionPrefixes);
+  EXPECT_EQ(french.tokenize(normalizeText("L\u2019eau et l'homme qu'il aime aujourd'hui jusqu'à")),
+            (std::vector<Token>{{"L'", K::Word},
+                                {"eau", K::Word},
+                                {"et", K::Word},
+                                {"l'", K::Word},
+                                {"homme", K::Word},
+                                {"qu'", K::Word},
+                                {"il", K::Word},
+                                {"aime", K::Word},
+                                {"aujourd'hui", K::Word},  // no prefix of the list: one word
+                                {"jusqu'", K::Word},
+                                {"\u00e0", K::Word}}));
+  const Tokenizer italian(languageRules("it").elisionPrefixes);
+  EXPECT_EQ(italian.tokenize("Dell'acqua"), (std::vector<Token>{{"Dell'", K::Word}, {"acqua", K::Word}}));
+  // English has no elision: "o'clock" and "l'" stay as they are.
+  const Tokenizer english(languageRules("en").elisionPrefixes);
+  EXPECT_EQ(english.tokenize("l'eau o'clock"), (std::vector<Token>{{"l'eau", K::Word}, {"o'clock", K::Word}}));
+}
 
 }  // namespace
 }  // namespace wordloombuild

@@ -4,6 +4,9 @@
 
 #include <cmath>
 
+#include "tools/wordloom-build/src/BlockedWords.h"
+#include "tools/wordloom-build/src/BuildError.h"
+#include "tools/wordloom-build/src/BuildPipeline.h"
 #include "tools/wordloom-build/support/BuildFixtures.h"
 
 namespace wordloombuild {
@@ -153,6 +156,45 @@ TEST(VocabularyCase, ASpellingNeedsEnoughUsesForItsShare) {
   EXPECT_EQ(wordOf(v, "gloria")->text, "gloria");
   EXPECT_EQ(wordOf(v, "gloria")->count, 50u);
   EXPECT_EQ(v.words().size(), 1u);
+}
+
+TEST(Vocabulary, ElisionLanguagesKeepAndCountTheWordAfterTheApostrophe) {
+  const std::vector<WordCount> list = {{"eau", 50}, {"homme", 40}, {"ami", 30}, {"acqua", 150}, {"est", 20}};
+  const std::vector<std::string> sentences = {"L'eau est bonne.", "C'est l'homme et l'ami.",
+                                              "Un bicchiere dell'acqua."};
+  for (const char* language : {"fr", "it"}) {
+    const BuildSettings settings = withLanguageRules({}, language);
+    const Vocabulary v = chooseVocabulary(list, corpusOf(sentences, settings.elisionPrefixes), settings.vocabulary);
+    for (const char* word : {"eau", "homme", "ami", "acqua", "est"})
+      EXPECT_TRUE(v.find(word)) << language << " " << word;
+    EXPECT_EQ(v.stats().fragmentsDropped, 0u) << language;
+    EXPECT_FALSE(v.find("l'eau")) << language;
+  }
+  // English keeps its fragment rule: the same text unsplit makes "eau" and "acqua" pieces.
+  const BuildSettings english = withLanguageRules({}, "en");
+  const Vocabulary v = chooseVocabulary(list, corpusOf(sentences, english.elisionPrefixes), english.vocabulary);
+  EXPECT_FALSE(v.find("eau"));
+  EXPECT_FALSE(v.find("acqua"));
+}
+
+TEST(Vocabulary, BlockedWordsAndTheirApostropheFormsAreLeftOut) {
+  const std::vector<WordCount> list = {{"like", 900}, {"Slurx", 40}, {"you", 800}, {"s", 300}};
+  const std::vector<std::string> sentences = {"I like you.", "The slurx's slurx is here.", "Slurx's friend."};
+  const Vocabulary v = chooseVocabulary(list, corpusOf(sentences), {.minContractionCount = 1, .blocked = {"slurx"}});
+  EXPECT_FALSE(v.find("slurx"));
+  EXPECT_FALSE(v.find("slurx's"));
+  EXPECT_TRUE(v.find("like"));
+  EXPECT_EQ(v.stats().blockedWords, 2u);
+}
+
+TEST(Vocabulary, BlockedWordListsSkipPhrasesAndFoldCase) {
+  testing::TempDir dir;
+  testing::writeFile(dir / "list.json", R"(["Slurx", "two words", "caf\u0065\u0301"])");
+  EXPECT_EQ(readBlockedWords(dir / "list.json"), (std::unordered_set<std::string>{"slurx", "caf\u00e9"}));
+  testing::writeFile(dir / "list.txt", "# comment\nSlurx\n\ntwo words\n");
+  EXPECT_EQ(readBlockedWords(dir / "list.txt"), (std::unordered_set<std::string>{"slurx"}));
+  testing::writeFile(dir / "bad.json", R"(["ok", 3])");
+  EXPECT_THROW(readBlockedWords(dir / "bad.json"), BuildError);
 }
 
 }  // namespace

@@ -1,25 +1,55 @@
 #include "tools/wordloom-build/src/BuildPipeline.h"
 
+#include "tools/wordloom-build/src/BlockedWords.h"
 #include "tools/wordloom-build/src/CorpusCollection.h"
+#include "tools/wordloom-build/src/LanguageRules.h"
+#include "tools/wordloom-build/src/ListedWordCounts.h"
 #include "tools/wordloom-build/src/WordCountReader.h"
+#include "tools/wordloom-build/src/WordListReader.h"
 
 namespace wordloombuild {
+
+BuildSettings withLanguageRules(BuildSettings settings, const std::string& language) {
+  const LanguageRules rules = languageRules(language);
+  settings.vocabulary.dropFragments = rules.dropFragments;
+  settings.elisionPrefixes = rules.elisionPrefixes;
+  return settings;
+}
 
 LanguageData buildLanguageData(const LanguageSources& sources, const BuildSettings& settings, Progress& progress) {
   LanguageData data;
   data.language = sources.language;
 
   progress.begin("reading word counts", 0);
-  const std::vector<WordCount> counts = readWordCounts(sources.wordCounts);
+  std::vector<WordCount> counts;
+  for (const auto& file : sources.wordCounts) {
+    std::vector<WordCount> more = readWordCounts(file);
+    counts.insert(counts.end(), more.begin(), more.end());
+  }
+  for (const auto& file : sources.presageDatabases) {
+    std::vector<WordCount> more = readPresageCounts(file);
+    counts.insert(counts.end(), more.begin(), more.end());
+  }
+  std::vector<std::vector<std::string>> wordLists;
+  for (const auto& file : sources.wordLists) wordLists.push_back(readWordList(file));
   progress.end();
 
-  CorpusCollection corpora = collectCorpora(sources.corpora, settings.heldOut, progress);
+  CorpusCollection corpora = collectCorpora(sources.corpora, settings.heldOut, settings.elisionPrefixes, progress);
   data.evaluationPhrases = std::move(corpora.evaluationPhrases);
   data.sentencesRead = corpora.sentencesRead;
   data.trainingTokens = corpora.training.tokenCount();
 
+  if (!wordLists.empty()) {
+    ListedWordCounts listed = countListedWords(wordLists, corpora.training);
+    data.listedWordsInText = listed.seenInText;
+    data.listedWordsAtFloor = listed.atFloor;
+    counts.insert(counts.end(), listed.counts.begin(), listed.counts.end());
+  }
+
   progress.begin("choosing the vocabulary", 0);
-  data.vocabulary = chooseVocabulary(counts, corpora.training, settings.vocabulary);
+  VocabularyOptions vocabulary = settings.vocabulary;
+  if (sources.blockedWords) vocabulary.blocked = readBlockedWords(*sources.blockedWords);
+  data.vocabulary = chooseVocabulary(counts, corpora.training, vocabulary);
   progress.end();
 
   data.ngrams = countNgrams(corpora.training, data.vocabulary, settings.ngrams, progress);

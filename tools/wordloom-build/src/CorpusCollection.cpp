@@ -2,10 +2,11 @@
 
 namespace wordloombuild {
 
-CorpusCollection collectCorpora(const std::vector<CorpusFile>& files, const HeldOutRule& heldOut, Progress& progress) {
+CorpusCollection collectCorpora(const std::vector<CorpusFile>& files, const HeldOutRule& heldOut,
+                                const std::vector<std::string>& elisionPrefixes, Progress& progress) {
   CorpusCollection result;
   const SentenceSplitter splitter;
-  const Tokenizer tokenizer;
+  const Tokenizer tokenizer(elisionPrefixes);
   progress.begin("reading corpora (files)", files.size());
   for (size_t i = 0; i < files.size(); ++i) {
     for (std::string& sentence : readCorpusSentences(files[i], splitter)) {

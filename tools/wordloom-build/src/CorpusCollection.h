@@ -18,7 +18,9 @@ struct CorpusCollection {
   uint64_t sentencesRead = 0;
 };
 
-// Throws BuildError (from the readers) for a missing or malformed file.
-CorpusCollection collectCorpora(const std::vector<CorpusFile>& files, const HeldOutRule& heldOut, Progress& progress);
+// elisionPrefixes go to the Tokenizer. Throws BuildError (from the readers) for a missing or
+// malformed file.
+CorpusCollection collectCorpora(const std::vector<CorpusFile>& files, const HeldOutRule& heldOut,
+                                const std::vector<std::string>& elisionPrefixes, Progress& progress);
 
 }  // namespace wordloombuild

@@ -5,7 +5,10 @@
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <stdexcept>
+
+#include "tools/wordloom-build/src/Utf8Text.h"
 
 namespace wordloombuild {
 namespace {
@@ -63,7 +66,7 @@ std::vector<Token> rejoinSplitContractions(std::vector<SpacedToken>& tokens) {
 
 }  // namespace
 
-Tokenizer::Tokenizer() {
+Tokenizer::Tokenizer(std::vector<std::string> elisionPrefixes) : elisionPrefixes_(std::move(elisionPrefixes)) {
   UErrorCode status = U_ZERO_ERROR;
   words_.reset(icu::BreakIterator::createWordInstance(icu::Locale::getRoot(), status));
   if (U_FAILURE(status) || !words_) throw std::runtime_error("ICU word-break iterator unavailable");
@@ -89,7 +92,27 @@ std::vector<Token> Tokenizer::tokenize(std::string_view sentence) const {
     tokens.push_back(std::move(token));
     spaceBefore = false;
   }
-  return rejoinSplitContractions(tokens);
+  std::vector<Token> out = rejoinSplitContractions(tokens);
+  if (!elisionPrefixes_.empty()) splitElisions(out);
+  return out;
+}
+
+void Tokenizer::splitElisions(std::vector<Token>& tokens) const {
+  std::vector<Token> out;
+  out.reserve(tokens.size());
+  for (Token& token : tokens) {
+    const size_t apostrophe = token.text.find('\'');
+    if (token.kind == TokenKind::Word && apostrophe != std::string::npos && apostrophe + 1 < token.text.size()) {
+      const std::string head = token.text.substr(0, apostrophe + 1);
+      if (std::find(elisionPrefixes_.begin(), elisionPrefixes_.end(), foldCase(head)) != elisionPrefixes_.end()) {
+        out.push_back({head, TokenKind::Word});
+        out.push_back({token.text.substr(apostrophe + 1), TokenKind::Word});
+        continue;
+      }
+    }
+    out.push_back(std::move(token));
+  }
+  tokens = std::move(out);
 }
 
 }  // namespace wordloombuild

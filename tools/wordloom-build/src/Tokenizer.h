@@ -27,17 +27,23 @@ struct Token {
 
 class Tokenizer {
  public:
-  Tokenizer();
+  // elisionPrefixes: lower-case prefixes ending in "'" ("l'", "qu'") that are split off the
+  // front of a word as words of their own (see LanguageRules).
+  explicit Tokenizer(std::vector<std::string> elisionPrefixes = {});
   ~Tokenizer();
   Tokenizer(const Tokenizer&) = delete;
   Tokenizer& operator=(const Tokenizer&) = delete;
 
   // White space is dropped; every other segment becomes one token. Contractions that the
-  // source text had split apart ("do n't", "it 's") are joined again ("don't", "it's").
+  // source text had split apart ("do n't", "it 's") are joined again ("don't", "it's"); an
+  // elision prefix comes off its word ("l'eau" is "l'" and "eau").
   std::vector<Token> tokenize(std::string_view sentence) const;
 
  private:
+  void splitElisions(std::vector<Token>& tokens) const;
+
   std::unique_ptr<icu::BreakIterator> words_;
+  std::vector<std::string> elisionPrefixes_;
 };
 
 }  // namespace wordloombuild

@@ -4,6 +4,7 @@
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
+#include <cstdio>
 #include <stdexcept>
 
 #include "Platform/foundation/Characters.h"
@@ -15,6 +16,31 @@ bool isValidUtf8(std::string_view bytes, size_t* badOffset) {
   if (bad == bytes.size()) return true;
   if (badOffset) *badOffset = bad;
   return false;
+}
+
+std::string escapeControlCharacters(std::string_view text) {
+  const auto* s = reinterpret_cast<const uint8_t*>(text.data());
+  const auto length = static_cast<int32_t>(text.size());
+  std::string out;
+  out.reserve(text.size());
+  auto hex = [&out](unsigned value) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "\\x%02X", value);
+    out += buffer;
+  };
+  for (int32_t i = 0; i < length;) {
+    const int32_t start = i;
+    UChar32 c;
+    U8_NEXT(s, i, length, c);
+    if (c < 0) {
+      for (int32_t b = start; b < i; ++b) hex(s[b]);
+    } else if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
+      hex(static_cast<unsigned>(c));
+    } else {
+      out.append(text.substr(static_cast<size_t>(start), static_cast<size_t>(i - start)));
+    }
+  }
+  return out;
 }
 
 std::string toNFC(std::string_view utf8) {

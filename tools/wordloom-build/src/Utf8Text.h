@@ -20,6 +20,11 @@ std::string normalizeText(std::string_view utf8);
 // Full Unicode case folding, used to find the spellings of one word ("The", "the", "THE").
 std::string foldCase(std::string_view utf8);
 
+// The text with every control character (U+0000..U+001F, U+007F..U+009F) and every byte that is
+// not well-formed UTF-8 written as "\xHH", so that input echoed in a message cannot move the
+// cursor, clear the screen or split the line on a terminal.
+std::string escapeControlCharacters(std::string_view text);
+
 // True when the first character is an upper-case or title-case letter.
 bool startsUpperCase(std::string_view utf8);
 

@@ -47,8 +47,12 @@ class VocabularyChooser {
     std::vector<VocabularyWord> words;
     addListWords(words);
     addContractions(words);
+    // Among equal counts (the floor count of listed words the text lacks) shorter words first:
+    // in every language they are the more frequent, and --max-words cuts from the end.
     std::sort(words.begin(), words.end(), [](const VocabularyWord& a, const VocabularyWord& b) {
-      return a.count != b.count ? a.count > b.count : a.text < b.text;
+      if (a.count != b.count) return a.count > b.count;
+      if (a.text.size() != b.text.size()) return a.text.size() < b.text.size();
+      return a.text < b.text;
     });
     if (options_.maxWords > 0 && words.size() > options_.maxWords) {
       stats_.cutByMaxWords = words.size() - options_.maxWords;
@@ -109,11 +113,19 @@ class VocabularyChooser {
   }
 
   bool isFragment(const std::string& folded) const {
+    if (!options_.dropFragments) return false;
     const double alone = static_cast<double>(corpusCount(folded));
     auto trailing = trailingPieces_.find(folded);
     if (trailing != trailingPieces_.end() && alone < static_cast<double>(trailing->second)) return true;
     auto stem = stemPieces_.find(folded);
     return stem != stemPieces_.end() && alone < options_.fragmentShare * static_cast<double>(stem->second);
+  }
+
+  bool isBlocked(const std::string& folded) const {
+    if (options_.blocked.empty()) return false;
+    if (options_.blocked.count(folded)) return true;
+    const size_t apostrophe = folded.find(kApostrophe);
+    return apostrophe != std::string::npos && options_.blocked.count(folded.substr(0, apostrophe));
   }
 
   bool isStemSuffix(const std::string& piece) const {
@@ -160,6 +172,10 @@ class VocabularyChooser {
   void addListWords(std::vector<VocabularyWord>& words) {
     std::vector<std::pair<uint64_t, std::string>> fragments;
     for (const auto& [folded, entry] : list_) {
+      if (isBlocked(folded)) {
+        ++stats_.blockedWords;
+        continue;
+      }
       if (isFragment(folded)) {
         fragments.emplace_back(entry.count, entry.spelling);
         continue;
@@ -201,6 +217,10 @@ class VocabularyChooser {
       if (folded.front() == kApostrophe || folded.back() == kApostrophe) continue;
       if (word.count < options_.minContractionCount || list_.count(folded)) continue;
       if (!beginsWithAWord(folded)) continue;
+      if (isBlocked(folded)) {
+        ++stats_.blockedWords;
+        continue;
+      }
       const double scaled = std::round(static_cast<double>(word.count) * scaleFor(folded));
       const uint64_t count = std::max<uint64_t>(1, static_cast<uint64_t>(scaled));
       words.push_back({spellingOf(folded, folded), count, WordSource::Corpus});

@@ -12,13 +12,17 @@
 //    as a fragment ("t" for "don't"), by its count over the corpus count of all apostrophe
 //    words ending in that piece; otherwise ("y'know") by the list-to-corpus ratio of the words
 //    both share.
-//  - A list word that is a piece of apostrophe words is a fragment, and left out, unless the
+//  - With `dropFragments` (English; see LanguageRules), a list word that is a piece of
+//    apostrophe words is a fragment, and left out, unless the
 //    corpora show it as a word of its own: a piece after an apostrophe ("s", "t", "ll", "ve",
 //    "d") must stand alone more often than it ends apostrophe words ("know" of "y'know"
 //    stays). Where the apostrophe falls inside the first word, before one of `stemSuffixes`
 //    (English "do|n't"), the piece before it ("don", "isn") must stand alone at least
 //    `fragmentShare` times as often as it begins such words ("can", "won" stay). The piece
 //    before any other apostrophe is a word ("I" of "I'm", "Parkinson" of "Parkinson's").
+//  - A word of `blocked` (case folded; offensive words a keyboard must never offer) is left
+//    out, and so is an apostrophe word that begins with one ("bitch's"). A user who types one
+//    still teaches it like any new word: only the reference data lacks it.
 //  - The spelling comes from the corpora's uses inside sentences (after a sentence's first
 //    word, where a capital is not just sentence case). Fitting a word to the taps never lowers
 //    a capital, while a lower-case word takes the shift the user types, so the lower-case
@@ -34,6 +38,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "tools/wordloom-build/src/TokenizedCorpus.h"
@@ -48,6 +53,8 @@ struct VocabularyOptions {
   double fragmentShare = 0.1;
   double minCaseShare = 0.1;  // a spelling's real share of a word's uses inside sentences
   std::vector<std::string> stemSuffixes = {"t"};
+  bool dropFragments = true;
+  std::unordered_set<std::string> blocked = {};  // case folded
 };
 
 enum class WordSource { List, Corpus };
@@ -62,6 +69,7 @@ struct VocabularyStats {
   size_t listWords = 0;  // distinct words of the list (case merged)
   size_t belowMinCount = 0;
   size_t fragmentsDropped = 0;
+  size_t blockedWords = 0;
   size_t contractionsAdded = 0;
   size_t cutByMaxWords = 0;
   std::vector<std::string> fragmentExamples;  // the most frequent few, for the summary
@@ -72,7 +80,7 @@ class Vocabulary {
   Vocabulary() = default;
   Vocabulary(std::vector<VocabularyWord> words, VocabularyStats stats);
 
-  // Highest count first; ties in byte order of the text.
+  // Highest count first; ties shorter first, then in byte order of the text.
   const std::vector<VocabularyWord>& words() const { return words_; }
   const VocabularyStats& stats() const { return stats_; }
   // The index of the word spelled `token` in any case.

@@ -46,8 +46,8 @@ std::vector<std::vector<std::string>> readRows(const std::filesystem::path& file
   return rows;
 }
 
-TokenizedCorpus corpusOf(const std::vector<std::string>& sentences) {
-  const Tokenizer tokenizer;
+TokenizedCorpus corpusOf(const std::vector<std::string>& sentences, const std::vector<std::string>& elisionPrefixes) {
+  const Tokenizer tokenizer(elisionPrefixes);
   TokenizedCorpus corpus;
   for (const auto& s : sentences) corpus.addSentence(tokenizer.tokenize(s));
   return corpus;

@@ -28,7 +28,8 @@ std::vector<std::string> readLines(const std::filesystem::path& file);
 std::vector<std::vector<std::string>> readRows(const std::filesystem::path& file);
 
 // A corpus tokenised as the builder does, from sentences.
-TokenizedCorpus corpusOf(const std::vector<std::string>& sentences);
+TokenizedCorpus corpusOf(const std::vector<std::string>& sentences,
+                         const std::vector<std::string>& elisionPrefixes = {});
 
 // A made-up language of a few hundred words: a word-count list in the split-at-apostrophe
 // style ("s", "t", "don" listed, "What" capitalised as a list made from sentence starts
