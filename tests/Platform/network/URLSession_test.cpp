@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "Platform/foundation/Clock.h"
+#include "Platform/foundation/TemporaryDirectory.h"
 #include "tests/Platform/network/NetworkTestSupport.h"
 
 namespace platform {
@@ -128,6 +131,11 @@ TEST(URLSession, DownloadReportsProgressWithKnownAndUnknownLengthAndRemovesItsFi
 }
 
 TEST(URLSession, TransportFailuresCarryTheirCodes) {
+  // Downloads of this test only, apart from those of tests running beside it.
+  const platform::TemporaryDirectory downloads("urlsession-test");
+  const char* previousTemporary = std::getenv("TMPDIR");
+  const std::string restoreTemporary = previousTemporary ? previousTemporary : "";
+  ::setenv("TMPDIR", downloads.string().c_str(), 1);
   LoopbackStore store;
   store.server().setFault("/packs/large.bin", orvalastore::Fault{orvalastore::FaultKind::DropHalfway});
   // A port nothing listens on: bind one, then close it.
@@ -163,8 +171,13 @@ TEST(URLSession, TransportFailuresCarryTheirCodes) {
     EXPECT_EQ(task->error()->code, c.code);
   }
   // A failed download leaves no temporary file behind.
-  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::temp_directory_path()))
+  for (const auto& entry : std::filesystem::directory_iterator(downloads.path()))
     EXPECT_EQ(entry.path().filename().string().find("orvala-download-"), std::string::npos) << entry.path();
+  if (previousTemporary) {
+    ::setenv("TMPDIR", restoreTemporary.c_str(), 1);
+  } else {
+    ::unsetenv("TMPDIR");
+  }
 }
 
 TEST(URLSession, CancelReportsTheCancelCodeBeforeAndDuringTheTransfer) {
