@@ -5,11 +5,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include <httplib.h>
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
 
 #include "Platform/foundation/Clock.h"
 #include "Platform/foundation/TemporaryDirectory.h"
@@ -131,8 +131,9 @@ TEST(URLSession, DownloadReportsProgressWithKnownAndUnknownLengthAndRemovesItsFi
 }
 
 TEST(URLSession, TransportFailuresCarryTheirCodes) {
-  // Downloads of this test only, apart from those of tests running beside it.
-  const platform::TemporaryDirectory downloads("urlsession-test");
+  // This test's downloads go to a folder of its own, so other processes' files in the shared
+  // temporary folder cannot be mistaken for its leftovers.
+  platform::TemporaryDirectory downloads("url-session-downloads");
   const char* previousTemporary = std::getenv("TMPDIR");
   const std::string restoreTemporary = previousTemporary ? previousTemporary : "";
   ::setenv("TMPDIR", downloads.string().c_str(), 1);
