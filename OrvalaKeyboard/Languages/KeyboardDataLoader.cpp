@@ -1,7 +1,6 @@
 #include "OrvalaKeyboard/Languages/KeyboardDataLoader.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <set>
 
@@ -52,8 +51,7 @@ PlistDictionary readBundledDefinitions() {
   if (!path) std::abort();
   auto root = platform::readPropertyListDictionary(*path);
   if (!root) {
-    std::fprintf(stderr, "keyboard definitions unreadable: %s\n", root.message().c_str());
-    std::abort();
+    platform::fatalError("keyboard definitions unreadable: " + root.message());
   }
   return std::move(root).value();
 }

@@ -13,7 +13,7 @@
 
 #include "Platform/foundation/Clock.h"
 #include "Platform/foundation/TemporaryDirectory.h"
-#include "tests/Platform/network/NetworkTestSupport.h"
+#include "Platform/network/NetworkTestSupport.h"
 
 namespace platform {
 namespace {
