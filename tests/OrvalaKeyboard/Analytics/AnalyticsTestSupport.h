@@ -25,9 +25,8 @@ class AnalyticsStandIn {
   enum class Mode { Accept, Refuse, ServerError, Close, Stall };
 
   AnalyticsStandIn() {
-    server_.Post("/track", [this](const httplib::Request& request, httplib::Response& response) {
-      answer(request, response);
-    });
+    server_.Post("/track",
+                 [this](const httplib::Request& request, httplib::Response& response) { answer(request, response); });
     port_ = server_.bind_to_any_port("127.0.0.1");
     EXPECT_GT(port_, 0);
     thread_ = std::thread([this] { server_.listen_after_bind(); });
@@ -78,8 +77,9 @@ class AnalyticsStandIn {
       }
     }
     std::string bytes(unescaped.size(), '\0');
-    int length = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(bytes.data()),
-                                 reinterpret_cast<const unsigned char*>(unescaped.data()), static_cast<int>(unescaped.size()));
+    int length =
+        EVP_DecodeBlock(reinterpret_cast<unsigned char*>(bytes.data()),
+                        reinterpret_cast<const unsigned char*>(unescaped.data()), static_cast<int>(unescaped.size()));
     if (length < 0) return {};
     size_t padding = 0;
     for (auto it = unescaped.rbegin(); it != unescaped.rend() && *it == '='; ++it) ++padding;

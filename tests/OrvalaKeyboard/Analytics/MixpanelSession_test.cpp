@@ -10,10 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include "OrvalaKeyboard/Analytics/AnalyticsTestSupport.h"
 #include "OrvalaKeyboard/Analytics/KeyboardEvent.h"
 #include "OrvalaKeyboard/Analytics/SessionConfiguration.h"
 #include "OrvalaKeyboard/Settings/OrvalaSettingsManager.h"
-#include "OrvalaKeyboard/Analytics/AnalyticsTestSupport.h"
 #include "Platform/foundation/Clock.h"
 #include "Platform/foundation/DispatchQueue.h"
 #include "Platform/foundation/Log.h"
@@ -95,7 +95,8 @@ TEST_F(MixpanelSessionTest, RecordsTheSessionItsSettingsAndItsEvents) {
   EXPECT_EQ(sessions[0].count("timestampEnd"), 0u);
   std::int64_t rowID = std::get<std::int64_t>(sessions[0].at("ID"));
 
-  auto configuration = database->query("SELECT identifier, type, info, sessionID FROM SessionConfig ORDER BY identifier");
+  auto configuration =
+      database->query("SELECT identifier, type, info, sessionID FROM SessionConfig ORDER BY identifier");
   auto& attributes = std::get<DatabaseRows>(configuration);
   ASSERT_EQ(attributes.size(), 9u);
   for (size_t i = 0; i < attributes.size(); ++i) {
@@ -194,9 +195,9 @@ TEST_F(MixpanelSessionTest, TheReportingIntervalAndAClockSetBack) {
     double lastDispatchAgo;  // seconds before now
     bool reports;
   };
-  for (const Case& c : {Case{"exactly the interval", REPORTING_INTERVAL, false},
-                        Case{"one second more", REPORTING_INTERVAL + 1, true},
-                        Case{"the clock was set back", -1000, false}}) {
+  for (const Case& c :
+       {Case{"exactly the interval", REPORTING_INTERVAL, false}, Case{"one second more", REPORTING_INTERVAL + 1, true},
+        Case{"the clock was set back", -1000, false}}) {
     SCOPED_TRACE(c.name);
     settings.setLastReportDispatch(platform::currentTime() - c.lastDispatchAgo);
     size_t before = reports().size();
@@ -306,14 +307,15 @@ TEST_F(MixpanelSessionTest, TheTokenIsNeverLoggedNorStoredAndWithoutOneNothingIs
 
   size_t before = standIn.requestCount();
   for (const std::string& token : {std::string(), std::string("0123456789ABCDEF0123456789ABCDEF")}) {
-    auto tokenless =
-        AnalyticsClient::make({token, standIn.endpoint(), 5}, std::make_shared<UsageDatabase>(temp.path() / "t.sqlite"));
+    auto tokenless = AnalyticsClient::make({token, standIn.endpoint(), 5},
+                                           std::make_shared<UsageDatabase>(temp.path() / "t.sqlite"));
     EXPECT_FALSE(AnalyticsClientConfiguration(token, standIn.endpoint()).canSend());
     EXPECT_EQ(flushAndWait(*tokenless), false);
   }
   EXPECT_EQ(standIn.requestCount(), before);
   size_t said = 0;
-  for (const auto& line : log.lines(platform::LogChannel::SystemLog)) said += line.find("not sent") != std::string::npos;
+  for (const auto& line : log.lines(platform::LogChannel::SystemLog))
+    said += line.find("not sent") != std::string::npos;
   EXPECT_EQ(said, 1u) << "a missing token is said once";
 }
 
@@ -322,9 +324,9 @@ TEST_F(MixpanelSessionTest, AKeyboardKilledWhileSendingLosesNothing) {
   const std::string databasePath = (temp.path() / "killed.sqlite").string();
   const std::string root = temp.path().string();
   const std::string endpoint = standIn.endpoint();
-  std::vector<char*> arguments = {const_cast<char*>(ORVALA_REPORT_HELPER), const_cast<char*>(root.c_str()),
-                                  const_cast<char*>(databasePath.c_str()), const_cast<char*>(endpoint.c_str()),
-                                  const_cast<char*>(testToken), nullptr};
+  std::vector<char*> arguments = {
+      const_cast<char*>(ORVALA_REPORT_HELPER), const_cast<char*>(root.c_str()), const_cast<char*>(databasePath.c_str()),
+      const_cast<char*>(endpoint.c_str()),     const_cast<char*>(testToken),    nullptr};
   pid_t child = 0;
   ASSERT_EQ(posix_spawn(&child, ORVALA_REPORT_HELPER, nullptr, nullptr, arguments.data(), environ), 0);
   bool midSend = standIn.waitForRequests(1, 60);

@@ -16,8 +16,7 @@ namespace {
 class UsageDatabaseTest : public ::testing::Test {
  protected:
   platform::testing::TempRoot temp;
-  std::shared_ptr<UsageDatabase> database =
-      std::make_shared<UsageDatabase>(temp.path() / UsageDatabase::FILENAME);
+  std::shared_ptr<UsageDatabase> database = std::make_shared<UsageDatabase>(temp.path() / UsageDatabase::FILENAME);
 
   std::int64_t count(const std::string& sql) {
     auto result = database->query(sql);
@@ -109,7 +108,8 @@ TEST_F(UsageDatabaseTest, DatesAreStoredInUTCAndOlderLocalRowsReadInTheDeviceZon
     ASSERT_TRUE(back.read(row));
     EXPECT_DOUBLE_EQ(back.timestampStart, instant) << "a change of time zone shifted a stored time";
     // A row of an older build: local time of the device, no zone designator.
-    ASSERT_FALSE(database->execute("UPDATE Session SET timestampStart = '2015-03-01 18:05:07.250' WHERE rowid = ?", {row}));
+    ASSERT_FALSE(
+        database->execute("UPDATE Session SET timestampStart = '2015-03-01 18:05:07.250' WHERE rowid = ?", {row}));
     ASSERT_TRUE(back.read(row));
     EXPECT_DOUBLE_EQ(back.timestampStart, instant);
   }
@@ -137,7 +137,8 @@ TEST_F(UsageDatabaseTest, EventRowsAreFoundUpdatedAndListedAsTheirMaps) {
   EXPECT_TRUE(missing.read(12345));
   EXPECT_EQ(missing.info, "kept");
 
-  ASSERT_FALSE(database->execute("INSERT INTO EventType (identifier, info, sessionID, timestamp) VALUES (1, 'x', 7, 'soon')"));
+  ASSERT_FALSE(
+      database->execute("INSERT INTO EventType (identifier, info, sessionID, timestamp) VALUES (1, 'x', 7, 'soon')"));
   auto events = KeyboardEvent(database).eventsForSession(7);
   ASSERT_TRUE(events.has_value());
   ASSERT_EQ(events->size(), 3u);

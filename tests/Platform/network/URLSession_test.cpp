@@ -150,7 +150,10 @@ TEST(URLSession, TransportFailuresCarryTheirCodes) {
                         Case{"not the web", "file:///etc/hostname", URLErrorCode::UnsupportedURL},
                         Case{"not a URL", "http://[::1", URLErrorCode::BadURL}}) {
     SCOPED_TRACE(c.name);
-    SessionUnderTest under;
+    // Downloads of a shared container go to a folder of this test's own.
+    auto configuration = URLSessionConfiguration::defaultSessionConfiguration();
+    configuration.sharedContainerIdentifier = sharedAppGroupIdentifier;
+    SessionUnderTest under(configuration);
     auto task = under.session->downloadTaskWithURL(c.url);
     task->resume();
     ASSERT_TRUE(under.delegate->waitForCompletion());
@@ -163,8 +166,9 @@ TEST(URLSession, TransportFailuresCarryTheirCodes) {
     EXPECT_EQ(task->error()->code, c.code);
   }
   // A failed download leaves no temporary file behind.
-  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::temp_directory_path()))
-    EXPECT_EQ(entry.path().filename().string().find("orvala-download-"), std::string::npos) << entry.path();
+  auto downloads = *appGroupContainer(sharedAppGroupIdentifier) / "Library" / "Caches" / "URLSessionDownloads";
+  ASSERT_TRUE(std::filesystem::is_directory(downloads));
+  EXPECT_TRUE(std::filesystem::is_empty(downloads));
 }
 
 TEST(URLSession, CancelReportsTheCancelCodeBeforeAndDuringTheTransfer) {
@@ -210,7 +214,7 @@ TEST(URLSession, TimeOutsRunOnThePlatformClockAndAResourceTimeOutOfZeroIsNoLimit
     configuration.timeoutIntervalForRequest = c.request;
     configuration.timeoutIntervalForResource = c.resource;
     SessionUnderTest under(configuration);
-    size_t before = store.server().requests().size();
+    size_t before = store.server().arrivedCount();
     auto task = under.session->downloadTaskWithURL(store.url("packs/large.bin"));
     task->resume();
     ASSERT_TRUE(store.server().waitForRequests(before + 1, 20));
@@ -298,7 +302,7 @@ TEST(URLSession, InvalidationCancelsOrFinishesRunningTasksThenTellsTheDelegateLa
   for (bool cancel : {true, false}) {
     SCOPED_TRACE(cancel ? "invalidateAndCancel" : "finishTasksAndInvalidate");
     store.server().setFault("*", orvalastore::Fault{orvalastore::FaultKind::Stall});
-    size_t before = store.server().requests().size();
+    size_t before = store.server().arrivedCount();
     auto delegate = std::make_shared<RecordingDelegate>();
     auto session =
         URLSession::sessionWithConfiguration(URLSessionConfiguration::defaultSessionConfiguration(), delegate);
