@@ -389,6 +389,11 @@ void TransferEngine::State::finish(uint64_t identifier, CURLcode code, std::opti
   if (t->isDownload && !error && !t->filePath.empty()) {
     location = t->filePath;
     t->filePath.clear();  // the session removes it after the delegate has seen it
+  } else if (!t->filePath.empty()) {
+    // A failed download's partial file goes before anyone hears of the failure.
+    std::error_code ec;
+    std::filesystem::remove(t->filePath, ec);
+    t->filePath.clear();
   }
   std::optional<HTTPURLResponse> response;
   if (t->responseCaptured) response = t->response;

@@ -42,7 +42,7 @@ TEST(CommandLine, OptionsReachTheSettings) {
   const CommandLine en = parseCommandLine({"en", "--out", "o"});
   EXPECT_EQ(en.settings.ngrams.maxOrder, 4);
   EXPECT_EQ(en.settings.heldOut.every, 20u);
-  EXPECT_FALSE(en.counts);
+  EXPECT_FALSE(en.isGeneric());
   EXPECT_EQ(en.writer.dataVersion, 1);
 }
 

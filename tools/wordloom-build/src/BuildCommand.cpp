@@ -52,26 +52,55 @@ bool isLanguageName(const std::string& name) {
   return true;
 }
 
+// "2024-05-31".
+bool isDate(const std::string& s) {
+  if (s.size() != 10 || s[4] != '-' || s[7] != '-') return false;
+  for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+    if (!std::isdigit(static_cast<unsigned char>(s[i]))) return false;
+  return true;
+}
+
 }  // namespace
 
 std::string usageText() {
   return R"(usage: wordloom-build en --out DIR [--data DIR] [options]
-       wordloom-build LANG --counts FILE --text DIR --out DIR [--emoji FILE] [options]
+       wordloom-build LANG SOURCES --out DIR [options]
+       wordloom-build pack LANG [SOURCES] --out DIR --store DIR [--name NAME]
+                      [--date YYYY-MM-DD] [options]
 
 Builds a language's reference folder for the word engine.
 
 The first form builds English from the pinned packages in data/node_modules
 (word counts, Brown and nlp-corpus sentences, emoji keywords, and the
-naughty-words list of words left out); --data names
-another node_modules folder. The second form builds any language:
+naughty-words list of words left out); --data names another node_modules
+folder. The second form builds any language from SOURCES: at least one word
+source and one text source. Each option may be given more than once.
+Word sources:
   --counts FILE   word counts: "word<TAB>count" lines, or a .json array of
                   {"word": ..., "count": ...} objects
-  --text DIR      a folder of text: every *.txt (plain UTF-8 text) and *.json
-                  (an array of sentence strings) file below it
-  --emoji FILE    optional emoji keywords: a JSON object {"emoji": [keywords]}
+  --words FILE    a word list without counts, one word a line (hunspell
+                  "/flags" dropped; not UTF-8 means ISO-8859-1): each word is
+                  counted in the text, a word the text lacks counts 1
+  --presage FILE  the word counts of an n-gram database (its _1_gram table)
+Text sources (for counts and n-grams):
+  --text DIR      every *.txt (plain UTF-8 text) and *.json (an array of
+                  sentence strings) file below DIR
+  --man DIR       the manual pages below DIR (troff, gzip-compressed or not)
+  --fortunes PATH a fortune file, or the fortune files of a folder
+Optional:
+  --emoji FILE    emoji keywords: a JSON object {"emoji": [keywords]}, or a
+                  CLDR annotations.json
   --blocked-words FILE
-                  optional words never to offer: a .json array of strings, or
-                  one a line; entries of several words are skipped
+                  words never to offer: a .json array of strings, or one a
+                  line; entries of several words are skipped
+
+The third form builds as the first two do (pack en takes the pinned data), adds
+"info.json" to the folder, writes the folder's zip archive into the store
+folder as languages/LANG.zip and puts the pack's entry (name, short name,
+date, SHA-256, href) into the store's index-3.json.
+  --store DIR     the store folder (created when missing)
+  --name NAME     the language's display name (the keyboard's name for LANG)
+  --date DATE     the pack's date (today, UTC)
 
 Options:
   --out DIR               the folder to write; an older one is replaced whole
@@ -97,15 +126,22 @@ the folder is written beside DIR and renamed into place at the end.
 
 CommandLine parseCommandLine(const std::vector<std::string>& args) {
   CommandLine c;
+  SourcePaths& p = c.sources;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&]() -> const std::string& {
       if (i + 1 >= args.size()) throw UsageError(a + " needs a value");
       return args[++i];
     };
+    auto pack = [&]() -> PackOptions& {
+      if (!c.pack) throw UsageError(a + " is for the pack command");
+      return *c.pack;
+    };
     constexpr uint64_t kMax = std::numeric_limits<uint32_t>::max();
     if (a == "--help" || a == "-h")
       c.help = true;
+    else if (i == 0 && a == "pack")
+      c.pack.emplace();
     else if (a == "--quiet")
       c.quiet = true;
     else if (a == "--out")
@@ -113,13 +149,27 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     else if (a == "--data")
       c.dataDir = value();
     else if (a == "--counts")
-      c.counts = value();
+      p.counts.push_back(value());
+    else if (a == "--words")
+      p.words.push_back(value());
+    else if (a == "--presage")
+      p.presage.push_back(value());
     else if (a == "--text")
-      c.text = value();
+      p.textFolders.push_back(value());
+    else if (a == "--man")
+      p.manFolders.push_back(value());
+    else if (a == "--fortunes")
+      p.fortunes.push_back(value());
     else if (a == "--emoji")
-      c.emoji = value();
+      p.emoji = value();
     else if (a == "--blocked-words")
-      c.blockedWords = value();
+      p.blockedWords = value();
+    else if (a == "--store")
+      pack().store = value();
+    else if (a == "--name")
+      pack().name = value();
+    else if (a == "--date")
+      pack().date = value();
     else if (a == "--min-count")
       c.settings.vocabulary.minCount = parseNumber(a, value(), 1, kMax);
     else if (a == "--max-words")
@@ -148,26 +198,31 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
   if (!isLanguageName(c.language))
     throw UsageError("\"" + c.language + "\" is not a language name (such as en or pt-BR)");
   if (c.out.empty()) throw UsageError("--out DIR is required");
-  const bool generic = c.counts || c.text;
-  if (generic && !(c.counts && c.text)) throw UsageError("--counts and --text go together");
+  if (c.pack && c.pack->store.empty()) throw UsageError("pack needs --store DIR");
+  if (c.pack && !c.pack->date.empty() && !isDate(c.pack->date))
+    throw UsageError("--date needs a date such as 2024-05-31, not \"" + c.pack->date + "\"");
+  const bool hasWords = !p.counts.empty() || !p.words.empty() || !p.presage.empty();
+  const bool hasText = !p.textFolders.empty() || !p.manFolders.empty() || !p.fortunes.empty();
+  const bool generic = hasWords || hasText || p.emoji || p.blockedWords;
+  if (generic && !hasWords) throw UsageError("name a word source (--counts, --words or --presage)");
+  if (generic && !hasText) throw UsageError("name a text source (--text, --man or --fortunes)");
   if (!generic && c.language != "en")
-    throw UsageError("only en has pinned data; give --counts and --text for " + c.language);
+    throw UsageError("only en has pinned data; give word and text sources for " + c.language);
   if (generic && c.dataDir) throw UsageError("--data is for the pinned English data only");
-  if (!generic && c.emoji) throw UsageError("--emoji goes with --counts and --text");
-  if (!generic && c.blockedWords) throw UsageError("--blocked-words goes with --counts and --text");
   return c;
 }
 
 LanguageSources resolveSources(const CommandLine& command) {
-  if (command.counts)
-    return genericSources(command.language, *command.counts, *command.text, command.emoji, command.blockedWords);
+  if (command.isGeneric()) return genericSources(command.language, command.sources);
   return pinnedEnglishSources(command.dataDir.value_or(defaultPackagesDir()));
 }
 
 std::vector<std::filesystem::path> inputPaths(const CommandLine& command, const LanguageSources& sources) {
   std::vector<std::filesystem::path> inputs = sources.inputPaths();
-  for (const auto& given : {command.dataDir, command.counts, command.text, command.emoji, command.blockedWords})
-    if (given) inputs.push_back(*given);
+  const SourcePaths& p = command.sources;
+  for (const auto* given : {&p.textFolders, &p.manFolders, &p.fortunes})
+    inputs.insert(inputs.end(), given->begin(), given->end());
+  if (command.dataDir) inputs.push_back(*command.dataDir);
   return inputs;
 }
 
@@ -204,6 +259,9 @@ void printSummary(std::ostream& out, const BuildReport& report) {
   row("words") << d.vocabulary.words().size() << " (list " << v.listWords << ", contractions added "
                << v.contractionsAdded << ", fragments left out " << v.fragmentsDropped << ", blocked " << v.blockedWords
                << ", below --min-count " << v.belowMinCount << ", cut by --max-words " << v.cutByMaxWords << ")\n";
+  if (d.listedWordsInText + d.listedWordsAtFloor > 0)
+    row("listed words") << d.listedWordsInText + d.listedWordsAtFloor << " (" << d.listedWordsInText
+                        << " counted in the text, " << d.listedWordsAtFloor << " at the floor count)\n";
   if (!v.fragmentExamples.empty()) {
     std::string examples;
     for (size_t i = 0; i < v.fragmentExamples.size(); ++i) examples += (i ? " " : "") + v.fragmentExamples[i];

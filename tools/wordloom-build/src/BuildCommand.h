@@ -19,18 +19,25 @@ class UsageError : public std::invalid_argument {
   using std::invalid_argument::invalid_argument;
 };
 
+// The pack command's own options (PackWriter.h).
+struct PackOptions {
+  std::filesystem::path store;
+  std::string name;  // empty: the keyboard's display name of the language
+  std::string date;  // empty: today (UTC)
+};
+
 struct CommandLine {
   std::string language;
   std::filesystem::path out;
   std::optional<std::filesystem::path> dataDir;  // pinned packages, English only
-  std::optional<std::filesystem::path> counts;
-  std::optional<std::filesystem::path> text;
-  std::optional<std::filesystem::path> emoji;
-  std::optional<std::filesystem::path> blockedWords;
+  SourcePaths sources;                           // empty for the pinned English data
+  std::optional<PackOptions> pack;
   BuildSettings settings;
   WriterOptions writer;
   bool quiet = false;
   bool help = false;
+
+  bool isGeneric() const { return !sources.counts.empty() || !sources.words.empty() || !sources.presage.empty(); }
 };
 
 // args without the program name. Throws UsageError.

@@ -3,7 +3,9 @@
 #include "tools/wordloom-build/src/BlockedWords.h"
 #include "tools/wordloom-build/src/CorpusCollection.h"
 #include "tools/wordloom-build/src/LanguageRules.h"
+#include "tools/wordloom-build/src/ListedWordCounts.h"
 #include "tools/wordloom-build/src/WordCountReader.h"
+#include "tools/wordloom-build/src/WordListReader.h"
 
 namespace wordloombuild {
 
@@ -19,13 +21,30 @@ LanguageData buildLanguageData(const LanguageSources& sources, const BuildSettin
   data.language = sources.language;
 
   progress.begin("reading word counts", 0);
-  const std::vector<WordCount> counts = readWordCounts(sources.wordCounts);
+  std::vector<WordCount> counts;
+  for (const auto& file : sources.wordCounts) {
+    std::vector<WordCount> more = readWordCounts(file);
+    counts.insert(counts.end(), more.begin(), more.end());
+  }
+  for (const auto& file : sources.presageDatabases) {
+    std::vector<WordCount> more = readPresageCounts(file);
+    counts.insert(counts.end(), more.begin(), more.end());
+  }
+  std::vector<std::vector<std::string>> wordLists;
+  for (const auto& file : sources.wordLists) wordLists.push_back(readWordList(file));
   progress.end();
 
   CorpusCollection corpora = collectCorpora(sources.corpora, settings.heldOut, settings.elisionPrefixes, progress);
   data.evaluationPhrases = std::move(corpora.evaluationPhrases);
   data.sentencesRead = corpora.sentencesRead;
   data.trainingTokens = corpora.training.tokenCount();
+
+  if (!wordLists.empty()) {
+    ListedWordCounts listed = countListedWords(wordLists, corpora.training);
+    data.listedWordsInText = listed.seenInText;
+    data.listedWordsAtFloor = listed.atFloor;
+    counts.insert(counts.end(), listed.counts.begin(), listed.counts.end());
+  }
 
   progress.begin("choosing the vocabulary", 0);
   VocabularyOptions vocabulary = settings.vocabulary;

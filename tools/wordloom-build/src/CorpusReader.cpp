@@ -7,6 +7,7 @@
 
 #include "tools/wordloom-build/src/BuildError.h"
 #include "tools/wordloom-build/src/FileInput.h"
+#include "tools/wordloom-build/src/ManPageText.h"
 #include "tools/wordloom-build/src/Utf8Text.h"
 
 namespace wordloombuild {
@@ -50,6 +51,43 @@ std::vector<std::string> readJson(const std::filesystem::path& path, const std::
   return sentences;
 }
 
+std::vector<std::string> readFortunes(const std::string& text, const SentenceSplitter& splitter) {
+  std::vector<std::string> sentences;
+  std::istringstream lines(text);
+  std::string line, entry;
+  auto flush = [&] {
+    for (auto& s : splitter.split(normalizeText(entry))) sentences.push_back(std::move(s));
+    entry.clear();
+  };
+  while (std::getline(lines, line)) {
+    if (line == "%" || line == "%\r")
+      flush();
+    else
+      entry += line + '\n';
+  }
+  flush();
+  return sentences;
+}
+
+// "ls.1.gz", "ls.1", "ls.1p.gz", "ls.3pm": a name with a section number.
+bool isManPageName(std::string name) {
+  if (name.ends_with(".gz")) name.resize(name.size() - 3);
+  const size_t dot = name.rfind('.');
+  return dot != std::string::npos && dot > 0 && dot + 1 < name.size() && name[dot + 1] >= '0' && name[dot + 1] <= '9';
+}
+
+void sortByRelativePath(std::vector<CorpusFile>& files, const std::filesystem::path& folder) {
+  std::sort(files.begin(), files.end(), [&](const CorpusFile& a, const CorpusFile& b) {
+    return a.path.lexically_relative(folder).generic_string() < b.path.lexically_relative(folder).generic_string();
+  });
+}
+
+void requireFolder(const std::filesystem::path& folder, const char* what) {
+  std::error_code ec;
+  if (!std::filesystem::exists(folder, ec)) throw BuildError::inFile(folder, std::string(what) + " not found");
+  if (!std::filesystem::is_directory(folder, ec)) throw BuildError::inFile(folder, "not a folder");
+}
+
 }  // namespace
 
 std::string detagBrownLine(const std::string& line, const std::filesystem::path& file, size_t lineNumber) {
@@ -72,6 +110,8 @@ std::string detagBrownLine(const std::string& line, const std::filesystem::path&
 }
 
 std::vector<std::string> readCorpusSentences(const CorpusFile& file, const SentenceSplitter& splitter) {
+  if (file.format == CorpusFormat::ManPage)
+    return splitter.split(normalizeText(manPageText(readGzipUtf8File(file.path))));
   const std::string text = readUtf8File(file.path);
   switch (file.format) {
     case CorpusFormat::TaggedBrown:
@@ -80,15 +120,17 @@ std::vector<std::string> readCorpusSentences(const CorpusFile& file, const Sente
       return readJson(file.path, text, splitter);
     case CorpusFormat::PlainText:
       return splitter.split(normalizeText(text));
+    case CorpusFormat::ManPage:
+      break;
+    case CorpusFormat::Fortunes:
+      return readFortunes(text, splitter);
   }
   return {};
 }
 
 std::vector<CorpusFile> listTextFolder(const std::filesystem::path& folder) {
   std::error_code ec;
-  if (!std::filesystem::exists(folder, ec)) throw BuildError::inFile(folder, "text folder not found");
-  if (!std::filesystem::is_directory(folder, ec))
-    throw BuildError::inFile(folder, "not a folder (--text names a folder of *.txt and *.json files)");
+  requireFolder(folder, "text folder");
   std::vector<CorpusFile> files;
   for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
        !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
@@ -101,9 +143,39 @@ std::vector<CorpusFile> listTextFolder(const std::filesystem::path& folder) {
   }
   if (ec) throw BuildError::inFile(folder, "cannot list the text folder: " + ec.message());
   if (files.empty()) throw BuildError::inFile(folder, "no *.txt or *.json text files in the folder");
-  std::sort(files.begin(), files.end(), [&](const CorpusFile& a, const CorpusFile& b) {
-    return a.path.lexically_relative(folder).generic_string() < b.path.lexically_relative(folder).generic_string();
-  });
+  sortByRelativePath(files, folder);
+  return files;
+}
+
+std::vector<CorpusFile> listManPages(const std::filesystem::path& folder) {
+  requireFolder(folder, "manual page folder");
+  std::vector<CorpusFile> files;
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    if (it->is_symlink() || !it->is_regular_file() || !isManPageName(it->path().filename().string())) continue;
+    files.push_back({it->path(), CorpusFormat::ManPage});
+  }
+  if (ec) throw BuildError::inFile(folder, "cannot list the manual pages: " + ec.message());
+  if (files.empty()) throw BuildError::inFile(folder, "no manual pages in the folder");
+  sortByRelativePath(files, folder);
+  return files;
+}
+
+std::vector<CorpusFile> listFortuneFiles(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) throw BuildError::inFile(path, "fortune file or folder not found");
+  if (!std::filesystem::is_directory(path, ec)) return {{path, CorpusFormat::Fortunes}};
+  std::vector<CorpusFile> files;
+  for (auto it = std::filesystem::directory_iterator(path, ec); !ec && it != std::filesystem::directory_iterator();
+       it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (it->is_symlink() || !it->is_regular_file() || name.ends_with(".dat") || name.starts_with(".")) continue;
+    files.push_back({it->path(), CorpusFormat::Fortunes});
+  }
+  if (ec) throw BuildError::inFile(path, "cannot list the fortune files: " + ec.message());
+  if (files.empty()) throw BuildError::inFile(path, "no fortune files in the folder");
+  sortByRelativePath(files, path);
   return files;
 }
 

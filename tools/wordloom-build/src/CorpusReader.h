@@ -4,6 +4,8 @@
 //    stripped and the words joined back into plain text, `` and '' becoming '"'.
 //  - JsonSentences: a JSON array of strings, each holding one or more sentences.
 //  - PlainText: UTF-8 running text, split into sentences.
+//  - ManPage: a manual page in troff's man macros, gzip-compressed or not (ManPageText.h).
+//  - Fortunes: a fortune file, entries of running text separated by lines holding only "%".
 // Every sentence comes out in the builder's normal form (normalizeText), in file order.
 #include <filesystem>
 #include <string>
@@ -13,7 +15,7 @@
 
 namespace wordloombuild {
 
-enum class CorpusFormat { TaggedBrown, JsonSentences, PlainText };
+enum class CorpusFormat { TaggedBrown, JsonSentences, PlainText, ManPage, Fortunes };
 
 struct CorpusFile {
   std::filesystem::path path;
@@ -28,6 +30,17 @@ std::vector<std::string> readCorpusSentences(const CorpusFile& file, const Sente
 // sentence order, and with it the held-out share, is the same on every machine. Throws
 // BuildError when the folder is missing or holds no such file.
 std::vector<CorpusFile> listTextFolder(const std::filesystem::path& folder);
+
+// The manual pages below a folder (such as /usr/share/man/fr): every regular file whose name
+// has a section number ("ls.1.gz", "passwd.5"), in byte order of their relative paths; symbolic
+// links (other names of a page) are left out. Throws BuildError when the folder is missing or
+// holds no page.
+std::vector<CorpusFile> listManPages(const std::filesystem::path& folder);
+
+// A fortune file, or the fortune files of a folder (not below it): its regular files other than
+// the ".dat" indexes, symbolic links left out, in byte order of their names. Throws BuildError
+// when the path is missing or holds no such file.
+std::vector<CorpusFile> listFortuneFiles(const std::filesystem::path& path);
 
 // Joins "word/tag" tokens of one Brown line back into text; throws BuildError (with the
 // file and line) for a token without a tag.

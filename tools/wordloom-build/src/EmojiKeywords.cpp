@@ -58,6 +58,31 @@ bool usableKeyword(const std::string& keyword, const std::string& regionCode, ui
   return rank == 0 || word >= options.commonWords;                           // "for", "this" carry no emoji
 }
 
+// CLDR's form: {"annotations": {"annotations": {"🍕": {"default": [keywords], "tts": [name]}}}}.
+bool isCldrAnnotations(const nlohmann::json& doc) {
+  return doc.size() == 1 && doc.contains("annotations") && doc["annotations"].is_object() &&
+         doc["annotations"].contains("annotations");
+}
+
+// The CLDR annotations in the keyword-list form: the name (the "tts" text) first.
+nlohmann::json fromCldrAnnotations(const nlohmann::json& doc, const std::filesystem::path& file) {
+  const nlohmann::json& entries = doc["annotations"]["annotations"];
+  if (!entries.is_object()) throw BuildError::inFile(file, "annotations.annotations is not an object");
+  nlohmann::json out = nlohmann::json::object();
+  for (const auto& [emoji, entry] : entries.items()) {
+    nlohmann::json keywords = nlohmann::json::array();
+    if (!entry.is_object()) throw BuildError::inFile(file, "the annotation of \"" + emoji + "\" is not an object");
+    for (const char* key : {"tts", "default"}) {
+      if (!entry.contains(key)) continue;
+      if (!entry[key].is_array())
+        throw BuildError::inFile(file, std::string(key) + " of \"" + emoji + "\" is not an array");
+      for (const auto& k : entry[key]) keywords.push_back(k);
+    }
+    out[emoji] = std::move(keywords);
+  }
+  return out;
+}
+
 }  // namespace
 
 bool emojiCodePointLess(const std::string& a, const std::string& b) { return a < b; }
@@ -71,6 +96,7 @@ EmojiTable readEmojiKeywords(const std::filesystem::path& file, const Vocabulary
     throw BuildError::inFile(file, std::string("malformed JSON: ") + e.what());
   }
   if (!doc.is_object()) throw BuildError::inFile(file, "expected a JSON object of emoji and their keywords");
+  if (isCldrAnnotations(doc)) doc = fromCldrAnnotations(doc, file);
 
   const Tokenizer tokenizer;
   std::map<uint32_t, std::map<std::string, float, decltype(&emojiCodePointLess)>> scores;

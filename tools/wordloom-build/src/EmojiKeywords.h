@@ -1,7 +1,8 @@
 #pragma once
 // The emoji that go with each vocabulary word, from an emoji-keyword file: a JSON object that
 // maps each emoji to its keywords, its name first ("🍕": ["pizza", "food", "party", ...]; the
-// pinned English file has this form).
+// pinned English file has this form), or CLDR's annotations.json, read as the same lists with
+// the "tts" name first and the "default" keywords after it.
 //
 //  - Emoji are taken without the emoji variation selector U+FE0F (the engine adds it back).
 //  - A keyword counts only when it is a single word of the vocabulary (in any case); names and

@@ -23,6 +23,8 @@ struct LanguageData {
   std::vector<std::string> evaluationPhrases;  // the held-out sentences
   uint64_t sentencesRead = 0;
   uint64_t trainingTokens = 0;
+  size_t listedWordsInText = 0;   // words of the lists without counts that the text has
+  size_t listedWordsAtFloor = 0;  // and those it lacks (counted 1)
 
   // The text of a word id, markers included.
   const std::string& wordText(uint32_t id) const;

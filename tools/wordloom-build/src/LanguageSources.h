@@ -13,12 +13,14 @@ namespace wordloombuild {
 
 struct LanguageSources {
   std::string language;
-  std::filesystem::path wordCounts;
+  std::vector<std::filesystem::path> wordCounts;        // counted lists (WordCountReader)
+  std::vector<std::filesystem::path> wordLists;         // lists without counts (WordListReader)
+  std::vector<std::filesystem::path> presageDatabases;  // counts of an n-gram database's words
   std::vector<CorpusFile> corpora;
   std::optional<std::filesystem::path> emojiKeywords;
   std::optional<std::filesystem::path> blockedWords;  // words never offered (BlockedWords.h)
 
-  // The word-count file, the corpus files and the emoji file.
+  // Every input file named above.
   std::vector<std::filesystem::path> inputPaths() const;
 };
 
@@ -29,11 +31,13 @@ struct LanguageSources {
 // BuildError naming the package and the file it misses when a package is not installed.
 LanguageSources pinnedEnglishSources(const std::filesystem::path& packagesDir);
 
-// Any language: a word-count file, a folder of text (listTextFolder) and an optional emoji file.
-LanguageSources genericSources(const std::string& language, const std::filesystem::path& wordCounts,
-                               const std::filesystem::path& textFolder,
-                               const std::optional<std::filesystem::path>& emojiKeywords,
-                               const std::optional<std::filesystem::path>& blockedWords = std::nullopt);
+// Any language, from files the command line names.
+struct SourcePaths {
+  std::vector<std::filesystem::path> counts, words, presage;
+  std::vector<std::filesystem::path> textFolders, manFolders, fortunes;  // listed as CorpusReader.h says
+  std::optional<std::filesystem::path> emoji, blockedWords;
+};
+LanguageSources genericSources(const std::string& language, const SourcePaths& paths);
 
 // data/node_modules of the source tree this program was built from.
 std::filesystem::path defaultPackagesDir();

@@ -3,27 +3,19 @@
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
-#include <unicode/utf8.h>
 
 #include <cstdio>
 #include <stdexcept>
 
+#include "Platform/foundation/Characters.h"
+
 namespace wordloombuild {
 
 bool isValidUtf8(std::string_view bytes, size_t* badOffset) {
-  const auto* s = reinterpret_cast<const uint8_t*>(bytes.data());
-  const int32_t length = static_cast<int32_t>(bytes.size());
-  int32_t i = 0;
-  while (i < length) {
-    const int32_t start = i;
-    UChar32 c;
-    U8_NEXT(s, i, length, c);
-    if (c < 0) {
-      if (badOffset) *badOffset = static_cast<size_t>(start);
-      return false;
-    }
-  }
-  return true;
+  const size_t bad = platform::firstMalformedOffset(bytes);
+  if (bad == bytes.size()) return true;
+  if (badOffset) *badOffset = bad;
+  return false;
 }
 
 std::string escapeControlCharacters(std::string_view text) {
@@ -95,22 +87,20 @@ std::string foldCase(std::string_view utf8) {
   return out;
 }
 
-bool startsUpperCase(std::string_view utf8) {
-  if (utf8.empty()) return false;
-  const auto* s = reinterpret_cast<const uint8_t*>(utf8.data());
-  int32_t i = 0;
-  UChar32 c;
-  U8_NEXT(s, i, static_cast<int32_t>(utf8.size()), c);
-  return c >= 0 && (u_isupper(c) || u_istitle(c));
+namespace {
+
+bool isUpperOrTitle(const platform::CodePointAt& c) {
+  const auto value = static_cast<UChar32>(c.value);
+  return c.wellFormed && (u_isupper(value) || u_istitle(value));
 }
 
+}  // namespace
+
+bool startsUpperCase(std::string_view utf8) { return !utf8.empty() && isUpperOrTitle(platform::codePointAt(utf8, 0)); }
+
 bool hasUpperCase(std::string_view utf8) {
-  const auto* s = reinterpret_cast<const uint8_t*>(utf8.data());
-  const auto length = static_cast<int32_t>(utf8.size());
-  for (int32_t i = 0; i < length;) {
-    UChar32 c;
-    U8_NEXT(s, i, length, c);
-    if (c >= 0 && (u_isupper(c) || u_istitle(c))) return true;
+  for (const platform::CodePointAt& c : platform::CodePointWalk(utf8)) {
+    if (isUpperOrTitle(c)) return true;
   }
   return false;
 }

@@ -47,8 +47,12 @@ class VocabularyChooser {
     std::vector<VocabularyWord> words;
     addListWords(words);
     addContractions(words);
+    // Among equal counts (the floor count of listed words the text lacks) shorter words first:
+    // in every language they are the more frequent, and --max-words cuts from the end.
     std::sort(words.begin(), words.end(), [](const VocabularyWord& a, const VocabularyWord& b) {
-      return a.count != b.count ? a.count > b.count : a.text < b.text;
+      if (a.count != b.count) return a.count > b.count;
+      if (a.text.size() != b.text.size()) return a.text.size() < b.text.size();
+      return a.text < b.text;
     });
     if (options_.maxWords > 0 && words.size() > options_.maxWords) {
       stats_.cutByMaxWords = words.size() - options_.maxWords;

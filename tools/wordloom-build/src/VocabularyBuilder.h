@@ -80,7 +80,7 @@ class Vocabulary {
   Vocabulary() = default;
   Vocabulary(std::vector<VocabularyWord> words, VocabularyStats stats);
 
-  // Highest count first; ties in byte order of the text.
+  // Highest count first; ties shorter first, then in byte order of the text.
   const std::vector<VocabularyWord>& words() const { return words_; }
   const VocabularyStats& stats() const { return stats_; }
   // The index of the word spelled `token` in any case.
