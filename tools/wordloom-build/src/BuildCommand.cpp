@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "OrvalaKeyboard/Languages/LanguageNames.h"
 #include "tools/wordloom-build/src/LexiconFileWriter.h"
 #include "tools/wordloom-build/src/OutputFolder.h"
 #include "tools/wordloom-build/src/Utf8Text.h"
@@ -226,6 +227,17 @@ std::vector<std::filesystem::path> inputPaths(const CommandLine& command, const 
   return inputs;
 }
 
+PackDescriptor describePack(const CommandLine& command) {
+  PackDescriptor d;
+  d.shortName = command.language;
+  d.name = !command.pack->name.empty()
+               ? command.pack->name
+               : orvala::display_name_for_short_name(command.language).value_or(command.language);
+  d.date = !command.pack->date.empty() ? command.pack->date : todayUtc();
+  d.href = packHref(command.language);
+  return d;
+}
+
 BuildReport runBuild(const CommandLine& command, std::ostream* progressOut, bool redrawProgress) {
   const auto started = std::chrono::steady_clock::now();
   Progress progress(progressOut, redrawProgress);
@@ -237,8 +249,20 @@ BuildReport runBuild(const CommandLine& command, std::ostream* progressOut, bool
   report.data = buildLanguageData(sources, settings, progress);
 
   WrittenFolder written = writeReferenceFolder(report.data, folder.staging(), command.writer, progress);
+  if (command.pack) {
+    report.pack = describePack(command);
+    writePackInfo(folder.staging(), *report.pack);
+  }
   folder.commit();
   report.folder = folder.destination();
+  if (report.pack) {
+    progress.begin("writing the pack archive and the store index", 0);
+    report.archive = command.pack->store / report.pack->href;
+    writePackArchive(report.folder, report.archive);
+    report.pack->hash = sha256File(report.archive);
+    updateStoreIndex(command.pack->store, *report.pack);
+    progress.end();
+  }
   report.files = std::move(written.files);
   report.storedNgrams = std::move(written.storedNgrams);
 
@@ -288,6 +312,13 @@ void printSummary(std::ostream& out, const BuildReport& report) {
   char seconds[32];
   std::snprintf(seconds, sizeof seconds, "%.1f s", report.seconds);
   row("total size") << humanBytes(total) << "\n";
+  if (report.pack) {
+    std::error_code ec;
+    const auto bytes = std::filesystem::file_size(report.archive, ec);
+    row("pack archive") << escapeControlCharacters(report.archive.string()) << " " << humanBytes(ec ? 0 : bytes)
+                        << "\n";
+    row("pack sha-256") << report.pack->hash << "\n";
+  }
   row("time") << seconds << "\n";
 }
 

@@ -114,7 +114,8 @@ std::vector<WordCount> readPresageCounts(const std::filesystem::path& file) {
   std::vector<WordCount> counts;
   std::unordered_set<std::string> seen;
   int rc = sqlite3_prepare_v2(db, "SELECT word, count FROM _1_gram", -1, &statement, nullptr);
-  while (rc == SQLITE_OK && (rc = sqlite3_step(statement)) == SQLITE_ROW) {
+  if (rc == SQLITE_OK) rc = SQLITE_ROW;
+  while (rc == SQLITE_ROW && (rc = sqlite3_step(statement)) == SQLITE_ROW) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
     const sqlite3_int64 count = sqlite3_column_int64(statement, 1);
     if (!text || count <= 0) continue;
