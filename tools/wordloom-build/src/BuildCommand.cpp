@@ -1,5 +1,6 @@
 #include "tools/wordloom-build/src/BuildCommand.h"
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <climits>
@@ -7,6 +8,7 @@
 #include <limits>
 
 #include "OrvalaKeyboard/Languages/LanguageNames.h"
+#include "OrvalaKeyboard/Languages/LanguagePacks.h"
 #include "tools/wordloom-build/src/LexiconFileWriter.h"
 #include "tools/wordloom-build/src/OutputFolder.h"
 #include "tools/wordloom-build/src/Utf8Text.h"
@@ -200,6 +202,12 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     throw UsageError("\"" + c.language + "\" is not a language name (such as en or pt-BR)");
   if (c.out.empty()) throw UsageError("--out DIR is required");
   if (c.pack && c.pack->store.empty()) throw UsageError("pack needs --store DIR");
+  const bool lowerCase =
+      std::none_of(c.language.begin(), c.language.end(), [](unsigned char ch) { return std::isupper(ch); });
+  if (c.pack && (!orvala::isPlainLanguageTag(c.language) || !lowerCase))
+    throw UsageError(
+        "a pack's short name names its folder: lower-case letters and digits, such as fr or pt-br, not \"" +
+        c.language + "\"");
   if (c.pack && !c.pack->date.empty() && !isDate(c.pack->date))
     throw UsageError("--date needs a date such as 2024-05-31, not \"" + c.pack->date + "\"");
   const bool hasWords = !p.counts.empty() || !p.words.empty() || !p.presage.empty();

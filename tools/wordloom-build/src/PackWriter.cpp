@@ -1,9 +1,9 @@
 #include "tools/wordloom-build/src/PackWriter.h"
 
 #include <minizip/zip.h>
-#include <nlohmann/json.hpp>
 #include <openssl/evp.h>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cerrno>
