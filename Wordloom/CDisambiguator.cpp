@@ -6,17 +6,20 @@
 #include <condition_variable>
 #include <cstdio>
 #include <filesystem>
+#include <new>
 #include <system_error>
 #include <utility>
 
 #include "Platform/foundation/Bundle.h"
 #include "Platform/foundation/DispatchQueue.h"
+#include "Platform/foundation/Log.h"
 #include "Platform/foundation/OperationQueue.h"
 #include "Platform/foundation/RunLoop.h"
 #include "Wordloom/disambigtools/src/disambiguate.h"
 #include "Wordloom/disambigtools/src/disambiguator.h"
 #include "Wordloom/disambigtools/src/feerror.h"
 #include "Wordloom/disambigtools/src/layout.h"
+#include "Wordloom/disambigtools/src/owners.h"
 #include "Wordloom/disambigtools/src/util.h"
 
 namespace wordloom {
@@ -38,6 +41,17 @@ FeDisambiguateParams searchParams(bool is2d, double aspectRatio, bool smartSpace
 
 bool firstLayoutIs2d(const FeDisambiguator* engine) {
   return engine != nullptr && engine->nLanguageModules > 0 && engine->languageModules[0]->layout->is2d;
+}
+
+// Runs engine work on the queue so that an allocation failure ends that piece of work, never the
+// process: it is logged and the work answers nothing.
+template <typename Work>
+void containAllocationFailure(const char* what, Work&& work) {
+  try {
+    work();
+  } catch (const std::bad_alloc&) {
+    platform::systemLog(std::string("Wordloom: out of memory during ") + what + "; it was abandoned");
+  }
 }
 
 std::string joinPath(const std::string& dir, const char* name) { return (std::filesystem::path(dir) / name).string(); }
@@ -69,7 +83,7 @@ struct PredictionSlot {
   std::condition_variable done;
   bool finished = false;
   bool abandoned = false;
-  FeDisambiguatorResults* result = nullptr;
+  fe::Owned<FeDisambiguatorResults> result;
 };
 
 std::mutex& sharedMutex() {
@@ -193,13 +207,12 @@ void CDisambiguator::reloadWithReferenceDir(std::optional<std::string> reference
 }
 
 void CDisambiguator::runLoad(uint64_t generation, const LoadSettings& settings) {
-  FeDisambiguator* old;
+  fe::Owned<FeDisambiguator> old;
   {
     std::lock_guard lock(mutex_);
-    old = engine_;
-    engine_ = nullptr;
+    old.reset(std::exchange(engine_, nullptr));
   }
-  feDisambiguatorFree(&old);
+  old.reset();
   FeDisambiguator* engine = nullptr;
   LoadResult result = openEngine(settings, &engine);
   finishLoad(generation, engine, result);
@@ -221,7 +234,7 @@ LoadResult CDisambiguator::openEngine(const LoadSettings& settings, FeDisambigua
   feSetICUDataDirectory(platform::Bundle::main()->bundlePath().c_str());
 
   int err = FE_OK;
-  FeDisambiguator* engine = feDisambiguatorCreate(mutableDir.c_str(), &err);
+  fe::Owned<FeDisambiguator> engine(feDisambiguatorCreate(mutableDir.c_str(), &err));
   FE_ASSERT(engine != nullptr);
   if (err != FE_OK) {
     std::fprintf(stderr, "Warning, recent emoji are not available: %s\n", feErrorString(err));
@@ -232,15 +245,14 @@ LoadResult CDisambiguator::openEngine(const LoadSettings& settings, FeDisambigua
   const std::string referenceDb = joinPath(referenceDir, "reference.db");
   const std::string ngrams = joinPath(referenceDir, "ngrams");
   const int modulesBefore = engine->nLanguageModules;
-  feDisambiguatorAddLanguageModule(engine, settings.layout->cLayout(), mainVer.c_str(), mainDb.c_str(),
+  feDisambiguatorAddLanguageModule(engine.get(), settings.layout->cLayout(), mainVer.c_str(), mainDb.c_str(),
                                    referenceVer.c_str(), referenceDb.c_str(), ngrams.c_str(), &err);
   // A module opened with a warning is there and usable; a missing one makes a dead engine.
   if (engine->nLanguageModules == modulesBefore) {
-    feDisambiguatorFree(&engine);
     return {err != FE_OK ? err : FE_ERR_OPEN_FILE, std::string("The language cannot be loaded from ") + referenceDir +
                                                        ": " + feErrorString(err != FE_OK ? err : FE_ERR_OPEN_FILE)};
   }
-  *out = engine;
+  *out = engine.release();
   return {};
 }
 
@@ -321,7 +333,7 @@ void CDisambiguator::endRead() {
 
 void CDisambiguator::addWordOperation(std::function<void(FeDisambiguator*)> work) {
   queue_->addOperationWithBlock([this, work = std::move(work)] {
-    if (engine_ != nullptr) work(engine_);
+    if (engine_ != nullptr) containAllocationFailure("learning", [&] { work(engine_); });
   });
 }
 
@@ -357,14 +369,17 @@ void CDisambiguator::runDisambiguation(const std::weak_ptr<platform::BlockOperat
                                        const std::vector<FeUserInput>& taps, const std::string& context,
                                        double aspectRatio, bool smartSpace, bool includeEmoji) {
   if (!beginRead(operation)) return;
-  FeUserInputGroup* group = createUserInputGroup(taps, context);
-  FeDisambiguatorResults* found = feDisambiguate(
-      engine_, group, searchParams(firstLayoutIs2d(engine_), aspectRatio, smartSpace, includeEmoji), kSearchBudget);
-  feUserInputGroupFree(&group);
+  fe::Owned<FeDisambiguatorResults> found;
+  containAllocationFailure("a search", [&] {
+    fe::Owned<FeUserInputGroup> group(createUserInputGroup(taps, context));
+    found.reset(feDisambiguate(engine_, group.get(),
+                               searchParams(firstLayoutIs2d(engine_), aspectRatio, smartSpace, includeEmoji),
+                               kSearchBudget));
+  });
   endRead();
   if (found == nullptr) return;  // stopped by a newer request or the background
-  std::shared_ptr<DisambiguatorResults> results = DisambiguatorResults::disambiguatorResultsFromC(found);
-  feDisambiguatorResultsFree(&found);
+  std::shared_ptr<DisambiguatorResults> results = DisambiguatorResults::disambiguatorResultsFromC(found.get());
+  found.reset();
   auto op = operation.lock();
   if (!op) return;
   std::weak_ptr<CDisambiguator> weakSelf = weak_from_this();
@@ -405,18 +420,16 @@ std::shared_ptr<DisambiguatorResults> CDisambiguator::predictNext(const std::str
   auto operation = platform::BlockOperation::create();
   std::weak_ptr<platform::BlockOperation> weakOperation = operation;
   operation->addExecutionBlock([this, weakOperation, slot, context] {
-    FeDisambiguatorResults* predicted = nullptr;
+    fe::Owned<FeDisambiguatorResults> predicted;
     if (beginRead(weakOperation)) {
       FeDisambiguateParams params = searchParams(firstLayoutIs2d(engine_), 1.0, false, false);
-      predicted = feDisambiguatorPredict(engine_, &params, context.c_str());
+      containAllocationFailure("a prediction",
+                               [&] { predicted.reset(feDisambiguatorPredict(engine_, &params, context.c_str())); });
       endRead();
     }
     std::lock_guard lock(slot->mutex);
-    if (slot->abandoned) {
-      feDisambiguatorResultsFree(&predicted);
-      return;
-    }
-    slot->result = predicted;
+    if (slot->abandoned) return;
+    slot->result = std::move(predicted);
     slot->finished = true;
     slot->done.notify_all();
   });
@@ -431,12 +444,10 @@ std::shared_ptr<DisambiguatorResults> CDisambiguator::predictNext(const std::str
     operation->cancel();
     return nullptr;
   }
-  FeDisambiguatorResults* predicted = std::exchange(slot->result, nullptr);
+  fe::Owned<FeDisambiguatorResults> predicted = std::move(slot->result);
   lock.unlock();
   if (predicted == nullptr) return nullptr;
-  std::shared_ptr<DisambiguatorResults> results = DisambiguatorResults::disambiguatorResultsFromC(predicted);
-  feDisambiguatorResultsFree(&predicted);
-  return results;
+  return DisambiguatorResults::disambiguatorResultsFromC(predicted.get());
 }
 
 void CDisambiguator::predictEmojiFromInput(const std::string& text, EmojiCompletionHandler completionHandler) {
@@ -445,12 +456,13 @@ void CDisambiguator::predictEmojiFromInput(const std::string& text, EmojiComplet
   std::weak_ptr<platform::BlockOperation> weakOperation = operation;
   operation->addExecutionBlock([this, weakOperation, delivery, text] {
     if (!beginRead(weakOperation)) return;  // the delivery answers nullptr
-    FeDisambiguatorResults* predicted = feDisambiguatorPredictEmoji(engine_, text.c_str(), kEmojiCount);
+    fe::Owned<FeDisambiguatorResults> predicted;
+    containAllocationFailure("an emoji prediction",
+                             [&] { predicted.reset(feDisambiguatorPredictEmoji(engine_, text.c_str(), kEmojiCount)); });
     endRead();
     if (predicted != nullptr && predicted->count > 0) {
-      delivery->deliver(DisambiguatorResults::disambiguatorResultsFromC(predicted));
+      delivery->deliver(DisambiguatorResults::disambiguatorResultsFromC(predicted.get()));
     }
-    feDisambiguatorResultsFree(&predicted);
   });
   addReadOperation(operation);
 }

@@ -12,6 +12,7 @@
 #include "Platform/foundation/Directories.h"
 #include "Platform/foundation/Log.h"
 #include "Platform/foundation/PropertyList.h"
+#include "Platform/foundation/TemporaryDirectory.h"
 #include "Wordloom/DisambiguatorLayout.h"
 
 namespace {
@@ -22,10 +23,10 @@ class Quiet : public platform::LogSink {
 };
 
 void setUpOnce() {
+  static const platform::TemporaryDirectory root("orvala-definitions-fuzz");
   static bool done = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orvala-definitions-fuzz-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) abort();
-    platform::setPlatformRoot(pattern);
+    if (!root.valid()) abort();
+    platform::setPlatformRoot(root.path());
     platform::setLogSink(std::make_shared<Quiet>());
     return true;
   }();

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "Platform/foundation/TemporaryDirectory.h"
 #include "Wordloom/disambigtools/src/feerror.h"
 #include "Wordloom/disambigtools/src/ngram.h"
 
@@ -25,10 +26,10 @@ constexpr std::string_view kSeparator = "#~#~#";
 const char* const kSuffixes[] = {"ngram", "bloom", "bits", "hasher"};
 
 const std::string& prefix() {
+  static const platform::TemporaryDirectory folder("ngram-fuzz");
   static const std::string p = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ngram-fuzz-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    return pattern + "/ngrams";
+    if (!folder.valid()) std::abort();
+    return (folder / "ngrams").string();
   }();
   return p;
 }

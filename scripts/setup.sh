@@ -10,8 +10,9 @@ cd "$here"
 
 packages=(
   build-essential cmake ninja-build pkg-config git
-  libsqlite3-dev libicu-dev libmsgpack-dev libminizip-dev zlib1g-dev libssl-dev
+  libsqlite3-dev libicu-dev libmsgpack-dev libminizip-dev zlib1g-dev
   libplist-dev nlohmann-json3-dev
+  libcurl4-openssl-dev libcpp-httplib-dev libssl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev clang-format
   libfreetype-dev fonts-dejavu-core libpng-dev

@@ -91,18 +91,26 @@ void StateMachine::processEvent(const EventPtr& event, std::any withPayload) {
     pending_.emplace_back(event, std::move(withPayload));
     return;
   }
-  processing_ = true;
+  // Also when a guard, action or hook throws: the machine takes events again, and the events
+  // queued behind the failed one, posted against an outcome that never came, are dropped.
+  struct ProcessingScope {
+    StateMachine& machine;
+    explicit ProcessingScope(StateMachine& m) : machine(m) { machine.processing_ = true; }
+    ~ProcessingScope() {
+      machine.processing_ = false;
+      machine.pending_.clear();
+    }
+  } scope(*this);
   step(event, withPayload);
   while (!pending_.empty()) {
     auto [next, payload] = std::move(pending_.front());
     pending_.pop_front();
     step(next, payload);
   }
-  processing_ = false;
 }
 
 namespace {
-std::string keyOrNil(const StatePtr& state) { return state ? state->key : std::string("(nil)"); }
+[[maybe_unused]] std::string keyOrNil(const StatePtr& state) { return state ? state->key : std::string("(nil)"); }
 }  // namespace
 
 void StateMachine::step(const EventPtr& event, const std::any& payload) {

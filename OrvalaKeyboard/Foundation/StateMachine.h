@@ -169,7 +169,8 @@ class StateMachine {
   // An event processed from inside another event's step (a guard, action, hook or `beforeExit`)
   // is queued and handled as soon as the outer step has finished, so the outer step cannot
   // overwrite the inner event's result. In that case this call returns before the event is
-  // handled.
+  // handled. An exception from a guard, action, hook or `beforeExit` passes out of the outer
+  // call, drops the events queued behind it and leaves the machine taking events again.
   void processEvent(const EventPtr& event, std::any withPayload);
   // The same with a DummyPayload.
   void processEvent(const EventPtr& event);

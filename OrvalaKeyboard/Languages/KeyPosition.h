@@ -1,25 +1,26 @@
 #pragma once
-// The address of a key in the key map: `row` is the definition row (2-D) or the staggering row
-// 0-2 (1-D), `item` the key's index among the normal keys of that row. And the placed key that
-// the key map holds at such an address, of which this code reads only the display glyph.
+// The address of a key: `row` is the definition row (2-D) or the staggering row 0-2 (1-D),
+// `item` the key's index among the normal keys of that row (2-D) or among the keys of its
+// staggering row (1-D). Positions are equal when both fields are; the hash, row * 100 + item,
+// is shared by positions such as (0, 100) and (1, 0), which stay different keys.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 
 namespace orvala {
 
 struct KeyPosition {
-  int row = 0;
-  int item = 0;
+  std::int64_t row = 0;
+  std::int64_t item = 0;
 
   bool operator==(const KeyPosition&) const = default;
   std::size_t hashValue() const { return static_cast<std::size_t>(row * 100 + item); }
-};
-
-struct KeyboardKeyItem {
-  // The key's lower-case display glyph; empty for an empty key.
-  std::string lowercase;
+  // "KeyPosition row: <row>, item: <item>".
+  std::string description() const {
+    return "KeyPosition row: " + std::to_string(row) + ", item: " + std::to_string(item);
+  }
 };
 
 }  // namespace orvala

@@ -5,9 +5,12 @@
 #include <cstdlib>
 #include <set>
 
+#include "OrvalaKeyboard/Languages/DefinitionLookup.h"
+#include "OrvalaKeyboard/Languages/KeyboardDefinitionsChecker.h"
 #include "OrvalaKeyboard/Languages/LanguageModel.h"
 #include "OrvalaKeyboard/Languages/LanguagePreferences.h"
 #include "Platform/foundation/Bundle.h"
+#include "Platform/foundation/CaseMapping.h"
 #include "Platform/foundation/Log.h"
 
 namespace orvala {
@@ -15,35 +18,9 @@ namespace orvala {
 using platform::PlistArray;
 using platform::PlistDictionary;
 using platform::PlistValue;
+using namespace definitions;
 
 namespace {
-
-const PlistDictionary* dictionaryAt(const PlistDictionary& d, std::string_view key) {
-  const PlistValue* v = d.find(key);
-  return v ? v->dictionary() : nullptr;
-}
-
-const PlistArray* arrayAt(const PlistDictionary& d, std::string_view key) {
-  const PlistValue* v = d.find(key);
-  return v ? v->array() : nullptr;
-}
-
-const std::string* stringAt(const PlistDictionary& d, std::string_view key) {
-  const PlistValue* v = d.find(key);
-  return v ? v->string() : nullptr;
-}
-
-// An array of strings; nullopt when absent or of another kind.
-std::optional<std::vector<std::string>> stringsAt(const PlistDictionary& d, std::string_view key) {
-  const PlistArray* array = arrayAt(d, key);
-  if (array == nullptr) return std::nullopt;
-  std::vector<std::string> result;
-  for (const PlistValue& v : *array) {
-    if (!v.isString()) return std::nullopt;
-    result.push_back(*v.string());
-  }
-  return result;
-}
 
 bool contains(const std::vector<std::string>& list, const std::string& s) {
   return std::find(list.begin(), list.end(), s) != list.end();
@@ -80,194 +57,103 @@ LanguageDef builtInFallbackLanguage(const std::string& code) {
   return LanguageDef{code, "qwerty", {"qwerty"}, std::nullopt};
 }
 
-class Checker {
+// The limits the key map places on the keyboards a language shows: a 2-D keyboard of at least
+// two rows with a glyph key, a 1-D row of at least two keys whose lower-case glyphs differ. They
+// depend on the language (its filters and its case rules), so each language's layouts are
+// checked as the language will get them; a fault found for several languages is reported once
+// per language.
+class KeyMapLimitsChecker {
  public:
-  explicit Checker(const PlistDictionary& root) : root_(root) {}
+  KeyMapLimitsChecker(const PlistDictionary& root, const std::map<std::string, LanguageDef>& languages,
+                      const std::map<std::string, LayoutDef>& layouts)
+      : keyboards1D_(dictionaryAt(root, KEYBOARD_1D_Key)),
+        keyboards2D_(dictionaryAt(root, KEYBOARD_2D_Key)),
+        languages_(languages),
+        layouts_(layouts) {}
 
   std::vector<std::string> run() {
-    const PlistDictionary* glyphs = requiredTable(GLYPH_DEFS_KEY);
-    const PlistDictionary* languages = requiredTable(LANGUAGES_KEY);
-    const PlistDictionary* sets = requiredTable(LAYOUT_SETS_DEF_KEY);
-    keyboards1D_ = optionalTable(KEYBOARD_1D_Key);
-    keyboards2D_ = optionalTable(KEYBOARD_2D_Key);
-    if (glyphs) checkGlyphTables(*glyphs);
-    if (sets) checkLayoutSets(*sets);
-    if (languages) checkLanguages(*languages, glyphs);
-    if (keyboards1D_) checkKeyboards1D(*keyboards1D_);
-    if (keyboards2D_) checkKeyboards2D(*keyboards2D_);
+    for (const auto& [code, language] : languages_) {
+      std::set<std::string> layoutIdentifiers(language.allowedLayouts.begin(), language.allowedLayouts.end());
+      layoutIdentifiers.insert(language.defaultLayout);
+      for (const std::string& id : layoutIdentifiers) {
+        auto layout = layouts_.find(id);
+        if (layout == layouts_.end()) continue;  // reported by the file's check
+        for (const auto& [layoutName, keyboard] : layout->second.keyboards) {
+          if (!checked_.insert(code + "\n" + layoutName + "\n" + keyboard).second) continue;
+          if (layoutName == LETTERS_1D_LAYOUT_NAME) {
+            checkLine(keyboard, code);
+          } else {
+            checkGrid(keyboard, code);
+          }
+        }
+      }
+    }
     return std::move(problems_);
   }
 
  private:
-  void report(std::string problem) { problems_.push_back(std::move(problem)); }
-
-  const PlistDictionary* requiredTable(const char* key) {
-    const PlistDictionary* table = dictionaryAt(root_, key);
-    if (table == nullptr) report(std::string("\"") + key + "\" is missing or not a dictionary");
-    return table;
-  }
-
-  const PlistDictionary* optionalTable(const char* key) {
-    if (root_.find(key) == nullptr) return nullptr;
-    const PlistDictionary* table = dictionaryAt(root_, key);
-    if (table == nullptr) report(std::string("\"") + key + "\" is not a dictionary");
-    return table;
-  }
-
-  void checkGlyphTables(const PlistDictionary& tables) {
-    for (size_t t = 0; t < tables.size(); ++t) {
-      const std::string where = std::string("glyph table \"") + tables.keys()[t] + "\"";
-      const PlistDictionary* table = tables.valueAt(t).dictionary();
-      if (table == nullptr) {
-        report(where + " is not a dictionary");
-        continue;
-      }
-      for (size_t k = 0; k < table->size(); ++k) {
-        const std::string key = where + ", key \"" + table->keys()[k] + "\"";
-        const PlistArray* entries = table->valueAt(k).array();
-        if (entries == nullptr) {
-          report(key + ": alternatives are not an array (the table has no entries)");
-          continue;
-        }
-        for (const PlistValue& e : *entries) {
-          const PlistDictionary* entry = e.dictionary();
-          if (entry == nullptr) {
-            report(key + ": an alternative is not a dictionary (the key has none)");
-            break;
-          }
-          if (stringAt(*entry, "character") == nullptr) report(key + ": an alternative has no \"character\" string");
-        }
+  void checkGrid(const std::string& keyboard, const std::string& language) {
+    const PlistArray* rows = keyboards2D_ ? arrayAt(*keyboards2D_, keyboard) : nullptr;
+    if (rows == nullptr) return;  // reported by the file's check
+    const std::string where = "2D keyboard \"" + keyboard + "\"";
+    if (rows->size() < 2) {
+      report(where + " has " + std::to_string(rows->size()) + " row(s); a keyboard needs at least two");
+      return;
+    }
+    for (const PlistValue& row : *rows) {
+      const PlistArray* entries = row.array();
+      if (entries == nullptr) continue;
+      for (const PlistValue& value : *entries) {
+        const PlistDictionary* entry = value.dictionary();
+        if (entry && entry->find("mode") == nullptr && stringAt(*entry, "glyph") &&
+            itemExistsForLanguage(*entry, language, false))
+          return;
       }
     }
+    report(where + " has no glyph key in any row for language \"" + language + "\"");
   }
 
-  void checkLayoutSets(const PlistDictionary& sets) {
-    for (size_t s = 0; s < sets.size(); ++s) {
-      const PlistDictionary* set = sets.valueAt(s).dictionary();
-      if (set == nullptr) {
-        report("layout set \"" + sets.keys()[s] + "\" is not a dictionary");
-        continue;
-      }
-      for (size_t l = 0; l < set->size(); ++l) {
-        const std::string& id = set->keys()[l];
-        const PlistDictionary* entry = set->valueAt(l).dictionary();
-        auto layout = entry ? LayoutDef::fromDictionary(id, *entry) : std::nullopt;
-        if (!layout) {
-          report("layout \"" + id + "\" needs a \"name\" string and a \"keyboards\" dictionary of strings");
-          continue;
-        }
-        layouts_.insert(id);
-        for (const std::string& name : KEYBOARD_LAYOUT_NAMES()) {
-          auto keyboard = layout->keyboards.find(name);
-          if (keyboard == layout->keyboards.end()) {
-            report("layout \"" + id + "\" has no keyboard for \"" + name + "\"");
-            continue;
-          }
-          const bool oneLine = name == LETTERS_1D_LAYOUT_NAME;
-          const PlistDictionary* table = oneLine ? keyboards1D_ : keyboards2D_;
-          if (table == nullptr) table = dictionaryAt(root_, oneLine ? KEYBOARD_1D_Key : KEYBOARD_2D_Key);
-          if (table == nullptr || !table->contains(keyboard->second)) {
-            report("layout \"" + id + "\": keyboard \"" + keyboard->second + "\" for \"" + name + "\" is not in \"" +
-                   (oneLine ? KEYBOARD_1D_Key : KEYBOARD_2D_Key) + "\"");
-          }
-        }
+  void checkLine(const std::string& keyboard, const std::string& language) {
+    const PlistArray* entries = keyboards1D_ ? arrayAt(*keyboards1D_, keyboard) : nullptr;
+    if (entries == nullptr) return;  // reported by the file's check
+    const std::string where = "1D keyboard \"" + keyboard + "\", row 0, for language \"" + language + "\"";
+    const platform::Locale locale(language);
+    std::map<std::string, size_t> firstItemOfGlyph;
+    size_t keys = 0;
+    for (size_t i = 0; i < entries->size(); ++i) {
+      const PlistDictionary* entry = (*entries)[i].dictionary();
+      if (entry == nullptr || !itemExistsForLanguage(*entry, language, true)) continue;
+      const std::string* glyph = stringAt(*entry, "glyph");
+      if (glyph == nullptr) continue;  // reported by the file's check
+      ++keys;
+      const std::string lower = lowercased(*glyph, locale);
+      auto [earlier, isNew] = firstItemOfGlyph.emplace(lower, i);
+      if (!isNew) {
+        report(where + ": items " + std::to_string(earlier->second) + " and " + std::to_string(i) + " both show \"" +
+               lower + "\"");
       }
     }
-    if (!layouts_.count("qwerty")) report("no layout \"qwerty\", the fallback layout");
+    if (keys < 2) report(where + ": " + std::to_string(keys) + " key(s); a one-line keyboard needs at least two");
   }
 
-  void checkLanguages(const PlistDictionary& languages, const PlistDictionary* glyphs) {
-    if (!languages.contains("default")) report("no language \"default\", the fallback language");
-    for (size_t i = 0; i < languages.size(); ++i) {
-      const std::string where = "language \"" + languages.keys()[i] + "\"";
-      const PlistDictionary* entry = languages.valueAt(i).dictionary();
-      if (entry == nullptr || stringAt(*entry, "defaultLayout") == nullptr || !stringsAt(*entry, "layoutSets")) {
-        report(where + " needs a \"defaultLayout\" string and a \"layoutSets\" array of strings");
-        continue;
-      }
-      const std::string& defaultLayout = *stringAt(*entry, "defaultLayout");
-      if (!layouts_.count(defaultLayout)) report(where + ": default layout \"" + defaultLayout + "\" is not defined");
-      if (const PlistValue* table = entry->find("glyphDefs")) {
-        if (!table->isString()) {
-          report(where + ": \"glyphDefs\" is not a string");
-        } else if (glyphs && !glyphs->contains(*table->string())) {
-          report(where + ": glyph table \"" + *table->string() + "\" is not in \"GlyphDefs\"");
-        }
-      }
-    }
+  // Lower-case ASCII is the same in every locale; only the rest needs the locale's rules.
+  static std::string lowercased(const std::string& glyph, const platform::Locale& locale) {
+    const bool plain = std::all_of(glyph.begin(), glyph.end(), [](char c) {
+      return static_cast<unsigned char>(c) < 0x80 && !(c >= 'A' && c <= 'Z');
+    });
+    return plain ? glyph : platform::lowercased(glyph, locale);
   }
 
-  void checkFilters(const std::string& where, const PlistDictionary& item, bool readsNotLanguages) {
-    for (const char* key : {"languages", "notlanguages"}) {
-      if (!readsNotLanguages && std::string_view(key) == "notlanguages") continue;
-      if (item.find(key) != nullptr && !stringsAt(item, key))
-        report(where + ": \"" + key + "\" is not an array of strings");
-    }
+  void report(std::string problem) {
+    if (reported_.insert(problem).second) problems_.push_back(std::move(problem));
   }
 
-  void checkKeyboards1D(const PlistDictionary& keyboards) {
-    for (size_t k = 0; k < keyboards.size(); ++k) {
-      const std::string where = "1D keyboard \"" + keyboards.keys()[k] + "\"";
-      const PlistArray* items = keyboards.valueAt(k).array();
-      if (items == nullptr) {
-        report(where + " is not an array");
-        continue;
-      }
-      for (size_t i = 0; i < items->size(); ++i) {
-        const std::string at = where + ", item " + std::to_string(i);
-        const PlistDictionary* item = (*items)[i].dictionary();
-        if (item == nullptr) {
-          report(at + " is not a dictionary");
-          continue;
-        }
-        if (stringAt(*item, "glyph") == nullptr) report(at + " has no \"glyph\" string");
-        if (const PlistValue* row = item->find("staggeringRow")) {
-          auto band = row->integer();
-          if (!band || *band < 0 || *band > 2) report(at + ": \"staggeringRow\" is not 0, 1 or 2");
-        }
-        checkFilters(at, *item, true);
-      }
-    }
-  }
-
-  void checkKeyboards2D(const PlistDictionary& keyboards) {
-    for (size_t k = 0; k < keyboards.size(); ++k) {
-      const std::string where = "2D keyboard \"" + keyboards.keys()[k] + "\"";
-      const PlistArray* rows = keyboards.valueAt(k).array();
-      if (rows == nullptr) {
-        report(where + " is not an array of rows");
-        continue;
-      }
-      for (size_t r = 0; r < rows->size(); ++r) {
-        const PlistArray* row = (*rows)[r].array();
-        if (row == nullptr) {
-          report(where + ", row " + std::to_string(r) + " is not an array");
-          continue;
-        }
-        for (size_t i = 0; i < row->size(); ++i) {
-          const std::string at = where + ", row " + std::to_string(r) + ", item " + std::to_string(i);
-          const PlistDictionary* item = (*row)[i].dictionary();
-          if (item == nullptr) {
-            report(at + " is not a dictionary");
-            continue;
-          }
-          const PlistValue* mode = item->find("mode");
-          if (mode != nullptr && !mode->isString()) report(at + ": \"mode\" is not a string");
-          if (mode == nullptr && stringAt(*item, "glyph") == nullptr)
-            report(at + " has neither \"glyph\" nor \"mode\"");
-          if (const PlistValue* second = item->find("secondaryGlyph"); second && !second->isString()) {
-            report(at + ": \"secondaryGlyph\" is not a string");
-          }
-          checkFilters(at, *item, false);
-        }
-      }
-    }
-  }
-
-  const PlistDictionary& root_;
-  const PlistDictionary* keyboards1D_ = nullptr;
-  const PlistDictionary* keyboards2D_ = nullptr;
-  std::set<std::string> layouts_;
+  const PlistDictionary* keyboards1D_;
+  const PlistDictionary* keyboards2D_;
+  const std::map<std::string, LanguageDef>& languages_;
+  const std::map<std::string, LayoutDef>& layouts_;
+  std::set<std::string> checked_;
+  std::set<std::string> reported_;
   std::vector<std::string> problems_;
 };
 
@@ -350,10 +236,6 @@ std::map<std::string, LanguageDef> loadLanguageDefs(const PlistDictionary& rootD
   return languages;
 }
 
-std::vector<std::string> checkKeyboardDefinitions(const PlistDictionary& rootDictionary) {
-  return Checker(rootDictionary).run();
-}
-
 // --- KeyboardDataLoader -------------------------------------------------------------------------
 
 KeyboardDataLoader::KeyboardDataLoader()
@@ -373,6 +255,8 @@ KeyboardDataLoader::KeyboardDataLoader(PlistDictionary rootDictionary, std::stri
   layoutSets_ = std::move(sets);
   _languageDefinitions = loadLanguageDefs(rootDictionary_, layoutSets_);
   problems_ = checkKeyboardDefinitions(rootDictionary_);
+  for (std::string& problem : KeyMapLimitsChecker(rootDictionary_, _languageDefinitions, layouts_).run())
+    problems_.push_back(std::move(problem));
   for (const std::string& problem : problems_)
     platform::printLine("keyboard definitions (" + source_ + "): " + problem);
 }
@@ -403,7 +287,7 @@ std::optional<std::vector<LayoutDef>> KeyboardDataLoader::layoutsForLanguage(con
   for (const std::string& id : def.allowedLayouts) {
     auto layout = layouts_.find(id);
     if (layout == layouts_.end()) continue;  // reported by the check
-    result.push_back(languageCode == "ru" ? layout->second.russifiedLayout() : layout->second);
+    result.push_back(layout->second.offeredFor(languageCode));
   }
   return result;
 }
@@ -411,7 +295,7 @@ std::optional<std::vector<LayoutDef>> KeyboardDataLoader::layoutsForLanguage(con
 LayoutDef KeyboardDataLoader::defaultLayoutForLanguage(const std::string& languageCode) const {
   const LanguageDef def = languageDefinition(languageCode);
   if (auto layout = layouts_.find(def.defaultLayout); layout != layouts_.end()) {
-    return languageCode == "ru" ? layout->second.russifiedLayout() : layout->second;
+    return layout->second.offeredFor(languageCode);
   }
   if (auto qwerty = layouts_.find("qwerty"); qwerty != layouts_.end()) return qwerty->second;
   return LayoutDef{"qwerty", "QWERTY", {}};  // a file without it has no keys to offer (reported)
@@ -421,7 +305,7 @@ std::optional<LayoutDef> KeyboardDataLoader::layoutDefForIdentifier(const std::s
                                                                     const LanguageDef& languageDef) const {
   auto layout = layouts_.find(layoutIdentifier);
   if (layout == layouts_.end()) return std::nullopt;
-  return languageDef.identifier == "ru" ? layout->second.russifiedLayout() : layout->second;
+  return layout->second.offeredFor(languageDef.identifier);
 }
 
 std::pair<std::string, std::map<std::string, KeyboardDef>> KeyboardDataLoader::keyboardsForLanguage(

@@ -18,6 +18,10 @@
 // broken item is skipped, a broken language falls back to "default", a missing keyboard has no
 // keys. Codes and identifiers compare by exact string equality.
 //
+// The checks include the limits that placing the keys relies on, for each language as it gets
+// its keyboards (its filters, its case rules): every 2-D keyboard has at least two rows and a
+// glyph key; a 1-D row has at least two keys, and no two of them show the same lower-case glyph.
+//
 // Safe from any thread: the parsed file and its maps never change after construction, and the
 // glyph-table cache is filled under a lock. (The keyboard uses its own loader on the main thread;
 // the preferences reach the process-wide one from background queues too.)
@@ -129,8 +133,6 @@ std::pair<std::map<std::string, LayoutDef>, std::map<std::string, LayoutSetDef>>
 // The language entries, each with the layouts of its sets in order (duplicates kept).
 std::map<std::string, LanguageDef> loadLanguageDefs(const platform::PlistDictionary& rootDictionary,
                                                     const std::map<std::string, LayoutSetDef>& layoutSets);
-// Every fault of a definition file, each naming the entry at fault.
-std::vector<std::string> checkKeyboardDefinitions(const platform::PlistDictionary& rootDictionary);
 
 // The process-wide loader of the bundled file, made once on first use.
 KeyboardDataLoader& keyboardDataLoader();

@@ -93,6 +93,10 @@ LayoutDef LayoutDef::russifiedLayout() const {
   return copy;
 }
 
+LayoutDef LayoutDef::offeredFor(const std::string& languageCode) const {
+  return languageCode == "ru" ? russifiedLayout() : *this;
+}
+
 std::string LayoutDef::description() const { return identifier + " " + name; }
 
 }  // namespace orvala

@@ -68,6 +68,9 @@ struct LayoutDef {
   // The copy offered to Russian users, whose Latin layouts transliterate: the names of "qwerty",
   // "alpha", "qwertz" and "azerty" say so; any other layout is returned unchanged.
   LayoutDef russifiedLayout() const;
+  // The layout as the keyboard offers it to users of `languageCode`: russifiedLayout() for
+  // "ru", itself for any other language.
+  LayoutDef offeredFor(const std::string& languageCode) const;
   // "identifier name".
   std::string description() const;
 };

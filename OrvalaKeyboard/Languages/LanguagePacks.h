@@ -25,6 +25,8 @@ struct LanguagePackDescriber {
   std::string href;
   std::optional<std::int64_t> jsonFormat;
   std::string name;
+  // The pack's version; no key of the pack's files sets it, so it stays absent when read.
+  std::optional<std::int64_t> packVersion;
   std::string shortName;
 
   static LanguagePackDescriber fullPack(const platform::JSONValue& json);

@@ -39,7 +39,9 @@ struct LanguageObject {
   // False for a language that is not installed; true when the preferences cannot be read at all.
   bool isEnabled() const;
   void setEnabled(bool enabled) const;
-  // The chosen layout identifier; "" when the language is not installed or none is stored.
+  // The chosen layout identifier; "" when the language is not installed or none is stored. For
+  // an installed language without an entry it creates the default one; for a language that is
+  // not installed it writes nothing, so listing the store's languages leaves no entries behind.
   std::string currentLayout() const;
   void setCurrentLayout(const std::string& layout) const;
 

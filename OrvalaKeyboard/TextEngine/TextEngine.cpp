@@ -41,31 +41,32 @@ TextEngine::~TextEngine() {
 }
 
 void TextEngine::createStatesAndEvents() {
-  blockingState = machine.createState("Blocking");
-  baseState = machine.createState("Base");
-  appendOldWordState = machine.createState("AppendOldWord", baseState);
-  appendWordState = machine.createState("AppendWord", appendOldWordState);
-  appendPreciseWordState = machine.createState("AppendPreciseWord", appendWordState);
-  appendSpaceState = machine.createState("AppendSpace", baseState);
-  doubleSpaceReadyState = machine.createState("doubleSpaceReady", appendSpaceState);
-  appendAutoSpaceState = machine.createState("AppendAutoSpace", baseState);
-  appendAutoSingleSpaceState = machine.createState("AppendAutoSingleSpace", appendAutoSpaceState);
-  appendDelimiterSpaceState = machine.createState("AppendDelimiterSpace", baseState);
-  appendDelimiterState = machine.createState("AppendDelimiter", baseState);
-  appendDelimiterCandidateState = machine.createState("AppendDelimiterCandidate", appendDelimiterState);
+  Machine& m = machine_;
+  m.blockingState = m.createState("Blocking");
+  m.baseState = m.createState("Base");
+  m.appendOldWordState = m.createState("AppendOldWord", m.baseState);
+  m.appendWordState = m.createState("AppendWord", m.appendOldWordState);
+  m.appendPreciseWordState = m.createState("AppendPreciseWord", m.appendWordState);
+  m.appendSpaceState = m.createState("AppendSpace", m.baseState);
+  m.doubleSpaceReadyState = m.createState("doubleSpaceReady", m.appendSpaceState);
+  m.appendAutoSpaceState = m.createState("AppendAutoSpace", m.baseState);
+  m.appendAutoSingleSpaceState = m.createState("AppendAutoSingleSpace", m.appendAutoSpaceState);
+  m.appendDelimiterSpaceState = m.createState("AppendDelimiterSpace", m.baseState);
+  m.appendDelimiterState = m.createState("AppendDelimiter", m.baseState);
+  m.appendDelimiterCandidateState = m.createState("AppendDelimiterCandidate", m.appendDelimiterState);
 
-  insertLetterEvent = machine.createEvent("InsertLetter");
-  insertSpaceEvent = machine.createEvent("InsertSpace");
-  insertDelimiterEvent = machine.createEvent("InsertDelimiter");
-  deleteWordEvent = machine.createEvent("DeleteWord");
-  deleteCharacterEvent = machine.createEvent("DeleteCharacter");
-  selectCandidateEvent = machine.createEvent("SelectCandidate");
-  selectEmojiCandidateEvent = machine.createEvent("SelectEmojiCandidate");
-  enterEvent = machine.createEvent("EnterEvent");
-  disambiguationCompleteEvent = machine.createEvent("DisambiguationComplete");
-  keyboardExpandEvent = machine.createEvent("keyboardExpand");
-  keyboardShrinkEvent = machine.createEvent("keyboardShrink");
-  insertTextEvent = machine.createEvent("InsertTextEvent");
+  m.insertLetterEvent = m.createEvent("InsertLetter");
+  m.insertSpaceEvent = m.createEvent("InsertSpace");
+  m.insertDelimiterEvent = m.createEvent("InsertDelimiter");
+  m.deleteWordEvent = m.createEvent("DeleteWord");
+  m.deleteCharacterEvent = m.createEvent("DeleteCharacter");
+  m.selectCandidateEvent = m.createEvent("SelectCandidate");
+  m.selectEmojiCandidateEvent = m.createEvent("SelectEmojiCandidate");
+  m.enterEvent = m.createEvent("EnterEvent");
+  m.disambiguationCompleteEvent = m.createEvent("DisambiguationComplete");
+  m.keyboardExpandEvent = m.createEvent("keyboardExpand");
+  m.keyboardShrinkEvent = m.createEvent("keyboardShrink");
+  m.insertTextEvent = m.createEvent("InsertTextEvent");
 }
 
 // --- Switches ---

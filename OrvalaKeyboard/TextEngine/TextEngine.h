@@ -2,7 +2,7 @@
 // The keyboard's input logic: it takes the user's key actions, keeps the word in progress, asks
 // the word engine for candidates and edits the host's text through its TextManipulator.
 //
-// Everything is driven by one editing state machine (`machine`) of twelve states:
+// Everything is driven by one editing state machine (`machine()`) of twelve states:
 //
 //   AppendSpace (start)       after a space or line break, or in an empty field
 //   doubleSpaceReady          after a space typed behind a word, delimiter or candidate
@@ -82,6 +82,11 @@ class TextEngine : public OrvalaInputReceiver,
                    public wordloom::DisambiguationDelegate,
                    public std::enable_shared_from_this<TextEngine> {
  public:
+  // What the engine knows of the word in progress and the field, and the editing machine with
+  // its states and events; both defined below the operations.
+  struct State;
+  struct Machine;
+
   // A ready engine: states, events, transitions and hooks in place, a shift machine, and the
   // engine object's delegate set to it. The layout may be attached later.
   static std::shared_ptr<TextEngine> create(std::shared_ptr<wordloom::Disambiguator> disambiguator,
@@ -201,39 +206,49 @@ class TextEngine : public OrvalaInputReceiver,
   void updateLexicon(const platform::Lexicon& lexicon);
 
   // --- The editing machine ---
-  StateMachine machine;
-  StatePtr blockingState, baseState, appendWordState, appendOldWordState, appendPreciseWordState, doubleSpaceReadyState,
-      appendSpaceState, appendAutoSingleSpaceState, appendAutoSpaceState, appendDelimiterSpaceState,
-      appendDelimiterCandidateState, appendDelimiterState;
-  EventPtr insertLetterEvent, insertSpaceEvent, insertDelimiterEvent, deleteWordEvent, deleteCharacterEvent,
-      selectCandidateEvent, selectEmojiCandidateEvent, enterEvent, disambiguationCompleteEvent, keyboardExpandEvent,
-      keyboardShrinkEvent, insertTextEvent;
-
   // Posts one event, or queues it behind a Blocking wait (see the header comment).
   void post(const EventPtr& event, std::any payload = DummyPayload{});
-
-  // --- Word state (read by tests and the keyboard controller) ---
-  RichTaps taps;
-  std::string tapRepresentation;
-  std::string fullFieldRepresentation;
-  std::vector<std::string> learnedWordsList;
-  std::int64_t tapsHistoryIndex = 0;
-  std::map<std::string, TapsHistoryEntry> tapsHistory;
-  RichTaps deletedTaps;
-  std::optional<LexiconManager> lexiconManager;
-
-  // The pending request and when it was sent (system uptime).
-  std::shared_ptr<wordloom::DisambiguatorInput> activeDisambiguatorInput;
-  std::optional<double> activeDisambiguatorStartTime;
-  // What a Blocking wait holds back.
-  EventPtr blockingBufferedEvent;
-  std::any blockingBufferedPayload;
-  std::optional<std::string> delimiterBuffer;
-  // Events that arrived during a Blocking wait, in order.
-  std::deque<std::pair<EventPtr, std::any>> blockedEvents;
-
   // How long a Blocking wait lasts at most.
   static constexpr double kBlockingTimeout = 0.2;
+
+  // The word in progress, the field as last seen and the Blocking wait (read by tests and the
+  // keyboard controller; the engine's operations keep it consistent).
+  State& state() { return state_; }
+  const State& state() const { return state_; }
+  // The editing machine, its twelve states and twelve events.
+  Machine& machine() { return machine_; }
+  const Machine& machine() const { return machine_; }
+
+  struct State {
+    RichTaps taps;
+    std::string tapRepresentation;
+    std::string fullFieldRepresentation;
+    std::vector<std::string> learnedWordsList;
+    std::int64_t tapsHistoryIndex = 0;
+    std::map<std::string, TapsHistoryEntry> tapsHistory;
+    RichTaps deletedTaps;
+    std::optional<LexiconManager> lexiconManager;
+
+    // The pending request and when it was sent (system uptime).
+    std::shared_ptr<wordloom::DisambiguatorInput> activeDisambiguatorInput;
+    std::optional<double> activeDisambiguatorStartTime;
+    // What a Blocking wait holds back.
+    EventPtr blockingBufferedEvent;
+    std::any blockingBufferedPayload;
+    std::optional<std::string> delimiterBuffer;
+    // Events that arrived during a Blocking wait, in order.
+    std::deque<std::pair<EventPtr, std::any>> blockedEvents;
+  };
+
+  // The machine itself (current state, transitions, hooks) with handles to what it owns.
+  struct Machine : StateMachine {
+    StatePtr blockingState, baseState, appendWordState, appendOldWordState, appendPreciseWordState,
+        doubleSpaceReadyState, appendSpaceState, appendAutoSingleSpaceState, appendAutoSpaceState,
+        appendDelimiterSpaceState, appendDelimiterCandidateState, appendDelimiterState;
+    EventPtr insertLetterEvent, insertSpaceEvent, insertDelimiterEvent, deleteWordEvent, deleteCharacterEvent,
+        selectCandidateEvent, selectEmojiCandidateEvent, enterEvent, disambiguationCompleteEvent, keyboardExpandEvent,
+        keyboardShrinkEvent, insertTextEvent;
+  };
 
  private:
   struct Passkey {};
@@ -293,6 +308,8 @@ class TextEngine : public OrvalaInputReceiver,
                            const std::any& payload);
   std::string learnedWordAnchor() const;
 
+  State state_;
+  Machine machine_;
   std::shared_ptr<TextManipulator> textManipulator_;
   std::weak_ptr<KeyboardLayout> layout_;
   std::shared_ptr<wordloom::Disambiguator> disambiguator_;

@@ -61,7 +61,7 @@ bool TextEngine::hostShowsBeforeCursor(const std::string& written) const {
 }
 
 void TextEngine::insertCandidate(const std::string& text, bool autospace) {
-  std::string written = tapRepresentation;
+  std::string written = state_.tapRepresentation;
   bool keep = false;
   const auto& original = candidates_->originalEntry;
   if (original && containsDelim(original->text)) {
@@ -71,7 +71,7 @@ void TextEngine::insertCandidate(const std::string& text, bool autospace) {
   const int n = characterCount(written);
   bool replace = true;
   if (n >= 1) {
-    if (keep || platform::canonicallyEqual(text, tapRepresentation)) {
+    if (keep || platform::canonicallyEqual(text, state_.tapRepresentation)) {
       replace = false;
     } else if (hostShowsBeforeCursor(written)) {
       textManipulator_->deleteBackward(n);
@@ -83,7 +83,7 @@ void TextEngine::insertCandidate(const std::string& text, bool autospace) {
   }
   if (replace) {
     sendTextForInsertion(text);
-    tapRepresentation = text;
+    state_.tapRepresentation = text;
   }
   if (autospace) {
     textManipulator_->insertText(" ");

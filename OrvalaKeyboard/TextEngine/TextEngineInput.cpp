@@ -49,15 +49,17 @@ void TextEngine::preciseEntry(const std::string& character) {
 void TextEngine::insertTap(const std::shared_ptr<RichTap>& tap) {
   tap->shifted = shiftMachine_->shouldCapitalize();
   shiftMachine_->step();
-  post(tap->isDelimiter() ? insertDelimiterEvent : insertLetterEvent, tap);
+  post(tap->isDelimiter() ? machine_.insertDelimiterEvent : machine_.insertLetterEvent, tap);
 }
 
-void TextEngine::keyboardSizeChange(bool expands) { post(expands ? keyboardExpandEvent : keyboardShrinkEvent); }
-void TextEngine::space() { post(insertSpaceEvent); }
-void TextEngine::deleteWord() { post(deleteWordEvent); }
-void TextEngine::deleteCharacter() { post(deleteCharacterEvent); }
-void TextEngine::enter() { post(enterEvent); }
-void TextEngine::insertText(const std::string& text) { post(insertTextEvent, text); }
+void TextEngine::keyboardSizeChange(bool expands) {
+  post(expands ? machine_.keyboardExpandEvent : machine_.keyboardShrinkEvent);
+}
+void TextEngine::space() { post(machine_.insertSpaceEvent); }
+void TextEngine::deleteWord() { post(machine_.deleteWordEvent); }
+void TextEngine::deleteCharacter() { post(machine_.deleteCharacterEvent); }
+void TextEngine::enter() { post(machine_.enterEvent); }
+void TextEngine::insertText(const std::string& text) { post(machine_.insertTextEvent, text); }
 
 void TextEngine::shift() {
   shiftMachine_->onPressShift();
@@ -71,7 +73,7 @@ void TextEngine::capsLock() {
 
 void TextEngine::candidates(Candidates&, const Candidate& receivedClickOnCandidate, bool isEmoji) {
   shiftMachine_->step();
-  post(isEmoji ? selectEmojiCandidateEvent : selectCandidateEvent, receivedClickOnCandidate.text);
+  post(isEmoji ? machine_.selectEmojiCandidateEvent : machine_.selectCandidateEvent, receivedClickOnCandidate.text);
 }
 
 void TextEngine::forgetCandidate(const std::string& word) { disambiguator_->forget(word); }
@@ -84,12 +86,12 @@ void TextEngine::providedTextChanged() {
     return;
   }
   if (resolveRepresentation(true)) return;
-  const std::string old = fullFieldRepresentation;
+  const std::string old = state_.fullFieldRepresentation;
   updateFullRepresentation();
-  if (fullFieldRepresentation != old) reviewLearnedWords(old);
-  machine.currentState = guessState();
+  if (state_.fullFieldRepresentation != old) reviewLearnedWords(old);
+  machine_.currentState = guessState();
   shiftMachine_->evalAutoshift();
-  updateCandidates(machine.currentState);
+  updateCandidates(machine_.currentState);
   // A Blocking wait may have ended here; what queued behind it is typed now.
   drainEvents();
 }
@@ -97,7 +99,7 @@ void TextEngine::providedTextChanged() {
 void TextEngine::updateFullRepresentation() {
   syncedTextBefore_ = textManipulator_->textBefore();
   syncedTextAfter_ = textManipulator_->textAfter();
-  fullFieldRepresentation = *syncedTextBefore_ + syncedTextAfter_;
+  state_.fullFieldRepresentation = *syncedTextBefore_ + syncedTextAfter_;
 }
 
 void TextEngine::learn(const std::string& word) {
@@ -115,7 +117,8 @@ void TextEngine::tryToLearn(const std::string& word) {
   std::size_t start = 0;
   while (true) {
     const std::size_t space = word.find(' ', start);
-    learnedWordsList.push_back(word.substr(start, space == std::string::npos ? std::string::npos : space - start));
+    state_.learnedWordsList.push_back(
+        word.substr(start, space == std::string::npos ? std::string::npos : space - start));
     learnedWordAnchors_.push_back(anchor);
     if (space == std::string::npos) break;
     start = space + 1;
@@ -136,34 +139,34 @@ void TextEngine::reviewLearnedWords() {
 }
 
 void TextEngine::reviewLearnedWords(const std::string& text) {
-  if (isCurrent(appendWordState) || isCurrent(appendOldWordState)) {
-    if (!tapRepresentation.empty()) {
-      tryToLearn(tapRepresentation);
+  if (isCurrent(machine_.appendWordState) || isCurrent(machine_.appendOldWordState)) {
+    if (!state_.tapRepresentation.empty()) {
+      tryToLearn(state_.tapRepresentation);
     } else if (auto trailing = getTrailingWord(text)) {
       tryToLearn(*trailing);
     }
   }
-  learnedWordAnchors_.resize(learnedWordsList.size());
+  learnedWordAnchors_.resize(state_.learnedWordsList.size());
   for (const auto& word : wordsFromEnd(text)) {
-    const auto found = std::find(learnedWordsList.begin(), learnedWordsList.end(), word);
-    if (found == learnedWordsList.end()) continue;
-    learnedWordAnchors_.erase(learnedWordAnchors_.begin() + (found - learnedWordsList.begin()));
-    learnedWordsList.erase(found);
+    const auto found = std::find(state_.learnedWordsList.begin(), state_.learnedWordsList.end(), word);
+    if (found == state_.learnedWordsList.end()) continue;
+    learnedWordAnchors_.erase(learnedWordAnchors_.begin() + (found - state_.learnedWordsList.begin()));
+    state_.learnedWordsList.erase(found);
   }
   // A word missing from the text may only lie outside the part the host shows. It is taken back
   // only when the text still shows what stood before it, so that the place it was removed from is
   // in view. A word with nothing before it gives no such evidence and stays learned.
-  for (std::size_t k = 0; k < learnedWordsList.size(); ++k) {
+  for (std::size_t k = 0; k < state_.learnedWordsList.size(); ++k) {
     const std::string& anchor = learnedWordAnchors_[k];
-    if (!anchor.empty() && text.find(anchor) != std::string::npos) unlearn(learnedWordsList[k]);
+    if (!anchor.empty() && text.find(anchor) != std::string::npos) unlearn(state_.learnedWordsList[k]);
   }
-  learnedWordsList.clear();
+  state_.learnedWordsList.clear();
   learnedWordAnchors_.clear();
 }
 
 void TextEngine::updateLexicon(const platform::Lexicon& lexicon) {
-  lexiconManager.emplace(lexicon);
-  if constexpr (DEVELOPMENT) lexiconManager->printlex();
+  state_.lexiconManager.emplace(lexicon);
+  if constexpr (DEVELOPMENT) state_.lexiconManager->printlex();
 }
 
 }  // namespace orvala

@@ -25,13 +25,13 @@ bool sameState(const StatePtr& a, const StatePtr& b) { return a && b && *a == *b
 
 }  // namespace
 
-bool TextEngine::isCurrent(const StatePtr& state) const { return sameState(machine.currentState, state); }
+bool TextEngine::isCurrent(const StatePtr& state) const { return sameState(machine_.currentState, state); }
 
 void TextEngine::initializeStateMachine() {
-  machine.setStartState(appendSpaceState);
+  machine_.setStartState(machine_.appendSpaceState);
   installHooks();
   addBlockingTransitions();
-  blockingState->beforeExit = [this](const StatePtr& state, const EventPtr& event) {
+  machine_.blockingState->beforeExit = [this](const StatePtr& state, const EventPtr& event) {
     return blockingExit(state, event);
   };
   addWordTransitions();
@@ -39,11 +39,11 @@ void TextEngine::initializeStateMachine() {
 }
 
 void TextEngine::installHooks() {
-  machine.beforeEventTransitionCallback = [this](const StatePtr&, const EventPtr&, const std::any&) {
+  machine_.beforeEventTransitionCallback = [this](const StatePtr&, const EventPtr&, const std::any&) {
     resolveRepresentation(true);
   };
-  machine.afterEventTransitionCallback = [this](const StatePtr& from, const StatePtr& via, const StatePtr& to,
-                                                const EventPtr& event, const std::any& payload) {
+  machine_.afterEventTransitionCallback = [this](const StatePtr& from, const StatePtr& via, const StatePtr& to,
+                                                 const EventPtr& event, const std::any& payload) {
     return afterEvent(from, via, to, event, payload);
   };
 }
@@ -54,97 +54,103 @@ bool TextEngine::autospaces(const std::shared_ptr<RichTap>& tap) {
 
 // Transitions 1 to 5: the answer for the word arrived while a space, delimiter or enter waited.
 void TextEngine::addBlockingTransitions() {
-  const auto buffered = [this](const EventPtr& event) { return sameEvent(blockingBufferedEvent, event); };
-  (blockingState >> doubleSpaceReadyState | disambiguationCompleteEvent)
-      ->when([=, this] { return buffered(insertSpaceEvent); })
+  Machine& m = machine_;
+  const auto buffered = [this](const EventPtr& event) { return sameEvent(state_.blockingBufferedEvent, event); };
+  (m.blockingState >> m.doubleSpaceReadyState | m.disambiguationCompleteEvent)
+      ->when([=, this] { return buffered(machine_.insertSpaceEvent); })
       ->action([this] { commitWordThenSpace(); });
-  (blockingState >> appendDelimiterSpaceState | disambiguationCompleteEvent)
+  (m.blockingState >> m.appendDelimiterSpaceState | m.disambiguationCompleteEvent)
       ->when([=, this] {
-        if (!buffered(insertDelimiterEvent)) return false;
-        auto tap = tapOf(blockingBufferedPayload);
-        delimiterBuffer = tap ? tap->character : std::nullopt;
+        if (!buffered(machine_.insertDelimiterEvent)) return false;
+        auto tap = tapOf(state_.blockingBufferedPayload);
+        state_.delimiterBuffer = tap ? tap->character : std::nullopt;
         return autospaces(tap);
       })
       ->action([this] { commitBufferedDelimiter(); });
-  (blockingState >> appendDelimiterCandidateState | disambiguationCompleteEvent)
-      ->when([=, this] { return buffered(insertDelimiterEvent) && !autospaces(tapOf(blockingBufferedPayload)); })
+  (m.blockingState >> m.appendDelimiterCandidateState | m.disambiguationCompleteEvent)
+      ->when([=, this] {
+        return buffered(machine_.insertDelimiterEvent) && !autospaces(tapOf(state_.blockingBufferedPayload));
+      })
       ->action([this] { commitBufferedDelimiter(); });
-  (blockingState >> appendSpaceState | disambiguationCompleteEvent)
-      ->when([=, this] { return buffered(enterEvent); })
+  (m.blockingState >> m.appendSpaceState | m.disambiguationCompleteEvent)
+      ->when([=, this] { return buffered(machine_.enterEvent); })
       ->action([this] { commitWordThenNewline(); });
-  (blockingState >> baseState | disambiguationCompleteEvent);
+  (m.blockingState >> m.baseState | m.disambiguationCompleteEvent);
 }
 
 // Transitions 6 to 35: Base's defaults and the three word states.
 void TextEngine::addWordTransitions() {
-  const auto pending = [this] { return activeDisambiguatorInput != nullptr; };
-  const auto moreThanOneTap = [this] { return taps.size() > 1; };
+  Machine& m = machine_;
+  const auto pending = [this] { return state_.activeDisambiguatorInput != nullptr; };
+  const auto moreThanOneTap = [this] { return state_.taps.size() > 1; };
   const auto appendLetter = [this](const std::any& p) { appendLetterTap(tapOf(p)); };
   const auto writePayload = [this](const std::any& p) { writeText(textOf(p)); };
   const auto withSpace = [this](const std::any& p) { insertCandidate(textOf(p), true); };
 
-  (baseState >> appendWordState | insertLetterEvent)->action(appendLetter);                       // 6
-  (baseState >> appendSpaceState | insertSpaceEvent)->action([this] { writeSpace(); });           // 7
-  (baseState >> appendSpaceState | enterEvent)->action([this] { writeNewline(); });               // 8
-  (baseState >> appendDelimiterState | insertDelimiterEvent)->action([this](const std::any& p) {  // 9
+  (m.baseState >> m.appendWordState | m.insertLetterEvent)->action(appendLetter);                       // 6
+  (m.baseState >> m.appendSpaceState | m.insertSpaceEvent)->action([this] { writeSpace(); });           // 7
+  (m.baseState >> m.appendSpaceState | m.enterEvent)->action([this] { writeNewline(); });               // 8
+  (m.baseState >> m.appendDelimiterState | m.insertDelimiterEvent)->action([this](const std::any& p) {  // 9
     writeDelimiterTap(tapOf(p));
   });
-  (baseState >> baseState | deleteWordEvent)->action([this] { deleteOneWord(); });            // 10
-  (baseState >> baseState | deleteCharacterEvent)->action([this] { deleteOneCharacter(); });  // 11
-  (baseState >> baseState | selectCandidateEvent)->action(writePayload);                      // 12
-  (baseState >> baseState | selectEmojiCandidateEvent)->action(writePayload);                 // 13
-  (baseState >> baseState | insertTextEvent)->action(writePayload);                           // 14
+  (m.baseState >> m.baseState | m.deleteWordEvent)->action([this] { deleteOneWord(); });            // 10
+  (m.baseState >> m.baseState | m.deleteCharacterEvent)->action([this] { deleteOneCharacter(); });  // 11
+  (m.baseState >> m.baseState | m.selectCandidateEvent)->action(writePayload);                      // 12
+  (m.baseState >> m.baseState | m.selectEmojiCandidateEvent)->action(writePayload);                 // 13
+  (m.baseState >> m.baseState | m.insertTextEvent)->action(writePayload);                           // 14
 
-  (appendOldWordState >> appendOldWordState | insertLetterEvent)->action(appendLetter);      // 15
-  (appendOldWordState >> appendOldWordState | disambiguationCompleteEvent)->action([this] {  // 16
+  (m.appendOldWordState >> m.appendOldWordState | m.insertLetterEvent)->action(appendLetter);      // 15
+  (m.appendOldWordState >> m.appendOldWordState | m.disambiguationCompleteEvent)->action([this] {  // 16
     forceTypedCandidate();
   });
-  (appendOldWordState >> doubleSpaceReadyState | insertSpaceEvent)->action([this] {  // 17
+  (m.appendOldWordState >> m.doubleSpaceReadyState | m.insertSpaceEvent)->action([this] {  // 17
     learnWordThenSpace();
   });
-  (appendOldWordState >> appendAutoSingleSpaceState | selectCandidateEvent)  // 18
+  (m.appendOldWordState >> m.appendAutoSingleSpaceState | m.selectCandidateEvent)  // 18
       ->action([this](const std::any& p) {
         learn(textOf(p));
         insertCandidate(textOf(p), true);
       });
-  (appendOldWordState >> appendAutoSingleSpaceState | selectEmojiCandidateEvent)->action(withSpace);  // 19
-  (appendOldWordState >> appendOldWordState | deleteCharacterEvent)                                   // 20
+  (m.appendOldWordState >> m.appendAutoSingleSpaceState | m.selectEmojiCandidateEvent)->action(withSpace);  // 19
+  (m.appendOldWordState >> m.appendOldWordState | m.deleteCharacterEvent)                                   // 20
       ->when(moreThanOneTap)
       ->action([this] { deleteOneCharacter(); });
 
-  (appendWordState >> appendOldWordState | keyboardExpandEvent);                         // 21
-  (appendWordState >> appendPreciseWordState | keyboardShrinkEvent);                     // 22
-  (appendWordState >> appendWordState | insertLetterEvent)->action(appendLetter);        // 23
-  (appendWordState >> blockingState | insertSpaceEvent)->when(pending)->action([this] {  // 24
-    blockingBufferedEvent = insertSpaceEvent;
+  (m.appendWordState >> m.appendOldWordState | m.keyboardExpandEvent);                         // 21
+  (m.appendWordState >> m.appendPreciseWordState | m.keyboardShrinkEvent);                     // 22
+  (m.appendWordState >> m.appendWordState | m.insertLetterEvent)->action(appendLetter);        // 23
+  (m.appendWordState >> m.blockingState | m.insertSpaceEvent)->when(pending)->action([this] {  // 24
+    state_.blockingBufferedEvent = machine_.insertSpaceEvent;
   });
-  (appendWordState >> doubleSpaceReadyState | insertSpaceEvent)  // 25
+  (m.appendWordState >> m.doubleSpaceReadyState | m.insertSpaceEvent)  // 25
       ->when([=] { return !pending(); })
       ->action([this] { commitWordThenSpace(); });
-  (appendWordState >> blockingState | insertDelimiterEvent)->when(pending)->action([this](const std::any& p) {  // 26
-    blockingBufferedEvent = insertDelimiterEvent;
-    blockingBufferedPayload = p;
-  });
-  (appendWordState >> appendDelimiterSpaceState | insertDelimiterEvent)  // 27
+  (m.appendWordState >> m.blockingState | m.insertDelimiterEvent)
+      ->when(pending)
+      ->action([this](const std::any& p) {  // 26
+        state_.blockingBufferedEvent = machine_.insertDelimiterEvent;
+        state_.blockingBufferedPayload = p;
+      });
+  (m.appendWordState >> m.appendDelimiterSpaceState | m.insertDelimiterEvent)  // 27
       ->when([=, this](const std::any& p) {
         auto tap = tapOf(p);
-        delimiterBuffer = tap ? tap->character : std::nullopt;
+        state_.delimiterBuffer = tap ? tap->character : std::nullopt;
         return !pending() && autospaces(tap);
       })
       ->action([this](const std::any& p) { commitWordThenDelimiter(tapOf(p)); });
-  (appendWordState >> appendDelimiterCandidateState | insertDelimiterEvent)  // 28
+  (m.appendWordState >> m.appendDelimiterCandidateState | m.insertDelimiterEvent)  // 28
       ->when([=, this](const std::any& p) { return !pending() && !autospaces(tapOf(p)); })
       ->action([this](const std::any& p) { commitWordThenDelimiter(tapOf(p)); });
-  (appendWordState >> blockingState | enterEvent)->when(pending)->action([this] {  // 29
-    blockingBufferedEvent = enterEvent;
+  (m.appendWordState >> m.blockingState | m.enterEvent)->when(pending)->action([this] {  // 29
+    state_.blockingBufferedEvent = machine_.enterEvent;
   });
-  (appendWordState >> appendSpaceState | enterEvent)  // 30
+  (m.appendWordState >> m.appendSpaceState | m.enterEvent)  // 30
       ->when([=] { return !pending(); })
       ->action([this] { commitWordThenNewline(); });
-  (appendWordState >> appendWordState | deleteCharacterEvent)  // 31
+  (m.appendWordState >> m.appendWordState | m.deleteCharacterEvent)  // 31
       ->when(moreThanOneTap)
       ->action([this] { deleteOneCharacter(); });
-  (appendWordState >> appendWordState | disambiguationCompleteEvent)->action([this] {  // 32
+  (m.appendWordState >> m.appendWordState | m.disambiguationCompleteEvent)->action([this] {  // 32
     if (disambiguationEnabled()) {
       selectBestCandidate(liveCorrectionEnabled);
     } else {
@@ -152,19 +158,20 @@ void TextEngine::addWordTransitions() {
     }
   });
 
-  (appendPreciseWordState >> doubleSpaceReadyState | insertSpaceEvent)->action([this] {  // 33
+  (m.appendPreciseWordState >> m.doubleSpaceReadyState | m.insertSpaceEvent)->action([this] {  // 33
     learnWordThenSpace();
   });
-  (appendPreciseWordState >> appendPreciseWordState | deleteCharacterEvent)  // 34
+  (m.appendPreciseWordState >> m.appendPreciseWordState | m.deleteCharacterEvent)  // 34
       ->when(moreThanOneTap)
       ->action([this] { deleteOneCharacter(); });
-  (appendPreciseWordState >> appendPreciseWordState | disambiguationCompleteEvent)->action([this] {  // 35
+  (m.appendPreciseWordState >> m.appendPreciseWordState | m.disambiguationCompleteEvent)->action([this] {  // 35
     forceTypedCandidate();
   });
 }
 
 // Transitions 36 to 53: after spaces, delimiters and written candidates.
 void TextEngine::addSpaceAndDelimiterTransitions() {
+  Machine& m = machine_;
   const auto withSpace = [this](const std::any& p) { insertCandidate(textOf(p), true); };
   const auto moveDelimiter = [this](const std::any& p) { moveDelimiterBeforeSpace(tapOf(p)); };
   const auto textThenSpace = [this](const std::any& p) {
@@ -172,37 +179,39 @@ void TextEngine::addSpaceAndDelimiterTransitions() {
     writeSpace();
   };
 
-  (appendSpaceState >> appendAutoSingleSpaceState | selectCandidateEvent)->action(withSpace);       // 36
-  (appendSpaceState >> appendAutoSingleSpaceState | selectEmojiCandidateEvent)->action(withSpace);  // 37
-  (doubleSpaceReadyState >> appendDelimiterSpaceState | insertSpaceEvent)                           // 38
+  (m.appendSpaceState >> m.appendAutoSingleSpaceState | m.selectCandidateEvent)->action(withSpace);       // 36
+  (m.appendSpaceState >> m.appendAutoSingleSpaceState | m.selectEmojiCandidateEvent)->action(withSpace);  // 37
+  (m.doubleSpaceReadyState >> m.appendDelimiterSpaceState | m.insertSpaceEvent)                           // 38
       ->when([this] { return shouldDoubleSpaceYieldPunctuation(); })
       ->action([this] { writeDoubleSpacePeriod(); });
-  (doubleSpaceReadyState >> appendSpaceState | insertSpaceEvent)  // 39
+  (m.doubleSpaceReadyState >> m.appendSpaceState | m.insertSpaceEvent)  // 39
       ->when([this] { return !shouldDoubleSpaceYieldPunctuation(); })
       ->action([this] { writeSpace(); });
-  (appendAutoSpaceState >> appendAutoSpaceState | insertDelimiterEvent)->action(moveDelimiter);              // 40
-  (appendAutoSpaceState >> appendAutoSpaceState | selectCandidateEvent)->action([this](const std::any& p) {  // 41
+  (m.appendAutoSpaceState >> m.appendAutoSpaceState | m.insertDelimiterEvent)->action(moveDelimiter);              // 40
+  (m.appendAutoSpaceState >> m.appendAutoSpaceState | m.selectCandidateEvent)->action([this](const std::any& p) {  // 41
     replaceSpaceWithCandidate(textOf(p));
   });
-  (appendAutoSpaceState >> appendAutoSpaceState | selectEmojiCandidateEvent)->action(textThenSpace);  // 42
-  (appendAutoSingleSpaceState >> doubleSpaceReadyState | insertSpaceEvent)->action([this] {           // 43
+  (m.appendAutoSpaceState >> m.appendAutoSpaceState | m.selectEmojiCandidateEvent)->action(textThenSpace);  // 42
+  (m.appendAutoSingleSpaceState >> m.doubleSpaceReadyState | m.insertSpaceEvent)->action([this] {           // 43
     writeSpace();
   });
-  (appendAutoSingleSpaceState >> appendAutoSingleSpaceState | selectCandidateEvent)->action(withSpace);           // 44
-  (appendAutoSingleSpaceState >> appendAutoSingleSpaceState | selectEmojiCandidateEvent)->action(withSpace);      // 45
-  (appendDelimiterSpaceState >> appendAutoSpaceState | selectCandidateEvent)->action([this](const std::any& p) {  // 46
-    replaceDelimiterAndSpaceWithCandidate(textOf(p));
-  });
-  (appendDelimiterSpaceState >> appendAutoSpaceState | selectEmojiCandidateEvent)->action(textThenSpace);  // 47
-  (appendDelimiterSpaceState >> appendDelimiterSpaceState | insertDelimiterEvent)->action(moveDelimiter);  // 48
-  (appendDelimiterState >> doubleSpaceReadyState | insertSpaceEvent)->action([this] { writeSpace(); });    // 49
-  (appendDelimiterState >> appendAutoSingleSpaceState | selectCandidateEvent)->action(withSpace);          // 50
-  (appendDelimiterState >> appendAutoSingleSpaceState | selectEmojiCandidateEvent)->action(withSpace);     // 51
-  (appendDelimiterCandidateState >> appendDelimiterState | selectCandidateEvent)
+  (m.appendAutoSingleSpaceState >> m.appendAutoSingleSpaceState | m.selectCandidateEvent)->action(withSpace);  // 44
+  (m.appendAutoSingleSpaceState >> m.appendAutoSingleSpaceState | m.selectEmojiCandidateEvent)
+      ->action(withSpace);  // 45
+  (m.appendDelimiterSpaceState >> m.appendAutoSpaceState | m.selectCandidateEvent)
+      ->action([this](const std::any& p) {  // 46
+        replaceDelimiterAndSpaceWithCandidate(textOf(p));
+      });
+  (m.appendDelimiterSpaceState >> m.appendAutoSpaceState | m.selectEmojiCandidateEvent)->action(textThenSpace);  // 47
+  (m.appendDelimiterSpaceState >> m.appendDelimiterSpaceState | m.insertDelimiterEvent)->action(moveDelimiter);  // 48
+  (m.appendDelimiterState >> m.doubleSpaceReadyState | m.insertSpaceEvent)->action([this] { writeSpace(); });    // 49
+  (m.appendDelimiterState >> m.appendAutoSingleSpaceState | m.selectCandidateEvent)->action(withSpace);          // 50
+  (m.appendDelimiterState >> m.appendAutoSingleSpaceState | m.selectEmojiCandidateEvent)->action(withSpace);     // 51
+  (m.appendDelimiterCandidateState >> m.appendDelimiterState | m.selectCandidateEvent)
       ->action([this](const std::any& p) {  // 52
         replaceDelimiterWithCandidate(textOf(p));
       });
-  (appendDelimiterCandidateState >> appendDelimiterState | selectEmojiCandidateEvent)->action(withSpace);  // 53
+  (m.appendDelimiterCandidateState >> m.appendDelimiterState | m.selectEmojiCandidateEvent)->action(withSpace);  // 53
 }
 
 // --- Hooks and the Blocking wait ---
@@ -210,16 +219,18 @@ void TextEngine::addSpaceAndDelimiterTransitions() {
 StatePtr TextEngine::afterEvent(const StatePtr& from, const StatePtr& via, const StatePtr& to, const EventPtr& event,
                                 const std::any& payload) {
   StatePtr result = to;
-  if (isCurrent(baseState)) {
+  if (isCurrent(machine_.baseState)) {
     result = guessState();
     resolveRepresentation(true);
   }
-  const bool userEvent = !sameEvent(event, disambiguationCompleteEvent) && !sameEvent(event, insertTextEvent);
-  if (userEvent || sameState(from, blockingState)) {
-    const bool fromWord = sameState(from, appendOldWordState) || sameState(from, appendWordState) ||
-                          sameState(from, appendPreciseWordState);
-    const bool skip = sameEvent(event, keyboardShrinkEvent) || sameEvent(event, keyboardExpandEvent) ||
-                      (sameEvent(event, selectEmojiCandidateEvent) && !fromWord);
+  const bool userEvent =
+      !sameEvent(event, machine_.disambiguationCompleteEvent) && !sameEvent(event, machine_.insertTextEvent);
+  if (userEvent || sameState(from, machine_.blockingState)) {
+    const bool fromWord = sameState(from, machine_.appendOldWordState) || sameState(from, machine_.appendWordState) ||
+                          sameState(from, machine_.appendPreciseWordState);
+    const bool skip = sameEvent(event, machine_.keyboardShrinkEvent) ||
+                      sameEvent(event, machine_.keyboardExpandEvent) ||
+                      (sameEvent(event, machine_.selectEmojiCandidateEvent) && !fromWord);
     if (!skip) updateCandidates(result);
     shiftMachine_->evalAutoshift();
   }
@@ -229,28 +240,28 @@ StatePtr TextEngine::afterEvent(const StatePtr& from, const StatePtr& via, const
 }
 
 bool TextEngine::blockingWaitExpired() const {
-  if (!activeDisambiguatorStartTime) return true;
-  return platform::systemUptime() - *activeDisambiguatorStartTime >= kBlockingTimeout;
+  if (!state_.activeDisambiguatorStartTime) return true;
+  return platform::systemUptime() - *state_.activeDisambiguatorStartTime >= kBlockingTimeout;
 }
 
 void TextEngine::dropPendingRequest() {
-  activeDisambiguatorStartTime.reset();
-  activeDisambiguatorInput.reset();
+  state_.activeDisambiguatorStartTime.reset();
+  state_.activeDisambiguatorInput.reset();
 }
 
 // Reached only by an event handed to the machine directly: `post` keeps every other event out of
 // Blocking and ends a wait that ran out itself, applying the buffered input first.
 StatePtr TextEngine::blockingExit(const StatePtr& state, const EventPtr& event) {
-  if (sameEvent(event, disambiguationCompleteEvent) || !blockingWaitExpired()) return state;
+  if (sameEvent(event, machine_.disambiguationCompleteEvent) || !blockingWaitExpired()) return state;
   dropPendingRequest();
-  return appendOldWordState;
+  return machine_.appendOldWordState;
 }
 
 void TextEngine::post(const EventPtr& event, std::any payload) {
-  if (sameEvent(event, disambiguationCompleteEvent)) {
-    machine.processEvent(event, std::move(payload));
+  if (sameEvent(event, machine_.disambiguationCompleteEvent)) {
+    machine_.processEvent(event, std::move(payload));
   } else {
-    blockedEvents.emplace_back(event, std::move(payload));
+    state_.blockedEvents.emplace_back(event, std::move(payload));
   }
   drainEvents();
 }
@@ -258,18 +269,18 @@ void TextEngine::post(const EventPtr& event, std::any payload) {
 void TextEngine::drainEvents() {
   if (draining_) return;
   draining_ = true;
-  while (!blockedEvents.empty()) {
-    if (isCurrent(blockingState)) {
+  while (!state_.blockedEvents.empty()) {
+    if (isCurrent(machine_.blockingState)) {
       if (!blockingWaitExpired()) break;
       // The answer is late: stop waiting for it and apply what was buffered with the candidates
       // there are, before the events that queued up behind it.
       dropPendingRequest();
-      machine.processEvent(disambiguationCompleteEvent);
+      machine_.processEvent(machine_.disambiguationCompleteEvent);
       continue;
     }
-    auto [event, payload] = std::move(blockedEvents.front());
-    blockedEvents.pop_front();
-    machine.processEvent(event, payload);
+    auto [event, payload] = std::move(state_.blockedEvents.front());
+    state_.blockedEvents.pop_front();
+    machine_.processEvent(event, payload);
   }
   draining_ = false;
 }
@@ -297,19 +308,19 @@ void TextEngine::writeDelimiterTap(const std::shared_ptr<RichTap>& tap) {
 void TextEngine::appendLetterTap(const std::shared_ptr<RichTap>& tap) {
   if (!tap) return;
   const std::string text = richTapsToString({tap});
-  taps.push_back(tap);
-  tapRepresentation += text;
+  state_.taps.push_back(tap);
+  state_.tapRepresentation += text;
   writeText(text);
 }
 
 void TextEngine::learnWordThenSpace() {
-  tryToLearn(tapRepresentation);
+  tryToLearn(state_.tapRepresentation);
   writeSpace();
 }
 
 void TextEngine::commitWordThenSpace() {
   if (disambiguationEnabled()) selectBestCandidate(true);
-  tryToLearn(tapRepresentation);
+  tryToLearn(state_.tapRepresentation);
   writeSpace();
 }
 
@@ -321,35 +332,35 @@ void TextEngine::commitWordThenNewline() {
 void TextEngine::commitWordThenDelimiter(const std::shared_ptr<RichTap>& tap) {
   const bool spaceAfter = autospaces(tap);
   if (disambiguationEnabled()) selectBestCandidate(true);
-  tryToLearn(tapRepresentation);
+  tryToLearn(state_.tapRepresentation);
   writeDelimiterTap(tap);
   if (spaceAfter) writeSpace();
   clearRepresentation();
 }
 
 void TextEngine::commitBufferedDelimiter() {
-  if (!delimiterBuffer) return;
-  commitWordThenDelimiter(std::make_shared<RichTap>(*delimiterBuffer));
+  if (!state_.delimiterBuffer) return;
+  commitWordThenDelimiter(std::make_shared<RichTap>(*state_.delimiterBuffer));
 }
 
 void TextEngine::deleteOneCharacter() {
   textManipulator_->deleteBackward(1);
-  if (!taps.empty()) taps.pop_back();
-  if (!tapRepresentation.empty()) {
-    const auto characters = platform::graphemes(tapRepresentation);
-    tapRepresentation.erase(tapRepresentation.size() - characters.back().size());
+  if (!state_.taps.empty()) state_.taps.pop_back();
+  if (!state_.tapRepresentation.empty()) {
+    const auto characters = platform::graphemes(state_.tapRepresentation);
+    state_.tapRepresentation.erase(state_.tapRepresentation.size() - characters.back().size());
   }
 }
 
 void TextEngine::deleteOneWord() {
   if (!textManipulator_->textBefore().empty()) {
     const std::string deleted = textManipulator_->deleteWhitespaceAndDelimiterOrWord();
-    if (taps.empty()) {
+    if (state_.taps.empty()) {
       const std::string trimmed(
           platform::trimmingCharacters(deleted, platform::CharacterSet::whitespacesAndNewlines()));
-      deletedTaps = buildTapsFromString(trimmed);
+      state_.deletedTaps = buildTapsFromString(trimmed);
     } else {
-      deletedTaps = taps;
+      state_.deletedTaps = state_.taps;
     }
   } else {
     textManipulator_->deleteBackward(1);
@@ -358,13 +369,13 @@ void TextEngine::deleteOneWord() {
 }
 
 void TextEngine::forceTypedCandidate() {
-  if (!tapRepresentation.empty()) candidates_->forceCandidate(tapRepresentation, true);
+  if (!state_.tapRepresentation.empty()) candidates_->forceCandidate(state_.tapRepresentation, true);
 }
 
 void TextEngine::writeDoubleSpacePeriod() {
   textManipulator_->deleteBackward(textManipulator_->countSpacesBefore());
   writeText(".");
-  delimiterBuffer.emplace(1, '.');
+  state_.delimiterBuffer.emplace(1, '.');
   writeSpace();
 }
 

@@ -21,19 +21,19 @@ std::string replacingOccurrences(std::string text, const std::string& from, cons
 }  // namespace
 
 void TextEngine::disambiguate(const RichTaps& tapsToSend) {
-  activeDisambiguatorInput.reset();
+  state_.activeDisambiguatorInput.reset();
   if (!disambiguator_->isLoaded()) return;
   std::vector<std::shared_ptr<wordloom::Tap>> engineTaps;
   engineTaps.reserve(tapsToSend.size());
   for (const auto& tap : tapsToSend) engineTaps.push_back(tap->tap());
-  activeDisambiguatorInput = wordloom::DisambiguatorInput::inputWithTapArray(engineTaps);
+  state_.activeDisambiguatorInput = wordloom::DisambiguatorInput::inputWithTapArray(engineTaps);
   requestTaps_ = tapsToSend;
-  activeDisambiguatorStartTime = platform::systemUptime();
+  state_.activeDisambiguatorStartTime = platform::systemUptime();
   if (!disambiguator_->delegate()) {
     platform::systemLog("Warning: disambiguator delegate was nil");
     disambiguator_->setDelegate(std::weak_ptr<wordloom::DisambiguationDelegate>(shared_from_this()));
   }
-  disambiguator_->disambiguateWithInput(activeDisambiguatorInput, textManipulator_->getContext(), aspectRatio,
+  disambiguator_->disambiguateWithInput(state_.activeDisambiguatorInput, textManipulator_->getContext(), aspectRatio,
                                         settingsManager.smartSpace(), settingsManager.emojiPredictionEnabled());
 }
 
@@ -43,9 +43,9 @@ void TextEngine::updateCandidateList(std::vector<Candidate> list, std::optional<
 }
 
 bool TextEngine::candidatesMatchTaps() const {
-  if (!candidatesTaps_ || candidatesTaps_->size() != taps.size()) return false;
-  for (std::size_t i = 0; i < taps.size(); ++i) {
-    if ((*candidatesTaps_)[i] != taps[i]) return false;
+  if (!candidatesTaps_ || candidatesTaps_->size() != state_.taps.size()) return false;
+  for (std::size_t i = 0; i < state_.taps.size(); ++i) {
+    if ((*candidatesTaps_)[i] != state_.taps[i]) return false;
   }
   return true;
 }
@@ -92,10 +92,10 @@ void TextEngine::predictEmoji(EmojiCompletion completion) {
 void TextEngine::punctCandidates() {
   std::string shortcut;
   std::string run;
-  if (lexiconManager) {
+  if (state_.lexiconManager) {
     if (auto before = textManipulator_->getBeforeUntilWhitespace()) {
       run = *before;
-      shortcut = lexiconManager->lookup(run);
+      shortcut = state_.lexiconManager->lookup(run);
     }
   }
   if (shortcut.empty()) {
@@ -107,12 +107,12 @@ void TextEngine::punctCandidates() {
 
 void TextEngine::disambiguator(wordloom::Disambiguator&, const std::shared_ptr<wordloom::DisambiguatorInput>& input,
                                const std::shared_ptr<wordloom::DisambiguatorResults>& results) {
-  if (!activeDisambiguatorInput || activeDisambiguatorInput != input || !results) return;
-  activeDisambiguatorInput.reset();
+  if (!state_.activeDisambiguatorInput || state_.activeDisambiguatorInput != input || !results) return;
+  state_.activeDisambiguatorInput.reset();
   std::vector<Candidate> list = candidatesArray(*results);
 
-  const bool wordState = isCurrent(appendWordState) || isCurrent(appendOldWordState) ||
-                         isCurrent(appendPreciseWordState) || isCurrent(blockingState);
+  const bool wordState = isCurrent(machine_.appendWordState) || isCurrent(machine_.appendOldWordState) ||
+                         isCurrent(machine_.appendPreciseWordState) || isCurrent(machine_.blockingState);
   if (!wordState) {
     if (list.empty()) {
       predict();
@@ -120,28 +120,28 @@ void TextEngine::disambiguator(wordloom::Disambiguator&, const std::shared_ptr<w
     }
     if (list.size() > 3) list.erase(list.begin() + 3, list.end());
     updateCandidateList(std::move(list), std::nullopt);
-    post(disambiguationCompleteEvent);
+    post(machine_.disambiguationCompleteEvent);
     return;
   }
 
   std::string shortcut;
   std::string lookupWord;
-  if (lexiconManager) {
+  if (state_.lexiconManager) {
     if (auto before = textManipulator_->getBeforeUntilWhitespace()) {
       lookupWord = *before;
       if (!list.empty()) {
         // A live-corrected word is looked up as the user typed it.
         if (auto shown = textManipulator_->getWordBefore()) {
-          lookupWord = replacingOccurrences(lookupWord, *shown, richTapsToString(taps));
+          lookupWord = replacingOccurrences(lookupWord, *shown, richTapsToString(state_.taps));
         }
       }
-      shortcut = lexiconManager->lookup(lookupWord);
+      shortcut = state_.lexiconManager->lookup(lookupWord);
     }
   }
   const float originalScore = static_cast<float>(results->originalEntry().score());
   std::string literal;
   if (shortcut.empty()) {
-    literal = richTapsToString(taps);
+    literal = richTapsToString(state_.taps);
   } else {
     for (auto it = list.begin(); it != list.end(); ++it) {
       if (it->text == shortcut) {
@@ -157,7 +157,7 @@ void TextEngine::disambiguator(wordloom::Disambiguator&, const std::shared_ptr<w
   updateCandidateList(std::move(list), Candidate(literal, originalScore));
   // These candidates belong to the taps the request was made from.
   candidatesTaps_ = requestTaps_;
-  post(disambiguationCompleteEvent);
+  post(machine_.disambiguationCompleteEvent);
 }
 
 }  // namespace orvala

@@ -62,27 +62,27 @@ bool endsWithWholeCharacters(std::string_view text, std::string_view end) {
 }  // namespace
 
 void TextEngine::clearRepresentation() {
-  addToTapsHistory(tapRepresentation, taps);
-  taps.clear();
-  tapRepresentation.clear();
+  addToTapsHistory(state_.tapRepresentation, state_.taps);
+  state_.taps.clear();
+  state_.tapRepresentation.clear();
 }
 
 void TextEngine::clearTapsHistory() {
-  tapsHistory.clear();
-  tapsHistoryIndex = 0;
+  state_.tapsHistory.clear();
+  state_.tapsHistoryIndex = 0;
 }
 
 void TextEngine::addToTapsHistory(const std::string& word, const RichTaps& wordTaps) {
   if (word.empty() || wordTaps.empty()) return;
   if (platform::canonicallyEqual(richTapsToString(wordTaps), word)) return;
-  tapsHistory[word] = TapsHistoryEntry{tapsHistoryIndex, wordTaps};
-  ++tapsHistoryIndex;
-  if (tapsHistory.size() < kTapsHistoryLimit) return;
+  state_.tapsHistory[word] = TapsHistoryEntry{state_.tapsHistoryIndex, wordTaps};
+  ++state_.tapsHistoryIndex;
+  if (state_.tapsHistory.size() < kTapsHistoryLimit) return;
   std::vector<std::pair<std::int64_t, std::string>> byAge;
-  byAge.reserve(tapsHistory.size());
-  for (const auto& [key, entry] : tapsHistory) byAge.emplace_back(entry.index, key);
+  byAge.reserve(state_.tapsHistory.size());
+  for (const auto& [key, entry] : state_.tapsHistory) byAge.emplace_back(entry.index, key);
   std::partial_sort(byAge.begin(), byAge.begin() + kTapsHistoryEviction, byAge.end());
-  for (std::size_t k = 0; k < kTapsHistoryEviction; ++k) tapsHistory.erase(byAge[k].second);
+  for (std::size_t k = 0; k < kTapsHistoryEviction; ++k) state_.tapsHistory.erase(byAge[k].second);
 }
 
 std::string TextEngine::richTapsToString(const RichTaps& list) const {
@@ -116,12 +116,12 @@ RichTaps TextEngine::buildTapsFromString(const std::string& word) const {
 }
 
 bool TextEngine::resolveRepresentation(bool matchPartial) {
-  if (!tapRepresentation.empty()) {
+  if (!state_.tapRepresentation.empty()) {
     const std::string before = textManipulator_->textBefore();
     // The usual case, the very bytes the keyboard wrote, decided without splitting the host's
     // whole text.
-    if (endsWithWholeCharacters(before, tapRepresentation)) return true;
-    const Characters word = platform::graphemes(tapRepresentation);
+    if (endsWithWholeCharacters(before, state_.tapRepresentation)) return true;
+    const Characters word = platform::graphemes(state_.tapRepresentation);
     const Characters shown = platform::graphemes(before);
     const std::size_t n = word.size();
     const std::size_t m = shown.size();
@@ -136,17 +136,17 @@ bool TextEngine::resolveRepresentation(bool matchPartial) {
     }
   }
   if (auto word = textManipulator_->getWordBefore()) {
-    tapRepresentation = *word;
-    const auto remembered = tapsHistory.find(*word);
-    if (remembered != tapsHistory.end() && !remembered->second.taps.empty()) {
-      taps = remembered->second.taps;
+    state_.tapRepresentation = *word;
+    const auto remembered = state_.tapsHistory.find(*word);
+    if (remembered != state_.tapsHistory.end() && !remembered->second.taps.empty()) {
+      state_.taps = remembered->second.taps;
     } else {
-      taps = buildTapsFromString(*word);
+      state_.taps = buildTapsFromString(*word);
     }
     return false;
   }
   clearRepresentation();
-  if (isCurrent(appendDelimiterState) || isCurrent(appendDelimiterCandidateState)) {
+  if (isCurrent(machine_.appendDelimiterState) || isCurrent(machine_.appendDelimiterCandidateState)) {
     if (auto character = textManipulator_->getCharacterBefore()) return isDelimiter(*character);
   }
   return false;
@@ -154,32 +154,33 @@ bool TextEngine::resolveRepresentation(bool matchPartial) {
 
 StatePtr TextEngine::guessState() const {
   const auto character = textManipulator_->getCharacterBefore();
-  if (!character || isWhitespace(*character)) return appendSpaceState;
-  if (isDelimiter(*character)) return appendDelimiterState;
-  return appendOldWordState;
+  if (!character || isWhitespace(*character)) return machine_.appendSpaceState;
+  if (isDelimiter(*character)) return machine_.appendDelimiterState;
+  return machine_.appendOldWordState;
 }
 
 void TextEngine::updateCandidates(const StatePtr& state) {
   const auto is = [&state](const StatePtr& s) { return state && *state == *s; };
-  if (is(appendOldWordState) || is(appendWordState) || is(appendPreciseWordState)) {
-    disambiguate(taps);
-  } else if (is(appendSpaceState) || is(doubleSpaceReadyState) || is(appendAutoSingleSpaceState)) {
-    if (!deletedTaps.empty()) {
-      disambiguate(deletedTaps);
+  if (is(machine_.appendOldWordState) || is(machine_.appendWordState) || is(machine_.appendPreciseWordState)) {
+    disambiguate(state_.taps);
+  } else if (is(machine_.appendSpaceState) || is(machine_.doubleSpaceReadyState) ||
+             is(machine_.appendAutoSingleSpaceState)) {
+    if (!state_.deletedTaps.empty()) {
+      disambiguate(state_.deletedTaps);
     } else {
       predict();
     }
     applyShiftToCandidates();
-  } else if (is(appendAutoSpaceState) || is(appendDelimiterState)) {
+  } else if (is(machine_.appendAutoSpaceState) || is(machine_.appendDelimiterState)) {
     punctCandidates();
-  } else if (is(appendDelimiterSpaceState)) {
+  } else if (is(machine_.appendDelimiterSpaceState)) {
     punctCandidates();
-    if (delimiterBuffer) candidates_->forceCandidate(*delimiterBuffer, true);
-  } else if (is(appendDelimiterCandidateState)) {
+    if (state_.delimiterBuffer) candidates_->forceCandidate(*state_.delimiterBuffer, true);
+  } else if (is(machine_.appendDelimiterCandidateState)) {
     punctCandidates();
     if (auto character = textManipulator_->getCharacterBefore()) candidates_->forceCandidate(*character, true);
   }
-  deletedTaps.clear();
+  state_.deletedTaps.clear();
 }
 
 }  // namespace orvala

@@ -8,6 +8,7 @@
 #include <unicode/utext.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -59,17 +60,39 @@ std::vector<std::string_view> graphemes(std::string_view text) {
   return result;
 }
 
+CodePointAt codePointAt(std::string_view text, size_t offset) {
+  // U8_NEXT counts in int32_t; a window of the few bytes one code point can take keeps any
+  // offset of a long text in range.
+  const size_t window = std::min<size_t>(text.size() - offset, U8_MAX_LENGTH);
+  const auto* s = reinterpret_cast<const uint8_t*>(text.data() + offset);
+  int32_t i = 0;
+  UChar32 c;
+  U8_NEXT(s, i, static_cast<int32_t>(window), c);
+  CodePointAt out;
+  out.begin = offset;
+  out.end = offset + static_cast<size_t>(i);
+  out.wellFormed = c >= 0;
+  out.value = c < 0 ? U'\uFFFD' : static_cast<char32_t>(c);
+  return out;
+}
+
+std::vector<CodePointAt> codePointsWithOffsets(std::string_view text) {
+  std::vector<CodePointAt> result;
+  for (const CodePointAt& c : CodePointWalk(text)) result.push_back(c);
+  return result;
+}
+
+size_t firstMalformedOffset(std::string_view text) {
+  for (const CodePointAt& c : CodePointWalk(text)) {
+    if (!c.wellFormed) return c.begin;
+  }
+  return text.size();
+}
+
 std::u32string codePoints(std::string_view text) {
   std::u32string result;
   result.reserve(text.size());
-  const auto* s = reinterpret_cast<const uint8_t*>(text.data());
-  const int32_t length = static_cast<int32_t>(text.size());
-  int32_t i = 0;
-  while (i < length) {
-    UChar32 c;
-    U8_NEXT(s, i, length, c);
-    result.push_back(c < 0 ? U'\uFFFD' : static_cast<char32_t>(c));
-  }
+  for (const CodePointAt& c : CodePointWalk(text)) result.push_back(c.value);
   return result;
 }
 

@@ -3,6 +3,8 @@
 // grapheme clusters), code points, the standard character sets and case mapping.
 // Malformed UTF-8 is read as U+FFFD per bad sequence; nothing here fails.
 
+#include <cstddef>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,6 +17,69 @@ std::vector<std::string_view> graphemes(std::string_view text);
 
 // The code points of `text` in order.
 std::u32string codePoints(std::string_view text);
+
+// One code point of a UTF-8 text and the bytes [begin, end) it takes there. A malformed sequence
+// is one step of U+FFFD with `wellFormed` false.
+struct CodePointAt {
+  char32_t value = 0;
+  size_t begin = 0;
+  size_t end = 0;
+  bool wellFormed = true;
+};
+
+// The code point that starts at byte `offset` of `text` (offset < text.size()).
+CodePointAt codePointAt(std::string_view text, size_t offset);
+
+// Walks the code points of `text` with their byte offsets, without copying it:
+//   for (const CodePointAt& c : CodePointWalk(text)) ...
+// The walk views `text`, which must outlive it.
+class CodePointWalk {
+ public:
+  class Iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = CodePointAt;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const CodePointAt*;
+    using reference = const CodePointAt&;
+
+    Iterator() = default;
+    const CodePointAt& operator*() const { return current_; }
+    const CodePointAt* operator->() const { return &current_; }
+    Iterator& operator++() {
+      load(current_.end);
+      return *this;
+    }
+    Iterator operator++(int) {
+      Iterator before = *this;
+      ++*this;
+      return before;
+    }
+    bool operator==(const Iterator& other) const { return current_.begin == other.current_.begin; }
+
+   private:
+    friend class CodePointWalk;
+    Iterator(std::string_view text, size_t offset) : text_(text) { load(offset); }
+    void load(size_t offset) {
+      current_ = offset < text_.size() ? codePointAt(text_, offset) : CodePointAt{0, text_.size(), text_.size(), true};
+    }
+    std::string_view text_;
+    CodePointAt current_{0, 0, 0, true};
+  };
+
+  explicit CodePointWalk(std::string_view text) : text_(text) {}
+  Iterator begin() const { return Iterator(text_, 0); }
+  Iterator end() const { return Iterator(text_, text_.size()); }
+
+ private:
+  std::string_view text_;
+};
+
+// The code points of `text` with their byte offsets, in order.
+std::vector<CodePointAt> codePointsWithOffsets(std::string_view text);
+
+// The byte offset of the first malformed UTF-8 sequence, or text.size() when there is none.
+size_t firstMalformedOffset(std::string_view text);
 
 // Appends one code point as UTF-8.
 void appendUTF8(std::string& out, char32_t codePoint);

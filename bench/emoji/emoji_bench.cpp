@@ -13,7 +13,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include "Platform/foundation/TemporaryDirectory.h"
 #include "Wordloom/disambigtools/src/emoji.h"
+#include "Wordloom/disambigtools/src/lexiconwriter.h"
 #include "Wordloom/disambigtools/src/recents.h"
 #include "Wordloom/disambigtools/src/schema.h"
 #include "Wordloom/disambigtools/src/vocab.h"
@@ -26,15 +28,10 @@ constexpr int kPairsPerBlob = 8;
 
 class Folder {
  public:
-  Folder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "emoji-bench-XXXXXX");
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~Folder() { std::filesystem::remove_all(path_); }
-  std::string file(const char* name) const { return path_ + "/" + name; }
+  std::string file(const char* name) const { return (dir_ / name).string(); }
 
  private:
-  std::string path_;
+  platform::TemporaryDirectory dir_{"emoji-bench"};
 };
 
 std::string word(int i) { return "w" + std::to_string(i); }

@@ -17,9 +17,11 @@
 
 #include "Platform/foundation/OperationQueue.h"
 #include "Platform/foundation/RunLoop.h"
+#include "Platform/foundation/TemporaryDirectory.h"
 #include "Wordloom/CDisambiguator.h"
 #include "Wordloom/disambigtools/src/disambiguate.h"
 #include "Wordloom/disambigtools/src/disambiguator.h"
+#include "Wordloom/disambigtools/src/lexiconwriter.h"
 #include "Wordloom/disambigtools/src/schema.h"
 #include "Wordloom/disambigtools/src/util.h"
 #include "Wordloom/disambigtools/src/vocab.h"
@@ -32,16 +34,11 @@ constexpr int kWords = 20000;
 
 class Folder {
  public:
-  Folder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "object-bench-XXXXXX");
-    path_ = ::mkdtemp(pattern.data());
-    std::filesystem::create_directories(path_ + "/reference");
-  }
-  ~Folder() { std::filesystem::remove_all(path_); }
-  std::string file(const char* name) const { return path_ + "/" + name; }
+  Folder() { std::filesystem::create_directories(dir_ / "reference"); }
+  std::string file(const char* name) const { return (dir_ / name).string(); }
 
  private:
-  std::string path_;
+  platform::TemporaryDirectory dir_{"object-bench"};
 };
 
 void writeLexicon(const Folder& folder) {

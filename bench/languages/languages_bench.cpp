@@ -11,6 +11,7 @@
 #include "Platform/foundation/Bundle.h"
 #include "Platform/foundation/Directories.h"
 #include "Platform/foundation/Log.h"
+#include "Platform/foundation/TemporaryDirectory.h"
 #include "Wordloom/DisambiguatorLayout.h"
 
 namespace {
@@ -24,10 +25,10 @@ class Quiet : public platform::LogSink {
 };
 
 void setUpOnce() {
+  static const platform::TemporaryDirectory root("orvala-languages-bench");
   static bool done = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orvala-languages-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    platform::setPlatformRoot(pattern);
+    if (!root.valid()) std::abort();
+    platform::setPlatformRoot(root.path());
     platform::Bundle::setMainBundlePath(std::filesystem::path(ORVALA_SOURCE_DIR) / "Resources");
     platform::setLogSink(std::make_shared<Quiet>());
     return true;

@@ -13,6 +13,8 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include "Platform/foundation/TemporaryDirectory.h"
+#include "Wordloom/disambigtools/src/lexiconwriter.h"
 #include "Wordloom/disambigtools/src/schema.h"
 #include "Wordloom/disambigtools/src/vocab.h"
 
@@ -25,9 +27,9 @@ constexpr int kLearnedWords = 2000;
 
 std::string wordAt(int i) { return "w" + std::to_string(i * 7919 % 1000003); }
 
-// A folder with reference.db/.ver of kReferenceWords words (vocabulary `vocabNumber`).
-std::string makeReference(const std::string& name, int vocabNumber) {
-  std::string dir = (fs::temp_directory_path() / ("lexicon-bench-" + std::to_string(::getpid()) + "-" + name)).string();
+// A folder `name` in `root` with reference.db/.ver of kReferenceWords words (vocabulary `vocabNumber`).
+std::string makeReference(const platform::TemporaryDirectory& root, const std::string& name, int vocabNumber) {
+  std::string dir = (root / name).string();
   fs::create_directories(dir);
   int err = 0;
   FeLexiconWriter* writer = feLexiconWriterCreate((dir + "/reference.db").c_str(), &err);
@@ -44,15 +46,10 @@ std::string makeReference(const std::string& name, int vocabNumber) {
 }
 
 struct Folders {
-  std::string reference1 = makeReference("ref1", 1);
-  std::string reference2 = makeReference("ref2", 2);
-  std::string mutableDir = makeReference("mutable", 1);  // reused as a scratch folder
-  ~Folders() {
-    for (const std::string& dir : {reference1, reference2, mutableDir}) {
-      std::error_code ignored;
-      fs::remove_all(dir, ignored);
-    }
-  }
+  platform::TemporaryDirectory root{"lexicon-bench"};
+  std::string reference1 = makeReference(root, "ref1", 1);
+  std::string reference2 = makeReference(root, "ref2", 2);
+  std::string mutableDir = makeReference(root, "mutable", 1);  // reused as a scratch folder
 };
 
 Folders& folders() {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/foundation/TemporaryDirectory.h"
 #include "Wordloom/disambigtools/src/feerror.h"
 #include "Wordloom/disambigtools/src/ngram.h"
 
@@ -61,20 +62,17 @@ const NgramList& storedNgrams() {
 class TempDir {
  public:
   TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ngram-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    path_ = pattern;
+    if (!dir_.valid()) std::abort();
   }
-  ~TempDir() { std::filesystem::remove_all(path_); }
-  std::string prefix() const { return (path_ / "ngrams").string(); }
+  std::string prefix() const { return (dir_ / "ngrams").string(); }
   uintmax_t bytes() const {
     uintmax_t total = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(path_)) total += entry.file_size();
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) total += entry.file_size();
     return total;
   }
 
  private:
-  std::filesystem::path path_;
+  platform::TemporaryDirectory dir_{"ngram-bench"};
 };
 
 FeNgramStore* buildStore(int valueBytes, int errorBytes) {

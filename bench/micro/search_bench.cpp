@@ -26,9 +26,11 @@
 #include <string>
 #include <vector>
 
+#include "Platform/foundation/TemporaryDirectory.h"
 #include "Wordloom/disambigtools/src/disambiguate.h"
 #include "Wordloom/disambigtools/src/disambiguator.h"
 #include "Wordloom/disambigtools/src/layout.h"
+#include "Wordloom/disambigtools/src/lexiconwriter.h"
 #include "Wordloom/disambigtools/src/schema.h"
 #include "Wordloom/disambigtools/src/util.h"
 #include "Wordloom/disambigtools/src/vocab.h"
@@ -42,15 +44,14 @@ constexpr int kRequests = 100;
 
 // One engine per mode over the same reference lexicon, made once for every benchmark here.
 struct Fixture {
-  std::filesystem::path dir;
+  platform::TemporaryDirectory folder{"search-bench"};
+  std::filesystem::path dir = folder.path();
   std::vector<std::string> words;
   std::map<int, std::vector<std::string>> byLength;
   FeDisambiguator* engines[2] = {nullptr, nullptr};
   FeKeyboardLayout* layouts[2] = {nullptr, nullptr};
 
   Fixture() {
-    char pattern[] = "/tmp/search_bench_XXXXXX";
-    dir = mkdtemp(pattern);
     const char* given = std::getenv("WORDLOOM_BENCH_REFERENCE");
     const std::string referenceDir = given != nullptr && *given != 0 ? std::string(given) : generateReference();
     if (given != nullptr && *given != 0) readTargets(referenceDir + "/reference.db");
@@ -111,7 +112,6 @@ struct Fixture {
       feDisambiguatorFree(&engines[mode]);
       feKeyboardLayoutFree(&layouts[mode]);
     }
-    std::filesystem::remove_all(dir);
   }
 };
 

@@ -15,8 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "Platform/foundation/TemporaryDirectory.h"
 #include "Wordloom/disambigtools/src/kdtree.h"
 #include "Wordloom/disambigtools/src/layout.h"
+#include "Wordloom/disambigtools/src/lexiconwriter.h"
 #include "Wordloom/disambigtools/src/schema.h"
 #include "Wordloom/disambigtools/src/unigram.h"
 #include "Wordloom/disambigtools/src/util.h"
@@ -31,15 +33,14 @@ constexpr float kRadius = 4.1f / 26.0f;
 
 // The lexicon, its vocabulary and the layouts, made once for every benchmark of this file.
 struct Fixture {
-  std::filesystem::path dir;
+  platform::TemporaryDirectory folder{"unigram-bench"};
+  std::filesystem::path dir = folder.path();
   std::vector<std::string> words;
   FeVocab* vocab = nullptr;
   FeKeyboardLayout* layout1d = nullptr;
   FeKeyboardLayout* layout2d = nullptr;
 
   Fixture() {
-    char pattern[] = "/tmp/unigram_bench_XXXXXX";
-    dir = mkdtemp(pattern);
     words = microbench::generateWords(kWords, 2026, 2);
     std::string path = (dir / "main.db").string();
     int err = 0;
@@ -55,7 +56,6 @@ struct Fixture {
     feVocabFree(&vocab);
     feKeyboardLayoutFree(&layout1d);
     feKeyboardLayoutFree(&layout2d);
-    std::filesystem::remove_all(dir);
   }
   const FeKeyboardLayout* layout(bool is2d) const { return is2d ? layout2d : layout1d; }
 };

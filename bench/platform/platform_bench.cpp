@@ -10,6 +10,7 @@
 #include "Platform/foundation/Directories.h"
 #include "Platform/foundation/PropertyList.h"
 #include "Platform/foundation/RunLoop.h"
+#include "Platform/foundation/TemporaryDirectory.h"
 #include "Platform/foundation/UserDefaults.h"
 
 using namespace platform;
@@ -18,16 +19,9 @@ namespace {
 
 // A scratch platform root for the process, removed at exit.
 struct ScratchRoot {
-  ScratchRoot() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orvala-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path = pattern;
-    setPlatformRoot(path);
-  }
-  ~ScratchRoot() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-  std::filesystem::path path;
+  ScratchRoot() { setPlatformRoot(path); }
+  TemporaryDirectory folder{"orvala-bench"};
+  std::filesystem::path path = folder.path();
 };
 
 ScratchRoot& scratch() {

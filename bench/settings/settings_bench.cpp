@@ -13,25 +13,20 @@
 #include "OrvalaKeyboard/Settings/ThemeManager.h"
 #include "Platform/foundation/Bundle.h"
 #include "Platform/foundation/Directories.h"
+#include "Platform/foundation/TemporaryDirectory.h"
 
 namespace {
 
 // A platform root of its own, removed when the program ends, and the repository's resources as
 // the main bundle.
 struct BenchEnvironment {
-  std::filesystem::path root;
+  platform::TemporaryDirectory root{"orvala-bench"};
   BenchEnvironment() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orvala-bench-XXXXXX").string();
-    root = mkdtemp(pattern.data());
-    platform::setPlatformRoot(root);
+    platform::setPlatformRoot(root.path());
     platform::Bundle::setMainBundlePath(std::filesystem::path(ORVALA_SOURCE_DIR) / "Resources");
     orvala::OrvalaSharedSettingsManager settings;
     settings.setTheme("Dark");
     settings.setEnabledLanguages({"en", "fr", "de"});
-  }
-  ~BenchEnvironment() {
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
   }
 };
 

@@ -11,16 +11,14 @@
 
 #include "Wordloom/disambigtools/src/bloomier.h"
 #include "Wordloom/disambigtools/src/feerror.h"
+#include "Wordloom/disambigtools/src/owners.h"
 #include "support/NgramTestSupport.h"
 
 namespace {
 
 using namespace ngramtest;
 
-struct FilterDeleter {
-  void operator()(FeBloomier* p) const { feBloomierFree(&p); }
-};
-using Filter = std::unique_ptr<FeBloomier, FilterDeleter>;
+using Filter = fe::Owned<FeBloomier>;
 
 // n-grams of mixed length over consecutive ids, as a lexicon numbers its words.
 NgramSet mixedNgrams(int count, uint32_t firstId = 1) {

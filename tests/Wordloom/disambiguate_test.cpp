@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "Wordloom/disambigtools/src/hmm.h"
 #include "Wordloom/support/SearchTestSupport.h"
 
 using namespace searchtest;
@@ -184,6 +185,41 @@ TEST_P(SearchTest, ATerminationRequestDuringTheSearchReturnsNone) {
   done = true;
   requester.join();
   EXPECT_EQ(stopped, 1);
+}
+
+// A held-down key or a pasted run of letters: the search and the literal reading stay linear in
+// the taps (a quadratic tap model exhausted memory at 100,000 taps), and a run of omittable
+// characters, which may all skip each other, is not scored beyond what any word needs.
+TEST_P(SearchTest, HugeTapRunsAreReadLiterallyWithoutExhaustingMemory) {
+  const std::string letters(100000, 'a');
+  Taps many = fixture.taps(letters.c_str());
+  ASSERT_EQ(many->count, 100000);
+  Results read = fixture.search(many.get(), true, 0.1);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(std::string(read->literalText), letters);
+  EXPECT_GE(read->literalScore, 0.0f);
+
+  const int apostrophes = 20000;
+  Taps precise(feUserInputGroupCreate(apostrophes, ""));
+  for (int k = 0; k < apostrophes; ++k) {
+    precise->inputs[k] = many->inputs[k];
+    precise->inputs[k].preciseChar = '\'';
+  }
+  Results literal = fixture.search(precise.get(), false, 0.1);
+  ASSERT_NE(literal, nullptr);
+  EXPECT_EQ(std::string(literal->literalText), std::string(apostrophes, '\''));
+  EXPECT_EQ(literal->literalScore, 0.0f);
+}
+
+// Below the cap the literal reading is scored by the tap model as before.
+TEST_P(SearchTest, ALongButPlausibleReadingIsStillScored) {
+  const FeDisambiguateParams params = objectParams(fixture.is2d(), false);
+  Taps taps = fixture.taps("wonderfulkeyboard");
+  Results results = fixture.search(taps.get());
+  ASSERT_NE(results, nullptr);
+  EXPECT_GT(results->literalScore, 0.0f);
+  EXPECT_FLOAT_EQ(results->literalScore, feHMMEvaluate(&params.hmm1, taps.get(), fixture.layout(), "wonderfulkeyboard",
+                                                       nullptr, nullptr, -1.0f, params.aspectRatio));
 }
 
 TEST_P(SearchTest, NoTapsGiveAnEmptyList) {

@@ -14,6 +14,8 @@
 #include <sqlite3.h>
 
 #include "Wordloom/disambigtools/src/emoji.h"
+#include "Wordloom/disambigtools/src/lexiconwriter.h"
+#include "Wordloom/disambigtools/src/owners.h"
 #include "Wordloom/disambigtools/src/recents.h"
 #include "Wordloom/disambigtools/src/schema.h"
 #include "Wordloom/disambigtools/src/util.h"
@@ -40,22 +42,10 @@ using Bytes = std::vector<uint8_t>;
 using Scores = std::map<std::string, float>;
 using Ranked = std::vector<std::pair<std::string, float>>;
 
-struct GroupDeleter {
-  void operator()(FeScoredEmojiGroup* p) const { feScoredEmojiGroupFree(&p); }
-};
-using Group = std::unique_ptr<FeScoredEmojiGroup, GroupDeleter>;
-struct VocabDeleter {
-  void operator()(FeVocab* p) const { feVocabFree(&p); }
-};
-using Vocab = std::unique_ptr<FeVocab, VocabDeleter>;
-struct RecentsDeleter {
-  void operator()(FeRecentBuffer* p) const { feRecentBufferFree(&p); }
-};
-using Recents = std::unique_ptr<FeRecentBuffer, RecentsDeleter>;
-struct LearnerDeleter {
-  void operator()(FeEmojiLearner* p) const { feEmojiLearnerFree(&p); }
-};
-using Learner = std::unique_ptr<FeEmojiLearner, LearnerDeleter>;
+using Group = fe::Owned<FeScoredEmojiGroup>;
+using Vocab = fe::Owned<FeVocab>;
+using Recents = fe::Owned<FeRecentBuffer>;
+using Learner = fe::Owned<FeEmojiLearner>;
 
 Ranked ranked(const FeScoredEmojiGroup* group) {
   Ranked out;

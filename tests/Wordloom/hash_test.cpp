@@ -7,16 +7,14 @@
 
 #include "Wordloom/disambigtools/src/feerror.h"
 #include "Wordloom/disambigtools/src/hash.h"
+#include "Wordloom/disambigtools/src/owners.h"
 #include "support/NgramTestSupport.h"
 
 namespace {
 
 using namespace ngramtest;
 
-struct HasherDeleter {
-  void operator()(FeNgramHasher* p) const { feHasherFree(&p); }
-};
-using Hasher = std::unique_ptr<FeNgramHasher, HasherDeleter>;
+using Hasher = fe::Owned<FeNgramHasher>;
 
 TEST(NgramHash, HashSumsAffineTermsReducedModP) {
   Hasher h(feNgramHasherCreate(2));

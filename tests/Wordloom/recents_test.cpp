@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "Wordloom/disambigtools/src/owners.h"
 #include "Wordloom/disambigtools/src/recents.h"
 #include "support/LexiconTestSupport.h"
 
@@ -30,10 +31,7 @@ const std::string kPizza = "\xF0\x9F\x8D\x95";       // U+1F355
 
 using Ranking = std::vector<std::pair<std::string, int>>;
 
-struct StoreDeleter {
-  void operator()(FeRecentBuffer* p) const { feRecentBufferFree(&p); }
-};
-using Store = std::unique_ptr<FeRecentBuffer, StoreDeleter>;
+using Store = fe::Owned<FeRecentBuffer>;
 
 Store open(const std::string& path, int capacity, bool* existed, int* err) {
   return Store(feRecentBufferCreate(path.c_str(), capacity, err, existed));

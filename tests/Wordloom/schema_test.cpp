@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Wordloom/disambigtools/src/lexiconwriter.h"
 #include "Wordloom/disambigtools/src/schema.h"
 #include "Wordloom/disambigtools/src/vocab.h"
 #include "support/LexiconTestSupport.h"

@@ -14,8 +14,10 @@
 #include <utility>
 #include <vector>
 
+#include "Platform/foundation/TemporaryDirectory.h"
 #include "Wordloom/disambigtools/src/disambiguator.h"
 #include "Wordloom/disambigtools/src/layout.h"
+#include "Wordloom/disambigtools/src/lexiconwriter.h"
 #include "Wordloom/disambigtools/src/ngram.h"
 #include "Wordloom/disambigtools/src/schema.h"
 #include "Wordloom/disambigtools/src/scoring.h"
@@ -28,12 +30,8 @@ constexpr float kAspect = 2.5f;
 const double kB3 = 0.4 * 0.4 * 0.4;  // backoff cubed
 
 struct TempDir {
-  std::string path;
-  TempDir() {
-    char tmpl[] = "/tmp/wordloom_scoring_XXXXXX";
-    path = mkdtemp(tmpl);
-  }
-  ~TempDir() { std::filesystem::remove_all(path); }
+  platform::TemporaryDirectory folder{"wordloom-scoring"};
+  std::string path = folder.string();
 };
 
 using WordList = std::vector<std::pair<const char*, int>>;

@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "Platform/foundation/TemporaryDirectory.h"
 #include "Wordloom/disambigtools/src/layout.h"
+#include "Wordloom/disambigtools/src/lexiconwriter.h"
 #include "Wordloom/disambigtools/src/schema.h"
 #include "Wordloom/disambigtools/src/util.h"
 #include "Wordloom/disambigtools/src/vocab.h"
@@ -68,9 +70,8 @@ struct VocabWord {
 class UnigramTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/unigram_test_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
+    ASSERT_TRUE(folder.valid());
+    dir = folder.path();
     openCache();
     layout1d = feKeyboardLayout1DCreateAndFill("qazwsxedcrfvtgbyhnujmikolp", nullptr, nullptr, "en", "qwerty");
     layout2d = feBasic2dQwertyLayout();
@@ -81,7 +82,6 @@ class UnigramTest : public ::testing::Test {
     feKeyboardLayoutFree(&layout1d);
     feKeyboardLayoutFree(&layout2d);
     sqlite3_close(cache);
-    fs::remove_all(dir);
   }
 
   static void exec(sqlite3* db, const std::string& sql) {
@@ -180,6 +180,7 @@ class UnigramTest : public ::testing::Test {
     return ids;
   }
 
+  platform::TemporaryDirectory folder{"unigram-test"};
   fs::path dir;
   sqlite3* cache = nullptr;
   FeVocab* vocab = nullptr;

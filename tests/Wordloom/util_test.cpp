@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 #include <unicode/putil.h>
 
+#include "Platform/foundation/TemporaryDirectory.h"
 #include "Wordloom/support/EngineTestSupport.h"
 
 using namespace enginetest;
@@ -156,8 +157,8 @@ TEST(ByteArray, IsZeroFilledAndWritableToItsEnd) {
 // ICU data and SQLite
 
 TEST(ICUDataDirectory, IsSetOnceAndLeavesBuiltInDataWorking) {
-  auto dir = std::filesystem::temp_directory_path() / ("icudata-" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
+  const platform::TemporaryDirectory folder("icudata");
+  const std::filesystem::path& dir = folder.path();
   feSetICUDataDirectory(dir.c_str());
   EXPECT_TRUE(icuWasLoaded.load());
   EXPECT_STREQ(u_getDataDirectory(), dir.c_str());
@@ -167,7 +168,6 @@ TEST(ICUDataDirectory, IsSetOnceAndLeavesBuiltInDataWorking) {
   EXPECT_EQ(tokens("x y", false).size(), 2u);
   Layout layout(feKeyboardLayoutCreate("ru", "qwerty", "*Latin-ASCII", nullptr, false));
   EXPECT_NE(layout->transliterator, nullptr);
-  std::filesystem::remove_all(dir);
 }
 
 TEST(LazyExec, RunsStatements) {

@@ -14,6 +14,7 @@
 
 #include <sqlite3.h>
 
+#include "Wordloom/disambigtools/src/owners.h"
 #include "Wordloom/disambigtools/src/schema.h"
 #include "Wordloom/disambigtools/src/vocab.h"
 #include "support/LexiconTestSupport.h"
@@ -39,10 +40,7 @@ const std::vector<WordSpec> kWords = {{"the", 5000, 0},
                                       {"heart", 15, 0}};
 constexpr long long kLiveStaticTotal = 5000 + 3000 + 2000 + 100 + 50 + 40 + 20 + 15;
 
-struct EntryDeleter {
-  void operator()(FeVocabEntry* entry) const { feVocabEntryFree(&entry); }
-};
-using Entry = std::unique_ptr<FeVocabEntry, EntryDeleter>;
+using Entry = fe::Owned<FeVocabEntry>;
 
 class VocabTest : public ::testing::Test {
  protected:

@@ -35,6 +35,9 @@ constexpr int kMaxSpacePairs = 10;
 constexpr float kEmojiScoreFactor = 0.999f;
 // Only the last three words before the candidate reach the language model (4-grams at most).
 constexpr int kHistoryWords = 3;
+// Longer literal readings are not scored (0): their likelihood underflows to 0 long before, and
+// the tap model's cost grows with taps times letters, which a held-down key would make huge.
+constexpr int kMaxScoredLiteralTaps = 256;
 
 bool pastDeadline(int64_t deadline) { return deadline < 0 || feThreadCPUTimeMicros() >= deadline; }
 
@@ -374,7 +377,9 @@ void setLiteralReading(FeLanguageModule* first, const FeUserInputGroup* taps, co
                        FeDisambiguatorResults* results) {
   char* reading = stringifyInputGroup(first, taps, params.aspectRatio);
   results->literalScore =
-      feHMMEvaluate(&params.hmm1, taps, first->layout, reading, nullptr, nullptr, -1.0f, params.aspectRatio);
+      taps->count > kMaxScoredLiteralTaps
+          ? 0.0f
+          : feHMMEvaluate(&params.hmm1, taps, first->layout, reading, nullptr, nullptr, -1.0f, params.aspectRatio);
   if (first->layout->inverseTransliterator != nullptr) {
     char* inverse = feInverseTransliterateWord(reading, first->layout);
     if (inverse != nullptr) {

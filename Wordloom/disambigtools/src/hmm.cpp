@@ -247,30 +247,36 @@ void ensureSize(std::vector<T>& v, size_t n) {
   if (v.size() < n) v.resize(n);
 }
 
+// States never move more than this many ordinary characters forward (stepProb is 0 beyond), and
+// charIndex never decreases along the states, so each row ends at the first state past it.
+constexpr int kMaxCharacterStep = 3;
+
 // Transitions depend only on the states, so each row is computed and normalised once per
 // evaluation rather than once per tap. A row whose raw sum is at most 0.001 is used raw.
+// Only the band of non-zero entries is stored: a handful per state, so long words stay linear.
 void buildTransitions(FeHMMWorkspace* ws, const FeHMMParams* params, const FeHMMState* states, int S) {
   ensureSize(ws->rowStart, S + 1);
-  ensureSize(ws->target, static_cast<size_t>(S) * (S + 1) / 2);
-  ensureSize(ws->weight, static_cast<size_t>(S) * (S + 1) / 2);
-  int n = 0;
+  ws->target.clear();
+  ws->weight.clear();
   for (int k = 0; k < S; ++k) {
-    ws->rowStart[k] = n;
+    const int n0 = static_cast<int>(ws->target.size());
+    ws->rowStart[k] = n0;
     float sum = 0.0f;
-    for (int l = k; l < S; ++l) {
+    const int lastCharIndex = states[k].charIndex + kMaxCharacterStep;
+    for (int l = k; l < S && states[l].charIndex <= lastCharIndex; ++l) {
       const float a = transitionProb(params, &states[k], &states[l]);
       if (a > 0.0f) {
-        ws->target[n] = l;
-        ws->weight[n] = a;
-        ++n;
+        ws->target.push_back(l);
+        ws->weight.push_back(a);
         sum += a;
       }
     }
+    const int n = static_cast<int>(ws->target.size());
     if (static_cast<double>(sum) > 0.001) {
-      for (int e = ws->rowStart[k]; e < n; ++e) ws->weight[e] /= sum;
+      for (int e = n0; e < n; ++e) ws->weight[e] /= sum;
     }
   }
-  ws->rowStart[S] = n;
+  ws->rowStart[S] = static_cast<int>(ws->target.size());
 }
 
 // Observations of one column: tap t for t < T, the end indicator for the extra column.
@@ -385,6 +391,8 @@ float feHMMEvaluateStates(FeHMMWorkspace* ws, const FeHMMParams* params, const F
     std::swap(alpha, alphaNext);
     std::swap(delta, deltaNext);
     if (best < minProb) return -1.0f;
+    // Every later column is 0 too: the likelihood is 0 (a long reading underflows early).
+    if (best == 0.0f && !wantPath) return 0.0f;
   }
 
   const float likelihood = alpha[S - 1];

@@ -1,8 +1,8 @@
-// The lexicon database: its version files, its schema (version 3), and feInitializeDatabase, which
-// opens the user's copy ("main.db") and brings it up to date from the language's reference
-// ("reference.db"): the first copy, the schema steps 1→2→3, and the vocabulary upgrade that takes a
-// newer reference vocabulary while keeping the user's learned words, frequencies, flags and
-// n-grams. Also the writer with which the language-data tool builds a reference database.
+// The lexicon database: its schema (version 3), and feInitializeDatabase, which opens the user's
+// copy ("main.db") and brings it up to date from the language's reference ("reference.db"): the
+// first copy, the schema steps 1→2→3, and the vocabulary upgrade that takes a newer reference
+// vocabulary while keeping the user's learned words, frequencies, flags and n-grams. The version
+// files are in version.h; the writer that builds a reference database is in lexiconwriter.h.
 //
 // The user's learned words are never thrown away on a guess: main.db is deleted and rebuilt only
 // when SQLite itself says the file is not a database or is corrupt. A locked, unreadable or full
@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "feerror.h"
+#include "version.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -36,33 +37,6 @@ inline constexpr const char* FE_STATIC_FREQ_CACHE_KEY = "static_freq_cache";
 
 // freqs.freqID of the user's own frequency of a word; no other id is used.
 inline constexpr int FE_USER_FREQ_ID = 0;
-
-// ---------------------------------------------------------------------------------------------
-// Version files: text lines "<key>\t<decimal>\n" with the keys "schema", "vocab" and "ngram".
-
-struct FeVersion {
-  int schema;
-  int vocab;
-  int ngram;
-};
-
-// A new version (free with feVersionFree).
-FeVersion* feVersionCreate(int schema, int vocab, int ngram);
-void feVersionFree(FeVersion** version);
-
-// Reads a version file. Each number is 0 when its key is absent; a key given several times keeps
-// its largest value; unknown keys are ignored. Never NULL. A missing or unreadable file answers
-// all zeros with *err = FE_ERR_OPEN_FILE; an empty file all zeros and 0; a line that does not hold
-// a key, a tab and a decimal number sets FE_ERR_VERSION_MALFORMED but what could be read is kept.
-FeVersion* feReadVersion(const char* path, int* err);
-
-// Writes the lines schema, vocab, ngram (only those greater than 0), atomically: a temporary file
-// beside `path` is written, flushed to disk and renamed over it, so a crash leaves either the old
-// file or the new one. FE_ERR_WRITE_FILE when it cannot be written. Answers true on success.
-bool feWriteVersion(const FeVersion* version, const char* path, int* err);
-
-// True when all three numbers agree.
-bool feVersionEquals(const FeVersion* a, const FeVersion* b);
 
 // ---------------------------------------------------------------------------------------------
 // Opening the user's database
@@ -143,44 +117,3 @@ void stepDone(sqlite3_stmt* stmt);
 void finalizeStatement(sqlite3_stmt** stmt);
 // The first column of the first row of a query as an integer (0 when NULL or no row).
 int64_t queryInt(sqlite3* db, const char* sql);
-
-// ---------------------------------------------------------------------------------------------
-// Writing a reference database (used by the language-data tool)
-//
-// A writer creates a new, empty schema-3 database and fills it inside one transaction:
-//   FeLexiconWriter *w = feLexiconWriterCreate("out/reference.db", &err);
-//   int the = feLexiconWriterAddWord(w, "the", 5000, 0, &err);
-//   ...                                   // add every word first, then link them
-//   feLexiconWriterSetNextWords(w, the, idOfFirst, idOfSecond, 0, &err);
-//   feLexiconWriterSetEmoji(w, idOfPizza, blob, blobLength, "🍕", &err);
-//   feLexiconWriterFinish(w, &err);       // totals, triggers, index; commits
-//   feLexiconWriterFree(&w);
-// then feWriteVersion({FE_SCHEMA_CURRENT, vocabNumber, ngramNumber}, "out/reference.ver").
-// A writer freed before it finished leaves no database behind.
-
-struct FeLexiconWriter;
-
-// Creates the database at `path`, replacing any file there. NULL with FE_ERR_DB_NOT_FOUND or
-// FE_ERR_DB_BROKEN when it cannot be created.
-FeLexiconWriter* feLexiconWriterCreate(const char* path, int* err);
-
-// Adds a word (stored in NFC) with its reference frequency and flags (FE_VOCAB_FLAG_…). Answers
-// its word id (1, 2, … in the order added), or -1 when the text is empty, not valid UTF-8 or
-// already added (no error code: the caller's input is at fault), or on a write error (code set).
-int feLexiconWriterAddWord(FeLexiconWriter* writer, const char* text, int staticFreq, int flags, int* err);
-
-// The ids of the three most likely next words of `wordID` (0 for none). False when `wordID` or a
-// non-zero next id is not a word of this writer.
-bool feLexiconWriterSetNextWords(FeLexiconWriter* writer, int wordID, int next1, int next2, int next3, int* err);
-
-// The word's emoji scores (the blob, stored as given; NULL for none) and the emoji that the word
-// itself stands for (UTF-8; NULL for none). False when `wordID` is not a word of this writer.
-bool feLexiconWriterSetEmoji(FeLexiconWriter* writer, int wordID, const void* emojiBlob, size_t emojiBlobLength,
-                             const char* emojiSynonym, int* err);
-
-// Stores the live static total, creates the triggers and the case-insensitive index, commits and
-// closes. True on success; the writer accepts nothing more afterwards.
-bool feLexiconWriterFinish(FeLexiconWriter* writer, int* err);
-
-// Frees the writer; one that did not finish rolls back and deletes its file.
-void feLexiconWriterFree(FeLexiconWriter** writer);

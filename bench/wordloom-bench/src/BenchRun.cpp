@@ -5,8 +5,10 @@
 #include <chrono>
 #include <filesystem>
 #include <ostream>
+#include <string_view>
 #include <system_error>
 
+#include "Platform/foundation/TemporaryDirectory.h"
 #include "bench/wordloom-bench/src/EnglishKeyboard.h"
 #include "bench/wordloom-bench/src/Phrases.h"
 #include "bench/wordloom-bench/src/ProcessMemory.h"
@@ -19,27 +21,17 @@ constexpr double kLoadTimeoutSeconds = 600;
 // Far above the search budget: a request that takes this long counts as unanswered.
 constexpr double kRequestTimeoutSeconds = 10;
 
-// A fresh folder under the system's temporary folder, removed when the run ends.
-class TemporaryFolder {
- public:
-  TemporaryFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "wordloom-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~TemporaryFolder() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  TemporaryFolder(const TemporaryFolder&) = delete;
-  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
+// A phrase and its words, which keep offsets into its text.
+struct Phrase {
+  std::string text;
+  std::vector<PhraseWord> words;
 };
 
-struct Phrase {
-  std::vector<PhraseWord> words;
+// A mode's keyboard as the typist sees it and the loads made on it.
+struct LoadedMode {
+  std::shared_ptr<DisambiguatorLayout> layout;
+  KeyGeometry geometry;
+  ModeLoads loads;
 };
 
 WordOutcome judge(const PhraseWord& word, size_t taps, const RequestOutcome& request) {
@@ -66,6 +58,81 @@ std::string describeLoadFailure(Mode mode, const char* which, const LoadOutcome&
   return std::string("the ") + which + " load (" + modeName(mode) + ") failed: " + load.result.message;
 }
 
+// The phrases of the phrase file, split into words; counts them into the report.
+platform::Result<std::vector<Phrase>> loadPhrases(const Options& options, BenchReport& report) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(options.referenceDir + "/reference.db", ec)) {
+    return platform::Result<std::vector<Phrase>>::failure("no reference.db in the reference folder " +
+                                                          options.referenceDir +
+                                                          " (build it with wordloom-build, or give --reference)");
+  }
+  PhraseFile file = readPhraseFile(report.phraseFile, options.phrases);
+  if (!file.error.empty()) return platform::Result<std::vector<Phrase>>::failure(file.error);
+  if (file.phrases.empty()) {
+    return platform::Result<std::vector<Phrase>>::failure("the phrase file " + report.phraseFile + " holds no phrases");
+  }
+  std::vector<Phrase> phrases;
+  phrases.reserve(file.phrases.size());
+  for (std::string& text : file.phrases) {
+    std::vector<PhraseWord> words = wordsOfPhrase(text);
+    report.wordsInPhrases += words.size();
+    phrases.push_back({std::move(text), std::move(words)});
+  }
+  report.phrases = phrases.size();
+  return phrases;
+}
+
+// The mode's keyboard, loaded cold into a fresh mutable folder and then warm from the cache the
+// cold load left; the engine stays loaded for typing.
+platform::Result<LoadedMode> loadMode(EngineDriver& driver, const Options& options, Mode mode,
+                                      const platform::TemporaryDirectory& scratch, std::ostream& progress) {
+  platform::Result<LetterKeyboard> keyboard = englishKeyboard(options.keyboardDefinitions, mode);
+  if (!keyboard) return platform::Result<LoadedMode>::failure(keyboard.message());
+  LoadedMode loaded{keyboard->engineLayout, KeyGeometry(keyboard->engineLayout, keyboard->keyPoints), {}};
+  ModeLoads& loads = loaded.loads;
+  loads.mode = mode;
+  loads.layoutName = keyboard->layoutName;
+  loads.keyWidth = loaded.geometry.keyWidth();
+  loads.keyHeight = loaded.geometry.keyHeight();
+  const std::string mutableDir = (scratch / (std::string("mutable-") + modeName(mode))).string();
+  progress << "loading " << modeName(mode) << " (cold)\n" << std::flush;
+  loads.cold = driver.load(options.referenceDir, mutableDir, loaded.layout, kLoadTimeoutSeconds);
+  if (!loads.cold.loaded()) return platform::Result<LoadedMode>::failure(describeLoadFailure(mode, "cold", loads.cold));
+  driver.unload();
+  progress << "loading " << modeName(mode) << " (warm)\n" << std::flush;
+  loads.warm = driver.load(options.referenceDir, mutableDir, loaded.layout, kLoadTimeoutSeconds);
+  if (!loads.warm.loaded()) return platform::Result<LoadedMode>::failure(describeLoadFailure(mode, "warm", loads.warm));
+  loads.residentAfterLoadBytes = currentResidentBytes();
+  return loaded;
+}
+
+// Every word of every phrase typed at one noise level on the loaded mode. `untypeable` counts
+// the words no key sequence types, when given.
+SettingResult typeSetting(EngineDriver& driver, const Options& options, const LoadedMode& loaded,
+                          const NoiseLevel& noise, const std::vector<Phrase>& phrases, size_t* untypeable,
+                          std::ostream& progress) {
+  const Typist typist(loaded.geometry, noise.x, noise.y, options.seed);
+  SettingResult setting;
+  setting.mode = loaded.loads.mode;
+  setting.noise = noise;
+  progress << "typing " << modeName(setting.mode) << " noise " << noise.x << ":" << noise.y << "\n" << std::flush;
+  for (size_t p = 0; p < phrases.size(); ++p) {
+    for (size_t w = 0; w < phrases[p].words.size(); ++w) {
+      const PhraseWord& word = phrases[p].words[w];
+      const TypedWord typed = typist.type(word.text, p, w);
+      if (!typed.typeable()) {
+        if (untypeable) ++*untypeable;
+        continue;
+      }
+      const std::string context(requestContext(phrases[p].text, word));
+      const RequestOutcome request = driver.request(engineTaps(typed), context, options.aspectRatio, options.smartSpace,
+                                                    options.includeEmoji, kRequestTimeoutSeconds);
+      setting.stats.add(judge(word, typed.taps.size(), request));
+    }
+  }
+  return setting;
+}
+
 }  // namespace
 
 BenchRunResult runBenchmark(const Options& options, std::ostream& progress) {
@@ -75,89 +142,30 @@ BenchRunResult runBenchmark(const Options& options, std::ostream& progress) {
   report.options = options;
   report.phraseFile = options.effectivePhraseFile();
 
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(options.referenceDir + "/reference.db", ec)) {
-    run.error = "no reference.db in the reference folder " + options.referenceDir +
-                " (build it with wordloom-build, or give --reference)";
+  platform::Result<std::vector<Phrase>> phrases = loadPhrases(options, report);
+  if (!phrases) {
+    run.error = phrases.message();
     return run;
   }
-  PhraseFile file = readPhraseFile(report.phraseFile, options.phrases);
-  if (!file.error.empty()) {
-    run.error = file.error;
-    return run;
-  }
-  if (file.phrases.empty()) {
-    run.error = "the phrase file " + report.phraseFile + " holds no phrases";
-    return run;
-  }
-  std::vector<Phrase> phrases;
-  for (const std::string& text : file.phrases) {
-    phrases.push_back({wordsOfPhrase(text)});
-    report.wordsInPhrases += phrases.back().words.size();
-  }
-  report.phrases = phrases.size();
-
-  TemporaryFolder scratch;
-  if (scratch.path().empty()) {
+  const platform::TemporaryDirectory scratch("wordloom-bench");
+  if (!scratch.valid()) {
     run.error = "cannot create a temporary folder for the engine's mutable files";
     return run;
   }
 
   EngineDriver driver;
   for (Mode mode : options.modes) {
-    platform::Result<LetterKeyboard> keyboard = englishKeyboard(options.keyboardDefinitions, mode);
-    if (!keyboard) {
-      run.error = keyboard.message();
+    platform::Result<LoadedMode> loaded = loadMode(driver, options, mode, scratch, progress);
+    if (!loaded) {
+      run.error = loaded.message();
       return run;
     }
-    std::shared_ptr<DisambiguatorLayout> layout = keyboard->engineLayout;
-    const KeyGeometry geometry(layout, keyboard->keyPoints);
-    const std::string mutableDir = scratch.path() + "/mutable-" + modeName(mode);
-    ModeLoads loads;
-    loads.mode = mode;
-    loads.layoutName = keyboard->layoutName;
-    loads.keyWidth = geometry.keyWidth();
-    loads.keyHeight = geometry.keyHeight();
-    progress << "loading " << modeName(mode) << " (cold)\n" << std::flush;
-    loads.cold = driver.load(options.referenceDir, mutableDir, layout, kLoadTimeoutSeconds);
-    if (!loads.cold.loaded()) {
-      run.error = describeLoadFailure(mode, "cold", loads.cold);
-      return run;
-    }
-    driver.unload();
-    progress << "loading " << modeName(mode) << " (warm)\n" << std::flush;
-    loads.warm = driver.load(options.referenceDir, mutableDir, layout, kLoadTimeoutSeconds);
-    if (!loads.warm.loaded()) {
-      run.error = describeLoadFailure(mode, "warm", loads.warm);
-      return run;
-    }
-    loads.residentAfterLoadBytes = currentResidentBytes();
-    report.loads.push_back(loads);
-
+    report.loads.push_back(loaded->loads);
     size_t untypeable = 0;
-    bool countedUntypeable = false;
-    for (const NoiseLevel& noise : options.noise) {
-      const Typist typist(geometry, noise.x, noise.y, options.seed);
-      SettingResult setting;
-      setting.mode = mode;
-      setting.noise = noise;
-      progress << "typing " << modeName(mode) << " noise " << noise.x << ":" << noise.y << "\n" << std::flush;
-      for (size_t p = 0; p < phrases.size(); ++p) {
-        for (size_t w = 0; w < phrases[p].words.size(); ++w) {
-          const PhraseWord& word = phrases[p].words[w];
-          const TypedWord typed = typist.type(word.text, p, w);
-          if (!typed.typeable()) {
-            if (!countedUntypeable) ++untypeable;
-            continue;
-          }
-          const RequestOutcome request =
-              driver.request(engineTaps(typed), word.context, options.aspectRatio, options.smartSpace,
-                             options.includeEmoji, kRequestTimeoutSeconds);
-          setting.stats.add(judge(word, typed.taps.size(), request));
-        }
-      }
-      countedUntypeable = true;
-      report.settings.push_back(std::move(setting));
+    for (size_t n = 0; n < options.noise.size(); ++n) {
+      // Which words cannot be typed depends on the mode only: count them at the first level.
+      report.settings.push_back(
+          typeSetting(driver, options, *loaded, options.noise[n], *phrases, n == 0 ? &untypeable : nullptr, progress));
     }
     report.untypeableWords.push_back(untypeable);
     driver.unload();

@@ -1,22 +1,19 @@
 #include "bench/wordloom-bench/src/EnglishKeyboard.h"
 
-#include <unicode/utf8.h>
+#include <unicode/umachine.h>
 
 #include "OrvalaKeyboard/Languages/KeyboardDataLoader.h"
 #include "OrvalaKeyboard/Languages/LanguageModel.h"
+#include "Platform/foundation/Characters.h"
 
 namespace wordloom::bench {
 namespace {
 
 // The code point of a one-character glyph string, or 0 for anything else.
 UChar32 singleCodePoint(const std::string& glyph) {
-  const auto* s = reinterpret_cast<const uint8_t*>(glyph.data());
-  const int32_t length = static_cast<int32_t>(glyph.size());
-  int32_t i = 0;
-  UChar32 c = 0;
-  if (length == 0) return 0;
-  U8_NEXT(s, i, length, c);
-  return (c < 0 || i != length) ? 0 : c;
+  if (glyph.empty()) return 0;
+  const platform::CodePointAt c = platform::codePointAt(glyph, 0);
+  return (!c.wellFormed || c.end != glyph.size()) ? 0 : static_cast<UChar32>(c.value);
 }
 
 }  // namespace

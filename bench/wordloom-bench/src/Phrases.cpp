@@ -3,35 +3,17 @@
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
-#include <unicode/utf8.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
+
+#include "Platform/foundation/Characters.h"
 
 namespace wordloom::bench {
 namespace {
 
-struct CodePoint {
-  UChar32 c;
-  size_t begin;  // byte offsets in the phrase
-  size_t end;
-};
-
-// The code points of valid UTF-8 text; an invalid sequence becomes U+FFFD.
-std::vector<CodePoint> codePoints(const std::string& text) {
-  std::vector<CodePoint> out;
-  const auto* s = reinterpret_cast<const uint8_t*>(text.data());
-  const int32_t length = static_cast<int32_t>(text.size());
-  int32_t i = 0;
-  while (i < length) {
-    const int32_t begin = i;
-    UChar32 c;
-    U8_NEXT(s, i, length, c);
-    if (c < 0) c = 0xFFFD;
-    out.push_back({c, static_cast<size_t>(begin), static_cast<size_t>(i)});
-  }
-  return out;
-}
+using platform::CodePointAt;
 
 bool isLetter(UChar32 c) { return u_isalpha(c) || (U_GET_GC_MASK(c) & U_GC_M_MASK) != 0; }
 bool isApostrophe(UChar32 c) { return c == 0x27 || c == 0x2019; }
@@ -42,10 +24,10 @@ bool isSentenceGap(UChar32 c) {
          u_charType(c) == U_INITIAL_PUNCTUATION || u_charType(c) == U_START_PUNCTUATION;
 }
 
-bool startsSentence(const std::vector<CodePoint>& cps, size_t wordIndex) {
+bool startsSentence(const std::vector<CodePointAt>& cps, size_t wordIndex) {
   for (size_t k = wordIndex; k-- > 0;) {
-    if (isSentenceEnd(cps[k].c)) return true;
-    if (!isSentenceGap(cps[k].c)) return false;
+    if (isSentenceEnd(cps[k].value)) return true;
+    if (!isSentenceGap(cps[k].value)) return false;
   }
   return true;
 }
@@ -63,57 +45,54 @@ std::string nfc(const std::string& text) {
 
 // The text with its first code point lower-cased.
 std::string lowerFirst(const std::string& text) {
-  const std::vector<CodePoint> cps = codePoints(text);
-  if (cps.empty()) return text;
-  icu::UnicodeString first(u_tolower(cps[0].c));
+  if (text.empty()) return text;
+  const CodePointAt first = platform::codePointAt(text, 0);
   std::string out;
-  first.toUTF8String(out);
-  return out + text.substr(cps[0].end);
+  platform::appendUTF8(out, static_cast<char32_t>(u_tolower(static_cast<UChar32>(first.value))));
+  return out + text.substr(first.end);
 }
 
-bool isValidUtf8(const std::string& text) {
-  const auto* s = reinterpret_cast<const uint8_t*>(text.data());
-  const int32_t length = static_cast<int32_t>(text.size());
-  int32_t i = 0;
-  while (i < length) {
-    UChar32 c;
-    U8_NEXT(s, i, length, c);
-    if (c < 0) return false;
-  }
-  return true;
-}
+bool isValidUtf8(const std::string& text) { return platform::firstMalformedOffset(text) == text.size(); }
 
 }  // namespace
 
 std::vector<PhraseWord> wordsOfPhrase(const std::string& phrase) {
   std::vector<PhraseWord> words;
-  const std::vector<CodePoint> cps = codePoints(phrase);
+  const std::vector<CodePointAt> cps = platform::codePointsWithOffsets(phrase);
   size_t k = 0;
   while (k < cps.size()) {
-    if (!isLetter(cps[k].c)) {
+    if (!isLetter(cps[k].value)) {
       ++k;
       continue;
     }
     const size_t first = k;
     while (k < cps.size()) {
-      if (isLetter(cps[k].c)) {
+      if (isLetter(cps[k].value)) {
         ++k;
-      } else if (isApostrophe(cps[k].c) && k + 1 < cps.size() && isLetter(cps[k + 1].c)) {
+      } else if (isApostrophe(cps[k].value) && k + 1 < cps.size() && isLetter(cps[k + 1].value)) {
         k += 2;
       } else {
         break;
       }
     }
-    const bool digitBefore = first > 0 && u_isdigit(cps[first - 1].c);
-    const bool digitAfter = k < cps.size() && u_isdigit(cps[k].c);
+    const bool digitBefore = first > 0 && u_isdigit(cps[first - 1].value);
+    const bool digitAfter = k < cps.size() && u_isdigit(cps[k].value);
     if (digitBefore || digitAfter) continue;
     PhraseWord word;
     word.text = phrase.substr(cps[first].begin, cps[k - 1].end - cps[first].begin);
-    word.context = phrase.substr(0, cps[first].begin);
+    word.contextEnd = cps[first].begin;
     word.sentenceStart = startsSentence(cps, first);
     words.push_back(std::move(word));
   }
   return words;
+}
+
+std::string_view requestContext(std::string_view phrase, const PhraseWord& word) {
+  const size_t end = std::min(word.contextEnd, phrase.size());
+  size_t begin = end > kRequestContextBytes ? end - kRequestContextBytes : 0;
+  // Not inside a code point: skip its continuation bytes.
+  while (begin < end && (static_cast<unsigned char>(phrase[begin]) & 0xC0) == 0x80) ++begin;
+  return phrase.substr(begin, end - begin);
 }
 
 PhraseFile readPhraseFile(const std::string& path, std::optional<size_t> limit) {

@@ -4,19 +4,27 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace wordloom::bench {
 
-// One word to type. `context` is the phrase up to the start of the word (the text before the
-// cursor without the word in progress); `sentenceStart` is true when only blanks, quotes or
-// brackets separate the word from the start of the phrase or from a sentence end (".!?¡¿"),
-// where the keyboard's automatic capitalisation decides the first letter's case.
+// One word to type. Its context is the phrase up to `contextEnd`, the start of the word (the
+// text before the cursor without the word in progress); words keep this offset, not a copy, so
+// that a long phrase costs memory in proportion to its length. `sentenceStart` is true when only
+// blanks, quotes or brackets separate the word from the start of the phrase or from a sentence
+// end (".!?¡¿"), where the keyboard's automatic capitalisation decides the first letter's case.
 struct PhraseWord {
   std::string text;
-  std::string context;
+  size_t contextEnd = 0;
   bool sentenceStart = false;
 };
+
+// The context a request for `word` sends: the text of `phrase` before the word, at most its
+// last kRequestContextBytes bytes (starting at a code point), as a host shows a keyboard only
+// the text near the cursor. The engine reads the last few words of it.
+inline constexpr size_t kRequestContextBytes = 1024;
+std::string_view requestContext(std::string_view phrase, const PhraseWord& word);
 
 // The words of a phrase that a typist types with letter taps: runs of letters, with apostrophes
 // (' or ’) between letters kept inside the word ("don't"). Runs that touch a digit ("1960s") are

@@ -1,13 +1,13 @@
 #include "bench/wordloom-bench/src/Typist.h"
 
 #include <unicode/uchar.h>
-#include <unicode/utf8.h>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <set>
 
+#include "Platform/foundation/Characters.h"
 #include "Platform/ui/Geometry.h"
 #include "Wordloom/disambigtools/src/layout.h"
 
@@ -96,13 +96,8 @@ Typist::Typist(KeyGeometry geometry, double noiseX, double noiseY, uint64_t seed
 TypedWord Typist::type(const std::string& word, uint64_t phraseIndex, uint64_t wordIndex) const {
   TypedWord out;
   NormalSource noise(wordSeed(seed_, phraseIndex, wordIndex));
-  const auto* s = reinterpret_cast<const uint8_t*>(word.data());
-  const int32_t length = static_cast<int32_t>(word.size());
-  int32_t i = 0;
-  while (i < length) {
-    UChar32 c;
-    U8_NEXT(s, i, length, c);
-    if (c < 0) c = 0xFFFD;
+  for (const platform::CodePointAt& at : platform::CodePointWalk(word)) {
+    const auto c = static_cast<UChar32>(at.value);
     // Draw for every character, typed exactly or not, so a word's later taps do not depend on
     // how its earlier characters were typed.
     const double dx = noise.normal();

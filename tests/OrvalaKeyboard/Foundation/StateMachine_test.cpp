@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -281,6 +282,33 @@ TEST(StateMachine, EventFromInsideAnActionIsHandledAfterTheOuterStep) {
   EXPECT_EQ(log,
             (std::vector<std::string>{"outer action", "start: idle -> busy", "inner action", "finish: busy -> done"}));
   EXPECT_EQ(m.currentState, done);
+}
+
+TEST(StateMachine, AThrowingGuardLeavesTheMachineTakingEvents) {
+  StateMachine m;
+  auto idle = m.createState("idle");
+  auto busy = m.createState("busy");
+  auto start = m.createEvent("start");
+  auto later = m.createEvent("later");
+  bool fail = true;
+  int laterHandled = 0;
+  (idle >> busy | start)->when([&] {
+    if (fail) {
+      m.processEvent(later);  // queued behind the failing step
+      throw std::runtime_error("guard failed");
+    }
+    return true;
+  });
+  (idle >> idle | later)->action([&] { ++laterHandled; });
+  m.setStartState(idle);
+  EXPECT_THROW(m.processEvent(start), std::runtime_error);
+  EXPECT_EQ(laterHandled, 0);  // dropped with the failed step
+
+  fail = false;
+  m.processEvent(later);
+  EXPECT_EQ(laterHandled, 1);
+  m.processEvent(start);
+  EXPECT_EQ(m.currentState, busy);
 }
 
 TEST(StateMachine, EventsPostedFromHooksKeepTheirOrder) {

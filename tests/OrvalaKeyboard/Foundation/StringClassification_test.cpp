@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -77,6 +79,24 @@ TEST(CharacterClassification, MarkSetsMatchAnyCodePoint) {
              {"\u01C5", true} /* Dž title case */,
              {"a", false},
              {"7", false}});
+}
+
+// Each of the three mark sets holds exactly its own characters among all the marks of the three.
+TEST(CharacterClassification, EveryMarkOfTheThreeSets) {
+  const std::string autospacing[] = {".", ",", "!", "?", ":", "_", "]", "}", ")", ">"};
+  const std::string sentenceEnds[] = {".", "!", "?", "\u00A1", "\u00BF", "\n"};
+  const std::string blockers[] = {":", ";", ",", ".", "!", "?", "-"};
+  std::set<std::string> all(std::begin(autospacing), std::end(autospacing));
+  all.insert(std::begin(sentenceEnds), std::end(sentenceEnds));
+  all.insert(std::begin(blockers), std::end(blockers));
+  auto in = [](const auto& set, const std::string& c) {
+    return std::find(std::begin(set), std::end(set), c) != std::end(set);
+  };
+  for (const std::string& c : all) {
+    EXPECT_EQ(isAutospacingDelimiter(c), in(autospacing, c)) << "isAutospacingDelimiter(\"" << c << "\")";
+    EXPECT_EQ(isSentenceDelimiter(c), in(sentenceEnds, c)) << "isSentenceDelimiter(\"" << c << "\")";
+    EXPECT_EQ(isPreventsDoubleSpace(c), in(blockers, c)) << "isPreventsDoubleSpace(\"" << c << "\")";
+  }
 }
 
 TEST(CharacterClassification, LowercaseCharacterIsTheFirstCharacterOfTheLowerForm) {

@@ -70,8 +70,9 @@ json fixtureDefinitions() {
                    json::array({{{"mode", "Shift"}, {"glyph", "s"}, {"secondaryGlyph", "S"}},
                                 {{"glyph", "e"}, {"secondaryGlyph", "3"}}}),
                })},
-      {"ios-numbers", json::array({json::array({{{"glyph", "1"}}, {{"glyph", "e"}}})})},
-      {"ios-specials", json::array({json::array({{{"glyph", "#"}}})})},
+      {"ios-numbers",
+       json::array({json::array({{{"glyph", "1"}}, {{"glyph", "e"}}}), json::array({{{"glyph", "2"}}})})},
+      {"ios-specials", json::array({json::array({{{"glyph", "#"}}}), json::array({{{"glyph", "$"}}})})},
   };
   return root;
 }
@@ -129,6 +130,12 @@ TEST_F(KeyboardDataLoaderTest, LanguageFiltersOfOneLineAndGridKeyboards) {
     EXPECT_EQ(grid.keyboardMode, KeyboardMode::Mode2d);
     EXPECT_EQ(rowsText(grid), c.grid) << c.language;
   }
+
+  // Grid keys know no "notlanguages": a key carrying it shows for the languages it names too.
+  json definitions = fixtureDefinitions();
+  definitions["KeyboardDefs2D"]["grid"][1].push_back({{"glyph", "n"}, {"notlanguages", {"en"}}});
+  EXPECT_EQ(rowsText(loaderFor(definitions)->_keyboardsForLanguage("en").at(LETTERS_2D_LAYOUT_NAME)),
+            (Strings{"ae", "n", "[shift]e"}));
 }
 
 TEST_F(KeyboardDataLoaderTest, RussifiedNamesOnlyForRussian) {
@@ -145,6 +152,12 @@ TEST_F(KeyboardDataLoaderTest, RussifiedNamesOnlyForRussian) {
       {"xx", {"qwerty=QWERTY", "alpha=ABC", "qwertz=QWERTZ", "azerty=AZERTY", "qwerty=QWERTY", "dvorak=Dvorak"}},
   };
   for (const Case& c : cases) EXPECT_EQ(names(loader->layoutsForLanguage(c.language)), c.layouts) << c.language;
+
+  // A missing set listed first is skipped as well, and the sets after it still count.
+  json definitions = fixtureDefinitions();
+  definitions["Languages"]["fr"]["layoutSets"] = {"no-such-set", "cyrillic", "latin"};
+  EXPECT_EQ(names(loaderFor(definitions)->layoutsForLanguage("fr")),
+            (Strings{"cyrillic=ЙЦУКЕН", "qwerty=QWERTY", "alpha=ABC", "qwertz=QWERTZ", "azerty=AZERTY"}));
 }
 
 TEST_F(KeyboardDataLoaderTest, DefaultLayouts) {
@@ -158,6 +171,10 @@ TEST_F(KeyboardDataLoaderTest, DefaultLayouts) {
       {"zz", "qwerty QWERTY"},
   };
   for (const Case& c : cases) EXPECT_EQ(loader->defaultLayoutForLanguage(c.language).description(), c.expected);
+  // Russian with a Latin default gets it under its transliteration name.
+  json definitions = fixtureDefinitions();
+  definitions["Languages"]["ru"]["defaultLayout"] = "qwerty";
+  EXPECT_EQ(loaderFor(definitions)->defaultLayoutForLanguage("ru").description(), "qwerty транслит: QWERTY");
 
   LanguageDef unknown = loader->languageDefinition("zz");
   EXPECT_EQ(unknown.identifier, "zz");
@@ -276,6 +293,55 @@ TEST_F(KeyboardDataLoaderTest, BrokenDefinitionsAreReportedByIdentifierAndLeftOu
   // The fixture's one deliberate fault.
   EXPECT_EQ(loaderFor(fixtureDefinitions())->problems(),
             Strings{"language \"xx\": default layout \"nowhere\" is not defined"});
+}
+
+// The limits that placing the keys relies on, checked for each language as it gets its keyboards.
+TEST_F(KeyboardDataLoaderTest, KeyboardsThatCannotBePlacedAreReportedByKeyboardAndRow) {
+  struct Case {
+    const char* name;
+    std::function<void(json&)> breakIt;
+    Strings reported;
+  } cases[] = {
+      {"a grid of one row",
+       [](json& d) { d["KeyboardDefs2D"]["ios-specials"].erase(1); },
+       {"2D keyboard \"ios-specials\" has 1 row(s); a keyboard needs at least two"}},
+      {"a grid without rows",
+       [](json& d) { d["KeyboardDefs2D"]["grid"] = json::array(); },
+       {"2D keyboard \"grid\" has 0 row(s); a keyboard needs at least two"}},
+      {"a grid whose only glyph keys are for other languages",
+       [](json& d) {
+         d["KeyboardDefs2D"]["ios-numbers"] =
+             json::array({json::array({{{"glyph", "1"}, {"languages", {"fr"}}}}), json::array({{{"mode", "Delete"}}})});
+       },
+       {"2D keyboard \"ios-numbers\" has no glyph key in any row for language \"default\"",
+        "2D keyboard \"ios-numbers\" has no glyph key in any row for language \"en\"",
+        "2D keyboard \"ios-numbers\" has no glyph key in any row for language \"ru\"",
+        "2D keyboard \"ios-numbers\" has no glyph key in any row for language \"xx\""}},
+      {"a line of one key for a language",
+       [](json& d) {
+         d["KeyboardDefs1D"]["line"] = json::array({{{"glyph", "a"}}, {{"glyph", "b"}, {"notlanguages", {"ru"}}}});
+       },
+       {"1D keyboard \"line\", row 0, for language \"ru\": 1 key(s); a one-line keyboard needs at least two"}},
+      {"a line showing one letter twice (after lower-casing)",
+       [](json& d) {
+         d["KeyboardDefs1D"]["line"].push_back({{"glyph", "A"}, {"languages", {"en"}}});
+       },
+       {"1D keyboard \"line\", row 0, for language \"en\": items 0 and 6 both show \"a\""}},
+  };
+  for (const Case& c : cases) {
+    json definitions = fixtureDefinitions();
+    definitions["Languages"].erase("xx");  // the fixture's deliberate fault, reported apart
+    definitions["Languages"]["xx"] = {{"defaultLayout", "qwerty"}, {"layoutSets", {"latin"}}};
+    c.breakIt(definitions);
+    auto loader = loaderFor(definitions);
+    EXPECT_EQ(loader->problems(), c.reported) << c.name;
+    // The keyboards still load and place, without stopping the keyboard.
+    for (const char* language : {"en", "ru", "zz"}) {
+      auto model = loader->loadLanguageModel(language);
+      (void)model->disambiguatorLayoutForMode(KeyboardMode::Mode1d);
+      (void)model->keyboard(KeyboardMode::Mode2d, KeyboardDisplayCharacterSet::Specials);
+    }
+  }
 }
 
 TEST_F(KeyboardDataLoaderTest, AFileFromOutsideIsAnErrorWhenUnreadable) {

@@ -125,6 +125,8 @@ TEST_F(KeyboardDefinitionsTest, RussifiedNames) {
     EXPECT_EQ(russified.name, c.expected) << c.identifier;
     EXPECT_EQ(russified.identifier, c.identifier);
     EXPECT_EQ(russified.keyboards, keyboards);
+    EXPECT_EQ(layout.offeredFor("ru").name, c.expected) << c.identifier;
+    EXPECT_EQ(layout.offeredFor("en").name, "Own name") << c.identifier;
   }
 }
 

@@ -52,10 +52,14 @@ TEST_F(LanguagePacksTest, DescriptionsReadLeniently) {
     LanguagePackDescriber expected;
   } cases[] = {
       {R"({"shortname": "fr", "name": "Français", "hash": "ab", "href": "fr.zip", "date": "d", "jsonformat": 3})",
-       {"d", "ab", "fr.zip", 3, "Français", "fr"}},
-      {R"({"shortname": "fr", "jsonformat": "3", "hash": 5})", {std::nullopt, "", "", std::nullopt, "", "fr"}},
-      {R"([1, 2])", {std::nullopt, "", "", std::nullopt, "", ""}},
-      {R"("text")", {std::nullopt, "", "", std::nullopt, "", ""}},
+       {"d", "ab", "fr.zip", 3, "Français", std::nullopt, "fr"}},
+      // No key of the files sets the pack version.
+      {R"({"shortname": "fr", "packVersion": 4, "packversion": 4, "version": 4})",
+       {std::nullopt, "", "", std::nullopt, "", std::nullopt, "fr"}},
+      {R"({"shortname": "fr", "jsonformat": "3", "hash": 5})",
+       {std::nullopt, "", "", std::nullopt, "", std::nullopt, "fr"}},
+      {R"([1, 2])", {std::nullopt, "", "", std::nullopt, "", std::nullopt, ""}},
+      {R"("text")", {std::nullopt, "", "", std::nullopt, "", std::nullopt, ""}},
   };
   for (const Case& c : cases) {
     auto json = platform::JSONValue::parse(c.json);
@@ -66,9 +70,10 @@ TEST_F(LanguagePacksTest, DescriptionsReadLeniently) {
     EXPECT_EQ(d.href, c.expected.href) << c.json;
     EXPECT_EQ(d.jsonFormat, c.expected.jsonFormat) << c.json;
     EXPECT_EQ(d.name, c.expected.name) << c.json;
+    EXPECT_EQ(d.packVersion, c.expected.packVersion) << c.json;
     EXPECT_EQ(d.shortName, c.expected.shortName) << c.json;
   }
-  LanguageObject fromPack(LanguagePackDescriber{std::nullopt, "h", "x.zip", 3, "Name", "xx"});
+  LanguageObject fromPack(LanguagePackDescriber{std::nullopt, "h", "x.zip", 3, "Name", 2, "xx"});
   EXPECT_EQ(fromPack.shortName, "xx");
   EXPECT_EQ(fromPack.href, "x.zip");
   EXPECT_EQ(fromPack.hash, "h");

@@ -57,6 +57,15 @@ TEST_F(LanguagePreferencesTest, ALanguageWithoutItsPackIsOffNoMatterItsEntry) {
   EXPECT_EQ(loadLayoutIdentifierForLanguage("fr"), "azerty");
 }
 
+TEST_F(LanguagePreferencesTest, ReadingTheLayoutWritesOnlyForAnInstalledLanguage) {
+  LanguageObject es("es", "Español");
+  EXPECT_EQ(es.currentLayout(), "");
+  EXPECT_FALSE(storedEntry("es"));
+  installPack("es", infoJSON("es", "Español"));
+  EXPECT_EQ(es.currentLayout(), "qwerty");
+  EXPECT_EQ(storedEntry("es"), (platform::PlistDictionary{{"enabled", true}, {"layout", "qwerty"}}));
+}
+
 TEST_F(LanguagePreferencesTest, ANewlyInstalledLanguageTakesItsDefaultLayout) {
   installPack("de", infoJSON("de", "Deutsch"));
   EXPECT_TRUE(LanguageObject("de", "Deutsch").isEnabled());

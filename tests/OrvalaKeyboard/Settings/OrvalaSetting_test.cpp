@@ -32,44 +32,75 @@ TEST(OrvalaSetting, KeysRoundTripAndAreExact) {
   EXPECT_EQ(orvalaSettingFromRawValue("preferred\u212AeyboardModeKey"), S::SavedMode);
 }
 
-TEST(OrvalaSetting, DefaultsHaveTheirTypes) {
+// The table as stored on disk and shown in the app: a renamed key or a changed text is a fault.
+TEST(OrvalaSetting, TheTableAsWritten) {
+  using L = OrvalaSettingLocation;
   struct Row {
     OrvalaSetting setting;
+    const char* key;
     std::optional<SettingValue> expected;
+    L location;
+    const char* title;  // nullptr: no title and no description
+    const char* description;
   };
+  const std::string sounds = "Neep help? Post your issue/ideas at " + supportPageAddress();
   const Row rows[] = {
-      {S::Autocorrect, true},
-      {S::Autocaps, true},
-      {S::Autospace, true},
-      {S::DoublespacePunctuation, true},
-      {S::Sounds, true},
-      {S::FirstInstalled, std::nullopt},
-      {S::LastOpenedBuild, std::nullopt},
-      {S::PanSensitivity, 20.0},
-      {S::IsFirstOpen, true},
-      {S::ShowDebugScores, false},
-      {S::SavedMode, std::string("Mode2d")},
-      {S::LastReportDispatch, 0.0},
-      {S::TotalTaps, std::int64_t{0}},
-      {S::SavedLanguage, std::string("en")},
-      {S::EnabledLanguages, std::nullopt},
-      {S::EmojiSelectedCategory, std::int64_t{1}},
-      {S::Theme, std::string("default")},
-      {S::ThemePack, std::nullopt},
-      {S::MixpanelDistinctID, std::nullopt},
-      {S::UsageData, true},
-      {S::TypingData, false},
-      {S::DisplayUppercase, false},
-      {S::EmojiPrediction, true},
-      {S::ShowSpacebar, true},
-      {S::PrefersOneHanded, false},
-      {S::IsRightHanded, true},
-      {S::SmartSpace, true},
+      {S::Autocorrect, "autocorrect", true, L::Shared, "Sloppy Typing", "Turn instant autocorrect on/off"},
+      {S::Autocaps, "autocaps", true, L::Shared, "Auto-Capitalization", "Capitalize after punctuation"},
+      {S::Autospace, "autospace", true, L::Shared, "Auto-Spacing", "Add a space after a punctuation mark is inserted"},
+      {S::DoublespacePunctuation, "doublespacepunctuation", true, L::Shared, "Double-Space for Punctuation",
+       "Two consecutive spaces will type a period"},
+      {S::Sounds, "sounds", true, L::Shared, "Keyboard Sounds", sounds.c_str()},
+      {S::FirstInstalled, "firstinstalled", std::nullopt, L::Shared, nullptr, nullptr},
+      {S::LastOpenedBuild, "lastopenedbuild", std::nullopt, L::Shared, nullptr, nullptr},
+      {S::PanSensitivity, "pansensitivity", 20.0, L::Shared, "Mode Switch Sensitivity",
+       "This controls the sensitivity of the pan gesture controlling the switch between keyboard sizes"},
+      {S::IsFirstOpen, "isfirstopen", true, L::Shared, nullptr, nullptr},
+      {S::ShowDebugScores, "showdebugscores", false, L::Shared, "Show Debug Scores", "Show debug scores in candidates"},
+      {S::SavedMode, "preferredKeyboardModeKey", std::string("Mode2d"), L::Extension, nullptr, nullptr},
+      {S::LastReportDispatch, "lastreportdispatch", 0.0, L::Shared, nullptr, nullptr},
+      {S::TotalTaps, "totaltaps", std::int64_t{0}, L::Shared, nullptr, nullptr},
+      {S::SavedLanguage, "preferredKeyboardLanguageKey", std::string("en"), L::Shared, nullptr, nullptr},
+      {S::EnabledLanguages, "com.feldane.enabledLanguages", std::nullopt, L::Shared, nullptr, nullptr},
+      {S::EmojiSelectedCategory, "emojiSelectedCategory", std::int64_t{1}, L::Extension, nullptr, nullptr},
+      {S::Theme, "theme", std::string("default"), L::Shared, nullptr, nullptr},
+      {S::ThemePack, "themePack", std::nullopt, L::Shared, nullptr, nullptr},
+      {S::MixpanelDistinctID, "mixpanelDistinctId", std::nullopt, L::Shared, nullptr, nullptr},
+      {S::UsageData, "usagedata", true, L::Shared, "Share anonymous usage data",
+       "Choosing to share statistics about which features you use (not the words you type) helps us understand how "
+       "we can improve Orvala"},
+      {S::TypingData, "typingdata", false, L::Shared, "Share anonymous typing data",
+       "Choosing to share data about your word usage helps us improve our language models and make predictions more "
+       "relevant to all users"},
+      {S::DisplayUppercase, "displayuppercase", false, L::Shared, "Uppercase Keys",
+       "Disable to show lowercase letters on keys"},
+      {S::EmojiPrediction, "com.feldane.emojiPrediction", true, L::Shared, "Emoji Prediction",
+       "Show emoji predictions"},
+      {S::ShowSpacebar, "showspacebar", true, L::Shared, "Show Space Bar",
+       "Show space bar in mini mode (more functionality is coming soon for people who prefer no space bar)"},
+      // The default on a machine that is not the one phone model (see the test below).
+      {S::OneHandedButton, "onehandedbutton", false, L::Shared, "One-Handed Mode",
+       "Enable one-handed mode button on keyboard"},
+      {S::PrefersOneHanded, "prefersOneHanded", false, L::Extension, nullptr, nullptr},
+      {S::IsRightHanded, "isRightHanded", true, L::Extension, nullptr, nullptr},
+      {S::SmartSpace, "smartSpace", true, L::Shared, "Smart Spacing",
+       "Intelligently split words when you miss the spacebar"},
   };
-  for (const Row& row : rows) {
+  ASSERT_EQ(std::size(rows), orvalaSettingCount);
+  platform::Device::setHardwareModelIdentifier("x86_64");
+  for (std::size_t i = 0; i < orvalaSettingCount; ++i) {
+    const Row& row = rows[i];
+    SCOPED_TRACE(row.key);
+    EXPECT_EQ(allOrvalaSettings()[i], row.setting);
+    EXPECT_EQ(rawValue(row.setting), row.key);
     // The variant's index tells a double 0.0 from an integer 0.
-    EXPECT_EQ(defaultValue(row.setting), row.expected) << rawValue(row.setting);
+    EXPECT_EQ(defaultValue(row.setting), row.expected);
+    EXPECT_EQ(SettingPath(row.setting), row.location);
+    EXPECT_EQ(localizedTitle(row.setting), row.title ? std::optional<std::string>(row.title) : std::nullopt);
+    EXPECT_EQ(localizedDescription(row.setting),
+              row.description ? std::optional<std::string>(row.description) : std::nullopt);
   }
+  platform::Device::setHardwareModelIdentifier(std::nullopt);
 }
 
 TEST(OrvalaSetting, OneHandedButtonDefaultFollowsTheHardwareModel) {

@@ -53,7 +53,7 @@ TEST_F(Commit, TheHostsChangedTextIsNotDeletedByACandidate) {
   h.answer({"hello"});
   // The word the keyboard wrote is gone from the field before the candidate comes.
   h.field->hostReplaceText("my own text");
-  h.textEngine->tapRepresentation = "hello";
+  h.textEngine->state().tapRepresentation = "hello";
   h.textEngine->insertCandidate("help");
   EXPECT_EQ(h.text(), "my own text");
 }
@@ -119,10 +119,10 @@ TEST_F(Commit, DoubleSpaceYieldsAFullStopUnlessPunctuationPrecedes) {
 
 TEST_F(Commit, DoubleSpaceReplacesEverySpaceBeforeTheCursor) {
   EngineHarness g("end   ");
-  g.textEngine->machine.currentState = g.textEngine->doubleSpaceReadyState;
+  g.textEngine->machine().currentState = g.textEngine->machine().doubleSpaceReadyState;
   g.space();
   EXPECT_EQ(g.text(), "end. ");
-  EXPECT_EQ(g.textEngine->delimiterBuffer, ".");
+  EXPECT_EQ(g.textEngine->state().delimiterBuffer, ".");
 }
 
 }  // namespace

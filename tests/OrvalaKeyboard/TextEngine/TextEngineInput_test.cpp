@@ -30,9 +30,9 @@ TEST_F(Input, TapsTakeTheirCaseFromTheShiftStateBeforeItSteps) {
 TEST_F(Input, PreciseKeysAreLowerCaseUnlessShifted) {
   h.precise("A");
   EXPECT_EQ(h.text(), "a");
-  ASSERT_EQ(h.textEngine->taps.size(), 1u);
-  EXPECT_EQ(h.textEngine->taps[0]->character, "a");
-  EXPECT_FALSE(h.textEngine->taps[0]->point);
+  ASSERT_EQ(h.textEngine->state().taps.size(), 1u);
+  EXPECT_EQ(h.textEngine->state().taps[0]->character, "a");
+  EXPECT_FALSE(h.textEngine->state().taps[0]->point);
 }
 
 TEST_F(Input, PunctuationKeysArriveAsDelimiters) {
@@ -56,14 +56,14 @@ TEST_F(Input, LearningRecordsEachSpaceSeparatedPart) {
   auto& e = *h.textEngine;
   e.tryToLearn("New York");
   EXPECT_EQ(h.engine->learned, Words{"New York"});
-  EXPECT_EQ(e.learnedWordsList, (Words{"New", "York"}));
+  EXPECT_EQ(e.state().learnedWordsList, (Words{"New", "York"}));
   e.tryToLearn("");
-  EXPECT_EQ(e.learnedWordsList, (Words{"New", "York", ""}));
+  EXPECT_EQ(e.state().learnedWordsList, (Words{"New", "York", ""}));
   e.learningEnabled = false;
   e.tryToLearn("secret");
   e.learn("secret");
   EXPECT_EQ(h.engine->learned.size(), 2u);
-  EXPECT_EQ(e.learnedWordsList.size(), 3u);
+  EXPECT_EQ(e.state().learnedWordsList.size(), 3u);
 }
 
 TEST_F(Input, TheReviewUnlearnsWhatTheTextNoLongerHolds) {
@@ -91,7 +91,7 @@ TEST_F(Input, TheReviewUnlearnsWhatTheTextNoLongerHolds) {
     for (const auto& w : c.learned) g.textEngine->tryToLearn(w);
     g.textEngine->reviewLearnedWords(c.text);
     EXPECT_EQ(g.engine->unlearned, c.unlearned);
-    EXPECT_TRUE(g.textEngine->learnedWordsList.empty());
+    EXPECT_TRUE(g.textEngine->state().learnedWordsList.empty());
   }
 }
 
@@ -132,7 +132,7 @@ TEST_F(Input, AWordOutsideTheHostsWindowIsNotUnlearned) {
 
 TEST_F(Input, AnOutsideChangeReviewsAgainstTheTextBeforeIt) {
   h.insertText("Hi ");
-  h.textEngine->machine.currentState = h.textEngine->appendSpaceState;
+  h.textEngine->machine().currentState = h.textEngine->machine().appendSpaceState;
   h.type("hwllo");
   h.answer({"hello"});
   h.space();
@@ -158,7 +158,7 @@ TEST_F(Input, MovingTheCursorIntoAWordReadsItsState) {
   EngineHarness g("one two", " three");
   g.textEngine->providedTextChanged();
   EXPECT_EQ(g.state(), "AppendOldWord");
-  EXPECT_EQ(g.textEngine->tapRepresentation, "two");
+  EXPECT_EQ(g.textEngine->state().tapRepresentation, "two");
   g.field->hostSetCursor(4);
   g.textEngine->providedTextChanged();
   EXPECT_EQ(g.state(), "AppendSpace");

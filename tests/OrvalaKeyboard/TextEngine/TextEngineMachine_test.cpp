@@ -19,7 +19,7 @@ struct TransitionCase {
   std::string text;   // the host's text afterwards
 };
 
-void setState(EngineHarness& h, const StatePtr& state) { h.textEngine->machine.currentState = state; }
+void setState(EngineHarness& h, const StatePtr& state) { h.textEngine->machine().currentState = state; }
 
 // A word typed and answered, so that no request is pending and the candidates fit its taps.
 Script typedAndAnswered(const std::string& letters, const std::vector<std::string>& results) {
@@ -37,7 +37,7 @@ std::vector<TransitionCase> transitionCases() {
     };
   };
   const Script answered = typedAndAnswered("helo", {"hello", "help"});
-  const Script base = [](EngineHarness& h) { setState(h, h.textEngine->baseState); };
+  const Script base = [](EngineHarness& h) { setState(h, h.textEngine->machine().baseState); };
   const Script oldWord = [](EngineHarness& h) { h.textEngine->providedTextChanged(); };  // reads "ab"
   const Script shrink = [](EngineHarness& h) { h.textEngine->keyboardSizeChange(false); };
   const Script delimiterSpace = typedAndAnswered("hi", {"hi"});
@@ -72,8 +72,8 @@ std::vector<TransitionCase> transitionCases() {
        "AppendSpace", "hello\n"},
       {5, "ab",
        [](EngineHarness& h) {
-         setState(h, h.textEngine->blockingState);
-         h.textEngine->post(h.textEngine->disambiguationCompleteEvent);
+         setState(h, h.textEngine->machine().blockingState);
+         h.textEngine->post(h.textEngine->machine().disambiguationCompleteEvent);
        },
        "AppendOldWord", "ab"},
       {6, "", then(base, [](EngineHarness& h) { h.press("a"); }), "AppendWord", "a"},
@@ -293,7 +293,7 @@ TEST(TransitionTable, UnmatchedEventsAreDropped) {
   h.setSetting(OrvalaSetting::Autocaps, false);
   h.textEngine->keyboardSizeChange(true);
   EXPECT_EQ(h.state(), "AppendSpace");
-  h.textEngine->post(h.textEngine->disambiguationCompleteEvent);
+  h.textEngine->post(h.textEngine->machine().disambiguationCompleteEvent);
   EXPECT_EQ(h.state(), "AppendSpace");
   h.press(",");
   h.textEngine->keyboardSizeChange(false);
@@ -304,21 +304,22 @@ TEST(TransitionTable, UnmatchedEventsAreDropped) {
 TEST(TransitionTable, StatesDeferAlongTheirChains) {
   EngineHarness h;
   auto& e = *h.textEngine;
-  EXPECT_EQ(e.machine.states.size(), 12u);
-  EXPECT_EQ(e.machine.events.size(), 12u);
+  EXPECT_EQ(e.machine().states.size(), 12u);
+  EXPECT_EQ(e.machine().events.size(), 12u);
   const auto chain = [](const StatePtr& s) {
     std::string keys;
     for (auto p = s->deferToState.lock(); p; p = p->deferToState.lock()) keys += p->key + ">";
     return keys;
   };
-  EXPECT_EQ(chain(e.appendPreciseWordState), "AppendWord>AppendOldWord>Base>");
-  EXPECT_EQ(chain(e.doubleSpaceReadyState), "AppendSpace>Base>");
-  EXPECT_EQ(chain(e.appendAutoSingleSpaceState), "AppendAutoSpace>Base>");
-  EXPECT_EQ(chain(e.appendDelimiterCandidateState), "AppendDelimiter>Base>");
-  EXPECT_EQ(chain(e.blockingState), "");
+  EXPECT_EQ(chain(e.machine().appendPreciseWordState), "AppendWord>AppendOldWord>Base>");
+  EXPECT_EQ(chain(e.machine().doubleSpaceReadyState), "AppendSpace>Base>");
+  EXPECT_EQ(chain(e.machine().appendAutoSingleSpaceState), "AppendAutoSpace>Base>");
+  EXPECT_EQ(chain(e.machine().appendDelimiterCandidateState), "AppendDelimiter>Base>");
+  EXPECT_EQ(chain(e.machine().blockingState), "");
   // AppendWord's InsertSpace: its own two (24, 25), then AppendOldWord's (17), then Base's (7).
-  EXPECT_EQ(e.appendWordState->getTransitionCallbacks(*e.insertSpaceEvent).size(), 4u);
-  EXPECT_EQ(e.appendPreciseWordState->getTransitionCallbacks(*e.disambiguationCompleteEvent).size(), 3u);
+  EXPECT_EQ(e.machine().appendWordState->getTransitionCallbacks(*e.machine().insertSpaceEvent).size(), 4u);
+  EXPECT_EQ(e.machine().appendPreciseWordState->getTransitionCallbacks(*e.machine().disambiguationCompleteEvent).size(),
+            3u);
 }
 
 }  // namespace

@@ -55,7 +55,8 @@ TEST_F(RealEngine, NoisyTapsOfHelloWorldBecomeCapitalisedWords) {
   std::mt19937 random(7);
   std::uniform_real_distribution<double> noise(-0.025, 0.025);
   const auto waitForAnswer = [&] {
-    EXPECT_TRUE(platform::RunLoop::main().runUntil([&] { return !textEngine->activeDisambiguatorInput; }, 10.0));
+    EXPECT_TRUE(
+        platform::RunLoop::main().runUntil([&] { return !textEngine->state().activeDisambiguatorInput; }, 10.0));
   };
   for (const char c : std::string("hello world ")) {
     if (c == ' ') {

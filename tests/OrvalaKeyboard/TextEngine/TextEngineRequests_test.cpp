@@ -31,7 +31,7 @@ TEST_F(Requests, ARequestCarriesTheTapsContextAndSettings) {
   EXPECT_EQ(r.aspectRatio, 2.5);
   EXPECT_FALSE(r.smartSpace);
   EXPECT_FALSE(r.includeEmoji);
-  EXPECT_EQ(h.textEngine->activeDisambiguatorInput, r.input);
+  EXPECT_EQ(h.textEngine->state().activeDisambiguatorInput, r.input);
 }
 
 TEST_F(Requests, WhileTheEngineLoadsNothingIsSentAndEarlierAnswersGoStale) {
@@ -40,7 +40,7 @@ TEST_F(Requests, WhileTheEngineLoadsNothingIsSentAndEarlierAnswersGoStale) {
   h.engine->loaded = false;
   h.type("e");
   EXPECT_EQ(h.engine->requests.size(), 1u);
-  EXPECT_EQ(h.textEngine->activeDisambiguatorInput, nullptr);
+  EXPECT_EQ(h.textEngine->state().activeDisambiguatorInput, nullptr);
   h.engine->answerInput(pending, makeResults({"h"}));
   EXPECT_EQ(h.textEngine->candidates()->length(), 0);
 }

@@ -19,13 +19,13 @@ TEST(TapsHistory, KeepsAtMost99EntriesDroppingTheOldestTen) {
   auto& e = *h.textEngine;
   e.addToTapsHistory("w0", lettersTaps("x"));
   for (int i = 1; i < 99; ++i) e.addToTapsHistory("w" + std::to_string(i), lettersTaps("x"));
-  EXPECT_EQ(e.tapsHistory.size(), 99u);
+  EXPECT_EQ(e.state().tapsHistory.size(), 99u);
   e.addToTapsHistory("w0", lettersTaps("y"));  // refreshed: now the newest
   e.addToTapsHistory("w99", lettersTaps("x"));
-  EXPECT_EQ(e.tapsHistory.size(), 90u);
-  EXPECT_TRUE(e.tapsHistory.count("w0"));
-  for (int i = 1; i <= 10; ++i) EXPECT_FALSE(e.tapsHistory.count("w" + std::to_string(i))) << i;
-  EXPECT_TRUE(e.tapsHistory.count("w11"));
+  EXPECT_EQ(e.state().tapsHistory.size(), 90u);
+  EXPECT_TRUE(e.state().tapsHistory.count("w0"));
+  for (int i = 1; i <= 10; ++i) EXPECT_FALSE(e.state().tapsHistory.count("w" + std::to_string(i))) << i;
+  EXPECT_TRUE(e.state().tapsHistory.count("w11"));
 }
 
 TEST(TapsHistory, WordsSpelledByTheirTapsEmptyWordsAndNoTapsAreNotStored) {
@@ -34,11 +34,11 @@ TEST(TapsHistory, WordsSpelledByTheirTapsEmptyWordsAndNoTapsAreNotStored) {
   e.addToTapsHistory("abc", lettersTaps("abc"));
   e.addToTapsHistory("", lettersTaps("abc"));
   e.addToTapsHistory("abc", {});
-  EXPECT_TRUE(e.tapsHistory.empty());
+  EXPECT_TRUE(e.state().tapsHistory.empty());
   e.addToTapsHistory("abd", lettersTaps("abc"));
   e.clearTapsHistory();
-  EXPECT_TRUE(e.tapsHistory.empty());
-  EXPECT_EQ(e.tapsHistoryIndex, 0);
+  EXPECT_TRUE(e.state().tapsHistory.empty());
+  EXPECT_EQ(e.state().tapsHistoryIndex, 0);
 }
 
 TEST(WordInProgress, TapsSpellTheirCharactersShiftedOnesUpperCased) {
@@ -88,12 +88,12 @@ TEST(WordInProgress, ResolveKeepsAMatchingWordAndReDerivesOtherwise) {
     SCOPED_TRACE(c.before);
     EngineHarness h(c.before);
     auto& e = *h.textEngine;
-    e.tapRepresentation = "hello";
-    e.taps = lettersTaps("hwllo");
+    e.state().tapRepresentation = "hello";
+    e.state().taps = lettersTaps("hwllo");
     EXPECT_EQ(e.resolveRepresentation(c.partial), c.kept);
-    EXPECT_EQ(e.tapRepresentation, c.word);
+    EXPECT_EQ(e.state().tapRepresentation, c.word);
     if (!c.kept && !c.word.empty()) {
-      EXPECT_EQ(e.taps.size(), platform::graphemes(c.word).size());
+      EXPECT_EQ(e.state().taps.size(), platform::graphemes(c.word).size());
     }
   }
 }
@@ -103,18 +103,18 @@ TEST(WordInProgress, ReDerivingAWordTakesItsRememberedTaps) {
   auto& e = *h.textEngine;
   e.addToTapsHistory("hello", lettersTaps("hwllo"));
   EXPECT_FALSE(e.resolveRepresentation(true));
-  EXPECT_EQ(e.richTapsToString(e.taps), "hwllo");
+  EXPECT_EQ(e.richTapsToString(e.state().taps), "hwllo");
   // Leaving the word files it again under its text.
   e.clearRepresentation();
-  EXPECT_TRUE(e.tapsHistory.count("hello"));
+  EXPECT_TRUE(e.state().tapsHistory.count("hello"));
 }
 
 TEST(WordInProgress, AfterADelimiterTheResolutionHoldsInTheDelimiterStates) {
   EngineHarness h("end.");
   auto& e = *h.textEngine;
-  e.machine.currentState = e.appendDelimiterState;
+  e.machine().currentState = e.machine().appendDelimiterState;
   EXPECT_TRUE(e.resolveRepresentation(true));
-  e.machine.currentState = e.appendSpaceState;
+  e.machine().currentState = e.machine().appendSpaceState;
   EXPECT_FALSE(e.resolveRepresentation(true));
 }
 
@@ -130,9 +130,9 @@ TEST(WordInProgress, GuessStateReadsTheCharacterBeforeTheCursor) {
 
 TEST(WordInProgress, UpdateCandidatesWithoutAStateOnlyForgetsTheDeletedTaps) {
   EngineHarness h;
-  h.textEngine->deletedTaps = lettersTaps("ab");
+  h.textEngine->state().deletedTaps = lettersTaps("ab");
   h.textEngine->updateCandidates(nullptr);
-  EXPECT_TRUE(h.textEngine->deletedTaps.empty());
+  EXPECT_TRUE(h.textEngine->state().deletedTaps.empty());
   EXPECT_TRUE(h.engine->requests.empty());
 }
 
@@ -155,10 +155,10 @@ TEST(WordInProgress, AWordThatWouldJoinThePrecedingCharacterIsNotKept) {
   const std::string acute = "\u0301";
   EngineHarness h("caf" + std::string("e") + acute);
   auto& e = *h.textEngine;
-  e.tapRepresentation = acute;
-  e.taps = {std::make_shared<RichTap>(acute)};
+  e.state().tapRepresentation = acute;
+  e.state().taps = {std::make_shared<RichTap>(acute)};
   EXPECT_FALSE(e.resolveRepresentation(true));
-  EXPECT_EQ(e.tapRepresentation, "cafe" + acute);
+  EXPECT_EQ(e.state().tapRepresentation, "cafe" + acute);
 }
 
 }  // namespace

@@ -55,10 +55,10 @@ TEST(TextEngineObject, ANewEngineIsReadyAndTheEnginesWeakDelegate) {
   EXPECT_EQ(e.aspectRatio, 1.0);
   EXPECT_EQ(h.state(), "AppendSpace");
   EXPECT_EQ(e.autoCapsMode(), TextAutocapitalizationType::sentences);
-  EXPECT_TRUE(e.taps.empty());
-  EXPECT_TRUE(e.tapsHistory.empty());
+  EXPECT_TRUE(e.state().taps.empty());
+  EXPECT_TRUE(e.state().tapsHistory.empty());
   EXPECT_EQ(e.candidates()->length(), 0);
-  EXPECT_EQ(e.activeDisambiguatorInput, nullptr);
+  EXPECT_EQ(e.state().activeDisambiguatorInput, nullptr);
   EXPECT_EQ(h.engine->delegate().get(), static_cast<wordloom::DisambiguationDelegate*>(h.textEngine.get()));
 
   h.textEngine.reset();

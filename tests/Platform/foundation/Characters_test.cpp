@@ -46,6 +46,34 @@ TEST(Characters, CodePointsAndCase) {
   EXPECT_FALSE(canonicallyEqual("\u00E9", "e"));
 }
 
+TEST(Characters, CodePointWalkGivesEachCodePointWithItsBytes) {
+  struct Row {
+    std::string text;
+    std::vector<CodePointAt> expected;
+  };
+  const std::vector<Row> rows = {
+      {"", {}},
+      {"a\u00E9\U0001F600", {{U'a', 0, 1, true}, {U'\u00E9', 1, 3, true}, {U'\U0001F600', 3, 7, true}}},
+      // A stray continuation byte, a lead byte cut short and an overlong form each read as one U+FFFD.
+      {"x\x80y", {{U'x', 0, 1, true}, {U'\uFFFD', 1, 2, false}, {U'y', 2, 3, true}}},
+      {"\xE2\x82", {{U'\uFFFD', 0, 2, false}}},
+      {"\xC0\xAFz", {{U'\uFFFD', 0, 1, false}, {U'\uFFFD', 1, 2, false}, {U'z', 2, 3, true}}},
+  };
+  for (const Row& row : rows) {
+    const std::vector<CodePointAt> got = codePointsWithOffsets(row.text);
+    ASSERT_EQ(got.size(), row.expected.size()) << row.text;
+    for (size_t k = 0; k < got.size(); ++k) {
+      EXPECT_EQ(got[k].value, row.expected[k].value) << row.text << " #" << k;
+      EXPECT_EQ(got[k].begin, row.expected[k].begin) << row.text << " #" << k;
+      EXPECT_EQ(got[k].end, row.expected[k].end) << row.text << " #" << k;
+      EXPECT_EQ(got[k].wellFormed, row.expected[k].wellFormed) << row.text << " #" << k;
+    }
+  }
+  EXPECT_EQ(firstMalformedOffset("ok \u00E9"), std::string("ok \u00E9").size());
+  EXPECT_EQ(firstMalformedOffset("ab\xE2\x82"), 2u);
+  EXPECT_EQ(codePointAt("a\u00E9", 1).end, 3u);
+}
+
 TEST(Characters, StandardSetsAndTrimming) {
   EXPECT_TRUE(CharacterSet::alphanumerics().contains(U'\u0301'));  // marks count
   EXPECT_FALSE(CharacterSet::alphanumerics().contains(U'_'));

@@ -8,36 +8,18 @@
 #include <unicode/utypes.h>
 
 #include "Wordloom/disambigtools/src/layout.h"
+#include "Wordloom/disambigtools/src/owners.h"
 #include "Wordloom/disambigtools/src/util.h"
 
 namespace enginetest {
 
-struct FreeDeleter {
-  void operator()(void* p) const { std::free(p); }
-};
-struct LayoutDeleter {
-  void operator()(FeKeyboardLayout* p) const { feKeyboardLayoutFree(&p); }
-};
-struct GroupDeleter {
-  void operator()(FeUserInputGroup* p) const { feUserInputGroupFree(&p); }
-};
-struct ChunkedDeleter {
-  void operator()(FeChunkedString* p) const { feChunkedStringFree(&p); }
-};
-struct PositionedDeleter {
-  void operator()(FePositionedChunkedString* p) const { fePositionedChunkedStringFree(&p); }
-};
-struct WriteBufferDeleter {
-  void operator()(FeBufferWriteInfo* p) const { feBufferWriteInfoFree(&p); }
-};
-
-using Layout = std::unique_ptr<FeKeyboardLayout, LayoutDeleter>;
-using Group = std::unique_ptr<FeUserInputGroup, GroupDeleter>;
-using Chunked = std::unique_ptr<FeChunkedString, ChunkedDeleter>;
-using Positioned = std::unique_ptr<FePositionedChunkedString, PositionedDeleter>;
-using WriteBuffer = std::unique_ptr<FeBufferWriteInfo, WriteBufferDeleter>;
+using Layout = fe::Owned<FeKeyboardLayout>;
+using Group = fe::Owned<FeUserInputGroup>;
+using Chunked = fe::Owned<FeChunkedString>;
+using Positioned = fe::Owned<FePositionedChunkedString>;
+using WriteBuffer = fe::Owned<FeBufferWriteInfo>;
 template <typename T>
-using Owned = std::unique_ptr<T, FreeDeleter>;
+using Owned = fe::Malloced<T>;
 
 // UTF-16 text of an engine result as a std::u16string (empty for NULL).
 inline std::u16string u16(const UChar* text) { return text == nullptr ? std::u16string() : std::u16string(text); }

@@ -16,6 +16,8 @@
 
 #include <sqlite3.h>
 
+#include "Platform/foundation/TemporaryDirectory.h"
+#include "Wordloom/disambigtools/src/lexiconwriter.h"
 #include "Wordloom/disambigtools/src/schema.h"
 
 namespace lexicontest {
@@ -24,22 +26,8 @@ namespace lexicontest {
 class TempDir {
  public:
   TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "lexicon-XXXXXX").string();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    const char* made = ::mkdtemp(buffer.data());
-    if (made == nullptr) {
-      ADD_FAILURE() << "mkdtemp failed";
-      return;
-    }
-    path_ = made;
+    if (!dir_.valid()) ADD_FAILURE() << "cannot make a temporary folder";
   }
-  ~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
 
   const std::string& path() const { return path_; }
   std::string file(const std::string& name) const { return path_ + "/" + name; }
@@ -49,7 +37,8 @@ class TempDir {
   }
 
  private:
-  std::string path_;
+  platform::TemporaryDirectory dir_{"lexicon"};
+  std::string path_ = dir_.string();
 };
 
 inline void writeFile(const std::string& path, const std::string& content) {

@@ -14,8 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "Platform/foundation/TemporaryDirectory.h"
 #include "Wordloom/disambigtools/src/fetypes.h"
 #include "Wordloom/disambigtools/src/ngram.h"
+#include "Wordloom/disambigtools/src/owners.h"
 
 namespace ngramtest {
 
@@ -23,37 +25,20 @@ namespace ngramtest {
 class TempDir {
  public:
   TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ngram-test-XXXXXX").string();
-    char* made = mkdtemp(pattern.data());
-    if (made == nullptr) {
-      std::abort();
-    }
-    path_ = made;
+    if (!dir_.valid()) std::abort();
   }
-  ~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
 
-  const std::filesystem::path& path() const { return path_; }
+  const std::filesystem::path& path() const { return dir_.path(); }
   // The engine's file prefix inside this directory: "<dir>/ngrams".
-  std::string prefix() const { return (path_ / "ngrams").string(); }
+  std::string prefix() const { return (dir_ / "ngrams").string(); }
 
  private:
-  std::filesystem::path path_;
+  platform::TemporaryDirectory dir_{"ngram-test"};
 };
 
-struct NgramDeleter {
-  void operator()(FeNgram* p) const { feNgramFree(&p); }
-};
-using Ngram = std::unique_ptr<FeNgram, NgramDeleter>;
+using Ngram = fe::Owned<FeNgram>;
 
-struct StoreDeleter {
-  void operator()(FeNgramStore* p) const { feNgramStoreFree(&p); }
-};
-using Store = std::unique_ptr<FeNgramStore, StoreDeleter>;
+using Store = fe::Owned<FeNgramStore>;
 
 inline Ngram makeNgram(std::initializer_list<uint32_t> ids) {
   Ngram g(feNgramCreate(static_cast<uint32_t>(ids.size())));

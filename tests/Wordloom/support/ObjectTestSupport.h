@@ -14,6 +14,7 @@
 #include "Platform/foundation/RunLoop.h"
 #include "Wordloom/CDisambiguator.h"
 #include "Wordloom/disambigtools/src/layout.h"
+#include "Wordloom/disambigtools/src/lexiconwriter.h"
 #include "Wordloom/disambigtools/src/schema.h"
 #include "Wordloom/disambigtools/src/util.h"
 #include "Wordloom/support/LexiconTestSupport.h"

@@ -13,7 +13,9 @@
 #include "Wordloom/disambigtools/src/disambiguator.h"
 #include "Wordloom/disambigtools/src/emoji.h"
 #include "Wordloom/disambigtools/src/layout.h"
+#include "Wordloom/disambigtools/src/lexiconwriter.h"
 #include "Wordloom/disambigtools/src/ngram.h"
+#include "Wordloom/disambigtools/src/owners.h"
 #include "Wordloom/disambigtools/src/schema.h"
 #include "Wordloom/disambigtools/src/util.h"
 #include "Wordloom/disambigtools/src/vocab.h"
@@ -55,15 +57,9 @@ inline FeDisambiguateParams objectParams(bool is2d, bool smartSpace, bool includ
   return params;
 }
 
-struct ResultsDeleter {
-  void operator()(FeDisambiguatorResults* p) const { feDisambiguatorResultsFree(&p); }
-};
-using Results = std::unique_ptr<FeDisambiguatorResults, ResultsDeleter>;
+using Results = fe::Owned<FeDisambiguatorResults>;
 
-struct GroupDeleter {
-  void operator()(FeUserInputGroup* p) const { feUserInputGroupFree(&p); }
-};
-using Taps = std::unique_ptr<FeUserInputGroup, GroupDeleter>;
+using Taps = fe::Owned<FeUserInputGroup>;
 
 inline std::string textAt(const FeDisambiguatorResults* results, int i) { return results->results[i]->entry->text; }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "Platform/foundation/TemporaryDirectory.h"
 #include "bench/wordloom-bench/src/Options.h"
 #include "bench/wordloom-bench/src/Phrases.h"
 
@@ -12,7 +13,8 @@ namespace wordloom::bench {
 namespace {
 
 TEST(PhrasesTest, WordsWithTheTextBeforeThemAndSentenceStarts) {
-  const auto words = wordsOfPhrase("Henry L. Bowden don't \"care\". In 1960s, 3rd well-known?");
+  const std::string phrase = "Henry L. Bowden don't \"care\". In 1960s, 3rd well-known?";
+  const auto words = wordsOfPhrase(phrase);
   struct Expected {
     const char* text;
     const char* context;
@@ -31,11 +33,29 @@ TEST(PhrasesTest, WordsWithTheTextBeforeThemAndSentenceStarts) {
   ASSERT_EQ(words.size(), expected.size());
   for (size_t i = 0; i < words.size(); ++i) {
     EXPECT_EQ(words[i].text, expected[i].text);
-    EXPECT_EQ(words[i].context, expected[i].context) << words[i].text;
+    EXPECT_EQ(requestContext(phrase, words[i]), expected[i].context) << words[i].text;
     EXPECT_EQ(words[i].sentenceStart, expected[i].sentenceStart) << words[i].text;
   }
   EXPECT_EQ(wordsOfPhrase("\u00ABQu\u2019est-ce\u00BB")[0].text, "Qu\u2019est");
   EXPECT_TRUE(wordsOfPhrase("'' -- ... 42").empty());
+}
+
+TEST(PhrasesTest, ALongPhraseSendsOnlyTheTextNearTheWord) {
+  // "é" is two bytes: the cut must not fall inside one.
+  std::string phrase;
+  while (phrase.size() < 3 * kRequestContextBytes) phrase += "caf\u00E9 ";
+  phrase += "end";
+  const auto words = wordsOfPhrase(phrase);
+  ASSERT_FALSE(words.empty());
+  const PhraseWord& last = words.back();
+  EXPECT_EQ(last.text, "end");
+  EXPECT_EQ(last.contextEnd, phrase.size() - 3);
+  const std::string_view context = requestContext(phrase, last);
+  EXPECT_LE(context.size(), kRequestContextBytes);
+  EXPECT_GE(context.size(), kRequestContextBytes - 3);
+  EXPECT_TRUE(std::string_view(phrase).substr(0, last.contextEnd).ends_with(context));
+  EXPECT_NE(static_cast<unsigned char>(context.front()) & 0xC0, 0x80) << "starts inside a code point";
+  EXPECT_EQ(requestContext(phrase, words.front()), "");
 }
 
 TEST(PhrasesTest, ResultsCompareAsTheKeyboardShowsThem) {
@@ -57,19 +77,13 @@ TEST(PhrasesTest, ResultsCompareAsTheKeyboardShowsThem) {
 
 class PhraseFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = std::filesystem::temp_directory_path() / ("wordloom-bench-test-" + std::to_string(::getpid()) + "-" +
-                                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
+  void SetUp() override { ASSERT_TRUE(dir.valid()); }
   std::string write(const std::string& name, const std::string& content) {
     const std::string path = (dir / name).string();
     std::ofstream(path, std::ios::binary) << content;
     return path;
   }
-  std::filesystem::path dir;
+  platform::TemporaryDirectory dir{"wordloom-bench-test"};
 };
 
 TEST_F(PhraseFileTest, NonEmptyLinesUpToTheLimit) {

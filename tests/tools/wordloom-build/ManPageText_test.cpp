@@ -22,8 +22,7 @@ TEST(ManPageText, KeepsTheProseOfAManualPage) {
       {"unicode and accent names", "Une m\\[u00E9]thode d\\[u0065_0301]j\\(`a \\(oeuvre.\n",
        "Une méthode déjà œuvre.\n"},
       {"options, paths and assignments are code",
-       ".TP\n\\fB\\-a\\fP, \\fB\\-\\-all\\fP\ninclure /etc/passwd et TAILLE=M, avec st_mode\n",
-       "inclure et avec\n"},
+       ".TP\n\\fB\\-a\\fP, \\fB\\-\\-all\\fP\ninclure /etc/passwd et TAILLE=M, avec st_mode\n", "inclure et avec\n"},
       {"font macros keep their words", ".B \"mot gras\"\n.IR fichier (5)\nfin\n", "mot gras\nfichier (5)\nfin\n"},
       {"examples, tables, macros and comments are left out",
        ".\\\" a comment\n.nf\ncode here\n.fi\n.EX\nmore code\n.EE\n.TS\nl l.\na\tb\n.TE\n.de XX\nbody\n..\n"

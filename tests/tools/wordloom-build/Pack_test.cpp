@@ -118,12 +118,12 @@ TEST_F(PackCommand, AnIndexThatCannotBeReadIsLeftAsItIs) {
 
 TEST(PackCommandLine, WrongPackCommandLinesAreUsageErrors) {
   const std::vector<std::vector<std::string>> bad = {
-      {"pack", "fr", "--counts", "c", "--text", "t", "--out", "o"},                                       // no --store
-      {"fr", "--counts", "c", "--text", "t", "--out", "o", "--store", "s"},                               // not pack
+      {"pack", "fr", "--counts", "c", "--text", "t", "--out", "o"},          // no --store
+      {"fr", "--counts", "c", "--text", "t", "--out", "o", "--store", "s"},  // not pack
       {"pack", "fr", "--counts", "c", "--text", "t", "--out", "o", "--store", "s", "--date", "31.5.2024"},
       {"pack", "pt-BR", "--counts", "c", "--text", "t", "--out", "o", "--store", "s"},  // no folder name
-      {"fr", "--words", "w", "--out", "o"},                                              // no text source
-      {"fr", "--man", "m", "--out", "o"},                                                // no word source
+      {"fr", "--words", "w", "--out", "o"},                                             // no text source
+      {"fr", "--man", "m", "--out", "o"},                                               // no word source
   };
   for (const auto& args : bad) EXPECT_THROW(parseCommandLine(args), UsageError) << ::testing::PrintToString(args);
   const CommandLine c = parseCommandLine({"pack", "pt-br", "--words", "a", "--words", "b", "--man", "m", "--fortunes",

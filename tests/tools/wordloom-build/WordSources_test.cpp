@@ -40,9 +40,9 @@ TEST(WordList, ListedWordsAreCountedInTheTextOrGetTheFloor) {
 void makePresageDatabase(const std::filesystem::path& file, const std::vector<std::pair<std::string, int>>& rows) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE _1_gram (word TEXT, count INTEGER, UNIQUE(word));", nullptr, nullptr,
-                         nullptr),
-            SQLITE_OK);
+  ASSERT_EQ(
+      sqlite3_exec(db, "CREATE TABLE _1_gram (word TEXT, count INTEGER, UNIQUE(word));", nullptr, nullptr, nullptr),
+      SQLITE_OK);
   for (const auto& [word, count] : rows) {
     const std::string sql = "INSERT INTO _1_gram VALUES ('" + word + "', " + std::to_string(count) + ");";
     ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;

@@ -184,7 +184,9 @@ void KeyboardSession::settle() {
   // The answer for the word in progress, and whatever else the touch asked of the engine (the
   // predictions shown after a committed word), so that the bar is what the person would see.
   loop.runUntil(
-      [this] { return !textEngine_->activeDisambiguatorInput && disambiguator_->queue().operationCount() == 0; },
+      [this] {
+        return !textEngine_->state().activeDisambiguatorInput && disambiguator_->queue().operationCount() == 0;
+      },
       kAnswerTimeout);
   loop.drain();
 }

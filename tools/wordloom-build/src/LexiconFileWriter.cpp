@@ -6,6 +6,7 @@
 
 #include "Wordloom/disambigtools/src/emoji.h"
 #include "Wordloom/disambigtools/src/feerror.h"
+#include "Wordloom/disambigtools/src/lexiconwriter.h"
 #include "Wordloom/disambigtools/src/schema.h"
 #include "tools/wordloom-build/src/BuildError.h"
 

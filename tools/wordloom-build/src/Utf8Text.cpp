@@ -3,32 +3,22 @@
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
-#include <unicode/utf8.h>
 
 #include <cstdio>
 #include <stdexcept>
 
+#include "Platform/foundation/Characters.h"
+
 namespace wordloombuild {
 
 bool isValidUtf8(std::string_view bytes, size_t* badOffset) {
-  const auto* s = reinterpret_cast<const uint8_t*>(bytes.data());
-  const int32_t length = static_cast<int32_t>(bytes.size());
-  int32_t i = 0;
-  while (i < length) {
-    const int32_t start = i;
-    UChar32 c;
-    U8_NEXT(s, i, length, c);
-    if (c < 0) {
-      if (badOffset) *badOffset = static_cast<size_t>(start);
-      return false;
-    }
-  }
-  return true;
+  const size_t bad = platform::firstMalformedOffset(bytes);
+  if (bad == bytes.size()) return true;
+  if (badOffset) *badOffset = bad;
+  return false;
 }
 
 std::string escapeControlCharacters(std::string_view text) {
-  const auto* s = reinterpret_cast<const uint8_t*>(text.data());
-  const auto length = static_cast<int32_t>(text.size());
   std::string out;
   out.reserve(text.size());
   auto hex = [&out](unsigned value) {
@@ -36,16 +26,13 @@ std::string escapeControlCharacters(std::string_view text) {
     std::snprintf(buffer, sizeof buffer, "\\x%02X", value);
     out += buffer;
   };
-  for (int32_t i = 0; i < length;) {
-    const int32_t start = i;
-    UChar32 c;
-    U8_NEXT(s, i, length, c);
-    if (c < 0) {
-      for (int32_t b = start; b < i; ++b) hex(s[b]);
-    } else if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
-      hex(static_cast<unsigned>(c));
+  for (const platform::CodePointAt& c : platform::CodePointWalk(text)) {
+    if (!c.wellFormed) {
+      for (size_t b = c.begin; b < c.end; ++b) hex(static_cast<unsigned char>(text[b]));
+    } else if (c.value < 0x20 || (c.value >= 0x7F && c.value <= 0x9F)) {
+      hex(static_cast<unsigned>(c.value));
     } else {
-      out.append(text.substr(static_cast<size_t>(start), static_cast<size_t>(i - start)));
+      out.append(text.substr(c.begin, c.end - c.begin));
     }
   }
   return out;
@@ -95,22 +82,20 @@ std::string foldCase(std::string_view utf8) {
   return out;
 }
 
-bool startsUpperCase(std::string_view utf8) {
-  if (utf8.empty()) return false;
-  const auto* s = reinterpret_cast<const uint8_t*>(utf8.data());
-  int32_t i = 0;
-  UChar32 c;
-  U8_NEXT(s, i, static_cast<int32_t>(utf8.size()), c);
-  return c >= 0 && (u_isupper(c) || u_istitle(c));
+namespace {
+
+bool isUpperOrTitle(const platform::CodePointAt& c) {
+  const auto value = static_cast<UChar32>(c.value);
+  return c.wellFormed && (u_isupper(value) || u_istitle(value));
 }
 
+}  // namespace
+
+bool startsUpperCase(std::string_view utf8) { return !utf8.empty() && isUpperOrTitle(platform::codePointAt(utf8, 0)); }
+
 bool hasUpperCase(std::string_view utf8) {
-  const auto* s = reinterpret_cast<const uint8_t*>(utf8.data());
-  const auto length = static_cast<int32_t>(utf8.size());
-  for (int32_t i = 0; i < length;) {
-    UChar32 c;
-    U8_NEXT(s, i, length, c);
-    if (c >= 0 && (u_isupper(c) || u_istitle(c))) return true;
+  for (const platform::CodePointAt& c : platform::CodePointWalk(utf8)) {
+    if (isUpperOrTitle(c)) return true;
   }
   return false;
 }

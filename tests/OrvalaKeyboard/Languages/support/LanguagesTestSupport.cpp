@@ -1,7 +1,5 @@
 #include "OrvalaKeyboard/Languages/support/LanguagesTestSupport.h"
 
-#include <stdlib.h>
-
 #include <nlohmann/json.hpp>
 
 #include "OrvalaKeyboard/Foundation/AppGroup.h"
@@ -10,6 +8,7 @@
 #include "Platform/foundation/Bundle.h"
 #include "Platform/foundation/Directories.h"
 #include "Platform/foundation/FileManager.h"
+#include "Platform/foundation/TemporaryDirectory.h"
 #include "Platform/foundation/UserDefaults.h"
 
 namespace fs = std::filesystem;
@@ -17,16 +16,10 @@ namespace fs = std::filesystem;
 namespace orvala::testing {
 namespace {
 
-fs::path makeTempDirectory(const char* prefix) {
-  std::string pattern = (fs::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
-  if (mkdtemp(pattern.data()) == nullptr) return {};
-  return pattern;
-}
-
 struct Root {
-  fs::path path;
+  platform::TemporaryDirectory dir{"orvala-languages"};
+  fs::path path = dir.path();
   Root() {
-    path = makeTempDirectory("orvala-languages");
     platform::setPlatformRoot(path);
     platform::setProcessIdentity(platform::ProcessIdentity::Keyboard);
     const fs::path bundle = path / "Bundle";
@@ -36,10 +29,6 @@ struct Root {
     const fs::path english = fs::path(ORVALA_BINARY_DIR) / "bundle" / "en";
     if (fs::exists(english / "reference.db")) fs::create_directory_symlink(english, bundle / "en");
     platform::Bundle::setMainBundlePath(bundle);
-  }
-  ~Root() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
   }
 };
 
@@ -87,15 +76,11 @@ void LanguagesTest::SetUp() {
   ASSERT_TRUE(suite);
   fs::remove(suite->filePath(), ec);
   suite->synchronize();
-  scratch = makeTempDirectory("orvala-languages-test");
+  scratch = scratchFolder_.path();
   ASSERT_FALSE(scratch.empty());
 }
 
-void LanguagesTest::TearDown() {
-  std::error_code ec;
-  fs::remove_all(scratch, ec);
-  setGlobalLocale("en");
-}
+void LanguagesTest::TearDown() { setGlobalLocale("en"); }
 
 void LanguagesTest::installPack(const std::string& folder, const std::string& info) {
   const fs::path pack = languagePacksDirectory() / folder;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/foundation/PropertyList.h"
+#include "Platform/foundation/TemporaryDirectory.h"
 
 namespace orvala::testing {
 
@@ -35,6 +36,9 @@ class LanguagesTest : public ::testing::Test {
   static std::string infoJSON(const std::string& shortName, const std::string& name);
 
   std::filesystem::path scratch;
+
+ private:
+  platform::TemporaryDirectory scratchFolder_{"orvala-languages-test"};
 };
 
 }  // namespace orvala::testing

@@ -89,7 +89,7 @@ void EngineHarness::answerRequest(std::size_t index, const std::vector<std::stri
 }
 
 std::string EngineHarness::state() const {
-  const auto& current = textEngine->machine.currentState;
+  const auto& current = textEngine->machine().currentState;
   return current ? current->key : std::string("(none)");
 }
 

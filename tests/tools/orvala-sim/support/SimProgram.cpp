@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <iomanip>
-#include <random>
 #include <sstream>
 
 namespace orvalasim::testing {
@@ -32,17 +31,6 @@ std::string readAll(const fs::path& file) {
 }
 
 }  // namespace
-
-TempDir::TempDir() {
-  std::random_device random;
-  path_ = fs::temp_directory_path() / ("orvala-sim-test-" + std::to_string(random()) + std::to_string(random()));
-  fs::create_directories(path_);
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  fs::remove_all(path_, ec);
-}
 
 std::vector<std::string> SimRun::linesStartingWith(const std::string& prefix) const {
   std::vector<std::string> lines;

@@ -5,19 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "Platform/foundation/TemporaryDirectory.h"
+
 namespace orvalasim::testing {
 
 // A new empty folder under the system's temporary folder, removed with its contents at the end.
-class TempDir {
+class TempDir : public platform::TemporaryDirectory {
  public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
+  TempDir() : TemporaryDirectory("orvala-sim-test") {}
 };
 
 struct SimRun {

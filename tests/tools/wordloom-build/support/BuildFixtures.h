@@ -2,8 +2,11 @@
 // Fresh temporary folders, small files and a tiny generated language for the builder's tests.
 #include <filesystem>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "Platform/foundation/TemporaryDirectory.h"
 
 #include "tools/wordloom-build/src/TokenizedCorpus.h"
 
@@ -11,17 +14,11 @@ namespace wordloombuild::testing {
 
 // A new empty folder under the system's temporary folder, removed with everything in it when
 // the object goes away.
-class TempDir {
+class TempDir : public platform::TemporaryDirectory {
  public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  std::filesystem::path path_;
+  TempDir() : TemporaryDirectory("wordloom-build-test") {
+    if (!valid()) throw std::runtime_error("cannot make a temporary folder");
+  }
 };
 
 void writeFile(const std::filesystem::path& file, const std::string& bytes);

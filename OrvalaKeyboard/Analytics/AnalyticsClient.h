@@ -1,0 +1,91 @@
+#pragma once
+// The client of the outside usage-analytics service: it keeps every event it is given in the
+// usage database until the service has acknowledged it, and sends the kept events in the
+// service's HTTP tracking form (a POST to ENDPOINT/track whose form field "data" is the base64 of
+// a JSON array of {"event", "properties"}; the service answers "1" when it took them).
+//
+// The project token is a build setting and is added to the events only as they are sent: it is
+// never logged and never written to disk. Without a token (or with one that is not 32
+// lowercase hexadecimal digits) the client keeps events and sends nothing, and says so once.
+//
+// Dates in properties are sent as text "yyyy-MM-dd'T'HH:mm:ss.SSS'Z'" in UTC (analyticsDateText).
+// Threads: every method may be called from any thread; sends run on a URL session's threads.
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "OrvalaKeyboard/Analytics/UsageDatabase.h"
+
+namespace platform {
+class URLSession;
+}
+
+namespace orvala {
+
+struct AnalyticsClientConfiguration {
+  std::string token;
+  // The service's base URL (http or https); events go to this followed by "/track".
+  std::string endpoint;
+  // Seconds a send may go without progress.
+  double timeout = 30;
+  std::optional<std::string> trustedCertificatesFile;
+
+  // The build settings ORVALA_ANALYTICS_TOKEN and ORVALA_ANALYTICS_ENDPOINT (CMake cache
+  // variables), each replaced by the environment variable of the same name when that is set.
+  static AnalyticsClientConfiguration fromBuildSettings();
+  bool hasValidToken() const;
+  bool canSend() const;
+};
+
+std::string analyticsDateText(double secondsSince1970);
+
+class AnalyticsClient : public std::enable_shared_from_this<AnalyticsClient> {
+ public:
+  static constexpr const char* PENDING_TABLE = "AnalyticsPending";
+
+  static std::shared_ptr<AnalyticsClient> make(AnalyticsClientConfiguration configuration,
+                                               std::shared_ptr<UsageDatabase> store);
+  // The process's client, once made; the keyboard controller registers properties with it.
+  static std::shared_ptr<AnalyticsClient> sharedInstance();
+  static void setSharedInstance(std::shared_ptr<AnalyticsClient> client);
+  ~AnalyticsClient();
+
+  // A random id made with the client, until identify() replaces it.
+  std::optional<std::string> distinctId() const;
+  void identify(const std::string& distinctId);
+  // Properties sent with every event recorded after this.
+  void registerSuperProperties(const nlohmann::json& properties);
+
+  // Keeps the event for sending; false when it could not be stored (logged). Safe inside a
+  // UsageDatabase::transaction of the same database: the event is kept exactly when the
+  // transaction commits.
+  bool track(const std::string& event, const nlohmann::json& properties);
+
+  // Sends every kept event; `done` (on a URL-session thread, or at once) says whether they were
+  // acknowledged. The events stay kept until they are. A flush while one runs joins it.
+  using FlushCompletion = std::function<void(bool delivered)>;
+  void flush(FlushCompletion done = {});
+  size_t pendingCount();
+
+ private:
+  AnalyticsClient(AnalyticsClientConfiguration configuration, std::shared_ptr<UsageDatabase> store);
+  bool ensureTable();
+  void finishFlush(const std::vector<std::int64_t>& sent, bool delivered, const std::string& why);
+
+  const AnalyticsClientConfiguration configuration_;
+  const std::shared_ptr<UsageDatabase> store_;
+  std::shared_ptr<platform::URLSession> session_;
+
+  mutable std::mutex mutex_;
+  std::string distinctId_;
+  nlohmann::json superProperties_ = nlohmann::json::object();
+  bool flushing_ = false;
+  std::vector<FlushCompletion> waiting_;
+};
+
+}  // namespace orvala

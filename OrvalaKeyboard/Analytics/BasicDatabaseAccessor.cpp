@@ -1,0 +1,91 @@
+#include "OrvalaKeyboard/Analytics/BasicDatabaseAccessor.h"
+
+#include "Platform/foundation/Log.h"
+
+namespace orvala {
+
+namespace {
+
+std::string lowercase(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+}  // namespace
+
+void BasicDatabaseAccessor::logError(const DatabaseError& error) { platform::systemLog("error " + error.message); }
+
+std::optional<DatabaseRows> BasicDatabaseAccessor::rowsOrLog(const std::string& sql,
+                                                             const std::vector<DatabaseValue>& arguments) {
+  auto result = database().query(sql, arguments);
+  if (auto* error = std::get_if<DatabaseError>(&result)) {
+    logError(*error);
+    return std::nullopt;
+  }
+  return std::get<DatabaseRows>(std::move(result));
+}
+
+std::optional<std::int64_t> BasicDatabaseAccessor::numberOfIndices() {
+  auto rows = rowsOrLog("SELECT COUNT(*) FROM " + TABLE_NAME(), {});
+  if (!rows || rows->empty()) return std::nullopt;
+  return integerColumn(rows->back(), COUNT_ROW);
+}
+
+bool BasicDatabaseAccessor::deleteAll() {
+  if (auto error = database().execute("DELETE FROM " + TABLE_NAME())) {
+    logError(*error);
+    return false;
+  }
+  return true;
+}
+
+bool BasicDatabaseAccessor::deleteWhereIn(const std::string& column, const std::vector<std::int64_t>& values) {
+  if (values.empty()) return true;
+  std::string placeholders;
+  std::vector<DatabaseValue> arguments;
+  for (std::int64_t value : values) {
+    placeholders += placeholders.empty() ? "?" : ", ?";
+    arguments.emplace_back(value);
+  }
+  if (auto error = database().execute("DELETE FROM " + TABLE_NAME() + " WHERE " + column + " IN (" + placeholders + ")",
+                                      arguments)) {
+    logError(*error);
+    return false;
+  }
+  return true;
+}
+
+bool BasicDatabaseAccessor::createTableIfMissing(const std::vector<std::pair<std::string, ColumnKind>>& columns,
+                                                 const std::string& indexName,
+                                                 const std::vector<std::string>& indexColumns) {
+  const std::string wanted = lowercase(TABLE_NAME());
+  for (const auto& name : database().tableNames())
+    if (lowercase(name) == wanted) return true;
+  if (database().createTable(TABLE_NAME(), columns)) return false;
+  database().createIndex(indexName, indexColumns, TABLE_NAME());
+  return true;
+}
+
+std::optional<std::int64_t> BasicDatabaseAccessor::integerColumn(const DatabaseRow& row, const std::string& column) {
+  auto found = row.find(column);
+  if (found == row.end()) return std::nullopt;
+  if (auto* value = std::get_if<std::int64_t>(&found->second)) return *value;
+  return std::nullopt;
+}
+
+std::optional<std::string> BasicDatabaseAccessor::textColumn(const DatabaseRow& row, const std::string& column) {
+  auto found = row.find(column);
+  if (found == row.end()) return std::nullopt;
+  if (auto* value = std::get_if<std::string>(&found->second)) return *value;
+  return std::nullopt;
+}
+
+std::optional<double> BasicDatabaseAccessor::dateColumn(const DatabaseRow& row, const std::string& column) {
+  auto found = row.find(column);
+  if (found == row.end()) return std::nullopt;
+  if (auto* value = std::get_if<DatabaseDate>(&found->second)) return value->secondsSince1970;
+  return std::nullopt;
+}
+
+}  // namespace orvala

@@ -1,0 +1,76 @@
+#include "OrvalaKeyboard/Analytics/Session.h"
+
+#include "Platform/foundation/Log.h"
+
+namespace orvala {
+
+Session::Session(std::shared_ptr<UsageDatabase> database)
+    : Session(std::move(database), defaultTimestamp, defaultTimestamp) {}
+
+Session::Session(std::shared_ptr<UsageDatabase> database, double timestampStart, std::optional<double> timestampEnd)
+    : BasicDatabaseAccessor(std::move(database)), timestampStart(timestampStart), timestampEnd(timestampEnd) {}
+
+bool Session::initTable() {
+  return createTableIfMissing({{COLUMN_TIMESTAMP_START, ColumnKind::Date}, {COLUMN_TIMESTAMP_END, ColumnKind::Date}},
+                              "SessionIndex", {COLUMN_TIMESTAMP_START});
+}
+
+void Session::cull() {
+  auto count = numberOfIndices();
+  if (!count || *count < MAX_ROWS) return;
+  if (auto error = database().execute(
+          "DELETE FROM Session WHERE rowid IN (SELECT rowid FROM Session ORDER BY rowid DESC LIMIT -1 OFFSET " +
+          std::to_string(MAX_ROWS) + ")"))
+    logError(*error);
+}
+
+bool Session::insert() {
+  cull();
+  // The row's own ID from the insert: two sessions may start within the same millisecond.
+  auto rows = rowsOrLog("INSERT INTO Session (timestampStart) VALUES (?) RETURNING rowid AS ID",
+                        {DatabaseDate{timestampStart}});
+  if (!rows) return false;
+  index_ = rows->empty() ? std::nullopt : integerColumn(rows->front(), SQLITE_ROW_ID);
+  if (!index_) platform::systemLog("error with returned result for currentRowID");
+  return true;
+}
+
+bool Session::update(std::int64_t rowID) {
+  std::optional<DatabaseError> error;
+  if (timestampEnd) {
+    error = database().execute("UPDATE Session SET timestampStart = ?, timestampEnd = ? WHERE rowid = ?",
+                               {DatabaseDate{timestampStart}, DatabaseDate{*timestampEnd}, rowID});
+  } else {
+    error = database().execute("UPDATE Session SET timestampStart = ? WHERE rowid = ?", {DatabaseDate{timestampStart}, rowID});
+  }
+  if (error) {
+    logError(*error);
+    return false;
+  }
+  return true;
+}
+
+void Session::setEndTime(double date) {
+  timestampEnd = date;
+  if (index_) update(*index_);
+}
+
+std::vector<std::int64_t> Session::indices() {
+  std::vector<std::int64_t> ids;
+  if (auto rows = rowsOrLog("SELECT rowid FROM Session", {}))
+    for (const auto& row : *rows)
+      if (auto id = integerColumn(row, SQLITE_ROW_ID)) ids.push_back(*id);
+  return ids;
+}
+
+bool Session::read(std::int64_t rowID) {
+  auto result = database().query("SELECT * FROM Session WHERE rowid = ?", {rowID});
+  auto* rows = std::get_if<DatabaseRows>(&result);
+  if (!rows || rows->empty()) return false;
+  index_ = rowID;
+  if (auto start = dateColumn(rows->front(), COLUMN_TIMESTAMP_START)) timestampStart = *start;
+  if (auto end = dateColumn(rows->front(), COLUMN_TIMESTAMP_END)) timestampEnd = *end;
+  return true;
+}
+
+}  // namespace orvala

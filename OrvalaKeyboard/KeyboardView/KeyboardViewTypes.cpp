@@ -1,0 +1,25 @@
+#include "OrvalaKeyboard/KeyboardView/KeyboardViewTypes.h"
+
+namespace orvala {
+
+std::string description(SimpleInterfaceOrientation orientation) {
+  return orientation == SimpleInterfaceOrientation::Portrait ? "Portrait" : "Landscape";
+}
+
+std::string description(ContainerPosition position) {
+  switch (position) {
+    case ContainerPosition::Top:
+      return "Top";
+    case ContainerPosition::Bottom:
+      return "Bottom";
+    case ContainerPosition::Left:
+      return "Left";
+    case ContainerPosition::Right:
+      return "Right";
+    case ContainerPosition::None:
+      return "None";
+  }
+  return "None";
+}
+
+}  // namespace orvala

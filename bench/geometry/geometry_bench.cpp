@@ -1,0 +1,82 @@
+// The key geometry on the road of a tap.
+//   build/release/bench/geometry/geometry-bench
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "OrvalaKeyboard/Geometry/KeyboardLayoutMap.h"
+#include "OrvalaKeyboard/Languages/KeyboardDataLoader.h"
+#include "OrvalaKeyboard/Languages/LanguageModel.h"
+#include "Platform/foundation/Bundle.h"
+#include "Platform/foundation/Directories.h"
+#include "Platform/foundation/Log.h"
+
+namespace {
+
+using orvala::KeyboardMode;
+
+class Quiet : public platform::LogSink {
+ public:
+  void write(platform::LogChannel, std::string_view) override {}
+};
+
+// The English keyboard of a mode, from the definitions of the source tree, in a scratch root.
+std::shared_ptr<orvala::KeyboardLayoutModel> englishKeyboard(KeyboardMode mode) {
+  static std::shared_ptr<orvala::LanguageModel> english = [] {
+    std::string pattern = (std::filesystem::temp_directory_path() / "orvala-geometry-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    platform::setPlatformRoot(pattern);
+    platform::Bundle::setMainBundlePath(std::filesystem::path(ORVALA_SOURCE_DIR) / "Resources");
+    platform::setLogSink(std::make_shared<Quiet>());
+    orvala::KeyboardDataLoader loader;
+    return loader.loadLanguageModel("en", std::string("qwerty"));
+  }();
+  return english->keyboard(mode, orvala::KeyboardDisplayCharacterSet::Letters);
+}
+
+orvala::LayoutValueCollection iPhone6Portrait(KeyboardMode mode) {
+  return orvala::LayoutValueCollection(orvala::KeyboardDisplayDevice::iPhone6,
+                                       orvala::SimpleInterfaceOrientation::Portrait, mode);
+}
+
+// One tap: the key view's point through the current map's normaliser.
+void BM_NormalizeTap(benchmark::State& state) {
+  const auto mode = state.range(0) == 2 ? KeyboardMode::Mode2d : KeyboardMode::Mode1d;
+  const orvala::KeyboardLayoutMap map(*englishKeyboard(mode), 375, iPhone6Portrait(mode));
+  platform::Point tap{123.4, 45.6};
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(tap);
+    platform::Point unit = map.normalizer()(tap);
+    benchmark::DoNotOptimize(unit);
+  }
+}
+BENCHMARK(BM_NormalizeTap)->Arg(1)->Arg(2)->ArgName("mode");
+
+// A new key map: every change of keyboard, width or layout values.
+void BM_BuildKeyMap(benchmark::State& state) {
+  const auto mode = state.range(0) == 2 ? KeyboardMode::Mode2d : KeyboardMode::Mode1d;
+  auto model = englishKeyboard(mode);
+  const auto values = iPhone6Portrait(mode);
+  for (auto _ : state) {
+    orvala::KeyboardLayoutMap map(*model, 375, values);
+    benchmark::DoNotOptimize(map.size());
+  }
+}
+BENCHMARK(BM_BuildKeyMap)->Arg(1)->Arg(2)->ArgName("mode")->Unit(benchmark::kMicrosecond);
+
+// The layout values of one combination, with the other mode's read once.
+void BM_LayoutValuesWithNextLayout(benchmark::State& state) {
+  englishKeyboard(KeyboardMode::Mode2d);  // the scratch root for the settings
+  for (auto _ : state) {
+    const auto values = iPhone6Portrait(KeyboardMode::Mode2d);
+    benchmark::DoNotOptimize(values.transitionTotalHeightDifference());
+  }
+}
+BENCHMARK(BM_LayoutValuesWithNextLayout)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

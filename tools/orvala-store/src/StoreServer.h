@@ -1,0 +1,96 @@
+#pragma once
+// The loopback store: serves the files of one folder over HTTP, or HTTPS with a certificate made
+// at start, on 127.0.0.1 (port 0 picks a free one). Every request is logged (Platform's
+// Log.h) and recorded. Faults can be set per path while it runs (StoreFault.h).
+//
+// Threads: requests are answered on the server's own threads; every method may be called from
+// any thread. stop() (and the destructor) releases stalled requests and waits for the threads.
+#include <condition_variable>
+#include <cstddef>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Platform/foundation/Error.h"
+#include "tools/orvala-store/src/StoreFault.h"
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace orvalastore {
+
+struct StoreServerOptions {
+  std::filesystem::path root;
+  // Loopback only: 127.0.0.1 or ::1.
+  std::string host = "127.0.0.1";
+  int port = 0;
+  bool tls = false;
+  // Where the certificate's PEM file goes (https only); empty: a new temporary folder.
+  std::filesystem::path certificateDirectory;
+};
+
+struct RequestRecord {
+  std::string method;
+  std::string path;
+  int status = 0;
+};
+
+class StoreServer {
+ public:
+  explicit StoreServer(StoreServerOptions options);
+  ~StoreServer();
+  StoreServer(const StoreServer&) = delete;
+  StoreServer& operator=(const StoreServer&) = delete;
+
+  // Binds and starts answering. Fails for a host that is not loopback, a root that is not a
+  // folder, a port that is taken, or a certificate that cannot be made.
+  platform::Status start();
+  void stop();
+
+  int port() const { return port_; }
+  // "http://127.0.0.1:PORT/" (or https); what the app's store settings point at.
+  std::string baseURL() const;
+  // The PEM file of the certificate clients should trust (https only).
+  const std::filesystem::path& certificatePath() const { return certificatePath_; }
+
+  // `path` is a request path ("/packs/en.zip") or "*" for every path; an exact path wins.
+  void setFault(const std::string& path, Fault fault);
+  void clearFaults();
+  // Lets stalled requests go on and be answered normally.
+  void releaseStalled();
+
+  std::vector<RequestRecord> requests() const;
+  // Waits (real time) until `count` requests have arrived, answered or not; false on time-out.
+  bool waitForRequests(size_t count, double timeoutSeconds) const;
+
+ private:
+  void answer(const httplib::Request& request, httplib::Response& response);
+  Fault faultFor(const std::string& path) const;
+  bool waitWhileStalled();
+  std::optional<std::filesystem::path> resolve(const std::string& path) const;
+  void record(const httplib::Request& request, int status);
+
+  StoreServerOptions options_;
+  std::unique_ptr<httplib::Server> server_;
+  std::thread thread_;
+  int port_ = 0;
+  std::filesystem::path certificatePath_;
+  std::filesystem::path madeCertificateDirectory_;
+
+  mutable std::mutex mutex_;
+  mutable std::condition_variable changed_;
+  std::map<std::string, Fault> faults_;
+  std::vector<RequestRecord> requests_;
+  size_t arrived_ = 0;
+  uint64_t releases_ = 0;
+  bool stopping_ = false;
+};
+
+}  // namespace orvalastore
