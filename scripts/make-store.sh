@@ -51,6 +51,7 @@ sources() {
     da) echo "--words $dict/danish --man $man/da" ;;
     cs) echo "--words $(expanded_list cs_CZ) --man $man/cs --fortunes $fortunes/cs" ;;
     ru) echo "--words $(expanded_list ru_RU) --man $man/ru --fortunes $fortunes/ru" ;;
+    # Not in the default list: too thin (only the dictionary's stems; data/README.md).
     tr) echo "--words $hunspell/tr_TR.dic --man $man/tr" ;;
     *) echo "make-store: no sources for language '$1'" >&2; return 1 ;;
   esac
@@ -61,7 +62,11 @@ cldr_locale() { case "$1" in pt-br) echo pt ;; pt-pt) echo pt-PT ;; *) echo "$1"
 blocked_list() { case "$1" in pt-*) echo pt ;; *) echo "$1" ;; esac; }
 
 languages=("$@")
-[ ${#languages[@]} -gt 0 ] || languages=(de fr es it nl pl pt-br pt-pt sv da cs tr ru)
+if [ ${#languages[@]} -eq 0 ]; then
+  languages=(de fr es it nl pl pt-br pt-pt sv da cs ru)
+  # A full build lists exactly these packs.
+  rm -rf "$store/languages" "$store/index-3.json"
+fi
 
 for code in "${languages[@]}"; do
   srcs=$(sources "$code")
@@ -78,4 +83,7 @@ for code in "${languages[@]}"; do
   printf 'make-store: %-6s %4d.%d s  %s\n' "$code" $((tenths / 10)) $((tenths % 10)) \
     "$(grep '^words' "$packs/$code.summary.txt" | sed 's/^words *//; s/ (.*//') words"
 done
-echo "make-store: $store/index-3.json lists $(grep -c '"shortname"' "$store/index-3.json") packs"
+# Every archive the index names has the hash the index gives.
+awk -F'"' '/"hash":/ { hash = $4 } /"href":/ { print hash "  '"$store"'/" $4 }' "$store/index-3.json" |
+  sha256sum --check --quiet
+echo "make-store: $store/index-3.json lists $(grep -c '"shortname"' "$store/index-3.json") packs, hashes checked"

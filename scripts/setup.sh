@@ -31,6 +31,7 @@ store_packages=(
   manpages-da=4.18.1-1 manpages-cs=4.18.1-1 manpages-tr=2.0.6-2 manpages-ru=4.18.1-1
   fortunes-de=0.35-1 fortunes-es=1.36 fortunes-it=1.99-4.1 fortunes-pl=0.0.20130525-3
   fortunes-ru=1.52-3.1 fortunes-cs=2.0.9-1.1 fortunes-br=20220821
+  unzip
 )
 if [ "${1:-}" = "--with-store-data" ]; then
   shift
