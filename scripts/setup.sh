@@ -15,7 +15,8 @@ packages=(
   libcurl4-openssl-dev libcpp-httplib-dev libssl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev clang-format
-  libfreetype-dev fonts-dejavu-core libpng-dev
+  fonts-dejavu-core libpng-dev
+  libcairo2-dev libpango1.0-dev fontconfig fonts-noto-color-emoji
   nodejs
 )
 
