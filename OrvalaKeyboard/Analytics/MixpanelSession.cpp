@@ -48,7 +48,8 @@ std::shared_ptr<MixpanelSession> globalSession;  // guarded by globalMutex
 }  // namespace
 
 const std::shared_ptr<platform::DispatchQueue>& ANALYTICS_QUEUE() {
-  static const std::shared_ptr<platform::DispatchQueue> queue = platform::DispatchQueue::makeSerial("Orvala.AnalyticsQueue");
+  static const std::shared_ptr<platform::DispatchQueue> queue =
+      platform::DispatchQueue::makeSerial("Orvala.AnalyticsQueue");
   return queue;
 }
 
