@@ -231,8 +231,10 @@ struct ViewControllerHooks {
 
 // Turns the interface of `window` to `orientation` when the front controller (the root view
 // controller's top presented controller) allows it: the screen takes the orientation, the
-// controllers on screen are told willAnimateRotationToInterfaceOrientation, and the window and
-// the front views take the screen's bounds. Returns false (and changes nothing) when refused.
+// window and the views that resize with it take the screen's bounds, and the controllers whose
+// root views are in the window are told willAnimateRotationToInterfaceOrientation (those
+// without a parent by this function, back to front; children by their parents). Returns false
+// (and changes nothing) when refused.
 bool rotateInterface(Window& window, InterfaceOrientation orientation, double duration = 0.3);
 
 }  // namespace platform
