@@ -255,6 +255,57 @@ TEST_P(SearchTest, WordsWithRunsOfPreciseCharactersAreNotRejected) {
   }
 }
 
+// Two modules on different layouts (QWERTY and AZERTY): precise taps take each module's own key
+// positions, so a word of the first module scores with the same tap likelihood as it does alone,
+// and the second module's results carry the language weights.
+TEST(Search, EachModuleReadsPreciseTapsOnItsOwnLayout) {
+  Fixture english(true);
+  ASSERT_EQ(english.load(), FE_OK);
+  const std::string word = "wonderful";
+  Taps taps = english.taps(word.c_str());
+  for (int k = 0; k < taps->count; ++k) taps->inputs[k].preciseChar = static_cast<unsigned char>(word[k]);
+  const FeDisambiguateParams params = objectParams(true, false);
+  auto likelihood = [&](const FeDisambiguatorResults* results) {
+    const int i = indexOf(results, word);
+    return i >= 0 ? results->results[i]->pEgivenW : -1.0f;
+  };
+  Results alone(feDisambiguate(english.engine(), taps.get(), params, 10.0));
+  ASSERT_NE(alone, nullptr);
+  ASSERT_GT(likelihood(alone.get()), 0.0f) << listing(alone.get());
+
+  lexicontest::TempDir dir;
+  const std::string french = dir.subdir("fr");
+  lexicontest::writeReference(french, {{"bonjour", 500, 0}, {"merci", 400, 0}, {"wagon", 300, 0}}, 1);
+  const char* rows[] = {"azertyuiop", "qsdfghjklm", "wxcvbn"};
+  FeKeyboardLayout* azerty = feKeyboardLayout2DCreateAndFill(3, rows, nullptr, nullptr, "fr", "azerty");
+  int err = -1;
+  feDisambiguatorAddLanguageModule(english.engine(), azerty, (french + "/main.ver").c_str(),
+                                   (french + "/main.db").c_str(), (french + "/reference.ver").c_str(),
+                                   (french + "/reference.db").c_str(), nullptr, &err);
+  feKeyboardLayoutFree(&azerty);
+  ASSERT_EQ(english.engine()->nLanguageModules, 2);
+  Results both(feDisambiguate(english.engine(), taps.get(), params, 10.0));
+  ASSERT_NE(both, nullptr);
+  EXPECT_FLOAT_EQ(likelihood(both.get()), likelihood(alone.get())) << listing(both.get());
+  // The caller's taps are left as they were given.
+  Taps given = english.taps(word.c_str());
+  for (int k = 0; k < taps->count; ++k) {
+    EXPECT_EQ(taps->inputs[k].pos.x, given->inputs[k].pos.x) << k;
+    EXPECT_EQ(taps->inputs[k].pos.y, given->inputs[k].pos.y) << k;
+  }
+
+  // "wagon" from the French module, typed on AZERTY keys, scored with its language weight.
+  const std::string wagon = "wagon";
+  Taps frenchTaps = english.taps(wagon.c_str());
+  for (int k = 0; k < frenchTaps->count; ++k) frenchTaps->inputs[k].preciseChar = static_cast<unsigned char>(wagon[k]);
+  Results french2(feDisambiguate(english.engine(), frenchTaps.get(), params, 10.0));
+  ASSERT_NE(french2, nullptr);
+  const int i = indexOf(french2.get(), wagon);
+  ASSERT_GE(i, 0) << listing(french2.get());
+  EXPECT_STREQ(french2->results[i]->language, "fr");
+  EXPECT_GT(french2->results[i]->pEgivenW, 0.0f);
+}
+
 TEST_P(SearchTest, NoTapsGiveAnEmptyList) {
   Taps none(feUserInputGroupCreate(0, "the"));
   Results results = fixture.search(none.get());
