@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <cstdio>
 #include <filesystem>
 #include <new>
 #include <system_error>
@@ -238,7 +237,7 @@ LoadResult CDisambiguator::openEngine(const LoadSettings& settings, FeDisambigua
   fe::Owned<FeDisambiguator> engine(feDisambiguatorCreate(mutableDir.c_str(), &err));
   FE_ASSERT(engine != nullptr);
   if (err != FE_OK) {
-    std::fprintf(stderr, "Warning, recent emoji are not available: %s\n", feErrorString(err));
+    platform::systemLog(std::string("Warning, recent emoji are not available: ") + feErrorString(err));
   }
   const std::string mainVer = joinPath(mutableDir, "main.ver");
   const std::string mainDb = joinPath(mutableDir, "main.db");
