@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "Wordloom/disambigtools/src/hmm.h"
+#include "Wordloom/disambigtools/src/unigram.h"
 #include "Wordloom/support/SearchTestSupport.h"
 
 using namespace searchtest;
@@ -304,6 +305,53 @@ TEST(Search, EachModuleReadsPreciseTapsOnItsOwnLayout) {
   ASSERT_GE(i, 0) << listing(french2.get());
   EXPECT_STREQ(french2->results[i]->language, "fr");
   EXPECT_GT(french2->results[i]->pEgivenW, 0.0f);
+}
+
+// Which shape queries a search runs: at 4 taps the cube alone, once per iteration; from 5 taps
+// also substitution, insertion and deletion, each as deep as the iteration (1, 2, 3 letters).
+TEST_P(SearchTest, EditQueriesRunFromFiveTapsAtTheDepthOfEachIteration) {
+  auto choose = [](int n, int k) {
+    long long c = 1;
+    for (int i = 1; i <= k; ++i) c = c * (n - k + i) / i;
+    return c;
+  };
+  auto boxesOf = [&](const char* word) {
+    FeUnigramStore* store = fixture.module()->unigrams;
+    const int64_t before = store->boxQueries;
+    Taps taps = fixture.taps(word);
+    Results results = fixture.search(taps.get());
+    EXPECT_NE(results, nullptr);
+    return store->boxQueries - before;
+  };
+  EXPECT_EQ(boxesOf("good"), 3);
+  long long expected = 3;
+  for (int depth = 1; depth <= 3; ++depth) {
+    expected += choose(5, depth)         // substitution: the letters left open
+                + choose(5 + depth, 5)   // insertion: the typed letters among the longer word's
+                + choose(5, 5 - depth);  // deletion: the typed letters kept
+  }
+  EXPECT_EQ(boxesOf("hello"), expected);
+}
+
+// Taps far off their keys (half a row pitch and more, alternately up and down, and a quarter key
+// sideways: outside the first cube) are found only once the cube has widened.
+TEST(Search, TapsFarOffTheirKeysAreFoundAsTheCubeWidens) {
+  Fixture fixture(true);
+  ASSERT_EQ(fixture.load(), FE_OK);
+  const float rowPitch = 1.0f / 3.0f;
+  const float keyWidth = 1.0f / 10.0f;
+  for (const char* word : {"hello", "great", "house", "keyboard", "question", "wonderful"}) {
+    for (float off : {0.5f, 0.55f, 0.6f}) {
+      Taps taps = fixture.taps(word);
+      for (int k = 0; k < taps->count; ++k) {
+        taps->inputs[k].pos.y += (k % 2 == 0 ? off : -off) * rowPitch;
+        taps->inputs[k].pos.x += (k % 2 == 0 ? 0.25f : -0.25f) * keyWidth;
+      }
+      Results results = fixture.search(taps.get());
+      ASSERT_NE(results, nullptr);
+      EXPECT_GE(indexOf(results.get(), word), 0) << word << " off by " << off << ": " << listing(results.get());
+    }
+  }
 }
 
 TEST_P(SearchTest, NoTapsGiveAnEmptyList) {

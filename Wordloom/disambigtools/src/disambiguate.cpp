@@ -39,7 +39,25 @@ constexpr int kHistoryWords = 3;
 // the tap model's cost grows with taps times letters, which a held-down key would make huge.
 constexpr int kMaxScoredLiteralTaps = 256;
 
-bool pastDeadline(int64_t deadline) { return deadline < 0 || feThreadCPUTimeMicros() >= deadline; }
+// Reading the thread's processor clock is a system call (about 1 µs, as much as scoring a cheap
+// candidate): a search reads it on every 16th check only, and so may run 15 checks past its
+// budget.
+constexpr int kChecksPerClockRead = 16;
+
+struct DeadlineClock {
+  int64_t lastRead = 0;
+  int checksSinceRead = 0;
+};
+thread_local DeadlineClock deadlineClock;
+
+void startDeadlineClock(int64_t now) { deadlineClock = {now, 0}; }
+
+bool pastDeadline(int64_t deadline) {
+  if (deadline < 0 || deadlineClock.lastRead >= deadline) return true;
+  if (++deadlineClock.checksSinceRead < kChecksPerClockRead) return false;
+  startDeadlineClock(feThreadCPUTimeMicros());
+  return deadlineClock.lastRead >= deadline;
+}
 
 bool terminated(const FeDisambiguator* engine) { return engine->terminate.load(std::memory_order_relaxed); }
 
@@ -525,6 +543,7 @@ FeDisambiguatorResults* feDisambiguate(FeDisambiguator* engine, FeUserInputGroup
                                        double seconds) {
   const int64_t start = feThreadCPUTimeMicros();
   const int64_t deadline = seconds > 0 ? start + static_cast<int64_t>(std::llround(seconds * 1e6)) : -1;
+  startDeadlineClock(start);
   engine->terminate.store(false);
   FeDisambiguatorResults* results = feDisambiguatorResultsCreate(std::max(params.nResults, 0));
 
