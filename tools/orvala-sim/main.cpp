@@ -1,5 +1,7 @@
 // orvala-sim: the phone's part on this machine: an app with a text field, the system that loads
 // the keyboard into it, and a person typing (see --help).
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -55,6 +57,10 @@ int main(int argc, char** argv) {
     std::cout << usageText();
     return 0;
   }
+  if (options.version) {
+    std::cout << "orvala-sim " << ORVALA_VERSION << "\n";
+    return 0;
+  }
 
   const auto device = prepareDevice(options.englishData, options.resources);
   if (!device) return fail(device.message());
@@ -74,9 +80,9 @@ int main(int argc, char** argv) {
             << "  keyboard's console: " << device->console.string() << "\n";
   TypingScript script(*session, typist, std::cout);
   if (options.text) {
-    script.typeLine(*options.text);
+    script.typeLine(*options.text, options.meant ? wordsOf(*options.meant) : std::vector<std::string>{});
   } else {
-    script.runLines(std::cin);
+    script.runLines(std::cin, isatty(STDIN_FILENO) != 0);
   }
   script.printSummary();
   session->finish();
