@@ -45,8 +45,8 @@ int fail(const std::string& message) {
 int main(int argc, char** argv) {
   using namespace orvalasim;
   SimOptions defaults;
-  defaults.englishData = ORVALA_SIM_DEFAULT_DATA_DIR;
-  defaults.resources = ORVALA_SIM_DEFAULT_RESOURCES_DIR;
+  defaults.englishData = platform::installedDataPath("bundle/en", ORVALA_SIM_DEFAULT_DATA_DIR);
+  defaults.resources = platform::installedDataPath("Resources", ORVALA_SIM_DEFAULT_RESOURCES_DIR);
   const auto parsed = parseSimOptions(std::vector<std::string>(argv + 1, argv + argc), defaults);
   if (!parsed) {
     std::cerr << "orvala-sim: " << parsed.message() << "\n(orvala-sim --help shows the usage)\n";

@@ -102,6 +102,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args, const Defaults&
 
     if (flag == "--help" || flag == "-h") {
       o.help = true;
+    } else if (flag == "--version") {
+      o.version = true;
     } else if (flag == "--json") {
       o.json = true;
     } else if (flag == "--no-smart-space") {
@@ -180,6 +182,7 @@ std::string usageText(const Defaults& defaults) {
          "  --no-emoji           requests without emoji results (the keyboard's default is on)\n"
          "  --json               print one JSON object instead of the table\n"
          "  --help               show this text\n"
+         "  --version            print the version\n"
          "\n"
          "A word counts as right only when the engine's result is the intended word (compared in\n"
          "NFC; at a sentence start the first letter's case is ignored, as automatic\n"

@@ -31,6 +31,7 @@ struct Options {
   bool includeEmoji = true;
   bool json = false;
   bool help = false;
+  bool version = false;
 
   std::string effectivePhraseFile() const;
 };
