@@ -2,6 +2,9 @@
 // the keyboard into it, and a person typing (see --help).
 #include <unistd.h>
 
+#include <time.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -19,14 +22,30 @@
 
 namespace {
 
+// The local time now, "2026-12-31 07:05:09.123".
+std::string timeStamp() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  tm local{};
+  localtime_r(&now.tv_sec, &local);
+  char stamp[64];
+  const size_t n = strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
+  std::snprintf(stamp + n, sizeof stamp - n, ".%03ld", now.tv_nsec / 1000000);
+  return stamp;
+}
+
 // The keyboard's own log lines go to its console, a file beside its folders, as a phone keeps
-// them in its console rather than on the screen; standard output stays the report.
+// them in its console rather than on the screen; standard output stays the report. Each line
+// carries its time, and each run starts with a separator line, as the file grows over runs.
 class KeyboardConsole : public platform::LogSink {
  public:
-  explicit KeyboardConsole(const std::filesystem::path& file) : out_(file, std::ios::app) {}
+  explicit KeyboardConsole(const std::filesystem::path& file) : out_(file, std::ios::app) {
+    out_ << "==== orvala-sim run, " << timeStamp() << ", process " << getpid() << " ====\n";
+    out_.flush();
+  }
   void write(platform::LogChannel, std::string_view line) override {
     std::lock_guard<std::mutex> lock(mutex_);
-    out_ << line << "\n";
+    out_ << timeStamp() << " " << line << "\n";
     out_.flush();
   }
 

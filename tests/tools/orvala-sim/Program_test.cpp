@@ -224,6 +224,31 @@ TEST_F(SimProgram, InputIsEchoedWithControlCharactersEscapedAndANulSaidAloud) {
   EXPECT_EQ(version.out.rfind("orvala-sim ", 0), 0u) << version.out;
 }
 
+TEST_F(SimProgram, TheKeyboardsConsoleStampsItsLinesAndSeparatesRuns) {
+  ASSERT_EQ(run({"--noise", "0", "--type", "one"}).exitCode, 0);
+  ASSERT_EQ(run({"--noise", "0", "--type", "two"}).exitCode, 0);
+  std::ifstream in(dir.path() / "device" / "Processes" / "OrvalaKeyboard" / "console.log");
+  ASSERT_TRUE(in) << "no console file";
+  std::string line;
+  int runs = 0;
+  int lines = 0;
+  while (std::getline(in, line)) {
+    if (line.rfind("==== orvala-sim run, ", 0) == 0) {
+      ++runs;
+      continue;
+    }
+    ++lines;
+    // "2026-12-31 07:05:09.123 ..."
+    ASSERT_GE(line.size(), 24u) << line;
+    EXPECT_EQ(line[4], '-') << line;
+    EXPECT_EQ(line[10], ' ') << line;
+    EXPECT_EQ(line[19], '.') << line;
+    EXPECT_EQ(line[23], ' ') << line;
+  }
+  EXPECT_EQ(runs, 2);
+  EXPECT_GT(lines, 0);
+}
+
 TEST_F(SimProgram, AWordLearnedInOneRunIsOfferedInTheNext) {
   // Unknown to the lexicon, "zorblax" comes out as something else until the literal reading is
   // picked; from then on it is the user's word, in the mutable folder.
