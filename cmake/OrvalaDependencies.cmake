@@ -6,8 +6,11 @@ find_package(ICU 72 REQUIRED COMPONENTS uc i18n data)
 pkg_check_modules(MSGPACK REQUIRED IMPORTED_TARGET msgpack)
 pkg_check_modules(PLIST REQUIRED IMPORTED_TARGET libplist-2.0)
 pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
-pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
+# Text is laid out and drawn with Pango on fontconfig; views are drawn with Cairo.
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+pkg_check_modules(PANGO REQUIRED IMPORTED_TARGET pango pangocairo pangoft2)
+pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
 find_package(ZLIB REQUIRED)
 # URL sessions (Platform/network) and the loopback store (tools/orvala-store, TLS by OpenSSL).
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)

@@ -220,6 +220,7 @@ void setMixpanelSession(std::shared_ptr<MixpanelSession> session) {
 void refreshPackageAnalytics(MixpanelSession::Environment environment) {
   if (!OrvalaSharedSettingsManager().usageData()) {
     setMixpanelSession(nullptr);
+    AnalyticsClient::setSharedInstance(nullptr);
     return;
   }
   auto queue = environment.queue ? environment.queue : ANALYTICS_QUEUE();

@@ -108,6 +108,9 @@ std::optional<DatabaseError> UsageDatabase::open() {
     return DatabaseError{code, errorText(code)};
   }
   sqlite3_busy_timeout(connection, 2000);
+  // A write-ahead log keeps every commit whole through a crash without a sync per statement
+  // (the keyboard writes one row per event).
+  sqlite3_exec(connection, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
   connection_ = connection;
   return std::nullopt;
 }

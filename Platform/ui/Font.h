@@ -1,13 +1,14 @@
 #pragma once
-// Fonts by name and the measurement of one line of text, through FreeType.
+// Fonts by name and the measurement of one line of text, through the text engine that also
+// lays out and draws text (Pango; see TextLayout.h).
 //
 // The installed fonts are the font files of the font folder (the environment variable
 // ORVALA_FONT_DIR, else Debian's DejaVu folder), each known by its PostScript name
 // ("DejaVuSans", "DejaVuSans-Bold"). The families the keyboard's design names are not on this
 // system; DejaVu stands in for them (see Font.cpp), and the system font is DejaVu Sans.
 //
-// Widths are typographic: the sum of the glyphs' unhinted advances, as laid out without a
-// drawing context (no kerning or shaping).
+// Widths are typographic: the unhinted advances of the shaped glyphs (kerning included), the
+// same at every scale, and the same as the drawn text takes.
 
 #include <memory>
 #include <optional>

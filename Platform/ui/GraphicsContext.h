@@ -3,6 +3,7 @@
 // view's coordinates (points, y down). The drawing target (Platform/render) implements it; tests
 // may implement it to record calls. Main thread only, like the views that draw.
 
+#include "Platform/ui/AffineTransform.h"
 #include "Platform/ui/AttributedString.h"
 #include "Platform/ui/Color.h"
 #include "Platform/ui/Geometry.h"
@@ -10,13 +11,6 @@
 #include "Platform/ui/TextLayout.h"
 
 namespace platform {
-
-// An affine transform: x' = a·x + c·y + tx, y' = b·x + d·y + ty.
-struct AffineTransform {
-  Float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
-  static AffineTransform identity() { return {}; }
-  friend bool operator==(const AffineTransform&, const AffineTransform&) = default;
-};
 
 enum class LineCap { Butt, Round, Square };
 enum class LineJoin { Miter, Round, Bevel };

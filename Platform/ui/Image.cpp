@@ -2,6 +2,8 @@
 
 #include <png.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <system_error>
 #include <utility>
@@ -70,6 +72,32 @@ std::optional<Image> Image::named(const std::string& name, const Bundle* bundle)
     if (auto image = contentsOfFile(bundle->resourcePath() / file, scale)) return image;
   }
   return std::nullopt;
+}
+
+}  // namespace platform
+
+namespace platform {
+
+std::optional<Image> Image::fromPixels(std::uint32_t width, std::uint32_t height, std::vector<std::uint8_t> rgba,
+                                       Float scale) {
+  if (width == 0 || height == 0 || width > maximumPixelDimension || height > maximumPixelDimension) {
+    return std::nullopt;
+  }
+  if (rgba.size() != std::size_t{width} * height * 4 || !(scale > 0)) return std::nullopt;
+  return Image(width, height, scale, std::make_shared<const std::vector<std::uint8_t>>(std::move(rgba)));
+}
+
+Image Image::tinted(const Color& color) const {
+  const RGBA c = color.getRGBA().value_or(RGBA{});
+  auto byte = [](Float v) { return static_cast<std::uint8_t>(std::lround(std::clamp<Float>(v, 0, 1) * 255)); };
+  std::vector<std::uint8_t> out(pixels_->size());
+  for (std::size_t i = 0; i + 3 < out.size(); i += 4) {
+    out[i] = byte(c.red);
+    out[i + 1] = byte(c.green);
+    out[i + 2] = byte(c.blue);
+    out[i + 3] = byte((*pixels_)[i + 3] / 255.0 * c.alpha);
+  }
+  return Image(width_, height_, scale_, std::make_shared<const std::vector<std::uint8_t>>(std::move(out)));
 }
 
 }  // namespace platform

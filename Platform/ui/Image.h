@@ -14,11 +14,16 @@
 #include <string>
 #include <vector>
 
+#include "Platform/ui/Color.h"
 #include "Platform/ui/Geometry.h"
 
 namespace platform {
 
 class Bundle;
+
+// How an image is drawn: as its own colours, or as a template, a shape in the tint colour of
+// the view that shows it (only its alpha counts).
+enum class ImageRenderingMode { Automatic, AlwaysOriginal, AlwaysTemplate };
 
 class Image {
  public:
@@ -37,6 +42,22 @@ class Image {
   // "/" or a NUL, or is "." or ".." is not a file name and gives nothing.
   static std::optional<Image> named(const std::string& name, const Bundle* bundle = nullptr);
 
+  // An image of `width` × `height` pixels from rows of RGBA bytes; nothing when the sizes do not
+  // match or are zero or too large.
+  static std::optional<Image> fromPixels(std::uint32_t width, std::uint32_t height, std::vector<std::uint8_t> rgba,
+                                         Float scale = 1);
+
+  // The same pixels drawn in `mode`.
+  Image withRenderingMode(ImageRenderingMode mode) const {
+    Image copy = *this;
+    copy.renderingMode_ = mode;
+    return copy;
+  }
+  ImageRenderingMode renderingMode() const { return renderingMode_; }
+  // The image as a template in `color`: every pixel takes the colour, with its alpha multiplied
+  // by the colour's. The result draws as its own colours.
+  Image tinted(const Color& color) const;
+
   std::uint32_t pixelWidth() const { return width_; }
   std::uint32_t pixelHeight() const { return height_; }
   Float scale() const { return scale_; }
@@ -53,6 +74,7 @@ class Image {
   std::uint32_t height_;
   Float scale_;
   std::shared_ptr<const std::vector<std::uint8_t>> pixels_;
+  ImageRenderingMode renderingMode_ = ImageRenderingMode::Automatic;
 };
 
 // True when `name` can be used as one component of a path: not empty, no "/" and no NUL, and

@@ -1,6 +1,7 @@
 #include "tools/orvala-store/src/StoreServer.h"
 
 #include <httplib.h>
+#include <stdlib.h>
 
 #include <chrono>
 #include <fstream>
@@ -41,7 +42,13 @@ bool sendFrom(std::ifstream& file, size_t offset, size_t length, httplib::DataSi
 
 StoreServer::StoreServer(StoreServerOptions options) : options_(std::move(options)) {}
 
-StoreServer::~StoreServer() { stop(); }
+StoreServer::~StoreServer() {
+  stop();
+  if (!madeCertificateDirectory_.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(madeCertificateDirectory_, ec);
+  }
+}
 
 platform::Status StoreServer::start() {
   if (server_) return platform::Status::failure("the store is already running");
@@ -57,9 +64,9 @@ platform::Status StoreServer::start() {
     if (!made) return platform::Status::failure(made.message());
     std::filesystem::path directory = options_.certificateDirectory;
     if (directory.empty()) {
-      madeCertificateDirectory_ = std::make_unique<platform::TemporaryDirectory>("orvala-store");
-      if (!madeCertificateDirectory_->valid()) return platform::Status::failure("no folder for the certificate");
-      directory = madeCertificateDirectory_->path();
+      std::string pattern = (std::filesystem::temp_directory_path(ec) / "orvala-store-XXXXXX").string();
+      if (!mkdtemp(pattern.data())) return platform::Status::failure("no folder for the certificate");
+      directory = madeCertificateDirectory_ = pattern;
     }
     certificatePath_ = directory / "orvala-store-certificate.pem";
     if (auto written = made->writeCertificatePEM(certificatePath_); !written) return written;
@@ -123,6 +130,11 @@ std::vector<RequestRecord> StoreServer::requests() const {
   return requests_;
 }
 
+size_t StoreServer::arrivedCount() const {
+  std::lock_guard lock(mutex_);
+  return arrived_;
+}
+
 bool StoreServer::waitForRequests(size_t count, double timeoutSeconds) const {
   std::unique_lock lock(mutex_);
   return changed_.wait_for(lock, std::chrono::duration<double>(timeoutSeconds), [&] { return arrived_ >= count; });
@@ -135,9 +147,8 @@ Fault StoreServer::faultFor(const std::string& path) const {
   return {};
 }
 
-bool StoreServer::waitWhileStalled() {
+bool StoreServer::waitWhileStalled(uint64_t seen) {
   std::unique_lock lock(mutex_);
-  uint64_t seen = releases_;
   changed_.wait(lock, [&] { return stopping_ || releases_ != seen; });
   return !stopping_;
 }
@@ -165,13 +176,16 @@ void StoreServer::record(const httplib::Request& request, int status) {
 }
 
 void StoreServer::answer(const httplib::Request& request, httplib::Response& response) {
+  uint64_t releasesAtArrival = 0;
   {
+    // A release that comes after the arrival is seen, however soon.
     std::lock_guard lock(mutex_);
     ++arrived_;
+    releasesAtArrival = releases_;
   }
   changed_.notify_all();
   Fault fault = faultFor(request.path);
-  if (fault.kind == FaultKind::Stall && !waitWhileStalled()) {
+  if (fault.kind == FaultKind::Stall && !waitWhileStalled(releasesAtArrival)) {
     response.status = 503;
     record(request, response.status);
     return;

@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "Platform/foundation/Error.h"
-#include "Platform/foundation/TemporaryDirectory.h"
 #include "tools/orvala-store/src/StoreFault.h"
 
 namespace httplib {
@@ -67,14 +66,18 @@ class StoreServer {
   // Lets stalled requests go on and be answered normally.
   void releaseStalled();
 
+  // The requests answered so far.
   std::vector<RequestRecord> requests() const;
-  // Waits (real time) until `count` requests have arrived, answered or not; false on time-out.
+  // Requests that have arrived, answered or not (a stalled one counts).
+  size_t arrivedCount() const;
+  // Waits (real time) until arrivedCount() reaches `count`; false on time-out.
   bool waitForRequests(size_t count, double timeoutSeconds) const;
 
  private:
   void answer(const httplib::Request& request, httplib::Response& response);
   Fault faultFor(const std::string& path) const;
-  bool waitWhileStalled();
+  // Until a release after `seen` releases, or the server stops (false).
+  bool waitWhileStalled(uint64_t seen);
   std::optional<std::filesystem::path> resolve(const std::string& path) const;
   void record(const httplib::Request& request, int status);
 
@@ -83,8 +86,7 @@ class StoreServer {
   std::thread thread_;
   int port_ = 0;
   std::filesystem::path certificatePath_;
-  // The folder made for the certificate when none was given; removed with the server.
-  std::unique_ptr<platform::TemporaryDirectory> madeCertificateDirectory_;
+  std::filesystem::path madeCertificateDirectory_;
 
   mutable std::mutex mutex_;
   mutable std::condition_variable changed_;

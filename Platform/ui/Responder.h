@@ -1,0 +1,26 @@
+#pragma once
+// The first-responder protocol: the one object of a window that receives typed text (a focused
+// text field). Views and view controllers are responders. Main thread only.
+
+namespace platform {
+
+class Responder {
+ public:
+  virtual ~Responder() = default;
+
+  // The responder that handles what this one passes on: a view's superview or view controller.
+  virtual Responder* nextResponder() const { return nullptr; }
+
+  virtual bool canBecomeFirstResponder() const { return false; }
+  virtual bool canResignFirstResponder() const { return true; }
+  // True when this responder is (now) the first responder of its window.
+  virtual bool becomeFirstResponder() { return false; }
+  // True when this responder is no longer (or never was) the first responder.
+  virtual bool resignFirstResponder() { return true; }
+  virtual bool isFirstResponder() const { return false; }
+
+  // True when the system keyboard is shown while this responder is first responder.
+  virtual bool showsKeyboard() const { return false; }
+};
+
+}  // namespace platform

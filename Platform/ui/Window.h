@@ -1,0 +1,59 @@
+#pragma once
+// A window: the root of a view tree that is on screen. It holds the tree's first responder
+// and runs the layout pass before a frame is drawn. Touches enter the tree through a window
+// (`viewForTouchAt` is where their routing starts). Main thread only.
+
+#include <functional>
+#include <memory>
+
+#include "Platform/ui/View.h"
+
+namespace platform {
+
+class Window : public View {
+ public:
+  Window();
+  explicit Window(Rect frame);
+  ~Window() override;
+
+  // The key window receives typed text; at most one window is key.
+  void makeKeyAndVisible();
+  void makeKeyWindow();
+  bool isKeyWindow() const;
+  static Window* keyWindow();
+
+  // The responder that receives typed text, or nullptr.
+  Responder* firstResponder() const { return firstResponder_; }
+  // True while the first responder shows the keyboard (a focused text field).
+  bool isKeyboardShown() const;
+  // Told after the first responder changes (nullptr: none), so a host can show the keyboard.
+  // When focus moves from one responder straight to another, it hears of the new one only.
+  void setFirstResponderObserver(std::function<void(Responder*)> observer) { observer_ = std::move(observer); }
+
+  // The controller whose view fills the window (owned), or nullptr. Setting one puts its view
+  // at the back of the window, sized to the window and resizing with it, and takes the old
+  // one's view out (ViewController.h: they are told they appear and disappear).
+  const std::shared_ptr<ViewController>& rootViewController() const { return rootViewController_; }
+  void setRootViewController(std::shared_ptr<ViewController> controller);
+
+  // The view a touch at `point` (window coordinates) starts on: the hit-tested view.
+  std::shared_ptr<View> viewForTouchAt(Point point) { return hitTest(point); }
+
+  // Lays out the tree's marked views and then gives the root for drawing.
+  void layoutForDrawing() { layoutIfNeeded(); }
+
+ private:
+  friend class View;
+  // Makes `responder` the first responder, resigning the current one first; false when the
+  // current one refuses to resign.
+  bool setFirstResponder(Responder* responder);
+  // Called when `responder` leaves the window or resigns.
+  void clearFirstResponder(Responder* responder);
+
+  Responder* firstResponder_ = nullptr;
+  std::shared_ptr<ViewController> rootViewController_;
+  std::function<void(Responder*)> observer_;
+  bool handingOver_ = false;  // while the old first responder resigns for a new one
+};
+
+}  // namespace platform
