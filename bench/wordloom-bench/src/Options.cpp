@@ -102,6 +102,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args, const Defaults&
 
     if (flag == "--help" || flag == "-h") {
       o.help = true;
+    } else if (flag == "--version") {
+      o.version = true;
     } else if (flag == "--json") {
       o.json = true;
     } else if (flag == "--no-smart-space") {
@@ -192,6 +194,7 @@ std::string usageText(const Defaults& defaults) {
          "                       two such files compare with bench/wordloom-bench/compare-results.sh\n"
          "  --json               print one JSON object instead of the table\n"
          "  --help               show this text\n"
+         "  --version            print the version\n"
          "\n"
          "A word counts as right only when the engine's result is the intended word (compared in\n"
          "NFC; at a sentence start the first letter's case is ignored, as automatic\n"

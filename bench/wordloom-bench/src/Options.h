@@ -33,6 +33,7 @@ struct Options {
   double budget = 0;        // the search budget in seconds; 0: the engine's own
   std::string resultsFile;  // when set, every request's results are written there
   bool help = false;
+  bool version = false;
 
   std::string effectivePhraseFile() const;
 };

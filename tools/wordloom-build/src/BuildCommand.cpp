@@ -120,6 +120,7 @@ Options:
                           for each new release of the data (1)
   --quiet                 no progress lines
   --help                  this text
+  --version               the version
 
 Bad input stops the build with a message naming the file and exit status 1;
 a wrong command line gives exit status 2. Nothing is left behind on failure:
@@ -143,6 +144,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     constexpr uint64_t kMax = std::numeric_limits<uint32_t>::max();
     if (a == "--help" || a == "-h")
       c.help = true;
+    else if (a == "--version")
+      c.version = true;
     else if (i == 0 && a == "pack")
       c.pack.emplace();
     else if (a == "--quiet")
@@ -196,7 +199,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     else
       throw UsageError("unexpected argument \"" + a + "\"");
   }
-  if (c.help) return c;
+  if (c.help || c.version) return c;
   if (c.language.empty()) throw UsageError("name the language to build (such as en)");
   if (!isLanguageName(c.language))
     throw UsageError("\"" + c.language + "\" is not a language name (such as en or pt-BR)");
