@@ -84,7 +84,8 @@ Word sources:
   --words FILE    a word list without counts, one word a line (hunspell
                   "/flags" dropped; not UTF-8 means ISO-8859-1): each word is
                   counted in the text, a word the text lacks counts 1
-  --presage FILE  the word counts of an n-gram database (its _1_gram table)
+  --presage FILE  a presage n-gram database: the word counts of its _1_gram
+                  table; its word pairs and triples add to the n-gram counts
 Text sources (for counts and n-grams):
   --text DIR      every *.txt (plain UTF-8 text) and *.json (an array of
                   sentence strings) file below DIR
