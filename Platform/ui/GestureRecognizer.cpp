@@ -14,12 +14,18 @@ using State = GestureRecognizerState;
 
 const char* gestureRecognizerStateName(GestureRecognizerState state) {
   switch (state) {
-    case State::Possible: return "possible";
-    case State::Began: return "began";
-    case State::Changed: return "changed";
-    case State::Ended: return "ended";
-    case State::Cancelled: return "cancelled";
-    case State::Failed: return "failed";
+    case State::Possible:
+      return "possible";
+    case State::Began:
+      return "began";
+    case State::Changed:
+      return "changed";
+    case State::Ended:
+      return "ended";
+    case State::Cancelled:
+      return "cancelled";
+    case State::Failed:
+      return "failed";
   }
   return "?";
 }
@@ -78,8 +84,8 @@ bool GestureRecognizer::mayRecognizeWith(GestureRecognizer& other) {
 
 bool GestureRecognizer::conflictsWith(GestureRecognizer& other) {
   if (&other == this) return false;
-  const bool shareTouch = std::any_of(seenFingers_.begin(), seenFingers_.end(),
-                                      [&other](int f) { return other.hasSeenTouch(f); });
+  const bool shareTouch =
+      std::any_of(seenFingers_.begin(), seenFingers_.end(), [&other](int f) { return other.hasSeenTouch(f); });
   return shareTouch && !mayRecognizeWith(other);
 }
 
@@ -115,12 +121,24 @@ void GestureRecognizer::setState(State state) {
   const State from = pending_ ? State::Possible : state_;
   bool allowed = false;
   switch (state) {
-    case State::Possible: allowed = false; break;
-    case State::Began: allowed = from == State::Possible; break;
-    case State::Changed: allowed = isRunning(from); break;
-    case State::Ended: allowed = from == State::Possible || isRunning(from); break;
-    case State::Cancelled: allowed = from == State::Possible || isRunning(from); break;
-    case State::Failed: allowed = from == State::Possible; break;
+    case State::Possible:
+      allowed = false;
+      break;
+    case State::Began:
+      allowed = from == State::Possible;
+      break;
+    case State::Changed:
+      allowed = isRunning(from);
+      break;
+    case State::Ended:
+      allowed = from == State::Possible || isRunning(from);
+      break;
+    case State::Cancelled:
+      allowed = from == State::Possible || isRunning(from);
+      break;
+    case State::Failed:
+      allowed = from == State::Possible;
+      break;
   }
   if (!allowed) {
     systemLog(std::string("GestureRecognizer: state ") + gestureRecognizerStateName(state) + " is not allowed from " +
@@ -213,9 +231,8 @@ void GestureRecognizer::sendActions() {
   // Actions may add or remove targets: run those registered now that are still registered.
   const std::vector<Registration> due = actions_;
   for (const Registration& r : due) {
-    const bool still = std::any_of(actions_.begin(), actions_.end(), [&r](const Registration& a) {
-      return a.target == r.target && a.name == r.name;
-    });
+    const bool still = std::any_of(actions_.begin(), actions_.end(),
+                                   [&r](const Registration& a) { return a.target == r.target && a.name == r.name; });
     if (still) r.action(*this);
   }
 }

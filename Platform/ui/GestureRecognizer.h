@@ -57,9 +57,7 @@ class GestureRecognizerDelegate {
   virtual bool shouldReceiveTouch(GestureRecognizer&, const Touch&) { return true; }
   virtual bool shouldRecognizeSimultaneously(GestureRecognizer&, GestureRecognizer&) { return false; }
   // True: `recognizer` waits for `other` to fail before it begins.
-  virtual bool shouldRequireFailureOf(GestureRecognizer& /*recognizer*/, GestureRecognizer& /*other*/) {
-    return false;
-  }
+  virtual bool shouldRequireFailureOf(GestureRecognizer& /*recognizer*/, GestureRecognizer& /*other*/) { return false; }
 };
 
 class GestureRecognizer : public std::enable_shared_from_this<GestureRecognizer> {
@@ -75,7 +73,8 @@ class GestureRecognizer : public std::enable_shared_from_this<GestureRecognizer>
   void addTarget(const void* target, std::string_view actionName, Action action);
   template <class T, class R>
   void addTarget(T* target, void (T::*action)(R*)) {
-    addTarget(target, keyOf(action), [target, action](GestureRecognizer& g) { (target->*action)(static_cast<R*>(&g)); });
+    addTarget(target, keyOf(action),
+              [target, action](GestureRecognizer& g) { (target->*action)(static_cast<R*>(&g)); });
   }
   // nullptr target: every target; empty name: every action of the target.
   void removeTarget(const void* target, std::string_view actionName = {});

@@ -94,7 +94,11 @@ void PanGestureRecognizer::touchesEnded(const TouchSet& touches, const Event& ev
     samples_.push_back({event.timestamp(), remaining});
     return;
   }
-  if (last_ != centroid({})) record(event.timestamp());
+  if (last_ != centroid({})) {
+    record(event.timestamp());
+  } else if (!samples_.empty() && event.timestamp() - samples_.back().time > velocityWindow) {
+    velocity_ = {};  // the fingers rested before they lifted
+  }
   if (state() == State::Began || state() == State::Changed) {
     setState(State::Ended);
   } else if (state() == State::Possible) {

@@ -6,7 +6,8 @@
 //
 // Translation is the centroid's travel since the fingers landed (it includes the hysteresis
 // travel), plus whatever `setTranslation` moved its origin by; velocity is points per second
-// over the moves of the last 0.1 s of touch time (zero before two samples). Fingers that join
+// over the moves of the last 0.1 s of touch time (zero before two samples, and zero when
+// the fingers rested that long before lifting). Fingers that join
 // or leave do not make the translation jump. Main thread only.
 
 #include <deque>

@@ -7,8 +7,7 @@
 
 namespace platform {
 
-Touch::Touch(int finger, Window* window, std::shared_ptr<View> view, Point windowPoint, double timestamp,
-             int tapCount)
+Touch::Touch(int finger, Window* window, std::shared_ptr<View> view, Point windowPoint, double timestamp, int tapCount)
     : finger_(finger),
       window_(window),
       view_(view),

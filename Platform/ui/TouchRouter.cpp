@@ -14,11 +14,16 @@ namespace {
 
 const char* phaseName(TouchPhase phase) {
   switch (phase) {
-    case TouchPhase::Began: return "began";
-    case TouchPhase::Moved: return "moved";
-    case TouchPhase::Stationary: return "stationary";
-    case TouchPhase::Ended: return "ended";
-    case TouchPhase::Cancelled: return "cancelled";
+    case TouchPhase::Began:
+      return "began";
+    case TouchPhase::Moved:
+      return "moved";
+    case TouchPhase::Stationary:
+      return "stationary";
+    case TouchPhase::Ended:
+      return "ended";
+    case TouchPhase::Cancelled:
+      return "cancelled";
   }
   return "?";
 }
@@ -122,10 +127,17 @@ void TouchRouter::change(Record& record, double time, TouchPhase phase, Point po
     if (!hasRecognizer(*touch, g.get())) continue;
     switch (phase) {
       case TouchPhase::Moved:
-      case TouchPhase::Stationary: g->handleTouchesMoved({touch}, event); break;
-      case TouchPhase::Ended: g->handleTouchesEnded({touch}, event); break;
-      case TouchPhase::Cancelled: g->handleTouchesCancelled({touch}, event); break;
-      case TouchPhase::Began: break;
+      case TouchPhase::Stationary:
+        g->handleTouchesMoved({touch}, event);
+        break;
+      case TouchPhase::Ended:
+        g->handleTouchesEnded({touch}, event);
+        break;
+      case TouchPhase::Cancelled:
+        g->handleTouchesCancelled({touch}, event);
+        break;
+      case TouchPhase::Began:
+        break;
     }
   }
   auto it = records_.find(finger);
@@ -206,7 +218,8 @@ void TouchRouter::scheduleDelayRelease(const std::shared_ptr<Touch>& touch) {
     if (it == router->records_.end() || it->second.touch != touch || !it->second.delayed) return;
     Record& r = it->second;
     router->releaseDelayed(r, router->eventAt(touch->timestamp()));
-    if (r.beganDelivered && touch->phase_ == TouchPhase::Moved) router->deliverToView(r, TouchPhase::Moved, router->eventAt(touch->timestamp()));
+    if (r.beganDelivered && touch->phase_ == TouchPhase::Moved)
+      router->deliverToView(r, TouchPhase::Moved, router->eventAt(touch->timestamp()));
   });
 }
 

@@ -42,7 +42,7 @@ class TouchRouter : public std::enable_shared_from_this<TouchRouter> {
  private:
   struct Record {
     std::shared_ptr<Touch> touch;
-    bool toView = true;          // the view gets this touch
+    bool toView = true;           // the view gets this touch
     bool beganDelivered = false;  // touchesBegan reached the view
     bool delayed = false;         // touchesBegan is held back by a recogniser
   };

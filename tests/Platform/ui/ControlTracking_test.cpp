@@ -57,14 +57,21 @@ TEST(ControlTracking, TouchesBecomeControlEventsInsideAndOutsideTheMargin) {
         {0.4, 1, Moved, {150, 130}},
         {0.5, 1, Ended, {150, 130}}},
        {"0x1 h1", "0x20 h0", "0x8 h0", "0x8 h0", "0x8 h0", "0x10 h1", "0x4 h1", "0x40 h0"}},
-      {"lifted outside", {{0, 1, Began, {150, 120}}, {0.1, 1, Moved, {29, 120}}, {0.2, 1, Ended, {29, 120}}},
+      {"lifted outside",
+       {{0, 1, Began, {150, 120}}, {0.1, 1, Moved, {29, 120}}, {0.2, 1, Ended, {29, 120}}},
        {"0x1 h1", "0x20 h0", "0x8 h0", "0x80 h0"}},
       {"cancelled", {{0, 1, Began, {150, 120}}, {0.1, 1, Cancelled, {150, 120}}}, {"0x1 h1", "0x100 h0"}},
       {"a quick second tap repeats the touch down",
-       {{0, 1, Began, {150, 120}}, {0.1, 1, Ended, {150, 120}}, {0.2, 1, Began, {152, 121}}, {0.3, 1, Ended, {152, 121}}},
+       {{0, 1, Began, {150, 120}},
+        {0.1, 1, Ended, {150, 120}},
+        {0.2, 1, Began, {152, 121}},
+        {0.3, 1, Ended, {152, 121}}},
        {"0x1 h1", "0x40 h0", "0x3 h1", "0x40 h0"}},
       {"a second finger is not tracked",
-       {{0, 1, Began, {150, 120}}, {0.1, 2, Began, {110, 110}}, {0.2, 2, Ended, {110, 110}}, {0.3, 1, Ended, {150, 120}}},
+       {{0, 1, Began, {150, 120}},
+        {0.1, 2, Began, {110, 110}},
+        {0.2, 2, Ended, {110, 110}},
+        {0.3, 1, Ended, {150, 120}}},
        {"0x1 h1", "0x40 h0"}},
   };
   for (const Case& row : cases) {
@@ -102,7 +109,8 @@ TEST(ControlTracking, TheValueChangedMaskIsSentBySubclasses) {
   auto toggle = std::make_shared<Toggle>(Rect(0, 0, 50, 30));
   window->addSubview(toggle);
   std::vector<ControlEvents> sent;
-  toggle->addTarget(this, "t", [&](Control&, ControlEvents e) { sent.push_back(e); }, ControlEventAllEvents);
+  toggle->addTarget(
+      this, "t", [&](Control&, ControlEvents e) { sent.push_back(e); }, ControlEventAllEvents);
   clock.play(*window, {{0, 1, Began, {10, 10}}, {0.1, 1, Ended, {10, 10}}});
   EXPECT_TRUE(toggle->on);
   EXPECT_EQ(sent, (std::vector<ControlEvents>{0x1, 0x1000, 0x40}));

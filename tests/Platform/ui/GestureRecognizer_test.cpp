@@ -87,13 +87,14 @@ TEST(GestureRecognizer, ALongPressThatBeginsCancelsItsControlsTracking) {
   auto control = std::make_shared<Control>(Rect(0, 0, 100, 100));
   s.window->addSubview(control);
   std::vector<ControlEvents> events;
-  control->addTarget(this, "e", [&](Control&, ControlEvents e) { events.push_back(e); }, ControlEventAllEvents);
+  control->addTarget(
+      this, "e", [&](Control&, ControlEvents e) { events.push_back(e); }, ControlEventAllEvents);
   auto press = std::make_shared<LongPressGestureRecognizer>();
   press->setMinimumPressDuration(0.25);
   s.attach(press, "long", control.get());
   s.play({{0, 1, Began, {50, 50}}, {0.2, 1, Moved, {52, 50}}, {0.3, 1, Moved, {80, 50}}, {0.4, 1, Ended, {80, 50}}});
-  EXPECT_EQ(events, (std::vector<ControlEvents>{ControlEventTouchDown, ControlEventTouchDragInside,
-                                                ControlEventTouchCancel}));
+  EXPECT_EQ(events,
+            (std::vector<ControlEvents>{ControlEventTouchDown, ControlEventTouchDragInside, ControlEventTouchCancel}));
   EXPECT_EQ(s.journal, (Journal{"long began", "long changed", "long ended"}));
   EXPECT_FALSE(control->isHighlighted());
 
@@ -165,15 +166,14 @@ TEST(GestureRecognizer, TheDelegateDecides) {
       {"defaults: the long press wins and the pan fails",
        {},
        {"long began", "long changed", "long changed", "long changed", "long ended"}},
-      {"it may not begin: the pan gets the drag",
-       {.begin = false},
-       {"pan began", "pan changed", "pan ended"}},
+      {"it may not begin: the pan gets the drag", {.begin = false}, {"pan began", "pan changed", "pan ended"}},
       {"it receives no touch", {.receive = false}, {"pan began", "pan changed", "pan ended"}},
       {"both at once",
        {.together = true},
        {"long began", "long changed", "long changed", "pan began", "long changed", "pan changed", "long ended",
         "pan ended"}},
-      {"it waits for the pan, which begins, so it fails", {.waitForOther = true},
+      {"it waits for the pan, which begins, so it fails",
+       {.waitForOther = true},
        {"pan began", "pan changed", "pan ended"}},
   };
   for (const Case& row : cases) {
@@ -185,8 +185,11 @@ TEST(GestureRecognizer, TheDelegateDecides) {
     press->setDelegate(&answers);
     s.attach(press, "long");
     s.attach(std::make_shared<PanGestureRecognizer>(), "pan", s.window.get());
-    s.play({{0, 1, Began, {50, 50}}, {0.6, 1, Moved, {52, 50}}, {0.7, 1, Moved, {80, 50}},
-            {0.8, 1, Moved, {90, 50}}, {0.9, 1, Ended, {90, 50}}});
+    s.play({{0, 1, Began, {50, 50}},
+            {0.6, 1, Moved, {52, 50}},
+            {0.7, 1, Moved, {80, 50}},
+            {0.8, 1, Moved, {90, 50}},
+            {0.9, 1, Ended, {90, 50}}});
     Journal gestures;
     for (const auto& line : s.journal) {
       if (line.rfind("view", 0) != 0) gestures.push_back(line);
@@ -236,8 +239,9 @@ TEST(GestureRecognizer, ACallbackMayRemoveItsOwnRecognizerOrAddAnother) {
   tap.reset();
   s.play(pressFor(0.1));
   s.play({{0.5, 1, Began, {50, 50}}, {0.6, 1, Ended, {50, 50}}});
-  EXPECT_EQ(s.journal, (Journal{"view began f1 all=1", "view cancelled f1 all=1", "tap ended", "after removal, view none",
-                                "view began f1 all=1", "view cancelled f1 all=1", "second ended"}));
+  EXPECT_EQ(s.journal,
+            (Journal{"view began f1 all=1", "view cancelled f1 all=1", "tap ended", "after removal, view none",
+                     "view began f1 all=1", "view cancelled f1 all=1", "second ended"}));
   EXPECT_TRUE(weakTap.expired());
   EXPECT_EQ(s.view->gestureRecognizers().size(), 1u);
 }
@@ -288,7 +292,10 @@ TEST(GestureRecognizer, SwipesByDirection) {
   const std::vector<Case> cases = {
       {"right, allowed", SwipeGestureRecognizerDirectionRight, {110, 60}, 0.2, true},
       {"left when only right is allowed", SwipeGestureRecognizerDirectionRight, {0, 60}, 0.2, false},
-      {"down among several", SwipeGestureRecognizerDirectionDown | SwipeGestureRecognizerDirectionLeft, {60, 120}, 0.2,
+      {"down among several",
+       SwipeGestureRecognizerDirectionDown | SwipeGestureRecognizerDirectionLeft,
+       {60, 120},
+       0.2,
        true},
       {"too short", SwipeGestureRecognizerDirectionRight, {99, 50}, 0.2, false},
       {"too slow", SwipeGestureRecognizerDirectionRight, {150, 50}, 0.6, false},

@@ -143,8 +143,8 @@ TEST(TouchRouting, UnhandledTouchesClimbTheResponderChainButAControlKeepsItsOwn)
   controller->view()->addSubview(passer);
   controller->view()->addSubview(control);
   clock.play(*window, {{0, 1, Began, {50, 50}}, {0.1, 1, Ended, {50, 50}}});
-  EXPECT_EQ(journal, (Journal{"passer began f1 all=1", "root began f1 all=1", "controller began", "passer ended f1 all=1",
-                              "root ended f1 all=1", "controller ended"}));
+  EXPECT_EQ(journal, (Journal{"passer began f1 all=1", "root began f1 all=1", "controller began",
+                              "passer ended f1 all=1", "root ended f1 all=1", "controller ended"}));
   journal.clear();
   clock.play(*window, {{0.5, 2, Began, {150, 50}}, {0.6, 2, Ended, {150, 50}}});
   EXPECT_EQ(journal, Journal{});
