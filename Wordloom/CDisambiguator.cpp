@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <cstdio>
 #include <filesystem>
 #include <new>
 #include <system_error>
@@ -27,6 +26,7 @@ namespace wordloom {
 namespace {
 
 constexpr int kEmojiCount = 10;
+constexpr int kLockedLoadAttempts = 3;
 constexpr float kSmartSpaceWeight = 0.01f;
 
 // Search parameters of the object interface: the simple defaults with base probability 0.01,
@@ -237,7 +237,7 @@ LoadResult CDisambiguator::openEngine(const LoadSettings& settings, FeDisambigua
   fe::Owned<FeDisambiguator> engine(feDisambiguatorCreate(mutableDir.c_str(), &err));
   FE_ASSERT(engine != nullptr);
   if (err != FE_OK) {
-    std::fprintf(stderr, "Warning, recent emoji are not available: %s\n", feErrorString(err));
+    platform::systemLog(std::string("Warning, recent emoji are not available: ") + feErrorString(err));
   }
   const std::string mainVer = joinPath(mutableDir, "main.ver");
   const std::string mainDb = joinPath(mutableDir, "main.db");
@@ -245,8 +245,13 @@ LoadResult CDisambiguator::openEngine(const LoadSettings& settings, FeDisambigua
   const std::string referenceDb = joinPath(referenceDir, "reference.db");
   const std::string ngrams = joinPath(referenceDir, "ngrams");
   const int modulesBefore = engine->nLanguageModules;
-  feDisambiguatorAddLanguageModule(engine.get(), settings.layout->cLayout(), mainVer.c_str(), mainDb.c_str(),
-                                   referenceVer.c_str(), referenceDb.c_str(), ngrams.c_str(), &err);
+  // Another process (the app, or a second keyboard) may be writing the user's lexicon: a load
+  // that found it locked is tried again after the lock's own wait.
+  for (int attempt = 0; attempt < kLockedLoadAttempts; ++attempt) {
+    feDisambiguatorAddLanguageModule(engine.get(), settings.layout->cLayout(), mainVer.c_str(), mainDb.c_str(),
+                                     referenceVer.c_str(), referenceDb.c_str(), ngrams.c_str(), &err);
+    if (engine->nLanguageModules > modulesBefore || err != FE_ERR_DB_LOCKED) break;
+  }
   // A module opened with a warning is there and usable; a missing one makes a dead engine.
   if (engine->nLanguageModules == modulesBefore) {
     return {err != FE_OK ? err : FE_ERR_OPEN_FILE, std::string("The language cannot be loaded from ") + referenceDir +

@@ -42,3 +42,22 @@ function(orvala_add_test_suite name dir)
     "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${labels_file}")
 endfunction()
+
+# orvala_expose_headers(TARGET SCOPE FOLDER...) lets TARGET (and with PUBLIC what links to it)
+# include the headers of each FOLDER, a path from the source root, by their paths from the root
+# ("Platform/foundation/Log.h"), and nothing else of the tree: the folders are linked into an
+# include root of the target's own in the build tree, so that the build keeps the layers apart
+# (the engine cannot include the keyboard, nor the keyboard's shared part its text engine).
+# Folders that do not exist yet are left out.
+function(orvala_expose_headers target scope)
+  set(root "${CMAKE_BINARY_DIR}/include/${target}")
+  foreach(folder IN LISTS ARGN)
+    if(NOT IS_DIRECTORY "${CMAKE_SOURCE_DIR}/${folder}")
+      continue()
+    endif()
+    get_filename_component(parent "${root}/${folder}" DIRECTORY)
+    file(MAKE_DIRECTORY "${parent}")
+    file(CREATE_LINK "${CMAKE_SOURCE_DIR}/${folder}" "${root}/${folder}" SYMBOLIC)
+  endforeach()
+  target_include_directories(${target} ${scope} "${root}")
+endfunction()

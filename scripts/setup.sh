@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what Orvala needs on a Debian 12 machine, then configures and builds it.
 # Idempotent: packages already installed are skipped, and the build is incremental.
-#   scripts/setup.sh [PRESET...]   presets from CMakePresets.json; default: release
+#   scripts/setup.sh [--with-store-data] [PRESET...]   presets from CMakePresets.json; default: release
+# --with-store-data also installs the Debian data the language packs are built from
+# (scripts/make-store.sh asks for it; the tests do not need it).
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$here"
@@ -18,12 +20,34 @@ packages=(
   nodejs
 )
 
+# The public data of the language packs, pinned at the versions the packs were measured with
+# (data/README.md says what each language takes from them).
+store_packages=(
+  wngerman=20161207-11 wfrench=1.2.7-2 wspanish=1.0.30 witalian=1.10 wdutch=1:2.20.19-2
+  wpolish=20220301-1 wportuguese=20220621-1 wbrazilian=3.0~beta4-24 wswedish=1.4.5-3
+  wdanish=1.6.36-14 hunspell-cs=1:7.5.0-1 hunspell-ru=1:7.5.0-1 hunspell-tr=1:7.5.0-1
+  hunspell-tools=1.7.1-1 libpresage-data=0.9.1-2.5
+  manpages-de=4.18.1-1 manpages-fr=4.18.1-1 manpages-es=4.18.1-1 manpages-it=4.18.1-1
+  manpages-nl=4.18.1-1 manpages-pl=1:4.18.1-1 manpages-pt-br=4.18.1-1 manpages-sv=4.18.1-1
+  manpages-da=4.18.1-1 manpages-cs=4.18.1-1 manpages-tr=2.0.6-2 manpages-ru=4.18.1-1
+  fortunes-de=0.35-1 fortunes-es=1.36 fortunes-it=1.99-4.1 fortunes-pl=0.0.20130525-3
+  fortunes-ru=1.52-3.1 fortunes-cs=2.0.9-1.1 fortunes-br=20220821
+  unzip
+)
+if [ "${1:-}" = "--with-store-data" ]; then
+  shift
+  packages+=("${store_packages[@]}")
+fi
+
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; fi
 missing=()
 for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+  name=${p%%=*}
+  if ! dpkg-query -W -f='${Status}' "$name" 2>/dev/null | grep -q 'install ok installed'; then
     missing+=("$p")
+  elif [ "$name" != "$p" ] && [ "$(dpkg-query -W -f='${Version}' "$name")" != "${p#*=}" ]; then
+    missing+=("$p")  # another version than the pinned one
   fi
 done
 

@@ -88,7 +88,8 @@ std::shared_ptr<AnalyticsClient> AnalyticsClient::make(AnalyticsClientConfigurat
                                                        std::shared_ptr<UsageDatabase> store) {
   auto client = std::shared_ptr<AnalyticsClient>(new AnalyticsClient(std::move(configuration), std::move(store)));
   if (!client->configuration_.hasValidToken())
-    sayOnceThatNothingIsSent(client->configuration_.token.empty() ? "no project token" : "the project token is malformed");
+    sayOnceThatNothingIsSent(client->configuration_.token.empty() ? "no project token"
+                                                                  : "the project token is malformed");
   else if (!client->configuration_.canSend())
     sayOnceThatNothingIsSent("no service endpoint");
   return client;
@@ -146,7 +147,8 @@ bool AnalyticsClient::track(const std::string& event, const nlohmann::json& prop
     entry = {{"event", event}, {"properties", std::move(all)}};
   }
   if (!ensureTable()) return false;
-  if (auto error = store_->execute(std::string("INSERT INTO ") + PENDING_TABLE + " (payload) VALUES (?)", {entry.dump()})) {
+  if (auto error =
+          store_->execute(std::string("INSERT INTO ") + PENDING_TABLE + " (payload) VALUES (?)", {entry.dump()})) {
     platform::systemLog("error " + error->message);
     return false;
   }
@@ -209,25 +211,24 @@ void AnalyticsClient::flush(FlushCompletion done) {
   request.httpBody = "data=" + formEncode(base64(batch.dump()));
   std::weak_ptr<AnalyticsClient> weak = weak_from_this();
   session_
-      ->dataTaskWithRequest(request,
-                            [weak, ids](std::optional<std::string> data, std::optional<platform::HTTPURLResponse> response,
-                                        std::optional<platform::URLError> error) {
-                              auto client = weak.lock();
-                              if (!client) return;
-                              std::string answer = data.value_or("");
-                              while (!answer.empty() && (answer.back() == '\n' || answer.back() == ' '))
-                                answer.pop_back();
-                              if (error) {
-                                client->finishFlush(ids, false, error->localizedDescription);
-                              } else if (!response || response->statusCode != 200) {
-                                client->finishFlush(ids, false,
-                                                    "status " + std::to_string(response ? response->statusCode : 0));
-                              } else if (answer != "1") {
-                                client->finishFlush(ids, false, "the service refused the events");
-                              } else {
-                                client->finishFlush(ids, true, "");
-                              }
-                            })
+      ->dataTaskWithRequest(
+          request,
+          [weak, ids](std::optional<std::string> data, std::optional<platform::HTTPURLResponse> response,
+                      std::optional<platform::URLError> error) {
+            auto client = weak.lock();
+            if (!client) return;
+            std::string answer = data.value_or("");
+            while (!answer.empty() && (answer.back() == '\n' || answer.back() == ' ')) answer.pop_back();
+            if (error) {
+              client->finishFlush(ids, false, error->localizedDescription);
+            } else if (!response || response->statusCode != 200) {
+              client->finishFlush(ids, false, "status " + std::to_string(response ? response->statusCode : 0));
+            } else if (answer != "1") {
+              client->finishFlush(ids, false, "the service refused the events");
+            } else {
+              client->finishFlush(ids, true, "");
+            }
+          })
       ->resume();
 }
 
@@ -239,8 +240,8 @@ void AnalyticsClient::finishFlush(const std::vector<std::int64_t>& sent, bool de
       placeholders += placeholders.empty() ? "?" : ", ?";
       arguments.emplace_back(id);
     }
-    if (auto error =
-            store_->execute(std::string("DELETE FROM ") + PENDING_TABLE + " WHERE ID IN (" + placeholders + ")", arguments))
+    if (auto error = store_->execute(
+            std::string("DELETE FROM ") + PENDING_TABLE + " WHERE ID IN (" + placeholders + ")", arguments))
       platform::systemLog("error " + error->message);
   }
   if (!delivered)

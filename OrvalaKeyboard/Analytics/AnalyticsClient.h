@@ -28,6 +28,10 @@ class URLSession;
 namespace orvala {
 
 struct AnalyticsClientConfiguration {
+  AnalyticsClientConfiguration() = default;
+  AnalyticsClientConfiguration(std::string token, std::string endpoint, double timeout = 30)
+      : token(std::move(token)), endpoint(std::move(endpoint)), timeout(timeout) {}
+
   std::string token;
   // The service's base URL (http or https); events go to this followed by "/track".
   std::string endpoint;

@@ -35,9 +35,11 @@ enum class AttributeType {
   SavedLanguage,
 };
 inline constexpr AttributeType allAttributeTypes[] = {
-    AttributeType::LastOpenedBuild, AttributeType::Autocorrect, AttributeType::Autocaps,
-    AttributeType::DoublespacePunctuation, AttributeType::Sounds, AttributeType::FullAccess,
-    AttributeType::Theme, AttributeType::SavedMode, AttributeType::SavedLanguage};
+    AttributeType::LastOpenedBuild, AttributeType::Autocorrect,
+    AttributeType::Autocaps,        AttributeType::DoublespacePunctuation,
+    AttributeType::Sounds,          AttributeType::FullAccess,
+    AttributeType::Theme,           AttributeType::SavedMode,
+    AttributeType::SavedLanguage};
 
 AttributeTypeObject attributeObject(AttributeType type);
 

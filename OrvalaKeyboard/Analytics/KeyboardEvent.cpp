@@ -44,7 +44,8 @@ bool KeyboardEvent::insert() {
 
 void KeyboardEvent::update(std::int64_t rowID) {
   database().execute(
-      "UPDATE EventType SET identifier = ?, type = ?, subtype = ?, info = ?, sessionID = ?, timestamp = ? WHERE rowid = ?",
+      "UPDATE EventType SET identifier = ?, type = ?, subtype = ?, info = ?, sessionID = ?, timestamp = ? WHERE rowid "
+      "= ?",
       {identifier, eventType, eventSubtype, info, sessionID, DatabaseDate{timestamp}, rowID});
 }
 

@@ -48,7 +48,8 @@ std::shared_ptr<MixpanelSession> globalSession;  // guarded by globalMutex
 }  // namespace
 
 const std::shared_ptr<platform::DispatchQueue>& ANALYTICS_QUEUE() {
-  static const std::shared_ptr<platform::DispatchQueue> queue = platform::DispatchQueue::makeSerial("Orvala.AnalyticsQueue");
+  static const std::shared_ptr<platform::DispatchQueue> queue =
+      platform::DispatchQueue::makeSerial("Orvala.AnalyticsQueue");
   return queue;
 }
 
@@ -219,6 +220,7 @@ void setMixpanelSession(std::shared_ptr<MixpanelSession> session) {
 void refreshPackageAnalytics(MixpanelSession::Environment environment) {
   if (!OrvalaSharedSettingsManager().usageData()) {
     setMixpanelSession(nullptr);
+    AnalyticsClient::setSharedInstance(nullptr);
     return;
   }
   auto queue = environment.queue ? environment.queue : ANALYTICS_QUEUE();

@@ -42,11 +42,11 @@ class MixpanelSession : public std::enable_shared_from_this<MixpanelSession> {
 
   // What the session works with; every member left empty takes its default.
   struct Environment {
-    std::shared_ptr<UsageDatabase> database;  // the file UsageDatabase::defaultPath()
-    std::shared_ptr<AnalyticsClient> client;  // a client from the build settings over `database`
-    std::shared_ptr<platform::DispatchQueue> queue;  // ANALYTICS_QUEUE()
+    std::shared_ptr<UsageDatabase> database;                   // the file UsageDatabase::defaultPath()
+    std::shared_ptr<AnalyticsClient> client;                   // a client from the build settings over `database`
+    std::shared_ptr<platform::DispatchQueue> queue;            // ANALYTICS_QUEUE()
     std::function<std::string(AttributeType)> attributeValue;  // currentAttributeValue
-    std::function<bool()> usageAllowed;  // the shared setting usageData
+    std::function<bool()> usageAllowed;                        // the shared setting usageData
   };
 
   // Makes the session and queues its first new session (and a send of reports kept from before).

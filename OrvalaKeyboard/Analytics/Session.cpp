@@ -41,7 +41,8 @@ bool Session::update(std::int64_t rowID) {
     error = database().execute("UPDATE Session SET timestampStart = ?, timestampEnd = ? WHERE rowid = ?",
                                {DatabaseDate{timestampStart}, DatabaseDate{*timestampEnd}, rowID});
   } else {
-    error = database().execute("UPDATE Session SET timestampStart = ? WHERE rowid = ?", {DatabaseDate{timestampStart}, rowID});
+    error = database().execute("UPDATE Session SET timestampStart = ? WHERE rowid = ?",
+                               {DatabaseDate{timestampStart}, rowID});
   }
   if (error) {
     logError(*error);

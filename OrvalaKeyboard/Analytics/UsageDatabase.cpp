@@ -65,11 +65,13 @@ std::optional<DatabaseValue> columnValue(sqlite3_stmt* statement, int column) {
   if (type == SQLITE_NULL) return std::nullopt;
   auto text = [&] {
     const unsigned char* bytes = sqlite3_column_text(statement, column);
-    return std::string(reinterpret_cast<const char*>(bytes), static_cast<size_t>(sqlite3_column_bytes(statement, column)));
+    return std::string(reinterpret_cast<const char*>(bytes),
+                       static_cast<size_t>(sqlite3_column_bytes(statement, column)));
   };
   const char* declared = sqlite3_column_decltype(statement, column);
   if (!declared) {
-    if (type == SQLITE_INTEGER) return DatabaseValue(static_cast<std::int64_t>(sqlite3_column_int64(statement, column)));
+    if (type == SQLITE_INTEGER)
+      return DatabaseValue(static_cast<std::int64_t>(sqlite3_column_int64(statement, column)));
     if (type == SQLITE_TEXT) return DatabaseValue(text());
     return std::nullopt;
   }
@@ -106,6 +108,9 @@ std::optional<DatabaseError> UsageDatabase::open() {
     return DatabaseError{code, errorText(code)};
   }
   sqlite3_busy_timeout(connection, 2000);
+  // A write-ahead log keeps every commit whole through a crash without a sync per statement
+  // (the keyboard writes one row per event).
+  sqlite3_exec(connection, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
   connection_ = connection;
   return std::nullopt;
 }
@@ -129,7 +134,8 @@ std::optional<double> UsageDatabase::dateFromText(const std::string& text) {
   return formatter.dateFromString(text);  // an older row, in the device's time zone
 }
 
-std::optional<DatabaseError> UsageDatabase::execute(const std::string& sql, const std::vector<DatabaseValue>& arguments) {
+std::optional<DatabaseError> UsageDatabase::execute(const std::string& sql,
+                                                    const std::vector<DatabaseValue>& arguments) {
   auto result = query(sql, arguments);
   if (auto* error = std::get_if<DatabaseError>(&result)) return *error;
   return std::nullopt;
@@ -170,14 +176,15 @@ std::vector<std::string> UsageDatabase::tableNames() {
   return names;
 }
 
-std::optional<DatabaseError> UsageDatabase::createTable(const std::string& name,
-                                                        const std::vector<std::pair<std::string, ColumnKind>>& columns) {
+std::optional<DatabaseError> UsageDatabase::createTable(
+    const std::string& name, const std::vector<std::pair<std::string, ColumnKind>>& columns) {
   std::string sql = "CREATE TABLE " + name + " (ID INTEGER PRIMARY KEY AUTOINCREMENT";
   for (const auto& [column, kind] : columns) sql += ", " + quotedName(column) + " " + kindName(kind);
   return execute(sql + ")");
 }
 
-std::optional<DatabaseError> UsageDatabase::createIndex(const std::string& name, const std::vector<std::string>& columns,
+std::optional<DatabaseError> UsageDatabase::createIndex(const std::string& name,
+                                                        const std::vector<std::string>& columns,
                                                         const std::string& table) {
   std::string joined;
   for (const auto& column : columns) joined += (joined.empty() ? "" : ", ") + column;

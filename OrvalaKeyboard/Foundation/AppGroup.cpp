@@ -1,12 +1,12 @@
 #include "OrvalaKeyboard/Foundation/AppGroup.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
 #include "Platform/foundation/Characters.h"
 #include "Platform/foundation/Directories.h"
 #include "Platform/foundation/FileManager.h"
+#include "Platform/foundation/Log.h"
 #include "Platform/foundation/Random.h"
 #include "Platform/foundation/UserDefaults.h"
 #include "Platform/keyboardhost/SystemKeyboards.h"
@@ -21,8 +21,8 @@ const std::filesystem::path& orvala_shared_directory_url() {
     const auto container = platform::FileManager::defaultManager().containerURLForSecurityApplicationGroupIdentifier(
         applicationGroupIdentifier);
     if (!container) {
-      std::fprintf(stderr, "fatal: no app-group container for %s (missing entitlement)\n", applicationGroupIdentifier);
-      std::abort();
+      platform::fatalError(std::string("fatal: no app-group container for ") + applicationGroupIdentifier +
+                           " (missing entitlement)");
     }
     return *container;
   }();

@@ -1,6 +1,7 @@
 #pragma once
 // Typed look-ups in the keyboard-definition file's dictionaries, shared by the loader and the
 // checker: each is the value under the key when it is of the kind asked for, else nothing.
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +40,20 @@ inline std::optional<std::vector<std::string>> stringsAt(const PlistDictionary& 
     result.push_back(*v.string());
   }
   return result;
+}
+
+inline bool contains(const std::vector<std::string>& list, const std::string& s) {
+  return std::find(list.begin(), list.end(), s) != list.end();
+}
+
+// Whether an item with these filters exists for the language; filters of another kind than an
+// array of strings (reported by the check) filter nothing.
+inline bool itemExistsForLanguage(const PlistDictionary& item, const std::string& language, bool readsNotLanguages) {
+  if (auto only = stringsAt(item, "languages"); only && !contains(*only, language)) return false;
+  if (readsNotLanguages) {
+    if (auto not_ = stringsAt(item, "notlanguages"); not_ && contains(*not_, language)) return false;
+  }
+  return true;
 }
 
 }  // namespace orvala::definitions

@@ -1,7 +1,6 @@
 #include "OrvalaKeyboard/Languages/KeyboardDataLoader.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <set>
 
@@ -21,20 +20,6 @@ using platform::PlistValue;
 using namespace definitions;
 
 namespace {
-
-bool contains(const std::vector<std::string>& list, const std::string& s) {
-  return std::find(list.begin(), list.end(), s) != list.end();
-}
-
-// Whether an item with these filters exists for the language; filters of another kind than an
-// array of strings (reported by the check) filter nothing.
-bool itemExistsForLanguage(const PlistDictionary& item, const std::string& language, bool readsNotLanguages) {
-  if (auto only = stringsAt(item, "languages"); only && !contains(*only, language)) return false;
-  if (readsNotLanguages) {
-    if (auto not_ = stringsAt(item, "notlanguages"); not_ && contains(*not_, language)) return false;
-  }
-  return true;
-}
 
 std::optional<LanguageDef> languageDefFromEntry(const std::string& code, const PlistDictionary& entry,
                                                 const std::map<std::string, LayoutSetDef>& layoutSets) {
@@ -57,106 +42,6 @@ LanguageDef builtInFallbackLanguage(const std::string& code) {
   return LanguageDef{code, "qwerty", {"qwerty"}, std::nullopt};
 }
 
-// The limits the key map places on the keyboards a language shows: a 2-D keyboard of at least
-// two rows with a glyph key, a 1-D row of at least two keys whose lower-case glyphs differ. They
-// depend on the language (its filters and its case rules), so each language's layouts are
-// checked as the language will get them; a fault found for several languages is reported once
-// per language.
-class KeyMapLimitsChecker {
- public:
-  KeyMapLimitsChecker(const PlistDictionary& root, const std::map<std::string, LanguageDef>& languages,
-                      const std::map<std::string, LayoutDef>& layouts)
-      : keyboards1D_(dictionaryAt(root, KEYBOARD_1D_Key)),
-        keyboards2D_(dictionaryAt(root, KEYBOARD_2D_Key)),
-        languages_(languages),
-        layouts_(layouts) {}
-
-  std::vector<std::string> run() {
-    for (const auto& [code, language] : languages_) {
-      std::set<std::string> layoutIdentifiers(language.allowedLayouts.begin(), language.allowedLayouts.end());
-      layoutIdentifiers.insert(language.defaultLayout);
-      for (const std::string& id : layoutIdentifiers) {
-        auto layout = layouts_.find(id);
-        if (layout == layouts_.end()) continue;  // reported by the file's check
-        for (const auto& [layoutName, keyboard] : layout->second.keyboards) {
-          if (!checked_.insert(code + "\n" + layoutName + "\n" + keyboard).second) continue;
-          if (layoutName == LETTERS_1D_LAYOUT_NAME) {
-            checkLine(keyboard, code);
-          } else {
-            checkGrid(keyboard, code);
-          }
-        }
-      }
-    }
-    return std::move(problems_);
-  }
-
- private:
-  void checkGrid(const std::string& keyboard, const std::string& language) {
-    const PlistArray* rows = keyboards2D_ ? arrayAt(*keyboards2D_, keyboard) : nullptr;
-    if (rows == nullptr) return;  // reported by the file's check
-    const std::string where = "2D keyboard \"" + keyboard + "\"";
-    if (rows->size() < 2) {
-      report(where + " has " + std::to_string(rows->size()) + " row(s); a keyboard needs at least two");
-      return;
-    }
-    for (const PlistValue& row : *rows) {
-      const PlistArray* entries = row.array();
-      if (entries == nullptr) continue;
-      for (const PlistValue& value : *entries) {
-        const PlistDictionary* entry = value.dictionary();
-        if (entry && entry->find("mode") == nullptr && stringAt(*entry, "glyph") &&
-            itemExistsForLanguage(*entry, language, false))
-          return;
-      }
-    }
-    report(where + " has no glyph key in any row for language \"" + language + "\"");
-  }
-
-  void checkLine(const std::string& keyboard, const std::string& language) {
-    const PlistArray* entries = keyboards1D_ ? arrayAt(*keyboards1D_, keyboard) : nullptr;
-    if (entries == nullptr) return;  // reported by the file's check
-    const std::string where = "1D keyboard \"" + keyboard + "\", row 0, for language \"" + language + "\"";
-    const platform::Locale locale(language);
-    std::map<std::string, size_t> firstItemOfGlyph;
-    size_t keys = 0;
-    for (size_t i = 0; i < entries->size(); ++i) {
-      const PlistDictionary* entry = (*entries)[i].dictionary();
-      if (entry == nullptr || !itemExistsForLanguage(*entry, language, true)) continue;
-      const std::string* glyph = stringAt(*entry, "glyph");
-      if (glyph == nullptr) continue;  // reported by the file's check
-      ++keys;
-      const std::string lower = lowercased(*glyph, locale);
-      auto [earlier, isNew] = firstItemOfGlyph.emplace(lower, i);
-      if (!isNew) {
-        report(where + ": items " + std::to_string(earlier->second) + " and " + std::to_string(i) + " both show \"" +
-               lower + "\"");
-      }
-    }
-    if (keys < 2) report(where + ": " + std::to_string(keys) + " key(s); a one-line keyboard needs at least two");
-  }
-
-  // Lower-case ASCII is the same in every locale; only the rest needs the locale's rules.
-  static std::string lowercased(const std::string& glyph, const platform::Locale& locale) {
-    const bool plain = std::all_of(glyph.begin(), glyph.end(), [](char c) {
-      return static_cast<unsigned char>(c) < 0x80 && !(c >= 'A' && c <= 'Z');
-    });
-    return plain ? glyph : platform::lowercased(glyph, locale);
-  }
-
-  void report(std::string problem) {
-    if (reported_.insert(problem).second) problems_.push_back(std::move(problem));
-  }
-
-  const PlistDictionary* keyboards1D_;
-  const PlistDictionary* keyboards2D_;
-  const std::map<std::string, LanguageDef>& languages_;
-  const std::map<std::string, LayoutDef>& layouts_;
-  std::set<std::string> checked_;
-  std::set<std::string> reported_;
-  std::vector<std::string> problems_;
-};
-
 PlistDictionary readBundledDefinitions() {
   auto bundle = platform::Bundle::main();
   auto path = bundle->pathForResource(KEYBOARD_DEFINITIONS_RESOURCE, "plist");
@@ -166,8 +51,7 @@ PlistDictionary readBundledDefinitions() {
   if (!path) std::abort();
   auto root = platform::readPropertyListDictionary(*path);
   if (!root) {
-    std::fprintf(stderr, "keyboard definitions unreadable: %s\n", root.message().c_str());
-    std::abort();
+    platform::fatalError("keyboard definitions unreadable: " + root.message());
   }
   return std::move(root).value();
 }
@@ -255,7 +139,7 @@ KeyboardDataLoader::KeyboardDataLoader(PlistDictionary rootDictionary, std::stri
   layoutSets_ = std::move(sets);
   _languageDefinitions = loadLanguageDefs(rootDictionary_, layoutSets_);
   problems_ = checkKeyboardDefinitions(rootDictionary_);
-  for (std::string& problem : KeyMapLimitsChecker(rootDictionary_, _languageDefinitions, layouts_).run())
+  for (std::string& problem : checkKeyMapLimits(rootDictionary_, _languageDefinitions, layouts_))
     problems_.push_back(std::move(problem));
   for (const std::string& problem : problems_)
     platform::printLine("keyboard definitions (" + source_ + "): " + problem);

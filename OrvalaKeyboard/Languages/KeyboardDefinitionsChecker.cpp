@@ -1,11 +1,15 @@
 #include "OrvalaKeyboard/Languages/KeyboardDefinitionsChecker.h"
 
+#include <algorithm>
+#include <map>
 #include <set>
 #include <string_view>
 
 #include "OrvalaKeyboard/Languages/DefinitionLookup.h"
 #include "OrvalaKeyboard/Languages/KeyboardDataLoader.h"
 #include "OrvalaKeyboard/Languages/KeyboardDefinitions.h"
+#include "Platform/foundation/CaseMapping.h"
+#include "Platform/foundation/Locale.h"
 
 namespace orvala {
 namespace {
@@ -203,10 +207,116 @@ class Checker {
   std::vector<std::string> problems_;
 };
 
+// The limits the key map places on the keyboards a language shows: a 2-D keyboard of at least
+// two rows with a glyph key, a 1-D row of at least two keys whose lower-case glyphs differ. They
+// depend on the language (its filters and its case rules), so each language's layouts are
+// checked as the language will get them; a fault found for several languages is reported once
+// per language.
+class KeyMapLimitsChecker {
+ public:
+  KeyMapLimitsChecker(const PlistDictionary& root, const std::map<std::string, LanguageDef>& languages,
+                      const std::map<std::string, LayoutDef>& layouts)
+      : keyboards1D_(dictionaryAt(root, KEYBOARD_1D_Key)),
+        keyboards2D_(dictionaryAt(root, KEYBOARD_2D_Key)),
+        languages_(languages),
+        layouts_(layouts) {}
+
+  std::vector<std::string> run() {
+    for (const auto& [code, language] : languages_) {
+      std::set<std::string> layoutIdentifiers(language.allowedLayouts.begin(), language.allowedLayouts.end());
+      layoutIdentifiers.insert(language.defaultLayout);
+      for (const std::string& id : layoutIdentifiers) {
+        auto layout = layouts_.find(id);
+        if (layout == layouts_.end()) continue;  // reported by the file's check
+        for (const auto& [layoutName, keyboard] : layout->second.keyboards) {
+          if (!checked_.insert(code + "\n" + layoutName + "\n" + keyboard).second) continue;
+          if (layoutName == LETTERS_1D_LAYOUT_NAME) {
+            checkLine(keyboard, code);
+          } else {
+            checkGrid(keyboard, code);
+          }
+        }
+      }
+    }
+    return std::move(problems_);
+  }
+
+ private:
+  void checkGrid(const std::string& keyboard, const std::string& language) {
+    const PlistArray* rows = keyboards2D_ ? arrayAt(*keyboards2D_, keyboard) : nullptr;
+    if (rows == nullptr) return;  // reported by the file's check
+    const std::string where = "2D keyboard \"" + keyboard + "\"";
+    if (rows->size() < 2) {
+      report(where + " has " + std::to_string(rows->size()) + " row(s); a keyboard needs at least two");
+      return;
+    }
+    for (const PlistValue& row : *rows) {
+      const PlistArray* entries = row.array();
+      if (entries == nullptr) continue;
+      for (const PlistValue& value : *entries) {
+        const PlistDictionary* entry = value.dictionary();
+        if (entry && entry->find("mode") == nullptr && stringAt(*entry, "glyph") &&
+            itemExistsForLanguage(*entry, language, false))
+          return;
+      }
+    }
+    report(where + " has no glyph key in any row for language \"" + language + "\"");
+  }
+
+  void checkLine(const std::string& keyboard, const std::string& language) {
+    const PlistArray* entries = keyboards1D_ ? arrayAt(*keyboards1D_, keyboard) : nullptr;
+    if (entries == nullptr) return;  // reported by the file's check
+    const std::string where = "1D keyboard \"" + keyboard + "\", row 0, for language \"" + language + "\"";
+    const platform::Locale locale(language);
+    std::map<std::string, size_t> firstItemOfGlyph;
+    size_t keys = 0;
+    for (size_t i = 0; i < entries->size(); ++i) {
+      const PlistDictionary* entry = (*entries)[i].dictionary();
+      if (entry == nullptr || !itemExistsForLanguage(*entry, language, true)) continue;
+      const std::string* glyph = stringAt(*entry, "glyph");
+      if (glyph == nullptr) continue;  // reported by the file's check
+      ++keys;
+      const std::string lower = lowercased(*glyph, locale);
+      auto [earlier, isNew] = firstItemOfGlyph.emplace(lower, i);
+      if (!isNew) {
+        report(where + ": items " + std::to_string(earlier->second) + " and " + std::to_string(i) + " both show \"" +
+               lower + "\"");
+      }
+    }
+    if (keys < 2) report(where + ": " + std::to_string(keys) + " key(s); a one-line keyboard needs at least two");
+  }
+
+  // Lower-case ASCII is the same in every locale; only the rest needs the locale's rules.
+  static std::string lowercased(const std::string& glyph, const platform::Locale& locale) {
+    const bool plain = std::all_of(glyph.begin(), glyph.end(), [](char c) {
+      return static_cast<unsigned char>(c) < 0x80 && !(c >= 'A' && c <= 'Z');
+    });
+    return plain ? glyph : platform::lowercased(glyph, locale);
+  }
+
+  void report(std::string problem) {
+    if (reported_.insert(problem).second) problems_.push_back(std::move(problem));
+  }
+
+  const PlistDictionary* keyboards1D_;
+  const PlistDictionary* keyboards2D_;
+  const std::map<std::string, LanguageDef>& languages_;
+  const std::map<std::string, LayoutDef>& layouts_;
+  std::set<std::string> checked_;
+  std::set<std::string> reported_;
+  std::vector<std::string> problems_;
+};
+
 }  // namespace
 
 std::vector<std::string> checkKeyboardDefinitions(const PlistDictionary& rootDictionary) {
   return Checker(rootDictionary).run();
+}
+
+std::vector<std::string> checkKeyMapLimits(const PlistDictionary& rootDictionary,
+                                           const std::map<std::string, LanguageDef>& languages,
+                                           const std::map<std::string, LayoutDef>& layouts) {
+  return KeyMapLimitsChecker(rootDictionary, languages, layouts).run();
 }
 
 }  // namespace orvala

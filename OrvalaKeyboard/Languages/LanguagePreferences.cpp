@@ -1,6 +1,5 @@
 #include "OrvalaKeyboard/Languages/LanguagePreferences.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "OrvalaKeyboard/Foundation/AppGroup.h"
@@ -17,8 +16,7 @@ namespace {
 std::shared_ptr<platform::UserDefaults> openSharedSuite() {
   auto suite = platform::UserDefaults::suite(applicationGroupIdentifier);
   if (!suite) {
-    std::fprintf(stderr, "cannot open the shared defaults suite %s\n", applicationGroupIdentifier);
-    std::abort();
+    platform::fatalError(std::string("cannot open the shared defaults suite ") + applicationGroupIdentifier);
   }
   return suite;
 }

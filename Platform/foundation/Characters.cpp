@@ -1,4 +1,5 @@
 #include "Platform/foundation/Characters.h"
+#include "Platform/foundation/Log.h"
 
 #include <unicode/brkiter.h>
 #include <unicode/locid.h>
@@ -9,7 +10,6 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 
 namespace platform {
@@ -19,8 +19,7 @@ namespace {
 // programming error, not something a caller could recover from.
 void requireSuccess(UErrorCode status, const char* what) {
   if (U_FAILURE(status)) {
-    std::fprintf(stderr, "platform: ICU failure in %s: %s\n", what, u_errorName(status));
-    std::abort();
+    fatalError(std::string("platform: ICU failure in ") + what + ": " + u_errorName(status));
   }
 }
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "Platform/foundation/Directories.h"
 
@@ -61,6 +62,13 @@ std::shared_ptr<LogSink> logSink() {
 
 void printLine(std::string_view line) { logSink()->write(LogChannel::StandardOutput, line); }
 void systemLog(std::string_view line) { logSink()->write(LogChannel::SystemLog, line); }
+
+void fatalError(std::string_view line) {
+  const std::shared_ptr<LogSink> sink = logSink();
+  sink->write(LogChannel::SystemLog, line);
+  if (dynamic_cast<ConsoleSink*>(sink.get()) == nullptr) ConsoleSink().write(LogChannel::SystemLog, line);
+  std::abort();
+}
 
 // The capture is owned by the test, so the sink slot holds a forwarder that does not own it;
 // a thread still holding the forwarder after the capture ends writes nowhere.

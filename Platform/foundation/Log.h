@@ -21,6 +21,9 @@ class LogSink {
 
 void printLine(std::string_view line);
 void systemLog(std::string_view line);
+// For a state the process cannot go on from: logs `line` to the system log (and to standard
+// error as well when another sink is in place, so the reason is never lost), then aborts.
+[[noreturn]] void fatalError(std::string_view line);
 
 // The sink in use (the console unless replaced). Passing nullptr restores the console.
 void setLogSink(std::shared_ptr<LogSink> sink);

@@ -3,8 +3,11 @@
 #include <sys/random.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "Platform/foundation/Log.h"
 
 namespace platform {
 namespace {
@@ -18,8 +21,7 @@ std::uint32_t secureRandom32() {
     if (n < 0) {
       if (errno == EINTR) continue;
       // Without the kernel's generator there is no secure source to fall back on.
-      std::perror("platform: getrandom");
-      std::abort();
+      fatalError(std::string("platform: getrandom: ") + std::strerror(errno));
     }
     filled += static_cast<std::size_t>(n);
   }

@@ -87,6 +87,9 @@ struct TransferEngine::State {
   struct Command {
     Kind kind;
     std::shared_ptr<URLSessionTask> task;
+    // When the caller asked: a task's time-outs count from its resume, not from the moment the
+    // worker gets to it (which a busy machine can delay past a clock the caller moved).
+    double issuedAt = 0;
   };
   std::deque<Command> commands;
   bool stopping = false;
@@ -96,7 +99,7 @@ struct TransferEngine::State {
 
   void work();
   void handle(Command& command);
-  void begin(std::shared_ptr<URLSessionTask> task);
+  void begin(std::shared_ptr<URLSessionTask> task, double issuedAt);
   void finish(uint64_t identifier, CURLcode code, std::optional<URLError> forced);
   void enforceTimeouts();
   void configure(Transfer& transfer, const URLRequest& request);
@@ -251,7 +254,7 @@ void TransferEngine::State::handle(Command& command) {
   auto found = transfers.find(identifier);
   switch (command.kind) {
     case Kind::Start:
-      begin(std::move(command.task));
+      begin(std::move(command.task), command.issuedAt);
       break;
     case Kind::Pause:
     case Kind::Resume:
@@ -259,7 +262,7 @@ void TransferEngine::State::handle(Command& command) {
         Transfer& t = *found->second;
         t.paused = command.kind == Kind::Pause;
         curl_easy_pause(t.easy, t.paused ? CURLPAUSE_ALL : CURLPAUSE_CONT);
-        t.lastActivity = systemUptime();  // time spent suspended is not idle time
+        t.lastActivity = command.issuedAt;  // time spent suspended is not idle time
       }
       break;
     case Kind::Cancel:
@@ -329,7 +332,7 @@ bool TransferEngine::State::openDownloadFile(Transfer& t) {
   return true;
 }
 
-void TransferEngine::State::begin(std::shared_ptr<URLSessionTask> task) {
+void TransferEngine::State::begin(std::shared_ptr<URLSessionTask> task, double issuedAt) {
   auto t = std::make_unique<Transfer>();
   t->task = task;
   {
@@ -342,7 +345,7 @@ void TransferEngine::State::begin(std::shared_ptr<URLSessionTask> task) {
   if (!t->isDownload) t->streamsData = !static_cast<URLSessionDataTask&>(*task).handler_;
   t->requestTimeout = request.timeoutInterval > 0 ? request.timeoutInterval : configuration.timeoutIntervalForRequest;
   t->resourceTimeout = configuration.timeoutIntervalForResource;
-  t->startedAt = t->lastActivity = systemUptime();
+  t->startedAt = t->lastActivity = issuedAt;
   t->easy = curl_easy_init();
   uint64_t identifier = task->taskIdentifier();
   transfers[identifier] = std::move(t);
@@ -443,14 +446,16 @@ TransferEngine::~TransferEngine() {
 }
 
 void TransferEngine::start(std::shared_ptr<URLSessionTask> task) {
+  const double now = systemUptime();
   std::lock_guard lock(state_->mutex);
-  state_->commands.push_back({State::Kind::Start, std::move(task)});
+  state_->commands.push_back({State::Kind::Start, std::move(task), now});
   if (state_->multi) curl_multi_wakeup(state_->multi);
 }
 
 void TransferEngine::pause(std::shared_ptr<URLSessionTask> task, bool paused) {
+  const double now = systemUptime();
   std::lock_guard lock(state_->mutex);
-  state_->commands.push_back({paused ? State::Kind::Pause : State::Kind::Resume, std::move(task)});
+  state_->commands.push_back({paused ? State::Kind::Pause : State::Kind::Resume, std::move(task), now});
   if (state_->multi) curl_multi_wakeup(state_->multi);
 }
 

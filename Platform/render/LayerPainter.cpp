@@ -146,6 +146,21 @@ void paintBody(cairo_t* cairo, Layer& layer, const LayerValues& v, LayerValuesSo
   paintBorder(cairo, v);
 }
 
+// The shadow follows the shadow path when there is one, the rounded bounds of an opaque
+// background (which covers all else the layer paints), and otherwise the alpha of everything
+// the layer paints (a label's glyphs, a shape, its sublayers within its bounds).
+void paintLayerShadow(cairo_t* cairo, Layer& layer, const LayerValues& v, LayerValuesSource source) {
+  const ShadowStyle style{v.shadowColor, v.shadowOpacity, v.shadowOffset, v.shadowRadius};
+  if (v.shadowPath) {
+    paintShadow(cairo, *v.shadowPath, style);
+  } else if (v.backgroundColor.getRGBA().value_or(RGBA{}).alpha >= 1) {
+    paintShadow(cairo, Path::roundedRect(v.bounds, v.cornerRadius), style);
+  } else {
+    paintShadow(
+        cairo, v.bounds, [&](cairo_t* shadow) { paintBody(shadow, layer, v, source); }, style);
+  }
+}
+
 }  // namespace
 
 void paintLayer(cairo_t* cairo, Layer& layer, LayerValuesSource source) {
@@ -154,10 +169,7 @@ void paintLayer(cairo_t* cairo, Layer& layer, LayerValuesSource source) {
   cairo_save(cairo);
   concatTransform(cairo, toSuperlayer(v));
 
-  if (v.shadowOpacity > 0 && isVisible(v.shadowColor)) {
-    paintShadow(cairo, v.shadowPath.value_or(Path::roundedRect(v.bounds, v.cornerRadius)), v.shadowColor,
-                v.shadowOpacity, v.shadowOffset, v.shadowRadius);
-  }
+  if (v.shadowOpacity > 0 && isVisible(v.shadowColor)) paintLayerShadow(cairo, layer, v, source);
 
   const Layer* mask = layer.mask().get();
   const bool grouped = v.opacity < 1 || mask != nullptr;

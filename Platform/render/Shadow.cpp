@@ -36,25 +36,37 @@ void boxBlur(std::vector<std::uint8_t>& pixels, int width, int height, int strid
 
 }  // namespace
 
-void paintShadow(cairo_t* cairo, const Path& shape, const Color& color, Float opacity, Size offset, Float radius) {
+void paintShadow(cairo_t* cairo, const Path& shape, const ShadowStyle& style) {
   if (shape.isEmpty()) return;
-  cairo_save(cairo);
-  cairo_translate(cairo, offset.width, offset.height);
-  const RGBA c = color.getRGBA().value_or(RGBA{});
-  cairo_set_source_rgba(cairo, c.red, c.green, c.blue, c.alpha * std::clamp<Float>(opacity, 0, 1));
-  if (!(radius > 0)) {
+  if (!(style.radius > 0)) {
+    // A sharp shadow is the shape itself, moved.
+    cairo_save(cairo);
+    cairo_translate(cairo, style.offset.width, style.offset.height);
+    const RGBA c = style.color.getRGBA().value_or(RGBA{});
+    cairo_set_source_rgba(cairo, c.red, c.green, c.blue, c.alpha * std::clamp<Float>(style.opacity, 0, 1));
     cairo_new_path(cairo);
     appendPath(cairo, shape);
     cairo_fill(cairo);
     cairo_restore(cairo);
     return;
   }
+  paintShadow(
+      cairo, shape.bounds(),
+      [&](cairo_t* shadow) {
+        appendPath(shadow, shape);
+        cairo_fill(shadow);
+      },
+      style);
+}
 
-  // Blurred in pixels at the drawing's scale, then laid under the layer as a mask.
+void paintShadow(cairo_t* cairo, Rect area, const std::function<void(cairo_t*)>& drawShape, const ShadowStyle& style) {
+  // The alpha is drawn and blurred in pixels at the drawing's scale, then laid under the layer
+  // as a mask.
+  const Float radius = std::max<Float>(0, std::isfinite(style.radius) ? style.radius : 0);
   cairo_matrix_t m;
   cairo_get_matrix(cairo, &m);
-  const Float pad = 2 * radius;
-  const Rect b = shape.bounds().standardized();
+  const Float pad = 2 * radius + 1;
+  const Rect b = area.standardized();
   Float scale = std::sqrt(std::fabs(m.xx * m.yy - m.xy * m.yx));
   const Float side = std::max(b.size.width, b.size.height) + 2 * pad;
   if (!(scale > 0) || !std::isfinite(scale)) scale = 1;
@@ -66,30 +78,34 @@ void paintShadow(cairo_t* cairo, const Path& shape, const Color& color, Float op
   cairo_t* shadow = cairo_create(surface);
   cairo_scale(shadow, scale, scale);
   cairo_translate(shadow, pad - b.origin.x, pad - b.origin.y);
-  appendPath(shadow, shape);
   cairo_set_source_rgba(shadow, 0, 0, 0, 1);
-  cairo_fill(shadow);
+  drawShape(shadow);
   cairo_destroy(shadow);
   cairo_surface_flush(surface);
 
-  // Three box blurs come close to a Gaussian of sigma radius / 2.
-  const int stride = cairo_image_surface_get_stride(surface);
-  unsigned char* data = cairo_image_surface_get_data(surface);
-  std::vector<std::uint8_t> pixels(data, data + static_cast<std::ptrdiff_t>(stride) * height);
-  const Float sigma = radius * scale / 2;
-  const int box = std::max(1, static_cast<int>(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2)));
-  for (int pass = 0; pass < 3; ++pass) {
-    boxBlur(pixels, width, height, stride, box, true);
-    boxBlur(pixels, width, height, stride, box, false);
+  if (radius > 0) {
+    // Three box blurs come close to a Gaussian of sigma radius / 2.
+    const int stride = cairo_image_surface_get_stride(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    std::vector<std::uint8_t> pixels(data, data + static_cast<std::ptrdiff_t>(stride) * height);
+    const Float sigma = radius * scale / 2;
+    const int box = std::max(1, static_cast<int>(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2)));
+    for (int pass = 0; pass < 3; ++pass) {
+      boxBlur(pixels, width, height, stride, box, true);
+      boxBlur(pixels, width, height, stride, box, false);
+    }
+    std::copy(pixels.begin(), pixels.end(), data);
+    cairo_surface_mark_dirty(surface);
   }
-  std::copy(pixels.begin(), pixels.end(), data);
-  cairo_surface_mark_dirty(surface);
 
-  cairo_translate(cairo, b.origin.x - pad, b.origin.y - pad);
+  cairo_save(cairo);
+  const RGBA c = style.color.getRGBA().value_or(RGBA{});
+  cairo_set_source_rgba(cairo, c.red, c.green, c.blue, c.alpha * std::clamp<Float>(style.opacity, 0, 1));
+  cairo_translate(cairo, style.offset.width + b.origin.x - pad, style.offset.height + b.origin.y - pad);
   cairo_scale(cairo, 1 / scale, 1 / scale);
   cairo_mask_surface(cairo, surface, 0, 0);
-  cairo_surface_destroy(surface);
   cairo_restore(cairo);
+  cairo_surface_destroy(surface);
 }
 
 }  // namespace platform::render

@@ -1,15 +1,27 @@
 #pragma once
-// Internal to the drawing: a layer's shadow, the shape blurred and offset under the layer.
+// Internal to the drawing: a layer's shadow, the alpha of its shape blurred and offset under it.
 
 #include <cairo.h>
+
+#include <functional>
 
 #include "Platform/ui/Color.h"
 #include "Platform/ui/Path.h"
 
 namespace platform::render {
 
-// Paints the shadow of `shape` (layer coordinates) in `color` at `opacity`, moved by `offset`
-// and blurred by `radius` points, at the resolution of `cairo`'s current transform.
-void paintShadow(cairo_t* cairo, const Path& shape, const Color& color, Float opacity, Size offset, Float radius);
+struct ShadowStyle {
+  Color color;
+  Float opacity = 0;
+  Size offset;
+  Float radius = 0;
+};
+
+// Paints the shadow of `shape` (layer coordinates).
+void paintShadow(cairo_t* cairo, const Path& shape, const ShadowStyle& style);
+
+// Paints the shadow of what `drawShape` paints (its alpha only) within `area` (layer
+// coordinates); `drawShape` draws into a context whose user space is the layer's.
+void paintShadow(cairo_t* cairo, Rect area, const std::function<void(cairo_t*)>& drawShape, const ShadowStyle& style);
 
 }  // namespace platform::render

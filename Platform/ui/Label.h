@@ -33,19 +33,19 @@ class Label : public View {
   // The plain text (the runs' text joined when the text is attributed).
   std::string text() const { return attributedText_.string(); }
   // Replaces any attributed runs by one plain run.
-  void setText(std::string text);
+  virtual void setText(std::string text);
   const AttributedString& attributedText() const { return attributedText_; }
-  void setAttributedText(AttributedString text);
+  virtual void setAttributedText(AttributedString text);
 
   const Font& font() const { return font_; }
-  void setFont(const Font& font);
+  virtual void setFont(const Font& font);
   const Color& textColor() const { return textColor_; }
-  void setTextColor(const Color& color);
+  virtual void setTextColor(const Color& color);
   // Used instead of textColor while highlighted, when set.
   const std::optional<Color>& highlightedTextColor() const { return highlightedTextColor_; }
   void setHighlightedTextColor(std::optional<Color> color);
   bool isHighlighted() const { return highlighted_; }
-  void setHighlighted(bool highlighted);
+  virtual void setHighlighted(bool highlighted);
 
   TextAlignment textAlignment() const { return textAlignment_; }
   void setTextAlignment(TextAlignment alignment);

@@ -69,6 +69,15 @@ class Layer : public std::enable_shared_from_this<Layer> {
   Layer& operator=(const Layer&) = delete;
 
   static std::shared_ptr<Layer> make() { return std::make_shared<Layer>(); }
+  // A new free layer of kind `T` with the model values and contents scale of `source` (not its
+  // sublayers, mask or view).
+  template <class T = Layer>
+  static std::shared_ptr<T> makeFromLayer(const Layer& source) {
+    auto layer = std::make_shared<T>();
+    layer->model_ = source.model_;
+    layer->contentsScale_ = source.contentsScale_;
+    return layer;
+  }
 
   // Tree.
   std::shared_ptr<Layer> superlayer() const { return superlayer_.lock(); }

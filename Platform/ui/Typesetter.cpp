@@ -54,6 +54,7 @@ std::filesystem::path fontDirectory() {
 constexpr const char* kEmojiFontFile = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
 
 const std::string kSystemFaceName = "DejaVuSans";
+constexpr Float kLargestFontSize = 10000;
 
 // The families the keyboard's themes name, and the DejaVu face that stands in for each.
 const std::map<std::string, std::string>& standIns() {
@@ -162,7 +163,9 @@ Description describe(const Engine& e, const std::string& name, Float size) {
   auto it = e.faces.find(face ? *face : kSystemFaceName);
   Description d(it != e.faces.end() ? pango_font_description_copy(it->second.get())
                                     : pango_font_description_from_string("DejaVu Sans"));
-  pango_font_description_set_absolute_size(d.get(), pango_units_from_double(std::max<Float>(size, 0)));
+  // A size that is not a number, negative or absurd sets nothing rather than overflowing Pango's units.
+  const Float points = std::isfinite(size) && size > 0 ? std::min<Float>(size, kLargestFontSize) : 0;
+  pango_font_description_set_absolute_size(d.get(), pango_units_from_double(points));
   return d;
 }
 

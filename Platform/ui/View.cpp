@@ -69,7 +69,8 @@ void notifyWillMoveToWindow(View& view, Window* window) {
 
 void View::moveToWindow(Window* window) {
   if (window_ == window) return;
-  if (window_ && window_->firstResponder() == this) window_->clearFirstResponder(this);
+  // A responder that leaves its window resigns; one that refuses loses the focus all the same.
+  if (window_ && window_->firstResponder() == this && !resignFirstResponder()) window_->clearFirstResponder(this);
   window_ = window;
   if (window_) AppearanceRegistry::shared().applyTo(*this);
   didMoveToWindow();
@@ -283,5 +284,15 @@ bool View::resignFirstResponder() {
 }
 
 bool View::isFirstResponder() const { return window_ && window_->firstResponder() == this; }
+
+bool View::endEditing(bool force) {
+  if (!window_) return true;
+  auto* focused = dynamic_cast<View*>(window_->firstResponder());
+  if (!focused || !focused->isDescendantOfView(this)) return true;
+  if (focused->resignFirstResponder()) return true;
+  if (!force) return false;
+  window_->clearFirstResponder(focused);
+  return true;
+}
 
 }  // namespace platform

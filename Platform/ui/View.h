@@ -233,6 +233,9 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   bool becomeFirstResponder() override;
   bool resignFirstResponder() override;
   bool isFirstResponder() const override;
+  // Makes this view or the descendant that is its window's first responder resign; with
+  // `force`, even one that refuses. True when none of them is first responder afterwards.
+  bool endEditing(bool force);
 
   // Appearance registry support: true when the instance itself set the property of that key
   // (a setter's name without "set", e.g. "backgroundColor", "titleColor:normal"). Values that

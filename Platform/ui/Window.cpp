@@ -36,8 +36,13 @@ bool Window::isKeyboardShown() const { return firstResponder_ && firstResponder_
 
 bool Window::setFirstResponder(Responder* responder) {
   if (firstResponder_ == responder) return true;
-  if (firstResponder_ && !firstResponder_->resignFirstResponder()) return false;
-  // The old responder's resignation may have chosen another one; this one still wins.
+  if (firstResponder_) {
+    // A handover: the observer hears of the new responder only, the keyboard stays up.
+    handingOver_ = true;
+    const bool resigned = firstResponder_->resignFirstResponder();
+    handingOver_ = false;
+    if (!resigned) return false;
+  }
   firstResponder_ = responder;
   if (observer_) observer_(firstResponder_);
   return true;
@@ -46,7 +51,7 @@ bool Window::setFirstResponder(Responder* responder) {
 void Window::clearFirstResponder(Responder* responder) {
   if (firstResponder_ != responder) return;
   firstResponder_ = nullptr;
-  if (observer_) observer_(nullptr);
+  if (observer_ && !handingOver_) observer_(nullptr);
 }
 
 }  // namespace platform

@@ -30,6 +30,7 @@ class Window : public View {
   // True while the first responder shows the keyboard (a focused text field).
   bool isKeyboardShown() const;
   // Told after the first responder changes (nullptr: none), so a host can show the keyboard.
+  // When focus moves from one responder straight to another, it hears of the new one only.
   void setFirstResponderObserver(std::function<void(Responder*)> observer) { observer_ = std::move(observer); }
 
   // The controller whose view fills the window (owned), or nullptr. Setting one puts its view
@@ -61,6 +62,7 @@ class Window : public View {
   Responder* firstResponder_ = nullptr;
   std::shared_ptr<ViewController> rootViewController_;
   std::function<void(Responder*)> observer_;
+  bool handingOver_ = false;  // while the old first responder resigns for a new one
   std::shared_ptr<TouchRouter> touchRouter_;
 };
 

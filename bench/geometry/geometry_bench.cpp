@@ -13,6 +13,7 @@
 #include "Platform/foundation/Bundle.h"
 #include "Platform/foundation/Directories.h"
 #include "Platform/foundation/Log.h"
+#include "Platform/foundation/TemporaryDirectory.h"
 
 namespace {
 
@@ -25,10 +26,10 @@ class Quiet : public platform::LogSink {
 
 // The English keyboard of a mode, from the definitions of the source tree, in a scratch root.
 std::shared_ptr<orvala::KeyboardLayoutModel> englishKeyboard(KeyboardMode mode) {
+  static const platform::TemporaryDirectory root("orvala-geometry-bench");
   static std::shared_ptr<orvala::LanguageModel> english = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orvala-geometry-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    platform::setPlatformRoot(pattern);
+    if (!root.valid()) std::abort();
+    platform::setPlatformRoot(root.path());
     platform::Bundle::setMainBundlePath(std::filesystem::path(ORVALA_SOURCE_DIR) / "Resources");
     platform::setLogSink(std::make_shared<Quiet>());
     orvala::KeyboardDataLoader loader;

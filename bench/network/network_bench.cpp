@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include "Platform/foundation/Log.h"
+#include "Platform/foundation/TemporaryDirectory.h"
 #include "Platform/network/URLSession.h"
 #include "tools/orvala-store/src/StoreServer.h"
 
@@ -37,8 +38,6 @@ struct QuietLog : LogSink {
 
 struct Store {
   Store() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orvala-network-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data())) root = pattern;
     std::string block(1024 * 1024, '\0');
     for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<char>(i * 7);
     std::ofstream out(root / "large.bin", std::ios::binary);
@@ -50,12 +49,9 @@ struct Store {
     server = std::make_unique<orvalastore::StoreServer>(options);
     if (!server->start()) root.clear();
   }
-  ~Store() {
-    server.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
-  }
-  std::filesystem::path root;
+  ~Store() { server.reset(); }
+  platform::TemporaryDirectory folder{"orvala-network-bench"};
+  std::filesystem::path root = folder.path();
   std::unique_ptr<orvalastore::StoreServer> server;
 };
 

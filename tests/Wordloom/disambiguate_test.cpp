@@ -222,6 +222,39 @@ TEST_P(SearchTest, ALongButPlausibleReadingIsStillScored) {
                                                        nullptr, nullptr, -1.0f, params.aspectRatio));
 }
 
+// A word with a letter left out is found by the insertion queries, which need the model to allow
+// skips (p3); one with an extra tap by the deletion queries, which need additions (p0). Each must
+// run when only the other probability is 0.
+TEST_P(SearchTest, EachEditQueryRunsWhenItsOwnProbabilityAllowsIt) {
+  struct Case {
+    const char* typed;
+    bool withoutAdditions;  // p0 = 0, else p3 = 0
+  };
+  for (const Case& c : {Case{"wonderfl", true}, Case{"wonderfuul", false}}) {
+    FeDisambiguateParams params = objectParams(fixture.is2d(), false);
+    if (c.withoutAdditions) {
+      params.hmm1.p[0] = 0.0f;
+    } else {
+      feHMMSetPOm(&params.hmm1, 0.0f);
+    }
+    Taps taps = fixture.taps(c.typed);
+    Results results(feDisambiguate(fixture.engine(), taps.get(), params, 10.0));
+    ASSERT_NE(results, nullptr);
+    EXPECT_GE(indexOf(results.get(), "wonderful"), 0) << c.typed << ": " << listing(results.get());
+  }
+}
+
+// Learned words with digits and symbols typed from the other key page, several in a row.
+TEST_P(SearchTest, WordsWithRunsOfPreciseCharactersAreNotRejected) {
+  for (const char* word : {"1990s", "a11", "mp3"}) {
+    ASSERT_TRUE(learnWord(fixture.engine(), word, 1, true)) << word;
+    Taps taps = fixture.taps(word);
+    Results results = fixture.search(taps.get());
+    ASSERT_NE(results, nullptr);
+    EXPECT_GE(indexOf(results.get(), word), 0) << word << ": " << listing(results.get());
+  }
+}
+
 TEST_P(SearchTest, NoTapsGiveAnEmptyList) {
   Taps none(feUserInputGroupCreate(0, "the"));
   Results results = fixture.search(none.get());

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Wordloom/disambigtools/src/recents.h"
@@ -393,6 +397,32 @@ TEST(EngineCaches, LearnedWordsReachTheCacheAndSurviveARestart) {
   EXPECT_EQ(textAt(rebuilt.get(), 0), "zorbex");
 }
 
+// A main.db built afresh from the reference (here: a damaged one rebuilt) gives learned words the
+// ids that older ones had: the cached word shapes of the old ids must not survive it.
+TEST(EngineCaches, ARebuiltLexiconDropsTheCachedShapesOfTheOldIds) {
+  Fixture fixture(false);
+  ASSERT_EQ(fixture.load(), FE_OK);
+  ASSERT_TRUE(learnWord(fixture.engine(), "zorblaxian", 1, false));
+  const int oldId = idOf(fixture, "zorblaxian");
+  feDisambiguatorUpdateCaches(fixture.engine());
+  ASSERT_TRUE(feDisambiguatorRemoveLanguageModule(fixture.engine(), "en"));
+  std::ofstream(fixture.mutableDir() + "/main.db", std::ios::binary | std::ios::trunc) << std::string(8192, '\x5a');
+  ASSERT_EQ(fixture.addModule(), FE_ERR_DB_BROKEN);  // rebuilt, with nothing to carry over
+  ASSERT_FALSE(known(fixture, "zorblaxian"));
+  ASSERT_TRUE(learnWord(fixture.engine(), "quokkaish", 1, false));
+  ASSERT_EQ(idOf(fixture, "quokkaish"), oldId);
+
+  Results shape = fixture.searchWord("zorblaxian");
+  EXPECT_EQ(indexOf(shape.get(), "quokkaish"), -1) << listing(shape.get());
+  feDisambiguatorUpdateCaches(fixture.engine());
+  ASSERT_TRUE(feDisambiguatorRemoveLanguageModule(fixture.engine(), "en"));
+  ASSERT_EQ(fixture.addModule(), FE_OK);
+  Results found = fixture.searchWord("quokkaish");
+  ASSERT_NE(found, nullptr);
+  ASSERT_GT(found->count, 0);
+  EXPECT_EQ(textAt(found.get(), 0), "quokkaish") << listing(found.get());
+}
+
 TEST(EngineCaches, PurgingDropsOneLayoutOrAFileThatIsNoDatabase) {
   Fixture fixture(true);
   ASSERT_EQ(fixture.load(), FE_OK);
@@ -435,4 +465,95 @@ TEST(EngineUserData, TheMutableOperationsClearTheCodeAndForward) {
   EXPECT_FALSE(
       feDisambiguatorImportMutable(db.c_str(), (exportVer + ".none").c_str(), (exportDb + ".none").c_str(), &err));
   EXPECT_NE(err, FE_OK);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Damaged and shared user folders
+
+namespace {
+
+std::string fileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void putFileBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// The main.db.corrupt-* files beside main.db.
+std::vector<std::string> setAsideFiles(const std::string& dir) {
+  std::vector<std::string> out;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    if (entry.path().filename().string().rfind("main.db.corrupt-", 0) == 0) out.push_back(entry.path());
+  }
+  return out;
+}
+
+}  // namespace
+
+// Single flipped bytes anywhere in main.db: no start aborts, a start either loads or fails with a
+// code, and the damaged file is never deleted (it stays, or is set aside whole).
+TEST(EngineDamage, FlippedBytesOfMainDbNeverAbortOrDeleteTheUsersFile) {
+  Fixture fixture(false);
+  ASSERT_EQ(fixture.load(), FE_OK);
+  for (const char* word : {"zorbex", "quokkaish", "blargon"}) ASSERT_TRUE(learnWord(fixture.engine(), word, 3, false));
+  feDisambiguatorUpdateCaches(fixture.engine());
+  ASSERT_TRUE(feDisambiguatorRemoveLanguageModule(fixture.engine(), "en"));
+  const std::string mainDb = fixture.mutableDir() + "/main.db";
+  const std::string sound = fileBytes(mainDb);
+  std::mt19937 random(47);
+  std::uniform_int_distribution<size_t> offsets(0, sound.size() - 1);
+  for (int flip = 0; flip < 30; ++flip) {
+    for (const std::string& aside : setAsideFiles(fixture.mutableDir())) std::filesystem::remove(aside);
+    std::string damaged = sound;
+    const size_t offset = offsets(random);
+    damaged[offset] = static_cast<char>(damaged[offset] ^ 0x5A);
+    putFileBytes(mainDb, damaged);
+    const int err = fixture.addModule();
+    const std::vector<std::string> aside = setAsideFiles(fixture.mutableDir());
+    if (!aside.empty()) {
+      EXPECT_EQ(fileBytes(aside[0]), damaged) << "offset " << offset;
+    } else {
+      EXPECT_TRUE(fileBytes(mainDb) == damaged || err == FE_OK) << "offset " << offset;
+    }
+    if (fixture.engine()->nLanguageModules == 1) {
+      Results results = fixture.searchWord("zorbex");
+      EXPECT_NE(results, nullptr) << "offset " << offset;
+      ASSERT_TRUE(feDisambiguatorRemoveLanguageModule(fixture.engine(), "en"));
+    } else {
+      EXPECT_NE(err, FE_OK) << "offset " << offset;
+    }
+  }
+}
+
+// Two engines on one user folder, as the keyboard and the app can briefly be: they learn at the
+// same time, wait for each other's locks, and every word either reports learned is kept.
+TEST(EngineSharing, TwoEnginesOnOneFolderLearnAtOnceAndKeepEveryWord) {
+  Fixture first(false);
+  ASSERT_EQ(first.load(), FE_OK);
+  int err = -1;
+  FeDisambiguator* second = feDisambiguatorCreate(first.mutableDir().c_str(), &err);
+  ASSERT_NE(second, nullptr);
+  feDisambiguatorAddLanguageModule(second, first.layout(), (first.mutableDir() + "/main.ver").c_str(),
+                                   (first.mutableDir() + "/main.db").c_str(),
+                                   (first.referenceDir() + "/reference.ver").c_str(),
+                                   (first.referenceDir() + "/reference.db").c_str(), nullptr, &err);
+  ASSERT_EQ(err, FE_OK);
+  std::vector<std::string> learned[2];
+  auto learn = [&](FeDisambiguator* engine, int who) {
+    for (int i = 0; i < 60; ++i) {
+      const std::string word = std::string(who == 0 ? "zorb" : "quok") + std::to_string(i) + "x";
+      if (learnWord(engine, word.c_str(), 1, false)) learned[who].push_back(word);
+      if (i % 20 == 0) feDisambiguatorUpdateCaches(engine);
+    }
+  };
+  std::thread other([&] { learn(second, 1); });
+  learn(first.engine(), 0);
+  other.join();
+  for (const auto& words : learned) {
+    EXPECT_EQ(words.size(), 60u);
+    for (const std::string& word : words) EXPECT_TRUE(known(first, word.c_str())) << word;
+  }
+  feDisambiguatorFree(&second);
 }

@@ -2,13 +2,22 @@
 // the user's words, and the failures that must never cost the user their learned words.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <sqlite3.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "Platform/foundation/Log.h"
 #include "Wordloom/disambigtools/src/lexiconwriter.h"
 #include "Wordloom/disambigtools/src/schema.h"
+#include "Wordloom/disambigtools/src/util.h"
 #include "Wordloom/disambigtools/src/vocab.h"
 #include "support/LexiconTestSupport.h"
 
@@ -49,6 +58,9 @@ INSTANTIATE_TEST_SUITE_P(
     Files, VersionReadTest,
     ::testing::Values(VersionCase{"AllKeys", "schema\t3\nvocab\t5\nngram\t2\n", {3, 5, 2}, FE_OK},
                       VersionCase{"LargestOfRepeatedKey", "vocab\t3\nvocab\t2\nvocab\t3\n", {0, 3, 0}, FE_OK},
+                      VersionCase{"LargestNotLast", "vocab\t2\nvocab\t3\nvocab\t1\n", {0, 3, 0}, FE_OK},
+                      VersionCase{"AnyWhiteSpace", "schema 3\nvocab \t 5\n  ngram\t2\r\n", {3, 5, 2}, FE_OK},
+                      VersionCase{"KeyRunIntoNumber", "schema3\nvocab\t1\n", {0, 1, 0}, FE_ERR_VERSION_MALFORMED},
                       VersionCase{"Empty", "", {0, 0, 0}, FE_OK},
                       VersionCase{"UnknownKeyIgnored", "colour\t9\nschema\t2\n", {2, 0, 0}, FE_OK},
                       VersionCase{"NoFinalLineFeed", "schema\t3\nvocab\t4", {3, 4, 0}, FE_OK},
@@ -87,6 +99,19 @@ TEST(VersionFile, WritesOnlyPositiveNumbersAndReplacesTheOldFile) {
   FeVersion* back = feReadVersion(path.c_str(), &err);
   EXPECT_TRUE(feVersionEquals(back, &version));
   feVersionFree(&back);
+}
+
+// The file is replaced through a temporary one: when that cannot be made, the old file stays.
+TEST(VersionFile, ATemporaryNameInTheWayLeavesTheOldFileUnchanged) {
+  TempDir dir;
+  const std::string path = dir.file("main.ver");
+  writeFile(path, "schema\t3\nvocab\t1\n");
+  std::filesystem::create_directories(path + ".tmp");
+  FeVersion version = {3, 2, 0};
+  int err = -1;
+  EXPECT_FALSE(feWriteVersion(&version, path.c_str(), &err));
+  EXPECT_EQ(err, FE_ERR_WRITE_FILE);
+  EXPECT_EQ(readFile(path), "schema\t3\nvocab\t1\n");
 }
 
 TEST(VersionFile, UnwritablePathFailsAndLeavesNothing) {
@@ -164,12 +189,21 @@ const std::vector<WordSpec> kReferenceV1 = {{"gone", 7, 0},  {"old", 8, 0},    {
 
 class LexiconInit : public ::testing::Test {
  protected:
-  LexiconInit() : reference(dir.subdir("reference")), mutableDir(dir.subdir("mutable")), paths(reference, mutableDir) {}
+  // Locks held by another connection are waited for briefly, so that the tests stay quick.
+  LexiconInit()
+      : reference(dir.subdir("reference")),
+        mutableDir(dir.subdir("mutable")),
+        paths(reference, mutableDir),
+        busyTimeout(feDatabaseBusyTimeout()) {
+    feSetDatabaseBusyTimeout(50);
+  }
+  ~LexiconInit() override { feSetDatabaseBusyTimeout(busyTimeout); }
 
   TempDir dir;
   std::string reference;
   std::string mutableDir;
   LexiconPaths paths;
+  int busyTimeout;
 };
 
 // A user database as an older engine left it, with vocabulary 1: "cat" learned 3 times, "the"
@@ -477,7 +511,7 @@ TEST_P(LockedMainDbTest, FailsWithoutTouchingTheFiles) {
     Db locker(paths.mainDb);
     locker.exec(GetParam());
     EXPECT_EQ(paths.initialize(&err), nullptr);
-    EXPECT_EQ(err, FE_ERR_DB_BROKEN);
+    EXPECT_EQ(err, FE_ERR_DB_LOCKED);
     EXPECT_EQ(readFile(paths.mainDb), dbBefore);
     EXPECT_EQ(readFile(paths.mainVer), verBefore);
     locker.exec("ROLLBACK");
@@ -510,7 +544,7 @@ TEST(DatabaseCopy, GivesUpWhileTheSourceStaysLocked) {
 
   int err = -1;
   EXPECT_FALSE(copyDatabaseFromPathWithRetries(dest.get(), dir.file("reference.db").c_str(), 3, 1, &err));
-  EXPECT_EQ(err, FE_ERR_DB_BROKEN);
+  EXPECT_EQ(err, FE_ERR_DB_LOCKED);
   EXPECT_EQ(dest.integer("SELECT x FROM keep"), 1);
 
   locker.exec("ROLLBACK");
@@ -537,7 +571,8 @@ TEST_F(LexiconInit, FirstCopyFromALockedReferenceFailsInBoundedTime) {
   locker.exec("BEGIN EXCLUSIVE");
   int err = -1;
   EXPECT_EQ(paths.initialize(&err), nullptr);
-  EXPECT_EQ(err, FE_ERR_DB_BROKEN);
+  EXPECT_EQ(err, FE_ERR_DB_LOCKED);
+  EXPECT_FALSE(exists(paths.mainDb));  // nothing was created
   locker.exec("ROLLBACK");
 }
 
@@ -559,6 +594,139 @@ TEST_F(LexiconInit, BrokenReferenceForAVocabularyUpgradeKeepsTheOldVocabulary) {
   }
   sqlite3_close(db);
   EXPECT_EQ(readFile(paths.mainVer), "schema\t3\nvocab\t1\n");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Damaged files
+
+// Inverts one byte of a file.
+void flipByte(const std::string& path, long offset) {
+  std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+  file.seekg(offset);
+  char c = 0;
+  file.get(c);
+  file.seekp(offset);
+  file.put(static_cast<char>(c ^ 0xFF));
+}
+
+// The offset of the first byte (the page type) of a table's root page.
+long rootPageOffset(const std::string& path, const std::string& table) {
+  Db db(path);
+  const long long page = db.integer("SELECT rootpage FROM sqlite_master WHERE name = '" + table + "'");
+  return static_cast<long>((page - 1) * db.integer("PRAGMA page_size"));
+}
+
+struct BadReference {
+  const char* name;
+  void (*damage)(const std::string& referenceDb);
+};
+
+// A language pack whose reference.db is empty, of another shape or damaged: the load fails with a
+// clear code, creates nothing, and every later start does the same (none aborts).
+TEST_F(LexiconInit, AFirstStartFromABadReferenceFailsAndCreatesNothing) {
+  const BadReference cases[] = {
+      {"empty", [](const std::string& db) { writeFile(db, ""); }},
+      {"another kind of database",
+       [](const std::string& db) {
+         std::filesystem::remove(db);
+         Db(db).exec("CREATE TABLE notes (x TEXT)");
+       }},
+      {"a flipped byte in the vocab table", [](const std::string& db) { flipByte(db, rootPageOffset(db, "vocab")); }},
+  };
+  for (const BadReference& c : cases) {
+    writeReference(reference, kReferenceV2, 2);
+    c.damage(paths.referenceDb);
+    platform::LogCapture log;
+    for (int start = 0; start < 2; ++start) {
+      int err = -1;
+      EXPECT_EQ(paths.initialize(&err), nullptr) << c.name;
+      EXPECT_EQ(err, FE_ERR_BACKUP_MALFORMED) << c.name;
+      EXPECT_FALSE(exists(paths.mainDb)) << c.name;
+      EXPECT_FALSE(exists(paths.mainVer)) << c.name;
+    }
+    EXPECT_TRUE(log.contains(platform::LogChannel::SystemLog, "cannot be used")) << c.name;
+  }
+}
+
+struct DamagedMainDb {
+  const char* name;
+  void (*damage)(const std::string& mainDb);
+  bool wordsReadable;  // the tables of the learned words are intact
+};
+
+// A damaged main.db is never deleted: it is set aside, the lexicon rebuilt from the reference,
+// the learned words that can still be read carried over, and the log says so.
+TEST_F(LexiconInit, ADamagedMainDbIsSetAsideAndItsLearnedWordsCarriedOver) {
+  const DamagedMainDb cases[] = {
+      {"a damaged n-gram page", [](const std::string& db) { flipByte(db, rootPageOffset(db, "ngrams")); }, true},
+      {"truncated", [](const std::string& db) { std::filesystem::resize_file(db, std::filesystem::file_size(db) / 2); },
+       false},
+  };
+  for (const DamagedMainDb& c : cases) {
+    std::filesystem::remove_all(mutableDir);
+    std::filesystem::create_directories(mutableDir);
+    writeReference(reference, kReferenceV2, 2);
+    buildUserDatabase(paths.mainDb, 3);
+    writeFile(paths.mainVer, "schema\t3\nvocab\t2\n");
+    c.damage(paths.mainDb);
+    const std::string damaged = readFile(paths.mainDb);
+
+    platform::LogCapture log;
+    int err = -1;
+    sqlite3* db = paths.initialize(&err);
+    ASSERT_NE(db, nullptr) << c.name;
+    EXPECT_EQ(err, FE_ERR_DB_BROKEN) << c.name;  // a warning: the load goes on
+    {
+      Db user(db);
+      EXPECT_EQ(user.text("PRAGMA integrity_check"), "ok") << c.name;
+      expectTotalsConsistent(user);
+      if (c.wordsReadable) {
+        EXPECT_EQ(user.words(), (std::vector<std::string>{"and|0|0", "cat|0|3", "dog|0|0", "new|0|0", "of|0|0",
+                                                          "the|1|0", "zorblax|0|5"}))
+            << c.name;
+        EXPECT_TRUE(log.contains(platform::LogChannel::SystemLog, "carrying over 3 of 3")) << c.name;
+      }
+    }
+    sqlite3_close(db);
+    std::vector<std::string> aside;
+    for (const auto& entry : std::filesystem::directory_iterator(mutableDir)) {
+      if (entry.path().filename().string().rfind("main.db.corrupt-", 0) == 0) aside.push_back(entry.path());
+    }
+    ASSERT_EQ(aside.size(), 1u) << c.name;
+    EXPECT_EQ(readFile(aside[0]), damaged) << c.name;
+    EXPECT_TRUE(log.contains(platform::LogChannel::SystemLog, "was damaged; it was set aside as " + aside[0]))
+        << c.name;
+    EXPECT_EQ(readFile(paths.mainVer), "schema\t3\nvocab\t2\n") << c.name;
+  }
+}
+
+// A full disk at the next start: the sound database still loads, is said to be unwritable rather
+// than broken, and is left exactly as it was. The child process's file-size limit is the full disk.
+TEST_F(LexiconInit, AFullDiskAtLoadIsNoBrokenDatabase) {
+  writeReference(reference, kReferenceV2, 2);
+  int err = -1;
+  sqlite3* db = paths.initialize(&err);
+  ASSERT_NE(db, nullptr);
+  Db(db).exec("INSERT INTO vocab (text) VALUES ('mine'); INSERT INTO freqs VALUES (last_insert_rowid(), 0, 4)");
+  sqlite3_close(db);
+  const std::string before = readFile(paths.mainDb);
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const struct rlimit limit = {64, 64};  // no file may grow past 64 bytes: every write fails
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    int code = -1;
+    sqlite3* again = paths.initialize(&code);
+    const bool kept = again != nullptr && Db(again).integer("SELECT COUNT(*) FROM vocab WHERE text = 'mine'") == 1;
+    ::_exit(again == nullptr ? code : kept ? 100 + code : 99);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 100 + FE_ERR_DB_UNWRITABLE);
+  EXPECT_EQ(readFile(paths.mainDb), before);
 }
 
 }  // namespace

@@ -403,6 +403,11 @@ TEST_F(Scoring, CandidatesTakeTheCaseAndPreciseCharactersOfTheTaps) {
       {"istanbul", "^istanbul", true, "\xC4\xB0stanbul", true},  // Turkish dotted capital I
       {"mp3", "mp!3", true, "mp3"},
       {"mp4", "mp!3", false, nullptr},
+      // Several precise characters in a row, each the word's next one.
+      {"1990s", "!1!9!9!0s", true, "1990s"},
+      {"24/7", "!2!4!/!7", true, "24/7"},
+      {"a11", "a!1!1", true, "a11"},
+      {"a11", "a!1!2", false, nullptr},
       {"a+b", "ab", false, nullptr},
       {"don't", "dont", true, "don't"},
       {"x-ray", "^xray", true, "X-ray"},

@@ -131,6 +131,23 @@ TEST_F(UserDataTest, ResetRemovesEverythingTheUserLearned) {
             500 + 200 + 900 + 800 + 300 + 100);
 }
 
+// The reset undeletes words but keeps the rows that are never words: sentence markers stay out.
+TEST(ResetMutable, KeepsTheNotAUnigramFlag) {
+  TempDir dir;
+  const std::string reference = dir.subdir("reference");
+  writeReference(reference,
+                 {{"<s>", 9, FE_VOCAB_FLAG_NOT_UNIGRAM}, {"</s>", 8, FE_VOCAB_FLAG_NOT_UNIGRAM}, {"good", 5, 0}}, 1);
+  LexiconPaths paths(reference, dir.subdir("mutable"));
+  int err = -1;
+  sqlite3* db = paths.initialize(&err);
+  ASSERT_NE(db, nullptr);
+  Db(db).exec("UPDATE vocab SET flags = flags | 1");  // everything forgotten
+  sqlite3_close(db);
+  ASSERT_TRUE(feResetMutable(paths.mainDb.c_str(), &err));
+  EXPECT_EQ(Db(paths.mainDb).rows("SELECT text, flags FROM vocab ORDER BY wordID"),
+            (std::vector<std::string>{"<s>|2", "</s>|2", "good|0"}));
+}
+
 TEST(ResetMutable, MissingDatabaseIsAnErrorAndIsNotCreated) {
   TempDir dir;
   int err = -1;

@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 #include <unicode/putil.h>
 
+#include "Platform/foundation/Log.h"
 #include "Platform/foundation/TemporaryDirectory.h"
 #include "Wordloom/support/EngineTestSupport.h"
 
@@ -56,7 +57,9 @@ TEST(ErrorString, MapsEveryCodeAndCallsAnythingElseUnknown) {
       {9, "The version supplied is unsupported"},
       {10, "Malformed Hasher"},
       {11, "The ngram store file was malformed"},
-      {12, "Unknown error. Did you initialize your error?"},
+      {12, "SQLite DB is locked by another process"},
+      {13, "SQLite DB cannot be written (the disk may be full)"},
+      {14, "Unknown error. Did you initialize your error?"},
       {-1, "Unknown error. Did you initialize your error?"},
       {1 << 30, "Unknown error. Did you initialize your error?"},
   };
@@ -180,6 +183,87 @@ TEST(LazyExec, RunsStatements) {
   EXPECT_EQ(sqlite3_column_int(stmt, 0), 2);
   sqlite3_finalize(stmt);
   sqlite3_close(db);
+}
+
+namespace {
+
+std::vector<std::string> column(sqlite3* db, const char* sql) {
+  std::vector<std::string> out;
+  sqlite3_stmt* stmt = nullptr;
+  sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+  while (stmt != nullptr && sqlite3_step(stmt) == SQLITE_ROW) {
+    out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+  }
+  sqlite3_finalize(stmt);
+  return out;
+}
+
+// A file database that cannot grow beyond its current pages: a full disk for SQLite.
+struct FullDatabase {
+  platform::TemporaryDirectory folder{"fulldisk"};
+  std::filesystem::path path = folder / "full.db";
+  sqlite3* db = nullptr;
+  FullDatabase() {
+    sqlite3_open(path.c_str(), &db);
+    feLazyExec(db, "CREATE TABLE t (x TEXT); INSERT INTO t VALUES ('kept')");
+    const std::string pages = column(db, "PRAGMA page_count").front();
+    feLazyExec(db, ("PRAGMA max_page_count = " + pages).c_str());
+  }
+  ~FullDatabase() { sqlite3_close(db); }
+};
+
+constexpr const char* kTooBig = "INSERT INTO t VALUES (hex(randomblob(20000)))";
+
+}  // namespace
+
+// A failure from outside the engine (here a full disk) is no abort: the transaction it happened in
+// is undone whole, the rest of that sequence is skipped up to its end, and what follows runs.
+TEST(LazyExec, AFullDiskUndoesTheWholeTransactionAndSkipsTheRestOfIt) {
+  FullDatabase full;
+  platform::LogCapture log;
+  EXPECT_TRUE(feLazyExec(full.db, "BEGIN TRANSACTION"));
+  EXPECT_TRUE(feLazyExec(full.db, "INSERT INTO t VALUES ('first')"));
+  EXPECT_TRUE(feLazyExec(full.db, "SAVEPOINT inner"));
+  EXPECT_FALSE(feLazyExec(full.db, kTooBig));
+  EXPECT_EQ(feLastSQLiteFailure() & 0xff, SQLITE_FULL);
+  EXPECT_FALSE(feLazyExec(full.db, "RELEASE inner"));
+  sqlite3_stmt* insert = nullptr;
+  sqlite3_prepare_v2(full.db, "INSERT INTO t VALUES ('after')", -1, &insert, nullptr);
+  EXPECT_FALSE(feStepWrite(insert));  // skipped: still inside the failed transaction
+  EXPECT_FALSE(feLazyExec(full.db, "COMMIT"));
+  EXPECT_EQ(column(full.db, "SELECT x FROM t"), std::vector<std::string>{"kept"});
+  EXPECT_TRUE(log.contains(platform::LogChannel::SystemLog, "database or disk is full"));
+
+  // The next statement is a sequence of its own.
+  EXPECT_TRUE(feStepWrite(insert));
+  EXPECT_FALSE(feLazyExec(full.db, kTooBig));  // outside a transaction: only this one fails
+  EXPECT_TRUE(feLazyExec(full.db, "INSERT INTO t VALUES ('last')"));
+  EXPECT_EQ(column(full.db, "SELECT x FROM t"), (std::vector<std::string>{"kept", "after", "last"}));
+  sqlite3_finalize(insert);
+}
+
+// Another process holding the write lock: after the busy timeout the write fails without
+// touching anything, and works again once the lock is gone.
+TEST(LazyExec, ALockHeldElsewhereFailsTheSequenceAfterTheBusyTimeout) {
+  FullDatabase shared;
+  feLazyExec(shared.db, "PRAGMA max_page_count = 100000");
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(shared.path.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  const int before = feDatabaseBusyTimeout();
+  feSetDatabaseBusyTimeout(20);
+  feUseBusyTimeout(shared.db);
+  EXPECT_FALSE(feLazyExec(shared.db, "BEGIN IMMEDIATE"));
+  EXPECT_EQ(feLastSQLiteFailure() & 0xff, SQLITE_BUSY);
+  EXPECT_FALSE(feLazyExec(shared.db, "INSERT INTO t VALUES ('lost')"));
+  EXPECT_FALSE(feLazyExec(shared.db, "COMMIT"));
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_TRUE(feLazyExec(shared.db, "BEGIN IMMEDIATE"));
+  EXPECT_TRUE(feLazyExec(shared.db, "INSERT INTO t VALUES ('saved')"));
+  EXPECT_TRUE(feLazyExec(shared.db, "COMMIT"));
+  EXPECT_EQ(column(shared.db, "SELECT x FROM t"), (std::vector<std::string>{"kept", "saved"}));
+  feSetDatabaseBusyTimeout(before);
 }
 
 TEST(LazyExecDeathTest, AFailedStatementIsFatal) {

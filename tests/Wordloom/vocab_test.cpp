@@ -14,6 +14,7 @@
 
 #include <sqlite3.h>
 
+#include "Platform/foundation/Log.h"
 #include "Wordloom/disambigtools/src/owners.h"
 #include "Wordloom/disambigtools/src/schema.h"
 #include "Wordloom/disambigtools/src/vocab.h"
@@ -124,6 +125,15 @@ TEST_F(VocabTest, MatchesByTextExactlyOrIgnoringCase) {
   }
 }
 
+TEST_F(VocabTest, PrintsTheTextOfEachLiveWordId) {
+  std::vector<FeUnigramResult*> ids = {feUnigramResultCreate(idOf("cat")), feUnigramResultCreate(idOf("gone")),
+                                       feUnigramResultCreate(idOf("Paris"))};
+  ::testing::internal::CaptureStdout();
+  fePrintfResults(vocab, static_cast<int>(ids.size()), ids.data());
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "cat\nParis\n");
+  for (FeUnigramResult*& id : ids) feUnigramResultFree(&id);
+}
+
 TEST_F(VocabTest, LooksUpByIdButNotDeletedWords) {
   Entry cat(feVocabLookup(vocab, idOf("cat")));
   ASSERT_NE(cat, nullptr);
@@ -132,6 +142,15 @@ TEST_F(VocabTest, LooksUpByIdButNotDeletedWords) {
   EXPECT_EQ(cat->mutableFreq, 0);
   EXPECT_EQ(feVocabLookup(vocab, idOf("gone")), nullptr);
   EXPECT_EQ(feVocabLookup(vocab, 999999), nullptr);
+
+  // The three next words, each from its own column.
+  Db(db).exec("UPDATE vocab SET next1 = " + std::to_string(idOf("of")) + ", next2 = " + std::to_string(idOf("and")) +
+              ", next3 = " + std::to_string(idOf("pizza")) + " WHERE text = 'the'");
+  Entry the(feVocabLookup(vocab, idOf("the")));
+  ASSERT_NE(the, nullptr);
+  EXPECT_EQ(the->next1, idOf("of"));
+  EXPECT_EQ(the->next2, idOf("and"));
+  EXPECT_EQ(the->next3, idOf("pizza"));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -307,6 +326,43 @@ TEST(VocabFromFile, RefusesWhatIsNotALexicon) {
   EXPECT_TRUE(vocab->ownsDatabase);
   EXPECT_EQ(vocab->staticTotal, 3);
   feVocabFree(&vocab);
+}
+
+// ---------------------------------------------------------------------------------------------
+// A full disk
+
+// A write that fails for want of space is rolled back and reported instead of stopping the
+// process: nothing is learned, the totals kept in memory stay those of the database, learning is
+// logged as paused, and it resumes with the first write that succeeds.
+TEST_F(VocabTest, AFullDiskPausesLearningWithoutLosingOrMiscountingAnything) {
+  platform::LogCapture log;
+  Db(db).exec("PRAGMA max_page_count = " + std::to_string(Db(db).integer("PRAGMA page_count")));
+  int learned = 0;
+  bool failed = false;
+  for (int i = 0; i < 400 && !failed; ++i) {
+    const std::string word = "zz" + std::string(300, static_cast<char>('a' + i % 26)) + std::to_string(i);
+    if (feVocabLearn(vocab, word.c_str(), 2) >= 0) {
+      ++learned;
+    } else {
+      failed = true;
+    }
+  }
+  ASSERT_TRUE(failed);
+  EXPECT_TRUE(vocab->writesPaused);
+  EXPECT_TRUE(log.contains(platform::LogChannel::SystemLog, "learning is paused"));
+  const long long inDatabase = Db(db).integer("SELECT COUNT(*) FROM vocab WHERE text LIKE 'zz%'");
+  EXPECT_EQ(inDatabase, learned);
+  const int64_t userTotal = vocab->userTotal;
+  const int countUpperBound = vocab->countUpperBound;
+  expectTotalsRight();  // reloads from the database: the counts kept in memory were right
+  EXPECT_EQ(vocab->userTotal, userTotal);
+  EXPECT_EQ(vocab->countUpperBound, countUpperBound);
+
+  Db(db).exec("PRAGMA max_page_count = 1000000");
+  EXPECT_GT(feVocabLearn(vocab, "roomy", 1), 0);
+  EXPECT_FALSE(vocab->writesPaused);
+  EXPECT_TRUE(log.contains(platform::LogChannel::SystemLog, "learning resumed"));
+  EXPECT_EQ(Db(db).text("PRAGMA integrity_check"), "ok");
 }
 
 // ---------------------------------------------------------------------------------------------

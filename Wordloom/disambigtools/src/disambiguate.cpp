@@ -475,7 +475,9 @@ void runIteration(FeDisambiguator* engine, std::vector<ModuleSearch>& modules, c
       mergeNew(engine, m, &params, taps, results, ids, n, deadline);
     }
   }
-  if (editQueries && params.hmm1.p[0] != 0.0f) {
+  // Words with more letters than taps need a skipped letter (p3, the skip), words with fewer an
+  // extra tap (p0, the addition): a model that rules one out needs no query for it.
+  if (editQueries && params.hmm1.p[3] != 0.0f) {
     for (ModuleSearch& m : modules) {
       if (mustStop(engine, deadline)) break;
       if (m.dimension == 0) continue;
@@ -488,7 +490,7 @@ void runIteration(FeDisambiguator* engine, std::vector<ModuleSearch>& modules, c
       mergeNew(engine, m, &params, taps, results, ids, n, deadline);
     }
   }
-  if (editQueries && params.hmm1.p[3] != 0.0f) {
+  if (editQueries && params.hmm1.p[0] != 0.0f) {
     for (ModuleSearch& m : modules) {
       if (mustStop(engine, deadline)) break;
       if (m.dimension == 0) continue;

@@ -182,7 +182,9 @@ bool databaseIsBroken(sqlite3* db) {
 // no database (it only holds what can be rebuilt). NULL when even a new file cannot be made.
 sqlite3* openCacheDatabase(const std::string& path) {
   sqlite3* db = nullptr;
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK || databaseIsBroken(db)) {
+  const bool opened = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+  if (opened) feUseBusyTimeout(db);
+  if (!opened || databaseIsBroken(db)) {
     sqlite3_close(db);
     db = nullptr;
     unlink(path.c_str());
@@ -190,6 +192,7 @@ sqlite3* openCacheDatabase(const std::string& path) {
       sqlite3_close(db);
       return nullptr;
     }
+    feUseBusyTimeout(db);
   }
   feLazyExec(db, "PRAGMA cache_size=-500");
   return db;
@@ -602,6 +605,7 @@ void fePurgeCaches(const char* cachePath, const char* layoutName, const char* la
     unlink(cachePath);
     return;
   }
+  feUseBusyTimeout(db);
   // A file that is no database is dropped: the cache only holds trees that can be rebuilt.
   if (databaseIsBroken(db)) {
     closeDatabase(&db);

@@ -541,6 +541,7 @@ sqlite3* openLearnerDatabase(const char* path) {
   for (int flags : {SQLITE_OPEN_READWRITE, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE}) {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path, &db, flags, nullptr) == SQLITE_OK && sqlite3_db_readonly(db, "main") != 1) {
+      feUseBusyTimeout(db);
       return db;
     }
     sqlite3_close(db);

@@ -23,6 +23,8 @@ enum FeErrorCode {
   FE_ERR_VERSION_UNSUPPORTED = 9,
   FE_ERR_HASHER_MALFORMED = 10,
   FE_ERR_NGRAM_STORE_MALFORMED = 11,
+  FE_ERR_DB_LOCKED = 12,      // another process holds the database's lock
+  FE_ERR_DB_UNWRITABLE = 13,  // the database is sound but cannot be written (a full disk)
 };
 
 // The fixed message of a code; any value outside the table answers

@@ -59,6 +59,7 @@ sqlite3* openDatabase(const char* path, int flags) {
     sqlite3_close(db);
     return nullptr;
   }
+  feUseBusyTimeout(db);
   return db;
 }
 

@@ -13,6 +13,8 @@
 
 #include <sqlite3.h>
 
+#include "Platform/foundation/Log.h"
+#include "owners.h"
 #include "schema_internal.h"
 #include "util.h"
 
@@ -22,7 +24,22 @@ int primaryCode(int rc) { return rc & 0xff; }
 
 bool isDamagedDatabase(int rc) { return primaryCode(rc) == SQLITE_NOTADB || primaryCode(rc) == SQLITE_CORRUPT; }
 
-int openErrorCode(int rc) { return primaryCode(rc) == SQLITE_CANTOPEN ? FE_ERR_DB_NOT_FOUND : FE_ERR_DB_BROKEN; }
+int openErrorCode(int rc) {
+  switch (primaryCode(rc)) {
+    case SQLITE_CANTOPEN:
+      return FE_ERR_DB_NOT_FOUND;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return FE_ERR_DB_LOCKED;
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+      return FE_ERR_DB_UNWRITABLE;
+    default:
+      return FE_ERR_DB_BROKEN;
+  }
+}
 
 void closeDatabase(sqlite3** db) {
   if (*db != nullptr) {
@@ -57,19 +74,12 @@ std::string directoryOf(const std::string& path) {
 
 bool fileExists(const char* path) { return ::access(path, F_OK) == 0; }
 
-}  // namespace lexicon
-
-using namespace lexicon;
-
-namespace {
-
-// Opens a database and checks that SQLite can read its schema: this is where a file that is not a
-// database, a corrupt header or a lock held by another connection shows itself.
 int openAndProbe(const char* path, int flags, sqlite3** outDb) {
   *outDb = nullptr;
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(path, &db, flags, nullptr);
   if (rc == SQLITE_OK) {
+    feUseBusyTimeout(db);
     sqlite3_extended_result_codes(db, 0);
     // Double-quoted strings are identifiers only, never text.
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
@@ -86,44 +96,61 @@ int openAndProbe(const char* path, int flags, sqlite3** outDb) {
   return SQLITE_OK;
 }
 
-// Step 1 of initialisation: open main.db. It is deleted (with main.ver) and created afresh only
-// when SQLite reports it is not a database or is corrupt; any other failure (missing directory,
-// permissions, a lock, a full disk) leaves every file as it is.
-// *rebuilt is set when a damaged file was replaced by a new, empty one.
-sqlite3* openUserDatabase(const std::string& mainDbPath, const std::string& mainVerPath, bool* rebuilt, int* err) {
-  *rebuilt = false;
+}  // namespace lexicon
+
+using namespace lexicon;
+
+namespace {
+
+// Step 1 of initialisation: open main.db and check it. A file that SQLite says is not a database
+// or damaged is moved aside (never deleted: its words are read back from it) and main.ver with it;
+// *setAside then names where it went, and a new, empty main.db is opened. Any other failure
+// (missing directory, permissions, a lock, a full disk) leaves every file as it is.
+sqlite3* openUserDatabase(const std::string& mainDbPath, const std::string& mainVerPath, std::string* setAside,
+                          int* err) {
+  setAside->clear();
   for (int attempt = 0; attempt < 2; attempt++) {
     sqlite3* db = nullptr;
+    std::string problem;
     int rc = openAndProbe(mainDbPath.c_str(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &db);
     if (rc == SQLITE_OK) {
       rc = execStatus(db, "PRAGMA cache_size = -2000");
-      if (rc == SQLITE_OK) {
-        return db;
-      }
-      sqlite3_close(db);
     }
+    if (rc == SQLITE_OK) {
+      rc = quickCheck(db, &problem);
+    }
+    if (rc == SQLITE_OK) {
+      return db;
+    }
+    closeDatabase(&db);
     _feSetErr(err, openErrorCode(rc));
-    std::fprintf(stderr, "Could not open %s: %s\n", mainDbPath.c_str(), sqlite3_errstr(rc));
-    if (!isDamagedDatabase(rc)) {
+    platform::systemLog("Wordloom: cannot use " + mainDbPath + ": " + sqlite3_errstr(rc) +
+                        (problem.empty() ? "" : " (" + problem + ")"));
+    if (!isDamagedDatabase(rc) || attempt > 0) {
       return nullptr;
     }
-    removeDatabaseFiles(mainDbPath);
+    *setAside = setAsideDamagedDatabase(mainDbPath);
+    if (setAside->empty()) {
+      return nullptr;  // kept where it is rather than lost
+    }
     removeFile(mainVerPath);
-    *rebuilt = true;
   }
   return nullptr;
 }
 
-// Step 2: setup statements that write; a lock held elsewhere makes them fail, which fails the load.
+// Step 2: setup statements that write. A lock held elsewhere fails the load (FE_ERR_DB_LOCKED);
+// a database that is sound but cannot be written (a full disk) is still loaded, with
+// FE_ERR_DB_UNWRITABLE as a warning: the user keeps typing with it while learning pauses.
 bool prepareUserDatabase(sqlite3* db, int* err) {
-  const char* statements[] = {"PRAGMA cache_size = -2000", kCreateCache, "DROP TRIGGER IF EXISTS vocab_count_up",
+  const char* statements[] = {kCreateCache, "DROP TRIGGER IF EXISTS vocab_count_up",
                               "DROP TRIGGER IF EXISTS vocab_count_ins"};
   for (const char* sql : statements) {
     int rc = execStatus(db, sql);
     if (rc != SQLITE_OK) {
-      std::fprintf(stderr, "Could not prepare the lexicon database: %s\n", sqlite3_errstr(rc));
-      _feSetErr(err, FE_ERR_DB_BROKEN);
-      return false;
+      const int code = openErrorCode(rc);
+      platform::systemLog(std::string("Wordloom: cannot prepare the lexicon database: ") + sqlite3_errstr(rc));
+      _feSetErr(err, code);
+      return code == FE_ERR_DB_UNWRITABLE;
     }
   }
   return true;
@@ -190,15 +217,7 @@ sqlite3_stmt* prepareStatement(sqlite3* db, const char* sql) {
   return stmt;
 }
 
-void stepDone(sqlite3_stmt* stmt) {
-  int stmtResult = sqlite3_step(stmt);
-  if (stmtResult != SQLITE_DONE) {
-    std::fprintf(stderr, "SQLite step failed: %s\n", sqlite3_errmsg(sqlite3_db_handle(stmt)));
-  }
-  FE_ASSERT(stmtResult == 101);
-  sqlite3_reset(stmt);
-  sqlite3_clear_bindings(stmt);
-}
+bool stepDone(sqlite3_stmt* stmt) { return feStepWrite(stmt); }
 
 void finalizeStatement(sqlite3_stmt** stmt) {
   if (*stmt != nullptr) {
@@ -227,9 +246,12 @@ void dropVocabTriggers(sqlite3* db) {
 }
 
 void createVocabTriggers(sqlite3* db) {
+  // One transaction: a database that cannot be written keeps the triggers it has.
+  feLazyExec(db, "SAVEPOINT vocabTriggers");
   dropVocabTriggers(db);
   feLazyExec(db, kCreateCountInsTrigger);
   feLazyExec(db, kCreateCountUpTrigger);
+  feLazyExec(db, "RELEASE vocabTriggers");
 }
 
 void recomputeStaticFreqCache(sqlite3* db) {
@@ -268,13 +290,13 @@ int detectSchema(sqlite3* db) {
   return -1;
 }
 
-void clearSchema(sqlite3* db) {
+bool clearSchema(sqlite3* db) {
   feLazyExec(db, "BEGIN TRANSACTION");
   feLazyExec(db, "DROP TABLE IF EXISTS vocab");
   feLazyExec(db, "DROP TABLE IF EXISTS freqs");
   feLazyExec(db, "DROP TABLE IF EXISTS ngrams");
   feLazyExec(db, "DROP TABLE IF EXISTS ngramsWords");
-  feLazyExec(db, "COMMIT");
+  return feLazyExec(db, "COMMIT");
 }
 
 void clearSerializationTables(sqlite3* cacheDb) {
@@ -288,56 +310,82 @@ void clearSerializationTables(sqlite3* cacheDb) {
 // ---------------------------------------------------------------------------------------------
 // Initialisation
 
+namespace {
+
+// Reads back what a damaged main.db still holds of the user's words and puts it into the new one.
+void carryOverFrom(const std::string& setAside, const std::string& mainDbPath, sqlite3* db) {
+  const std::vector<LearnedWord> words = readLearnedWords(setAside);
+  const int carried = carryLearnedWords(db, words);
+  platform::systemLog("Wordloom: " + mainDbPath + " was damaged; it was set aside as " + setAside +
+                      " and rebuilt from the reference, carrying over " + std::to_string(carried) + " of " +
+                      std::to_string(words.size()) + " learned or forgotten words");
+}
+
+}  // namespace
+
 sqlite3* feInitializeDatabase(const char* mainVerPath, const char* mainDbPath, const char* referenceVerPath,
                               const char* referenceDbPath, sqlite3* cacheDb, int* err) {
   _feSetErr(err, FE_OK);
-  // Step 1 and 2: open, and make sure the database can be written.
-  bool rebuilt = false;
-  sqlite3* db = openUserDatabase(mainDbPath, mainVerPath, &rebuilt, err);
+  int code = FE_OK;
+  // The reference's version comes first, so that a first start from a bad reference creates
+  // nothing.
+  fe::Owned<FeVersion> reference(feReadVersion(referenceVerPath, &code));
+  if (code != FE_OK) {
+    _feSetErr(err, code);
+    return nullptr;
+  }
+  bool referenceChecked = false;
+  if (!fileExists(mainDbPath)) {
+    if (!referenceIsSound(referenceDbPath, reference->schema, err)) {
+      return nullptr;
+    }
+    referenceChecked = true;
+  }
+
+  // Step 1 and 2: open and check, and make sure the database can be written.
+  std::string setAside;
+  sqlite3* db = openUserDatabase(mainDbPath, mainVerPath, &setAside, err);
   if (db == nullptr) {
     return nullptr;
   }
   _feSetErr(err, FE_OK);
-  if (!prepareUserDatabase(db, err)) {
+  int warning = FE_OK;
+  if (!prepareUserDatabase(db, &warning)) {
     closeDatabase(&db);
+    _feSetErr(err, warning);
     return nullptr;
   }
-
-  // Step 3: the reference's version.
-  int code = FE_OK;
-  FeVersion* reference = feReadVersion(referenceVerPath, &code);
-  if (code != FE_OK) {
-    feVersionFree(&reference);
-    closeDatabase(&db);
-    _feSetErr(err, code);
-    return nullptr;
+  // A damaged main.db that had to be replaced is reported, though the load goes on.
+  if (!setAside.empty()) {
+    warning = FE_ERR_DB_BROKEN;
   }
 
   // Step 4: the user's version. The database's own tables say which schema it holds; main.ver
   // only adds the vocabulary number. Without a vocab table the reference is copied in.
-  FeVersion* user = feReadVersion(mainVerPath, &code);
+  fe::Owned<FeVersion> user(feReadVersion(mainVerPath, &code));
   int detected = detectSchema(db);
   if (detected < 0) {
-    std::fprintf(stderr, "main.db holds a vocab table of an unknown layout\n");
-    feVersionFree(&reference);
-    feVersionFree(&user);
+    platform::systemLog(std::string("Wordloom: ") + mainDbPath + " holds a vocab table of an unknown layout");
     closeDatabase(&db);
     _feSetErr(err, FE_ERR_SCHEMA_UPDATE);
     return nullptr;
   }
   if (detected == 0) {
-    clearSchema(db);
-    user->schema = reference->schema;
-    user->vocab = 0;
-    if (!copyDatabaseFromPath(db, referenceDbPath, &code)) {
-      feVersionFree(&reference);
-      feVersionFree(&user);
+    if ((!referenceChecked && !referenceIsSound(referenceDbPath, reference->schema, &code)) || !clearSchema(db) ||
+        !copyDatabaseFromPath(db, referenceDbPath, &code)) {
       closeDatabase(&db);
-      _feSetErr(err, code);
+      _feSetErr(err, code != FE_OK ? code : FE_ERR_DB_UNWRITABLE);
       return nullptr;
     }
     createCacheTable(db);
+    // The cached word-shape trees name the ids of the database that was there before (a first
+    // start beside an old cache, or a damaged file rebuilt): they must be built again.
+    clearSerializationTables(cacheDb);
+    user->schema = reference->schema;
     user->vocab = reference->vocab;
+    if (!setAside.empty()) {
+      carryOverFrom(setAside, mainDbPath, db);
+    }
   } else {
     if (user->schema <= 0) {
       // No usable main.ver: the vocabulary number is unknown, so the reference's
@@ -351,18 +399,16 @@ sqlite3* feInitializeDatabase(const char* mainVerPath, const char* mainDbPath, c
   int target = reference->schema > FE_SCHEMA_CURRENT ? reference->schema : FE_SCHEMA_CURRENT;
   user->schema = upgradeSchema(user->schema, target, db);
   if (user->schema < reference->schema) {
-    feVersionFree(&reference);
-    feVersionFree(&user);
     closeDatabase(&db);
     _feSetErr(err, FE_ERR_SCHEMA_UPDATE);
     return nullptr;
   }
 
-  // Step 6: a newer reference vocabulary.
-  // A damaged main.db that had to be replaced is reported, though the load goes on.
-  int warning = rebuilt ? FE_ERR_DB_BROKEN : FE_OK;
+  // Step 6: a newer reference vocabulary, from a reference that passes the checks.
   if (user->vocab < reference->vocab) {
-    code = runVocabularyUpgrade(db, mainDbPath, referenceDbPath, reference->schema, user->schema);
+    if (referenceIsSound(referenceDbPath, reference->schema, &code)) {
+      code = runVocabularyUpgrade(db, mainDbPath, referenceDbPath, reference->schema, user->schema);
+    }
     if (code == FE_OK) {
       user->vocab = reference->vocab;
       clearSerializationTables(cacheDb);
@@ -374,15 +420,13 @@ sqlite3* feInitializeDatabase(const char* mainVerPath, const char* mainDbPath, c
   }
 
   // Step 7: the version file, the totals and the triggers.
-  if (!feWriteVersion(user, mainVerPath, &code) && warning == FE_OK) {
+  if (!feWriteVersion(user.get(), mainVerPath, &code) && warning == FE_OK) {
     warning = code;
   }
   if (!hasStaticFreqCacheRow(db)) {
     recomputeStaticFreqCache(db);
   }
   createVocabTriggers(db);
-  feVersionFree(&reference);
-  feVersionFree(&user);
   _feSetErr(err, warning);
   return db;
 }

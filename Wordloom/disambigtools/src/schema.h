@@ -4,12 +4,16 @@
 // vocabulary while keeping the user's learned words, frequencies, flags and n-grams. The version
 // files are in version.h; the writer that builds a reference database is in lexiconwriter.h.
 //
-// The user's learned words are never thrown away on a guess: main.db is deleted and rebuilt only
-// when SQLite itself says the file is not a database or is corrupt. A locked, unreadable or full
-// database fails the load with an error code and stays as it is.
+// The user's learned words are never thrown away: main.db is checked at every load (SQLite's
+// quick_check), and only when SQLite says the file is not a database or is damaged is it set aside
+// as "main.db.corrupt-<time>", rebuilt from the reference, and the learned words that can still be
+// read from it carried over (the log says how many). A reference is checked the same way before it
+// is copied or merged from. A locked or unreadable database fails the load with an error code and
+// stays as it is; a sound one that cannot be written (a full disk) loads with a warning.
 //
-// Error codes are those of feerror.h. SQL failures of the statements themselves (a bug, or a disk
-// failing mid-way) are fatal; a transaction that did not commit leaves the database as it was.
+// Error codes are those of feerror.h. A statement that fails for a reason outside the engine (a
+// lock, a full disk, damage) undoes its transaction and is reported (util.h); other SQL failures
+// are bugs and fatal. A transaction that did not commit leaves the database as it was.
 #pragma once
 
 #include <cstddef>
@@ -43,14 +47,20 @@ inline constexpr int FE_USER_FREQ_ID = 0;
 
 // Opens main.db (creating it), brings it up to date from reference.db and writes main.ver.
 // `cacheDb` (may be NULL) is the engine's cache database; its serialised word-shape trees are
-// dropped when the vocabulary changes. Answers the open database or NULL:
-//   - NULL with FE_ERR_DB_NOT_FOUND / FE_ERR_DB_BROKEN: main.db cannot be opened or is locked;
-//     the files are left untouched (main.db is rebuilt only when it is not a database or corrupt);
+// dropped when the vocabulary changes and whenever the database is built from the reference. Answers the open database
+// or NULL:
+//   - NULL with FE_ERR_DB_NOT_FOUND / FE_ERR_DB_LOCKED / FE_ERR_DB_BROKEN: main.db cannot be
+//     opened, is locked by another process, or is damaged and cannot be set aside; the files are
+//     left untouched;
 //   - NULL with FE_ERR_OPEN_FILE / FE_ERR_VERSION_MALFORMED: reference.ver cannot be read;
+//   - NULL with FE_ERR_BACKUP_MALFORMED (or FE_ERR_DB_NOT_FOUND): a first start from a reference
+//     that is missing, damaged or of the wrong shape; nothing is created;
 //   - NULL with FE_ERR_SCHEMA_UPDATE: the user's schema cannot reach the reference's;
 //   - NULL with a copy error: the first copy of the reference failed;
 //   - a database with a code (a warning): the vocabulary upgrade failed and the user keeps the
-//     old vocabulary, or main.ver could not be written (FE_ERR_WRITE_FILE).
+//     old vocabulary, main.ver could not be written (FE_ERR_WRITE_FILE), the database cannot be
+//     written (FE_ERR_DB_UNWRITABLE), or a damaged main.db was set aside and rebuilt
+//     (FE_ERR_DB_BROKEN).
 // When main.ver is missing or unreadable the schema is read from the database itself, so the
 // user's words are upgraded and kept rather than replaced by a fresh copy.
 sqlite3* feInitializeDatabase(const char* mainVerPath, const char* mainDbPath, const char* referenceVerPath,
@@ -62,8 +72,9 @@ sqlite3* feInitializeDatabase(const char* mainVerPath, const char* mainDbPath, c
 // Replaces the content of the open database `dest` by the database at `sourcePath` (opened
 // read-only) with SQLite's online backup. While the source or the destination stays busy or
 // locked the copy is retried a bounded number of times (about five seconds in all), then fails.
-// FE_ERR_DB_NOT_FOUND when the source cannot be opened, FE_ERR_DB_BROKEN when it is not a
-// database or the copy fails or times out; `dest` is unchanged on failure. True on success.
+// FE_ERR_DB_NOT_FOUND when the source cannot be opened, FE_ERR_DB_LOCKED when the copy timed out
+// on a lock, FE_ERR_DB_UNWRITABLE when `dest` cannot be written, FE_ERR_DB_BROKEN when the source
+// is not a database or the copy fails otherwise; `dest` is unchanged on failure. True on success.
 bool copyDatabaseFromPath(sqlite3* dest, const char* sourcePath, int* err);
 // The same with the retry bound and the pause between retries given (tests use short ones).
 bool copyDatabaseFromPathWithRetries(sqlite3* dest, const char* sourcePath, int maxBusyRetries, int retrySleepMs,
@@ -76,8 +87,9 @@ int detectSchema(sqlite3* db);
 // Runs the schema steps from `from` towards `to` one at a time (1→2, 2→3); a step from any other
 // number stops. Answers the schema reached.
 int upgradeSchema(int from, int to, sqlite3* db);
-void version1to2(sqlite3* db);
-void version2to3(sqlite3* db);
+// One schema step in one transaction; false when it could not be written (nothing changed).
+bool version1to2(sqlite3* db);
+bool version2to3(sqlite3* db);
 
 // Merges the vocabulary of the schema-3 database at `referencePath` into the user's database:
 // the reference's words and ids replace the old ones; the user's flags, the words with a positive
@@ -88,8 +100,9 @@ void version2to3(sqlite3* db);
 // no schema-3 vocab table. True on success.
 bool upgradeVocab(sqlite3* db, const char* referencePath, int* err);
 
-// Drops vocab, freqs, ngrams and ngramsWords in one transaction.
-void clearSchema(sqlite3* db);
+// Drops vocab, freqs, ngrams and ngramsWords in one transaction; false when it could not be
+// written (nothing changed).
+bool clearSchema(sqlite3* db);
 // Drops the cached word-shape trees ("trees", "stores") of a cache database; NULL is ignored.
 void clearSerializationTables(sqlite3* cacheDb);
 
@@ -110,9 +123,9 @@ void recomputeStaticFreqCache(sqlite3* db);
 int execStatus(sqlite3* db, const char* sql);
 // Prepares one statement; a failure is fatal.
 sqlite3_stmt* prepareStatement(sqlite3* db, const char* sql);
-// Steps a statement that returns no rows (fatal unless SQLITE_DONE), then resets it and clears
-// its bindings.
-void stepDone(sqlite3_stmt* stmt);
+// Steps a statement that returns no rows, then resets it and clears its bindings: feStepWrite
+// (a failure from outside the engine answers false and unwinds its transaction; a bug is fatal).
+bool stepDone(sqlite3_stmt* stmt);
 // Finalises a statement (NULL is ignored) and sets the pointer to NULL.
 void finalizeStatement(sqlite3_stmt** stmt);
 // The first column of the first row of a query as an integer (0 when NULL or no row).

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 struct sqlite3;
 
@@ -55,7 +56,9 @@ inline constexpr int kVocab3ColumnCount = 9;
 int primaryCode(int rc);
 // SQLite says the file itself is damaged: the only case in which main.db may be rebuilt.
 bool isDamagedDatabase(int rc);
-// The engine's code for a database that would not open: not found or broken.
+// The engine's code for a database that would not open or be written: FE_ERR_DB_NOT_FOUND
+// (cannot be opened), FE_ERR_DB_LOCKED (busy elsewhere), FE_ERR_DB_UNWRITABLE (full disk, I/O,
+// permissions), FE_ERR_DB_BROKEN (anything else: the file is damaged).
 int openErrorCode(int rc);
 // Closes an open database (NULL is ignored; a failure is fatal) and sets the pointer to NULL.
 void closeDatabase(sqlite3** db);
@@ -66,6 +69,37 @@ void removeDatabaseFiles(const std::string& dbPath);
 // The folder part of a path ("." when there is none).
 std::string directoryOf(const std::string& path);
 bool fileExists(const char* path);
+
+// Opens a database (with the busy timeout) and checks that SQLite can read its schema: this is
+// where a file that is not a database, a corrupt header or a lock held elsewhere shows itself.
+// Answers SQLite's code; *outDb is the open database on success.
+int openAndProbe(const char* path, int flags, sqlite3** outDb);
+
+// "PRAGMA quick_check": SQLITE_OK when it finds nothing wrong, SQLITE_CORRUPT when it reports a
+// fault (the first one in *problem, when given), or the error that stopped it.
+int quickCheck(sqlite3* db, std::string* problem);
+
+// True when the reference database at `path` can be copied or merged from: it opens, passes
+// quick_check and holds the tables of `schema` (from reference.ver). Otherwise logs why and sets
+// *err to FE_ERR_DB_NOT_FOUND (missing), FE_ERR_DB_LOCKED or FE_ERR_BACKUP_MALFORMED.
+bool referenceIsSound(const char* path, int schema, int* err);
+
+// Moves a damaged database and its journal aside as "<path>.corrupt-<seconds since 1970>" (a
+// number is added when that name is taken). Answers the new path, or "" when it cannot be moved.
+std::string setAsideDamagedDatabase(const std::string& path);
+
+// What the user taught the engine, as far as it can still be read from a damaged database.
+struct LearnedWord {
+  std::string text;
+  int userFreq;  // the user's frequency (> 0), or 0 for a word only marked forgotten
+  bool forgotten;
+};
+std::vector<LearnedWord> readLearnedWords(const std::string& path);
+
+// Puts learned words into a lexicon built afresh from the reference, in one transaction: a word
+// the reference lacks is added; each keeps its user frequency and its forgotten mark. Answers how
+// many were carried (0 on a write failure, when nothing changes).
+int carryLearnedWords(sqlite3* db, const std::vector<LearnedWord>& words);
 
 // Step 6 of feInitializeDatabase: takes the newer reference vocabulary. A reference of an older
 // schema is first copied to tmp.db beside main.db and upgraded there. Answers 0 or the error code.

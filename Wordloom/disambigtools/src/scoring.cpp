@@ -271,9 +271,15 @@ bool reconcileModifiersAndPreciseChars(FeLanguageModule* module, FeVocabEntry* e
     UChar32 emitted = -1;
     const FeUserInput* tap = k < T ? &taps->inputs[k] : nullptr;
     if (tap != nullptr && tap->preciseChar != 0 && !feKeyboardLayoutGetPosition(layout, tap->preciseChar, nullptr)) {
-      // A digit or symbol from another key page goes in as typed.
+      // A digit or symbol from another key page goes in as typed. When it is the word's next
+      // character it is that character ("1990s", "24/7"); otherwise the word may still hold it
+      // later, where it is not put in twice.
       emitted = tap->preciseChar;
-      pending = tap->preciseChar;
+      if (wi < m && word[wi] == tap->preciseChar) {
+        ++wi;
+      } else {
+        pending = tap->preciseChar;
+      }
     } else if (wi < m) {
       const UChar32 c = word[wi++];
       if (c == pending) {

@@ -75,11 +75,13 @@ int lexicon::runVocabularyUpgrade(sqlite3* db, const std::string& mainDbPath, co
 int upgradeSchema(int from, int to, sqlite3* db) {
   int schema = from;
   while (schema < to) {
+    bool done = false;
     if (schema == 1) {
-      version1to2(db);
+      done = version1to2(db);
     } else if (schema == 2) {
-      version2to3(db);
-    } else {
+      done = version2to3(db);
+    }
+    if (!done) {
       break;
     }
     schema++;
@@ -87,7 +89,7 @@ int upgradeSchema(int from, int to, sqlite3* db) {
   return schema;
 }
 
-void version1to2(sqlite3* db) {
+bool version1to2(sqlite3* db) {
   // Renaming must not rewrite other tables' references to vocab.
   feLazyExec(db, "PRAGMA legacy_alter_table = ON");
   feLazyExec(db, "BEGIN TRANSACTION");
@@ -104,16 +106,17 @@ void version1to2(sqlite3* db) {
   feLazyExec(db, "DROP TABLE IF EXISTS userBigrams");
   feLazyExec(db, kCreateNgrams);
   feLazyExec(db, kCreateNgramsWords);
-  feLazyExec(db, "COMMIT");
+  const bool committed = feLazyExec(db, "COMMIT");
   feLazyExec(db, "PRAGMA legacy_alter_table = OFF");
+  return committed;
 }
 
-void version2to3(sqlite3* db) {
+bool version2to3(sqlite3* db) {
   // One transaction, so that a crash cannot leave a table with only one of the two columns.
   feLazyExec(db, "BEGIN TRANSACTION");
   feLazyExec(db, "ALTER TABLE vocab ADD COLUMN emojiblob BLOB");
   feLazyExec(db, "ALTER TABLE vocab ADD COLUMN emojisynonym TEXT");
-  feLazyExec(db, "COMMIT");
+  return feLazyExec(db, "COMMIT");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -134,6 +137,7 @@ bool copyDatabaseFromPathWithRetries(sqlite3* dest, const char* sourcePath, int 
     _feSetErr(err, openErrorCode(rc));
     return false;
   }
+  feUseBusyTimeout(source);
   sqlite3_backup* backup = sqlite3_backup_init(dest, "main", source, "main");
   if (backup == nullptr) {
     std::fprintf(stderr, "Could not start copying %s: %s\n", sourcePath, sqlite3_errmsg(dest));
@@ -158,8 +162,9 @@ bool copyDatabaseFromPathWithRetries(sqlite3* dest, const char* sourcePath, int 
   int finishRc = sqlite3_backup_finish(backup);
   sqlite3_close(source);
   if (rc != SQLITE_DONE || finishRc != SQLITE_OK) {
-    std::fprintf(stderr, "Could not copy %s: %s\n", sourcePath, sqlite3_errstr(rc != SQLITE_DONE ? rc : finishRc));
-    _feSetErr(err, FE_ERR_DB_BROKEN);
+    const int failed = rc != SQLITE_DONE ? rc : finishRc;
+    std::fprintf(stderr, "Could not copy %s: %s\n", sourcePath, sqlite3_errstr(failed));
+    _feSetErr(err, openErrorCode(failed));
     return false;
   }
   return true;
@@ -258,9 +263,14 @@ bool upgradeVocab(sqlite3* db, const char* referencePath, int* err) {
   if (hadTriggers) {
     createVocabTriggers(db);
   }
-  feLazyExec(db, "COMMIT");
+  const bool committed = feLazyExec(db, "COMMIT");
   feLazyExec(db, "PRAGMA legacy_alter_table = OFF");
   detachReference(db);
+  if (!committed) {
+    // A full disk or a lock held elsewhere: rolled back whole, the old vocabulary stays.
+    _feSetErr(err, openErrorCode(feLastSQLiteFailure()));
+    return false;
+  }
   feLazyExec(db, "ANALYZE");
   return true;
 }

@@ -41,6 +41,7 @@ sqlite3* openExisting(const char* path, int flags, int* err) {
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(path, &db, flags, nullptr);
   if (rc == SQLITE_OK) {
+    feUseBusyTimeout(db);
     rc = execStatus(db, "SELECT COUNT(*) FROM sqlite_master");
   }
   if (rc != SQLITE_OK) {

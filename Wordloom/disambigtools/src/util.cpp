@@ -21,12 +21,20 @@ namespace {
 
 // Indexed by code.
 const char* const kErrorMessages[] = {
-    "There was no error!",        "Error opening file",
-    "Error writing to file",      "Error reading from file",
-    "SQLite DB is broken",        "File for DB was not found or couldn't be opened",
-    "Backup DB was malformed.",   "Couldn't update schema",
-    "Version file was malformed", "The version supplied is unsupported",
-    "Malformed Hasher",           "The ngram store file was malformed",
+    "There was no error!",
+    "Error opening file",
+    "Error writing to file",
+    "Error reading from file",
+    "SQLite DB is broken",
+    "File for DB was not found or couldn't be opened",
+    "Backup DB was malformed.",
+    "Couldn't update schema",
+    "Version file was malformed",
+    "The version supplied is unsupported",
+    "Malformed Hasher",
+    "The ngram store file was malformed",
+    "SQLite DB is locked by another process",
+    "SQLite DB cannot be written (the disk may be full)",
 };
 constexpr int kErrorMessageCount = sizeof(kErrorMessages) / sizeof(kErrorMessages[0]);
 
@@ -181,27 +189,6 @@ void feSetICUDataDirectory(const char* path) {
   }
   u_setDataDirectory(path != nullptr ? path : "");
   icuWasLoaded.store(true);
-}
-
-void feLazyExec(sqlite3* db, const char* sql) {
-  char* message = nullptr;
-  int sqliteErr = sqlite3_exec(db, sql, nullptr, nullptr, &message);
-  if (sqliteErr == SQLITE_INTERRUPT) {
-    // Interrupted (sqlite3_interrupt): a cancel. Whatever the open transaction did is undone.
-    sqlite3_free(message);
-    if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    return;
-  }
-  if (sqliteErr != 0) {
-    std::fprintf(stderr, "SQL error in \"%s\": %s\n", sql, message ? message : "?");
-  }
-  sqlite3_free(message);
-  FE_ASSERT(sqliteErr == 0);
-}
-
-void feEndInterruptibleTransaction(sqlite3* db) {
-  if (sqlite3_get_autocommit(db)) return;
-  feLazyExec(db, "END TRANSACTION");
 }
 
 // =============================================================================================

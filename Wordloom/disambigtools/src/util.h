@@ -21,6 +21,7 @@
 
 struct FeKeyboardLayout;
 struct sqlite3;
+struct sqlite3_stmt;
 
 // ---------------------------------------------------------------------------------------------
 // ICU data
@@ -35,10 +36,36 @@ void feSetICUDataDirectory(const char* path);
 
 // ---------------------------------------------------------------------------------------------
 // SQLite
+//
+// Statements that write the user's databases can fail for reasons outside the engine: another
+// process holds the lock (the keyboard and the app share the folder), the disk is full, the file
+// is damaged or cannot be written. Those are reported, never fatal, and a write sequence never
+// commits half-way: after such a failure inside a transaction the transaction is rolled back and
+// every later statement of it through feLazyExec or feStepWrite on that connection is skipped
+// (answers false) until the statement that ends it (COMMIT, END, ROLLBACK or the outermost
+// RELEASE; a new BEGIN also starts afresh). Any other failure is a bug and fatal.
 
-// Runs one SQL statement (or several separated by semicolons); a database error is fatal. An
-// interrupt (sqlite3_interrupt) is a cancel instead: the open transaction is rolled back.
-void feLazyExec(sqlite3* db, const char* sql);
+// SQLite results caused by the file or its surroundings rather than by a bug: BUSY, LOCKED, FULL,
+// IOERR, READONLY, CANTOPEN, PERM, CORRUPT, NOTADB, NOMEM and INTERRUPT.
+bool feIsEnvironmentalSQLiteError(int rc);
+
+// The time a connection to a user's database waits for a lock held elsewhere before a statement
+// answers SQLITE_BUSY (default 1000 ms; tests shorten it). feUseBusyTimeout applies it.
+void feSetDatabaseBusyTimeout(int milliseconds);
+int feDatabaseBusyTimeout(void);
+void feUseBusyTimeout(sqlite3* db);
+
+// Runs one SQL statement (or several separated by semicolons) under the rules above; true on
+// success. An interrupt (sqlite3_interrupt) is a cancel: the open transaction is rolled back.
+bool feLazyExec(sqlite3* db, const char* sql);
+
+// Steps a statement that returns no rows under the same rules, then resets it and clears its
+// bindings; true when it ran to completion.
+bool feStepWrite(sqlite3_stmt* stmt);
+
+// The SQLite result of the last failure that feLazyExec or feStepWrite reported on this thread
+// (SQLITE_OK when none), so that a caller can tell a full disk from a lock.
+int feLastSQLiteFailure(void);
 
 // Ends a transaction begun with feLazyExec(db, "BEGIN TRANSACTION") around work that may be
 // interrupted. The interrupt may already have ended it (a failed BEGIN, or the rollback of

@@ -32,14 +32,17 @@ bool writeAll(int fd, const std::string& text) {
   return true;
 }
 
-// Parses "<key>\t<decimal>" (a trailing carriage return or blanks are allowed).
+// Parses "<key> <decimal>": a key, white space of any kind and a decimal number (the files are
+// written with one tab; blanks around them and a trailing carriage return are allowed).
 bool parseVersionLine(const std::string& line, std::string* key, int* value) {
-  size_t tab = line.find('\t');
-  if (tab == std::string::npos || tab == 0) {
+  const char* blanks = " \t\r\v\f";
+  const size_t keyStart = line.find_first_not_of(blanks);
+  const size_t keyEnd = line.find_first_of(blanks, keyStart);
+  if (keyStart == std::string::npos || keyEnd == std::string::npos) {
     return false;
   }
-  *key = line.substr(0, tab);
-  const char* start = line.c_str() + tab + 1;
+  *key = line.substr(keyStart, keyEnd - keyStart);
+  const char* start = line.c_str() + keyEnd;  // strtol skips the white space itself
   char* end = nullptr;
   errno = 0;
   long parsed = std::strtol(start, &end, 10);

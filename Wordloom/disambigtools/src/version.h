@@ -20,7 +20,7 @@ void feVersionFree(FeVersion** version);
 // Reads a version file. Each number is 0 when its key is absent; a key given several times keeps
 // its largest value; unknown keys are ignored. Never NULL. A missing or unreadable file answers
 // all zeros with *err = FE_ERR_OPEN_FILE; an empty file all zeros and 0; a line that does not hold
-// a key, a tab and a decimal number sets FE_ERR_VERSION_MALFORMED but what could be read is kept.
+// a key, white space and a decimal number sets FE_ERR_VERSION_MALFORMED but what could be read is kept.
 FeVersion* feReadVersion(const char* path, int* err);
 
 // Writes the lines schema, vocab, ngram (only those greater than 0), atomically: a temporary file

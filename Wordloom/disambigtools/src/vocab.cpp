@@ -1,10 +1,12 @@
 #include "vocab.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include <sqlite3.h>
 
+#include "Platform/foundation/Log.h"
 #include "schema.h"
 #include "util.h"
 
@@ -33,12 +35,19 @@ char* copyText(const unsigned char* text) {
   return feStrdup(source);
 }
 
-// Steps a query statement once: true for a row, false when done; anything else is fatal, except
+// Steps a query statement once: true for a row, false when done; a bug is fatal, but not
 // an interrupt (the engine object stops a search that way when it goes to the background): the
 // interrupted read answers no row, and the search, told to stop as well, drops its results.
 bool stepRow(sqlite3_stmt* stmt) {
   int stmtResult = sqlite3_step(stmt);
   if (stmtResult == SQLITE_INTERRUPT) {
+    sqlite3_reset(stmt);
+    return false;
+  }
+  // A lock held elsewhere past the busy timeout, or a page damaged since the load: no row, and a
+  // line in the log rather than the end of the process.
+  if (feIsEnvironmentalSQLiteError(stmtResult)) {
+    platform::systemLog(std::string("Wordloom: a lexicon read failed: ") + sqlite3_errstr(stmtResult));
     sqlite3_reset(stmt);
     return false;
   }
@@ -208,6 +217,7 @@ FeVocab* feVocabCreateFromFile(const char* path) {
   int rc = sqlite3_open_v2(path, &db, SQLITE_OPEN_READWRITE, nullptr);
   // A file that is not a lexicon is refused here rather than failing a statement later.
   if (rc == SQLITE_OK) {
+    feUseBusyTimeout(db);
     rc = execStatus(db,
                     "SELECT wordID, text, flags, staticFreq, next1, next2, next3, "
                     "emojiblob, emojisynonym FROM vocab LIMIT 0");
@@ -392,6 +402,91 @@ void feVocabAddNocaseIndex(FeVocab* vocab) {
 // ---------------------------------------------------------------------------------------------
 // Learning and forgetting
 
+namespace {
+
+// Learning pauses while the user's database cannot be written and resumes with the first write
+// that succeeds; the log says when each happens. Answers `committed`.
+bool noteWriteOutcome(FeVocab* vocab, bool committed) {
+  if (!committed && !vocab->writesPaused) {
+    vocab->writesPaused = true;
+    platform::systemLog(std::string("Wordloom: learning is paused, the lexicon cannot be written (") +
+                        sqlite3_errstr(feLastSQLiteFailure()) + ")");
+  } else if (committed && vocab->writesPaused) {
+    vocab->writesPaused = false;
+    platform::systemLog("Wordloom: learning resumed, the lexicon can be written again");
+  }
+  return committed;
+}
+
+}  // namespace
+
+namespace {
+
+// Attempts of a learning transaction that another process's lock made fail.
+constexpr int kLockedAttempts = 3;
+
+bool failedOnALock() {
+  const int rc = feLastSQLiteFailure() & 0xff;
+  return rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
+}
+
+struct LearnChange {
+  int wordID = -1;
+  bool inserted = false;
+  bool undeleted = false;
+  bool exists = false;
+};
+
+// One learning transaction; true when it committed.
+bool learnTransaction(sqlite3* db, const char* nfc, int delta, LearnChange* change) {
+  *change = LearnChange();
+  feLazyExec(db, "BEGIN IMMEDIATE");
+  int flags = 0;
+  change->exists = findWord(db, nfc, &change->wordID, &flags);
+  if (change->exists) {
+    if (delta >= 0 && feVocabIsDeleted(flags)) {
+      setFlags(db, change->wordID, flags & ~FE_VOCAB_FLAG_DELETED);
+      change->undeleted = true;
+    }
+  } else if (delta >= 0) {
+    change->wordID = insertWord(db, nfc);
+    change->inserted = true;
+    change->exists = true;
+  }
+  if (change->exists) {
+    // A new word always gets its frequency row, with 0 when only its existence was asked.
+    bool hasRow = !change->inserted && delta != 0 && addToUserFreq(db, change->wordID, delta);
+    if (change->inserted || (delta != 0 && !hasRow)) {
+      insertUserFreq(db, change->wordID, delta > 0 ? delta : 0);
+    }
+  }
+  return feLazyExec(db, "COMMIT");
+}
+
+bool forgetTransaction(sqlite3* db, const char* text, int* answer) {
+  *answer = -1;
+  feLazyExec(db, "BEGIN IMMEDIATE");
+  int wordID = -1;
+  int flags = 0;
+  if (findWord(db, text, &wordID, &flags) && !feVocabIsDeleted(flags)) {
+    setFlags(db, wordID, flags | FE_VOCAB_FLAG_DELETED);
+    *answer = wordID;
+  }
+  return feLazyExec(db, "COMMIT");
+}
+
+// Runs a transaction again while it fails on another process's lock (each attempt waits the busy
+// timeout first).
+template <typename Transaction>
+bool withLockRetries(Transaction transaction) {
+  for (int attempt = 1;; ++attempt) {
+    if (transaction()) return true;
+    if (attempt == kLockedAttempts || !failedOnALock()) return false;
+  }
+}
+
+}  // namespace
+
 int feVocabLearn(FeVocab* vocab, const char* text, int delta) {
   if (text == nullptr || text[0] == '\0') {
     return -1;
@@ -401,55 +496,41 @@ int feVocabLearn(FeVocab* vocab, const char* text, int delta) {
     std::free(nfc);
     return -1;
   }
-  sqlite3* db = vocab->database;
-  feLazyExec(db, "BEGIN TRANSACTION");
-  int wordID = -1;
-  int flags = 0;
-  bool inserted = false;
-  bool undeleted = false;
-  bool exists = findWord(db, nfc, &wordID, &flags);
-  if (exists) {
-    if (delta >= 0 && feVocabIsDeleted(flags)) {
-      setFlags(db, wordID, flags & ~FE_VOCAB_FLAG_DELETED);
-      undeleted = true;
-    }
-  } else if (delta >= 0) {
-    wordID = insertWord(db, nfc);
-    inserted = true;
-    exists = true;
+  LearnChange change;
+  const bool committed = withLockRetries([&] { return learnTransaction(vocab->database, nfc, delta, &change); });
+  std::free(nfc);
+  // A write that failed (a full disk, a lock held elsewhere) was rolled back whole: nothing was
+  // learned, and the totals stay as they were.
+  if (!noteWriteOutcome(vocab, committed)) {
+    return -1;
+  }
+  if (change.inserted) {
     vocab->countUpperBound++;
   }
-  if (exists) {
-    // A new word always gets its frequency row, with 0 when only its existence was asked.
-    bool hasRow = !inserted && delta != 0 && addToUserFreq(db, wordID, delta);
-    if (inserted || (delta != 0 && !hasRow)) {
-      insertUserFreq(db, wordID, delta > 0 ? delta : 0);
-    }
-    if (delta != 0) {
-      vocab->userTotal += delta;
-      if (vocab->userTotal <= 0) {
-        vocab->userTotal = 1;
-      }
+  if (change.exists && delta != 0) {
+    vocab->userTotal += delta;
+    if (vocab->userTotal <= 0) {
+      vocab->userTotal = 1;
     }
   }
-  feLazyExec(db, "COMMIT");
-  std::free(nfc);
-  return inserted || undeleted ? wordID : -1;
+  return change.inserted || change.undeleted ? change.wordID : -1;
 }
 
 int feVocabForget(FeVocab* vocab, const char* text) {
   if (text == nullptr || text[0] == '\0') {
     return -1;
   }
-  sqlite3* db = vocab->database;
-  feLazyExec(db, "BEGIN TRANSACTION");
-  int wordID = -1;
-  int flags = 0;
   int answer = -1;
-  if (findWord(db, text, &wordID, &flags) && !feVocabIsDeleted(flags)) {
-    setFlags(db, wordID, flags | FE_VOCAB_FLAG_DELETED);
-    answer = wordID;
+  const bool committed = withLockRetries([&] { return forgetTransaction(vocab->database, text, &answer); });
+  return noteWriteOutcome(vocab, committed) ? answer : -1;
+}
+
+void fePrintfResults(FeVocab* vocab, int count, FeUnigramResult* const* ids) {
+  for (int i = 0; i < count; ++i) {
+    FeVocabEntry* entry = ids[i] != nullptr ? feVocabLookup(vocab, ids[i]->wordId) : nullptr;
+    if (entry != nullptr) {
+      std::printf("%s\n", entry->text);
+    }
+    feVocabEntryFree(&entry);
   }
-  feLazyExec(db, "COMMIT");
-  return answer;
 }

@@ -6,12 +6,14 @@
 // Texts are UTF-8. Lookups by text, the emoji-blob lookups and learning normalise the text to NFC
 // first; forgetting and the emoji-synonym match bind the text as given. Every value from a word is
 // a bound parameter. A vocabulary is used from one thread at a time (its prepared statements are
-// shared); SQL failures are fatal.
+// shared); SQL failures that come from a bug are fatal, those from outside (a lock held elsewhere,
+// a full disk) are reported (util.h).
 #pragma once
 
 #include <cstdint>
 
 struct sqlite3;
+struct FeUnigramResult;
 struct sqlite3_stmt;
 
 // A copy of one vocab row (owned by the caller).
@@ -49,6 +51,7 @@ struct FeVocab {
   int64_t staticTotal;  // sum of staticFreq over live words
   int64_t userTotal;    // sum of the user frequencies of live words; >= 1 after a learning step
   int top[3];           // the most frequent words, 0 where there are fewer
+  bool writesPaused;    // the last write failed (a full disk, a lock): learning is paused
 };
 
 // A vocabulary over an open lexicon database (not owned): prepares its statements, loads the
@@ -86,8 +89,15 @@ void feVocabAddNocaseIndex(FeVocab* vocab);
 // Learns (delta > 0), unlearns (delta < 0) or only makes sure of (delta == 0) a word, in one
 // transaction. A missing word is added unless delta < 0; a forgotten word is undeleted unless
 // delta < 0; the user frequency moves by delta and never goes below 0. Answers the word id when
-// the word was added or undeleted (the caller then indexes it), else -1.
+// the word was added or undeleted (the caller then indexes it), else -1. When the database cannot
+// be written (a full disk, a lock held elsewhere) nothing changes and -1 is answered; learning is
+// logged as paused until a write succeeds (writesPaused). A transaction that fails on another
+// process's lock is tried again, up to three times.
 int feVocabLearn(FeVocab* vocab, const char* text, int delta);
 // Marks a live word deleted (its row, frequencies and n-grams stay). Answers its id, or -1 when
 // the word is unknown or already deleted.
 int feVocabForget(FeVocab* vocab, const char* text);
+
+// Debugging aid: prints the text of each of the `count` word ids on its own line to standard
+// output (an id that names no live word prints nothing).
+void fePrintfResults(FeVocab* vocab, int count, FeUnigramResult* const* ids);

@@ -51,5 +51,14 @@ TEST(Log, LinesGoToTheCapturingSinkByChannel) {
   kept->write(LogChannel::SystemLog, "late line");
 }
 
+TEST(LogDeathTest, AFatalErrorReachesStandardErrorEvenUnderACapture) {
+  EXPECT_DEATH(
+      {
+        LogCapture capture;
+        fatalError("the system font is not installed");
+      },
+      "\\[[0-9]+\\] the system font is not installed");
+}
+
 }  // namespace
 }  // namespace platform

@@ -15,7 +15,7 @@
 
 #include "Platform/foundation/FileManager.h"
 #include "Platform/network/URLSession.h"
-#include "tests/Platform/support/TempRoot.h"
+#include "Platform/support/TempRoot.h"
 #include "tools/orvala-store/src/StoreServer.h"
 
 namespace platform::testing {

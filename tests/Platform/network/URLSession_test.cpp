@@ -13,7 +13,7 @@
 
 #include "Platform/foundation/Clock.h"
 #include "Platform/foundation/TemporaryDirectory.h"
-#include "tests/Platform/network/NetworkTestSupport.h"
+#include "Platform/network/NetworkTestSupport.h"
 
 namespace platform {
 namespace {
@@ -131,12 +131,6 @@ TEST(URLSession, DownloadReportsProgressWithKnownAndUnknownLengthAndRemovesItsFi
 }
 
 TEST(URLSession, TransportFailuresCarryTheirCodes) {
-  // This test's downloads go to a folder of its own, so other processes' files in the shared
-  // temporary folder cannot be mistaken for its leftovers.
-  platform::TemporaryDirectory downloads("url-session-downloads");
-  const char* previousTemporary = std::getenv("TMPDIR");
-  const std::string restoreTemporary = previousTemporary ? previousTemporary : "";
-  ::setenv("TMPDIR", downloads.string().c_str(), 1);
   LoopbackStore store;
   store.server().setFault("/packs/large.bin", orvalastore::Fault{orvalastore::FaultKind::DropHalfway});
   // A port nothing listens on: bind one, then close it.
@@ -159,7 +153,10 @@ TEST(URLSession, TransportFailuresCarryTheirCodes) {
                         Case{"not the web", "file:///etc/hostname", URLErrorCode::UnsupportedURL},
                         Case{"not a URL", "http://[::1", URLErrorCode::BadURL}}) {
     SCOPED_TRACE(c.name);
-    SessionUnderTest under;
+    // Downloads of a shared container go to a folder of this test's own.
+    auto configuration = URLSessionConfiguration::defaultSessionConfiguration();
+    configuration.sharedContainerIdentifier = sharedAppGroupIdentifier;
+    SessionUnderTest under(configuration);
     auto task = under.session->downloadTaskWithURL(c.url);
     task->resume();
     ASSERT_TRUE(under.delegate->waitForCompletion());
@@ -172,13 +169,9 @@ TEST(URLSession, TransportFailuresCarryTheirCodes) {
     EXPECT_EQ(task->error()->code, c.code);
   }
   // A failed download leaves no temporary file behind.
-  for (const auto& entry : std::filesystem::directory_iterator(downloads.path()))
-    EXPECT_EQ(entry.path().filename().string().find("orvala-download-"), std::string::npos) << entry.path();
-  if (previousTemporary) {
-    ::setenv("TMPDIR", restoreTemporary.c_str(), 1);
-  } else {
-    ::unsetenv("TMPDIR");
-  }
+  auto downloads = *appGroupContainer(sharedAppGroupIdentifier) / "Library" / "Caches" / "URLSessionDownloads";
+  ASSERT_TRUE(std::filesystem::is_directory(downloads));
+  EXPECT_TRUE(std::filesystem::is_empty(downloads));
 }
 
 TEST(URLSession, CancelReportsTheCancelCodeBeforeAndDuringTheTransfer) {
@@ -224,7 +217,7 @@ TEST(URLSession, TimeOutsRunOnThePlatformClockAndAResourceTimeOutOfZeroIsNoLimit
     configuration.timeoutIntervalForRequest = c.request;
     configuration.timeoutIntervalForResource = c.resource;
     SessionUnderTest under(configuration);
-    size_t before = store.server().requests().size();
+    size_t before = store.server().arrivedCount();
     auto task = under.session->downloadTaskWithURL(store.url("packs/large.bin"));
     task->resume();
     ASSERT_TRUE(store.server().waitForRequests(before + 1, 20));
@@ -312,7 +305,7 @@ TEST(URLSession, InvalidationCancelsOrFinishesRunningTasksThenTellsTheDelegateLa
   for (bool cancel : {true, false}) {
     SCOPED_TRACE(cancel ? "invalidateAndCancel" : "finishTasksAndInvalidate");
     store.server().setFault("*", orvalastore::Fault{orvalastore::FaultKind::Stall});
-    size_t before = store.server().requests().size();
+    size_t before = store.server().arrivedCount();
     auto delegate = std::make_shared<RecordingDelegate>();
     auto session =
         URLSession::sessionWithConfiguration(URLSessionConfiguration::defaultSessionConfiguration(), delegate);

@@ -15,6 +15,7 @@
 #include "Platform/ui/GraphicsContext.h"
 #include "Platform/ui/ImageView.h"
 #include "Platform/ui/Label.h"
+#include "Platform/ui/VisualEffectView.h"
 #include "Platform/ui/Window.h"
 
 namespace platform {
@@ -98,6 +99,11 @@ TEST_F(Scene, RoundedBorderedClippedTransformedAndTranslucentViews) {
   invisible->setAlpha(0);
   window_->addSubview(invisible);
 
+  // A blur view over half of a red square shows its style's translucent tint.
+  window_->addSubview(coloured(Rect(10, 170, 80, 40), kRed));
+  window_->addSubview(std::make_shared<VisualEffectView>(BlurEffect{BlurEffectStyle::Dark}));
+  window_->subviews().back()->setFrame(Rect(50, 170, 40, 40));
+
   paint();
   const RGBA white{1, 1, 1, 1}, red{1, 0, 0, 1}, blue{0, 0, 1, 1}, yellow{1, 1, 0, 1}, green{0, 1, 0, 1};
   expectColor({50, 40}, red, "inside the rounded view");
@@ -120,6 +126,11 @@ TEST_F(Scene, RoundedBorderedClippedTransformedAndTranslucentViews) {
 
   expectColor({125, 175}, white, "a hidden view");
   expectColor({165, 175}, white, "a view of zero alpha");
+
+  const RGBA tint = VisualEffectView::tintForStyle(BlurEffectStyle::Dark).getRGBA().value();
+  const auto over = [&](double below) { return below * (1 - tint.alpha) + tint.red * tint.alpha; };
+  expectColor({30, 190}, red, "red beside the blur view");
+  expectColor({70, 190}, RGBA{over(1), over(0), over(0), 1}, "the dark tint over red");
 }
 
 TEST_F(Scene, ShadowsMasksGradientsShapesAndTextLayers) {
@@ -173,6 +184,16 @@ TEST_F(Scene, ShadowsMasksGradientsShapesAndTextLayers) {
   text->setForegroundColor(Color::fromRGBA(0, 0, 0));
   window_->layer()->addSublayer(text);
 
+  // A label without a background casts the shadow of its glyphs, not of its bounds.
+  auto shadowed = std::make_shared<Label>(Rect(10, 195, 120, 40));
+  shadowed->setText("Shadow");
+  shadowed->setFont(Font::systemFontOfSize(20));
+  shadowed->layer()->setShadowColor(kRed);
+  shadowed->layer()->setShadowOpacity(1);
+  shadowed->layer()->setShadowOffset({2, 0});
+  shadowed->layer()->setShadowRadius(0);
+  window_->addSubview(shadowed);
+
   paint();
   const RGBA white{1, 1, 1, 1}, black{0, 0, 0, 1}, red{1, 0, 0, 1}, green{0, 1, 0, 1};
   expectColor({30, 43}, black, "the sharp shadow below the view");
@@ -199,6 +220,10 @@ TEST_F(Scene, ShadowsMasksGradientsShapesAndTextLayers) {
 
   EXPECT_GT(countInk(canvas_, Rect(10, 150, 120, 40)), 50) << "the text layer's glyphs";
   EXPECT_EQ(countInk(canvas_, Rect(150, 150, 40, 40)), 0) << "past the end of the text";
+
+  EXPECT_GT(countColourful(canvas_, Rect(10, 195, 120, 40)), 30) << "the glyphs' red shadow";
+  EXPECT_GT(countInk(canvas_, Rect(10, 195, 120, 40)), 30) << "the glyphs over their shadow";
+  expectColor({125, 232}, white, "the label's corner, away from its glyphs");
 }
 
 TEST_F(Scene, LabelWithEmojiAndAnImageFromTheBundle) {
@@ -240,6 +265,55 @@ TEST_F(Scene, LabelWithEmojiAndAnImageFromTheBundle) {
   EXPECT_GT(countInk(canvas_, Rect(10, 100, hi, 40)), 50);
   EXPECT_GT(countColourful(canvas_, Rect(10 + hi, 100, 40, 40)), 50) << "the emoji is drawn in colour";
   EXPECT_EQ(countColourful(canvas_, Rect(10, 100, hi, 40)), 0);
+}
+
+TEST_F(Scene, ViewsDrawTheirOwnContentThroughTheGraphicsContext) {
+  window_->addSubview(std::make_shared<DrawingView>(Rect(10, 10, 80, 40), [](GraphicsContext& c, Rect bounds) {
+    // A clip and a colour inside a saved state end at its restore.
+    c.setFillColor(kRed);
+    c.saveState();
+    c.beginPath();
+    c.addRect(Rect(0, 0, 40, 40));
+    c.clipToPath();
+    c.setFillColor(kGreen);
+    c.fillRect(bounds);
+    c.restoreState();
+    c.beginPath();
+    c.addRect(Rect(60, 0, 20, 40));
+    c.fillPath();
+    // Clockwise from the right to the left passes below the centre: the lower half of a disc,
+    // at half alpha.
+    c.setAlpha(0.5);
+    c.setFillColor(kBlue);
+    c.beginPath();
+    c.moveTo({50, 20});
+    c.addArc({50, 20}, 8, 0, std::numbers::pi, true);
+    c.closePath();
+    c.fillPath();
+    c.setAlpha(1);
+    c.setStrokeColor(Color::fromRGBA(0, 0, 0));
+    c.setLineWidth(2);
+    c.beginPath();
+    c.moveTo({40, 38});
+    c.lineTo({60, 38});
+    c.strokePath();
+    // A state left saved, with a clip to nothing, must not reach the next view.
+    c.saveState();
+    c.beginPath();
+    c.addRect(Rect(0, 0, 0, 0));
+    c.clipToPath();
+  }));
+  window_->addSubview(coloured(Rect(10, 60, 80, 20), kBlue));
+
+  paint();
+  const RGBA white{1, 1, 1, 1};
+  expectColor({20, 30}, RGBA{0, 1, 0, 1}, "the clipped green fill");
+  expectColor({60, 20}, white, "outside the clip");
+  expectColor({80, 30}, RGBA{1, 0, 0, 1}, "red again after the restore");
+  expectColor({60, 34}, RGBA{0.5, 0.5, 1, 1}, "the half disc below its centre");
+  expectColor({60, 26}, white, "above the half disc's centre");
+  expectColor({60, 48}, RGBA{0, 0, 0, 1}, "the stroked line");
+  expectColor({50, 70}, RGBA{0, 0, 1, 1}, "the next view, untouched by the state left saved");
 }
 
 TEST(Render, WritesTheWindowAsPNG) {

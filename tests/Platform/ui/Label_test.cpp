@@ -180,9 +180,9 @@ class InsetLabel : public Label {
                 r.size.height + insets.top + insets.bottom);
   }
   void drawTextInRect(GraphicsContext& context, Rect rect) override {
-    Label::drawTextInRect(context, Rect(rect.origin.x + insets.left, rect.origin.y + insets.top,
-                                        rect.size.width - insets.left - insets.right,
-                                        rect.size.height - insets.top - insets.bottom));
+    Label::drawTextInRect(
+        context, Rect(rect.origin.x + insets.left, rect.origin.y + insets.top,
+                      rect.size.width - insets.left - insets.right, rect.size.height - insets.top - insets.bottom));
   }
 };
 

@@ -175,3 +175,29 @@ TEST(Path, ArcBoundsIncludeTheExtremesItPasses) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST(Layer, ALayerMadeFromAnotherTakesItsValuesButNotItsTree) {
+  auto view = std::make_shared<View>(Rect(0, 0, 60, 20));
+  view->layer()->setBorderWidth(1);
+  view->layer()->setCornerRadius(10);
+  view->layer()->setContentsScale(2);
+  view->layer()->addSublayer(Layer::make());
+  auto cross = Layer::makeFromLayer<TextLayer>(*view->layer());
+  EXPECT_EQ(cross->modelValues(), view->layer()->modelValues());
+  EXPECT_EQ(cross->contentsScale(), 2);
+  EXPECT_TRUE(cross->sublayers().empty());
+  EXPECT_EQ(cross->view(), nullptr);
+  cross->setString("+");
+  cross->setFont(Font::withName("HelveticaNeue-Bold", 11).value_or(Font::systemFontOfSize(11)));
+  cross->setFrame(Rect(3, -1, 20, 20));
+  view->layer()->addSublayer(cross);
+  EXPECT_EQ(cross->string().string(), "+");
+  EXPECT_EQ(cross->fontSize(), 11);
+  EXPECT_EQ(cross->frame(), Rect(3, -1, 20, 20));
+}
+
+}  // namespace
+}  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <thread>
 #include <vector>
@@ -125,6 +126,14 @@ TEST(TextLayout, EmptyAndMalformedText) {
   const auto metrics = measureText(AttributedString(malformed), optionsOf(INFINITY, 1));
   EXPECT_GT(metrics.size.width, measureText(AttributedString("ab"), optionsOf(INFINITY, 1)).size.width);
   EXPECT_EQ(metrics.lineCount, 1);
+
+  // A font size that is not a usable size sets the text at no size, never past Pango's units.
+  for (double size : {double(NAN), -5.0, 0.0}) {
+    TextLayoutOptions options = optionsOf(INFINITY, 1);
+    options.defaultFont = Font::systemFontOfSize(size);
+    EXPECT_EQ(measureText(AttributedString("abc"), options).size.width, 0) << size;
+  }
+  EXPECT_TRUE(std::isfinite(Font::systemFontOfSize(1e12).widthOfText("abc")));
 }
 
 TEST(TextLayout, EmojiAreMeasuredFromTheEmojiFont) {

@@ -77,6 +77,8 @@ TEST(SimProgramErrors, AMissingDataFolderIsNamed) {
   EXPECT_EQ(empty.exitCode, 1);
   EXPECT_NE(empty.err.find("no English language data in"), std::string::npos) << empty.err;
 
+  // Without --data the build's data is used, and it must be there to reach the resources.
+  if (builtEnglishData().empty()) GTEST_SKIP() << "no English data in the build (scripts/setup.sh builds it)";
   const SimRun noResources = runSim(dir.path(), {"--resources", (dir.path() / "empty").string(), "--type", "hello"});
   EXPECT_EQ(noResources.exitCode, 1);
   EXPECT_NE(noResources.err.find("no keyboard definitions (orvala_keyboards_ios.plist) in"), std::string::npos)

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/Platform/support/TempRoot.h"
+#include "Platform/support/TempRoot.h"
 #include "tools/orvala-store/src/StoreCommandLine.h"
 
 namespace orvalastore {

@@ -74,8 +74,25 @@ TEST_F(EmojiKeywordsTest, PerWordLimitAndAcceptFilter) {
   EXPECT_FALSE(entry(filtered, "sun"));
 }
 
+TEST_F(EmojiKeywordsTest, CldrAnnotationsReadWithTheirNameFirst) {
+  writeFile(dir_ / "annotations.json", R"({"annotations": {"identity": {"language": "xx"}, "annotations": {
+  "🍕": {"default": ["food", "party", "pizza slice"], "tts": ["pizza"]},
+  "☀️": {"default": ["sun", "weather"], "tts": ["sunny weather"]},
+  "{": {"default": ["brace"], "tts": ["left brace"]}}}})");
+  const EmojiTable table = readEmojiKeywords(dir_ / "annotations.json", vocabulary_, {.commonWords = 1});
+  EXPECT_EQ(table.emojiRead, 3u);
+  EXPECT_EQ(entry(table, "pizza")->emoji, (std::vector<ScoredEmoji>{{"🍕", 1.0f}}));
+  EXPECT_EQ(entry(table, "pizza")->synonym, "🍕");
+  EXPECT_EQ(entry(table, "food")->emoji, (std::vector<ScoredEmoji>{{"🍕", 1.0f / 1.5f}}));
+  // A name of two words is no synonym; the keyword after it still counts.
+  EXPECT_EQ(entry(table, "sun")->synonym, "");
+  EXPECT_EQ(entry(table, "sun")->emoji, (std::vector<ScoredEmoji>{{"☀", 1.0f / 1.5f}}));
+}
+
 TEST_F(EmojiKeywordsTest, MalformedFilesNameTheFile) {
-  for (const char* bad : {"[1, 2]", R"({"🍕": "pizza"})", R"({"🍕": ["pizza", 3]})", "{\"🍕\": ["}) {
+  for (const char* bad :
+       {"[1, 2]", R"({"🍕": "pizza"})", R"({"🍕": ["pizza", 3]})", "{\"🍕\": [", R"({"annotations": {"annotations": []}})",
+        R"({"annotations": {"annotations": {"🍕": {"default": "food"}}}})"}) {
     writeFile(dir_ / "bad.json", bad);
     try {
       readEmojiKeywords(dir_ / "bad.json", vocabulary_, {});

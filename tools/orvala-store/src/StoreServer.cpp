@@ -130,6 +130,11 @@ std::vector<RequestRecord> StoreServer::requests() const {
   return requests_;
 }
 
+size_t StoreServer::arrivedCount() const {
+  std::lock_guard lock(mutex_);
+  return arrived_;
+}
+
 bool StoreServer::waitForRequests(size_t count, double timeoutSeconds) const {
   std::unique_lock lock(mutex_);
   return changed_.wait_for(lock, std::chrono::duration<double>(timeoutSeconds), [&] { return arrived_ >= count; });
@@ -142,9 +147,8 @@ Fault StoreServer::faultFor(const std::string& path) const {
   return {};
 }
 
-bool StoreServer::waitWhileStalled() {
+bool StoreServer::waitWhileStalled(uint64_t seen) {
   std::unique_lock lock(mutex_);
-  uint64_t seen = releases_;
   changed_.wait(lock, [&] { return stopping_ || releases_ != seen; });
   return !stopping_;
 }
@@ -172,13 +176,16 @@ void StoreServer::record(const httplib::Request& request, int status) {
 }
 
 void StoreServer::answer(const httplib::Request& request, httplib::Response& response) {
+  uint64_t releasesAtArrival = 0;
   {
+    // A release that comes after the arrival is seen, however soon.
     std::lock_guard lock(mutex_);
     ++arrived_;
+    releasesAtArrival = releases_;
   }
   changed_.notify_all();
   Fault fault = faultFor(request.path);
-  if (fault.kind == FaultKind::Stall && !waitWhileStalled()) {
+  if (fault.kind == FaultKind::Stall && !waitWhileStalled(releasesAtArrival)) {
     response.status = 503;
     record(request, response.status);
     return;

@@ -66,14 +66,18 @@ class StoreServer {
   // Lets stalled requests go on and be answered normally.
   void releaseStalled();
 
+  // The requests answered so far.
   std::vector<RequestRecord> requests() const;
-  // Waits (real time) until `count` requests have arrived, answered or not; false on time-out.
+  // Requests that have arrived, answered or not (a stalled one counts).
+  size_t arrivedCount() const;
+  // Waits (real time) until arrivedCount() reaches `count`; false on time-out.
   bool waitForRequests(size_t count, double timeoutSeconds) const;
 
  private:
   void answer(const httplib::Request& request, httplib::Response& response);
   Fault faultFor(const std::string& path) const;
-  bool waitWhileStalled();
+  // Until a release after `seen` releases, or the server stops (false).
+  bool waitWhileStalled(uint64_t seen);
   std::optional<std::filesystem::path> resolve(const std::string& path) const;
   void record(const httplib::Request& request, int status);
 

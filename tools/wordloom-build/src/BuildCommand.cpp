@@ -1,11 +1,14 @@
 #include "tools/wordloom-build/src/BuildCommand.h"
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <climits>
 #include <cstdio>
 #include <limits>
 
+#include "OrvalaKeyboard/Languages/LanguageNames.h"
+#include "OrvalaKeyboard/Languages/LanguagePacks.h"
 #include "tools/wordloom-build/src/LexiconFileWriter.h"
 #include "tools/wordloom-build/src/OutputFolder.h"
 #include "tools/wordloom-build/src/Utf8Text.h"
@@ -199,6 +202,12 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     throw UsageError("\"" + c.language + "\" is not a language name (such as en or pt-BR)");
   if (c.out.empty()) throw UsageError("--out DIR is required");
   if (c.pack && c.pack->store.empty()) throw UsageError("pack needs --store DIR");
+  const bool lowerCase =
+      std::none_of(c.language.begin(), c.language.end(), [](unsigned char ch) { return std::isupper(ch); });
+  if (c.pack && (!orvala::isPlainLanguageTag(c.language) || !lowerCase))
+    throw UsageError(
+        "a pack's short name names its folder: lower-case letters and digits, such as fr or pt-br, not \"" +
+        c.language + "\"");
   if (c.pack && !c.pack->date.empty() && !isDate(c.pack->date))
     throw UsageError("--date needs a date such as 2024-05-31, not \"" + c.pack->date + "\"");
   const bool hasWords = !p.counts.empty() || !p.words.empty() || !p.presage.empty();
@@ -226,6 +235,17 @@ std::vector<std::filesystem::path> inputPaths(const CommandLine& command, const 
   return inputs;
 }
 
+PackDescriptor describePack(const CommandLine& command) {
+  PackDescriptor d;
+  d.shortName = command.language;
+  d.name = !command.pack->name.empty()
+               ? command.pack->name
+               : orvala::display_name_for_short_name(command.language).value_or(command.language);
+  d.date = !command.pack->date.empty() ? command.pack->date : todayUtc();
+  d.href = packHref(command.language);
+  return d;
+}
+
 BuildReport runBuild(const CommandLine& command, std::ostream* progressOut, bool redrawProgress) {
   const auto started = std::chrono::steady_clock::now();
   Progress progress(progressOut, redrawProgress);
@@ -237,8 +257,20 @@ BuildReport runBuild(const CommandLine& command, std::ostream* progressOut, bool
   report.data = buildLanguageData(sources, settings, progress);
 
   WrittenFolder written = writeReferenceFolder(report.data, folder.staging(), command.writer, progress);
+  if (command.pack) {
+    report.pack = describePack(command);
+    writePackInfo(folder.staging(), *report.pack);
+  }
   folder.commit();
   report.folder = folder.destination();
+  if (report.pack) {
+    progress.begin("writing the pack archive and the store index", 0);
+    report.archive = command.pack->store / report.pack->href;
+    writePackArchive(report.folder, report.archive);
+    report.pack->hash = sha256File(report.archive);
+    updateStoreIndex(command.pack->store, *report.pack);
+    progress.end();
+  }
   report.files = std::move(written.files);
   report.storedNgrams = std::move(written.storedNgrams);
 
@@ -288,6 +320,13 @@ void printSummary(std::ostream& out, const BuildReport& report) {
   char seconds[32];
   std::snprintf(seconds, sizeof seconds, "%.1f s", report.seconds);
   row("total size") << humanBytes(total) << "\n";
+  if (report.pack) {
+    std::error_code ec;
+    const auto bytes = std::filesystem::file_size(report.archive, ec);
+    row("pack archive") << escapeControlCharacters(report.archive.string()) << " " << humanBytes(ec ? 0 : bytes)
+                        << "\n";
+    row("pack sha-256") << report.pack->hash << "\n";
+  }
   row("time") << seconds << "\n";
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tools/wordloom-build/src/BuildPipeline.h"
+#include "tools/wordloom-build/src/PackWriter.h"
 #include "tools/wordloom-build/src/ReferenceFolderWriter.h"
 
 namespace wordloombuild {
@@ -55,8 +56,13 @@ struct BuildReport {
   std::filesystem::path folder;  // where the folder now is
   std::vector<WrittenFile> files;
   std::vector<uint64_t> storedNgrams;  // per order, from 2
+  std::optional<PackDescriptor> pack;  // the pack command's entry in the store index
+  std::filesystem::path archive;
   double seconds = 0;
 };
+
+// The pack's descriptor, without the archive's hash.
+PackDescriptor describePack(const CommandLine& command);
 
 // Builds and writes the folder; progress goes to `progress` (none when null). Throws BuildError.
 BuildReport runBuild(const CommandLine& command, std::ostream* progress, bool redrawProgress = false);

@@ -48,15 +48,13 @@ std::string namedCharacter(std::string_view name) {
   if (std::string u = unicodeName(name); !u.empty()) return u;
   if (std::string a = accentedLetter(name); !a.empty()) return a;
   static const std::pair<const char*, const char*> kNames[] = {
-      {"aq", "'"},  {"cq", "'"},        {"oq", "'"},  {"dq", "\""}, {"lq", "\""},  {"rq", "\""},
-      {"Fo", "«"},  {"Fc", "»"},        {"fo", "‹"},  {"fc", "›"},  {"em", "—"},   {"en", "–"},
-      {"hy", "-"},  {"mi", "-"},        {"ti", "~"},  {"bu", "•"},  {"co", "©"},   {"rg", "®"},
-      {"dg", "†"},  {"sc", "§"},        {"ss", "ß"},  {"bq", "„"},  {"Bq", "„"},   {".", "."},
-      {"rs", "\\"}, {"at", "@"},        {"sl", "/"},  {"ba", "|"},  {"ha", "^"},   {"ga", "`"},
-      {"lB", "["},  {"rB", "]"},        {"lC", "{"},  {"rC", "}"},  {"la", "<"},   {"ra", ">"},
-      {"Do", "$"},  {"Po", "£"},        {"Eu", "€"},  {"de", "°"},  {"mu", "×"},   {"di", "÷"},
-      {"pl", "+"},  {"eq", "="},        {"fm", "′"},  {"sd", "″"},  {"oe", "œ"},   {"OE", "Œ"},
-      {"ae", "æ"},  {"AE", "Æ"},        {"o/", "ø"},  {"O/", "Ø"},  {"oa", "å"},   {"AO", "Å"}};
+      {"aq", "'"},  {"cq", "'"}, {"oq", "'"}, {"dq", "\""}, {"lq", "\""}, {"rq", "\""}, {"Fo", "«"}, {"Fc", "»"},
+      {"fo", "‹"},  {"fc", "›"}, {"em", "—"}, {"en", "–"},  {"hy", "-"},  {"mi", "-"},  {"ti", "~"}, {"bu", "•"},
+      {"co", "©"},  {"rg", "®"}, {"dg", "†"}, {"sc", "§"},  {"ss", "ß"},  {"bq", "„"},  {"Bq", "„"}, {".", "."},
+      {"rs", "\\"}, {"at", "@"}, {"sl", "/"}, {"ba", "|"},  {"ha", "^"},  {"ga", "`"},  {"lB", "["}, {"rB", "]"},
+      {"lC", "{"},  {"rC", "}"}, {"la", "<"}, {"ra", ">"},  {"Do", "$"},  {"Po", "£"},  {"Eu", "€"}, {"de", "°"},
+      {"mu", "×"},  {"di", "÷"}, {"pl", "+"}, {"eq", "="},  {"fm", "′"},  {"sd", "″"},  {"oe", "œ"}, {"OE", "Œ"},
+      {"ae", "æ"},  {"AE", "Æ"}, {"o/", "ø"}, {"O/", "Ø"},  {"oa", "å"},  {"AO", "Å"}};
   for (const auto& [n, text] : kNames)
     if (name == n) return text;
   return "";
@@ -261,8 +259,8 @@ std::string manPageText(std::string_view troff) {
     } else if (isOneOf(name, {"B", "I", "BR", "RB", "IR", "RI", "BI", "IB", "SM", "SB", "UR", "MT"})) {
       const std::string text = withoutCode(withoutEscapes(requestArguments(rest)));
       if (!text.empty()) out += text + '\n';
-    } else if (isOneOf(name, {"PP", "LP", "P", "TP", "IP", "HP", "SH", "SS", "sp", "br", "RS", "RE", "TH", "in",
-                              "ti", "bp", "SY", "YS", "TQ", "ne", "Sh", "Pp"})) {
+    } else if (isOneOf(name, {"PP", "LP", "P",  "TP", "IP", "HP", "SH", "SS", "sp", "br", "RS",
+                              "RE", "TH", "in", "ti", "bp", "SY", "YS", "TQ", "ne", "Sh", "Pp"})) {
       paragraph();
     }
   }

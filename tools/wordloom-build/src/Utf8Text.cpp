@@ -19,8 +19,6 @@ bool isValidUtf8(std::string_view bytes, size_t* badOffset) {
 }
 
 std::string escapeControlCharacters(std::string_view text) {
-  const auto* s = reinterpret_cast<const uint8_t*>(text.data());
-  const auto length = static_cast<int32_t>(text.size());
   std::string out;
   out.reserve(text.size());
   auto hex = [&out](unsigned value) {
@@ -28,16 +26,13 @@ std::string escapeControlCharacters(std::string_view text) {
     std::snprintf(buffer, sizeof buffer, "\\x%02X", value);
     out += buffer;
   };
-  for (int32_t i = 0; i < length;) {
-    const int32_t start = i;
-    UChar32 c;
-    U8_NEXT(s, i, length, c);
-    if (c < 0) {
-      for (int32_t b = start; b < i; ++b) hex(s[b]);
-    } else if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
-      hex(static_cast<unsigned>(c));
+  for (const platform::CodePointAt& c : platform::CodePointWalk(text)) {
+    if (!c.wellFormed) {
+      for (size_t b = c.begin; b < c.end; ++b) hex(static_cast<unsigned char>(text[b]));
+    } else if (c.value < 0x20 || (c.value >= 0x7F && c.value <= 0x9F)) {
+      hex(static_cast<unsigned>(c.value));
     } else {
-      out.append(text.substr(static_cast<size_t>(start), static_cast<size_t>(i - start)));
+      out.append(text.substr(c.begin, c.end - c.begin));
     }
   }
   return out;

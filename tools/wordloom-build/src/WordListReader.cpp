@@ -2,7 +2,6 @@
 
 #include <sqlite3.h>
 #include <unicode/uchar.h>
-#include <unicode/utf8.h>
 
 #include <cerrno>
 #include <cstring>
@@ -10,6 +9,7 @@
 #include <sstream>
 #include <unordered_set>
 
+#include "Platform/foundation/Characters.h"
 #include "tools/wordloom-build/src/BuildError.h"
 #include "tools/wordloom-build/src/Utf8Text.h"
 
@@ -59,25 +59,19 @@ class UniqueWords {
 }  // namespace
 
 bool isTypedWord(std::string_view word) {
-  if (word.empty()) return false;
-  const auto* s = reinterpret_cast<const uint8_t*>(word.data());
-  const auto length = static_cast<int32_t>(word.size());
   bool previousApostrophe = true;  // no apostrophe first
-  for (int32_t i = 0; i < length;) {
-    UChar32 c;
-    U8_NEXT(s, i, length, c);
-    if (c < 0) return false;
-    if (c == '\'') {
+  for (const platform::CodePointAt& c : platform::CodePointWalk(word)) {
+    if (!c.wellFormed) return false;
+    if (c.value == '\'') {
       if (previousApostrophe) return false;
       previousApostrophe = true;
       continue;
     }
-    const int8_t type = u_charType(c);
-    const bool letterOrMark = (U_GC_L_MASK | U_GC_M_MASK) & U_MASK(type);
-    if (!letterOrMark) return false;
+    const int8_t type = u_charType(static_cast<UChar32>(c.value));
+    if (!((U_GC_L_MASK | U_GC_M_MASK) & U_MASK(type))) return false;
     previousApostrophe = false;
   }
-  return !previousApostrophe;
+  return !word.empty() && !previousApostrophe;
 }
 
 std::vector<std::string> readWordList(const std::filesystem::path& file) {
@@ -114,7 +108,8 @@ std::vector<WordCount> readPresageCounts(const std::filesystem::path& file) {
   std::vector<WordCount> counts;
   std::unordered_set<std::string> seen;
   int rc = sqlite3_prepare_v2(db, "SELECT word, count FROM _1_gram", -1, &statement, nullptr);
-  while (rc == SQLITE_OK && (rc = sqlite3_step(statement)) == SQLITE_ROW) {
+  if (rc == SQLITE_OK) rc = SQLITE_ROW;
+  while (rc == SQLITE_ROW && (rc = sqlite3_step(statement)) == SQLITE_ROW) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
     const sqlite3_int64 count = sqlite3_column_int64(statement, 1);
     if (!text || count <= 0) continue;

@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Builds the store folder that tools/orvala-store serves: every language pack from the public
+# data that scripts/setup.sh --with-store-data installs (data/README.md lists each language's
+# sources), as build/packs/<code>/ and build/store/languages/<code>.zip, with the index
+# build/store/index-3.json holding each archive's SHA-256.
+#   scripts/make-store.sh [CODE...]   default: every language below
+# Run from anywhere; paths are relative to the repository root. Prints each pack's time.
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$here"
+
+preset=release
+tool="build/$preset/tools/wordloom-build/wordloom-build"
+store=build/store
+packs=build/packs
+lists=build/store-sources
+node=data/node_modules
+
+scripts/setup.sh --with-store-data "$preset"
+mkdir -p "$store" "$packs" "$lists"
+
+man=/usr/share/man
+fortunes=/usr/share/games/fortunes
+dict=/usr/share/dict
+hunspell=/usr/share/hunspell
+presage=/usr/share/presage
+
+# Full word forms of a hunspell dictionary (its stems with every affix applied).
+expanded_list() {
+  local out="$lists/$1.words"
+  if [ ! -s "$out" ] || [ "$hunspell/$1.dic" -nt "$out" ]; then
+    unmunch "$hunspell/$1.dic" "$hunspell/$1.aff" 2>/dev/null >"$out.partial"
+    mv "$out.partial" "$out"
+  fi
+  echo "$out"
+}
+
+# The sources of one language, as wordloom-build options. Every pack also takes the language's
+# naughty-words list and CLDR emoji annotations (below).
+sources() {
+  case "$1" in
+    de) echo "--words $dict/ngerman --man $man/de --fortunes $fortunes/de" ;;
+    fr) echo "--words $dict/french --man $man/fr" ;;
+    es) echo "--words $dict/spanish --presage $presage/database_es.db --man $man/es --fortunes $fortunes/es" ;;
+    it) echo "--words $dict/italian --presage $presage/database_it.db --man $man/it --fortunes $fortunes/it" ;;
+    nl) echo "--words $dict/dutch --man $man/nl" ;;
+    pl) echo "--words $dict/polish --man $man/pl --fortunes $fortunes/pl" ;;
+    pt-br) echo "--words $dict/brazilian --man $man/pt_BR --fortunes $fortunes/brasil" ;;
+    pt-pt) echo "--words $dict/portuguese --man $man/pt" ;;
+    sv) echo "--words $dict/swedish --man $man/sv" ;;
+    da) echo "--words $dict/danish --man $man/da" ;;
+    cs) echo "--words $(expanded_list cs_CZ) --man $man/cs --fortunes $fortunes/cs" ;;
+    ru) echo "--words $(expanded_list ru_RU) --man $man/ru --fortunes $fortunes/ru" ;;
+    # Not in the default list: too thin (only the dictionary's stems; data/README.md).
+    tr) echo "--words $hunspell/tr_TR.dic --man $man/tr" ;;
+    *) echo "make-store: no sources for language '$1'" >&2; return 1 ;;
+  esac
+}
+
+# The locale of the language's emoji annotations and offensive-word list.
+cldr_locale() { case "$1" in pt-br) echo pt ;; pt-pt) echo pt-PT ;; *) echo "$1" ;; esac; }
+blocked_list() { case "$1" in pt-*) echo pt ;; *) echo "$1" ;; esac; }
+
+languages=("$@")
+if [ ${#languages[@]} -eq 0 ]; then
+  languages=(de fr es it nl pl pt-br pt-pt sv da cs ru)
+  # A full build lists exactly these packs.
+  rm -rf "$store/languages" "$store/index-3.json"
+fi
+
+for code in "${languages[@]}"; do
+  srcs=$(sources "$code")
+  extra=()
+  blocked="$node/naughty-words/$(blocked_list "$code").json"
+  [ -f "$blocked" ] && extra+=(--blocked-words "$blocked")
+  emoji="$node/cldr-annotations-full/annotations/$(cldr_locale "$code")/annotations.json"
+  [ -f "$emoji" ] && extra+=(--emoji "$emoji")
+  start=$(date +%s%N)
+  # shellcheck disable=SC2086  # the sources are words of options
+  "$tool" pack "$code" $srcs "${extra[@]}" --max-words 100000 --quiet \
+    --out "$packs/$code" --store "$store" >"$packs/$code.summary.txt"
+  tenths=$((($(date +%s%N) - start) / 100000000))
+  printf 'make-store: %-6s %4d.%d s  %s\n' "$code" $((tenths / 10)) $((tenths % 10)) \
+    "$(grep '^words' "$packs/$code.summary.txt" | sed 's/^words *//; s/ (.*//') words"
+done
+# Every archive the index names has the hash the index gives.
+awk -F'"' '/"hash":/ { hash = $4 } /"href":/ { print hash "  '"$store"'/" $4 }' "$store/index-3.json" |
+  sha256sum --check --quiet
+echo "make-store: $store/index-3.json lists $(grep -c '"shortname"' "$store/index-3.json") packs, hashes checked"

@@ -1,0 +1,112 @@
+// Word lists without counts, presage word counts, and the fortune and manual-page corpora.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <zlib.h>
+
+#include "tools/wordloom-build/src/BuildError.h"
+#include "tools/wordloom-build/src/CorpusReader.h"
+#include "tools/wordloom-build/src/ListedWordCounts.h"
+#include "tools/wordloom-build/src/WordListReader.h"
+#include "tools/wordloom-build/support/BuildFixtures.h"
+
+namespace wordloombuild {
+namespace {
+
+using testing::TempDir;
+using testing::writeFile;
+
+TEST(WordList, ReadsDictionaryAndHunspellListsKeepingTypedWords) {
+  TempDir dir;
+  // A hunspell dictionary: the count line, flags after "/", and entries that are no typed word.
+  writeFile(dir / "xx.dic", "7\nmaison/S\naujourd'hui\n1999\nbec-d'âne\nU.S.\n'tis\nmaison\ncafe\xCC\x81\n");
+  EXPECT_EQ(readWordList(dir / "xx.dic"), (std::vector<std::string>{"maison", "aujourd'hui", "caf\u00e9"}));
+  // An older list in ISO-8859-1 ("är", "för").
+  writeFile(dir / "swedish", "\xE4r\nf\xF6r\nhus\n");
+  EXPECT_EQ(readWordList(dir / "swedish"), (std::vector<std::string>{"\u00e4r", "f\u00f6r", "hus"}));
+  writeFile(dir / "empty", "12\n2000\n");
+  EXPECT_THROW(readWordList(dir / "empty"), BuildError);
+  EXPECT_THROW(readWordList(dir / "missing"), BuildError);
+}
+
+TEST(WordList, ListedWordsAreCountedInTheTextOrGetTheFloor) {
+  const TokenizedCorpus corpus = testing::corpusOf({"La maison est grande.", "Une maison, deux Maisons.", "Paris."});
+  const ListedWordCounts counted =
+      countListedWords({{"Maison", "grande", "rare"}, {"maison", "paris", "grande"}}, corpus, 1);
+  EXPECT_EQ(counted.counts, (std::vector<WordCount>{{"maison", 2}, {"grande", 1}, {"rare", 1}, {"paris", 1}}));
+  EXPECT_EQ(counted.seenInText, 3u);
+  EXPECT_EQ(counted.atFloor, 1u);
+}
+
+void makePresageDatabase(const std::filesystem::path& file, const std::vector<std::pair<std::string, int>>& rows) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(
+      sqlite3_exec(db, "CREATE TABLE _1_gram (word TEXT, count INTEGER, UNIQUE(word));", nullptr, nullptr, nullptr),
+      SQLITE_OK);
+  for (const auto& [word, count] : rows) {
+    const std::string sql = "INSERT INTO _1_gram VALUES ('" + word + "', " + std::to_string(count) + ");";
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+  }
+  sqlite3_close(db);
+}
+
+TEST(PresageCounts, TheUnigramTableGivesCountsOfTypedWords) {
+  TempDir dir;
+  makePresageDatabase(dir / "database_es.db", {{"que", 20613}, {"de", 18201}, {"1999", 40}, {"don", 900}, {",", 7}});
+  EXPECT_EQ(readPresageCounts(dir / "database_es.db"),
+            (std::vector<WordCount>{{"que", 20613}, {"de", 18201}, {"don", 900}}));
+
+  writeFile(dir / "not-a-db", "hello");
+  EXPECT_THROW(readPresageCounts(dir / "not-a-db"), BuildError);
+  sqlite3* db = nullptr;
+  sqlite3_open((dir / "other.db").c_str(), &db);
+  sqlite3_exec(db, "CREATE TABLE words (w TEXT);", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  EXPECT_THROW(readPresageCounts(dir / "other.db"), BuildError);
+  EXPECT_THROW(readPresageCounts(dir / "missing.db"), BuildError);
+}
+
+void writeGzip(const std::filesystem::path& file, const std::string& bytes) {
+  std::filesystem::create_directories(file.parent_path());
+  gzFile out = gzopen(file.c_str(), "wb");
+  ASSERT_NE(out, nullptr);
+  gzwrite(out, bytes.data(), static_cast<unsigned>(bytes.size()));
+  gzclose(out);
+}
+
+TEST(TextCorpora, ManualPagesAreFoundAndReadCompressedOrNot) {
+  TempDir dir;
+  writeGzip(dir / "man" / "man1" / "ls.1.gz", ".TH LS 1\n.SH NOM\nLister le contenu.\n.PP\nVoir aussi la page.\n");
+  writeFile(dir / "man" / "man5" / "passwd.5", "Le fichier des comptes.\n");
+  writeFile(dir / "man" / "README", "not a page\n");
+  std::filesystem::create_symlink("ls.1.gz", dir / "man" / "man1" / "dir.1.gz");
+  const std::vector<CorpusFile> pages = listManPages(dir / "man");
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_EQ(pages[0].path, dir / "man" / "man1" / "ls.1.gz");
+  const SentenceSplitter splitter;
+  EXPECT_EQ(readCorpusSentences(pages[0], splitter),
+            (std::vector<std::string>{"Lister le contenu.", "Voir aussi la page."}));
+  EXPECT_EQ(readCorpusSentences(pages[1], splitter), (std::vector<std::string>{"Le fichier des comptes."}));
+
+  writeFile(dir / "broken.1.gz", "\x1f\x8b\x08garbage");
+  EXPECT_THROW(readCorpusSentences({dir / "broken.1.gz", CorpusFormat::ManPage}, splitter), BuildError);
+  EXPECT_THROW(listManPages(dir / "man" / "README"), BuildError);
+  std::filesystem::create_directories(dir / "empty");
+  EXPECT_THROW(listManPages(dir / "empty"), BuildError);
+}
+
+TEST(TextCorpora, FortuneFilesSplitAtTheirMarks) {
+  TempDir dir;
+  writeFile(dir / "de" / "witze", "Ein Satz\nauf zwei Zeilen.\n%\nNoch einer. Und mehr!\n%\n");
+  writeFile(dir / "de" / "witze.dat", "\x01\x02index");
+  std::filesystem::create_symlink("witze", dir / "de" / "witze.u8");
+  const std::vector<CorpusFile> files = listFortuneFiles(dir / "de");
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(readCorpusSentences(files[0], SentenceSplitter()),
+            (std::vector<std::string>{"Ein Satz auf zwei Zeilen.", "Noch einer.", "Und mehr!"}));
+  EXPECT_EQ(listFortuneFiles(dir / "de" / "witze").size(), 1u);  // a file names itself
+  EXPECT_THROW(listFortuneFiles(dir / "none"), BuildError);
+}
+
+}  // namespace
+}  // namespace wordloombuild
