@@ -159,8 +159,11 @@ void ScrollView::panned(PanGestureRecognizer& pan) {
       endDrag({scrollsHorizontally() ? -v.x : 0, scrollsVertically() ? -v.y : 0});
       break;
     }
-    case GestureRecognizerState::Cancelled: endDrag({0, 0}); break;
-    default: break;
+    case GestureRecognizerState::Cancelled:
+      endDrag({0, 0});
+      break;
+    default:
+      break;
   }
 }
 
@@ -186,7 +189,8 @@ void ScrollView::endDrag(Point velocity) {
   if (delegate_) delegate_->scrollViewWillBeginDecelerating(*this);
   const bool inside = h.clamp(now.x) == now.x && v.clamp(now.y) == now.y;
   double duration = scroll::settleDuration;
-  if (!pagingEnabled_ && inside) duration = scroll::decelerationDuration(std::hypot(target.x - now.x, target.y - now.y));
+  if (!pagingEnabled_ && inside)
+    duration = scroll::decelerationDuration(std::hypot(target.x - now.x, target.y - now.y));
   startMotion(target, Motion::Decelerating, duration);
 }
 

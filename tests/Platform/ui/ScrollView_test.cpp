@@ -183,13 +183,21 @@ TEST(ScrollView, ContentTouchesAreDelayedOrCancelledByADrag) {
   const std::vector<TouchStep> lateDrag = {
       {0, 1, Began, {50, 50}}, {0.3, 1, Moved, {30, 50}}, {0.4, 1, Moved, {20, 50}}, {0.9, 1, Ended, {20, 50}}};
   const std::vector<Case> cases = {
-      {"a quick tap reaches the button when delayed", true, true, tap,
-       {ControlEventTouchDown, ControlEventTouchUpInside}, 0},
+      {"a quick tap reaches the button when delayed",
+       true,
+       true,
+       tap,
+       {ControlEventTouchDown, ControlEventTouchUpInside},
+       0},
       {"a quick drag never reaches it", true, true, quickDrag, {}, 30},
       {"a drag after the delay cancels it", true, true, lateDrag, {ControlEventTouchDown, ControlEventTouchCancel}, 30},
       {"undelayed, a drag cancels it", false, true, quickDrag, {ControlEventTouchDown, ControlEventTouchCancel}, 30},
-      {"a drag that may not cancel it does not scroll", false, false, quickDrag,
-       {ControlEventTouchDown, ControlEventTouchDragInside, ControlEventTouchDragInside, ControlEventTouchUpInside}, 0},
+      {"a drag that may not cancel it does not scroll",
+       false,
+       false,
+       quickDrag,
+       {ControlEventTouchDown, ControlEventTouchDragInside, ControlEventTouchDragInside, ControlEventTouchUpInside},
+       0},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);
@@ -199,7 +207,8 @@ TEST(ScrollView, ContentTouchesAreDelayedOrCancelledByADrag) {
     s.scroll->setDelaysContentTouches(row.delays);
     s.scroll->setCanCancelContentTouches(row.canCancel);
     std::vector<ControlEvents> events;
-    button->addTarget(this, "e", [&](Control&, ControlEvents e) { events.push_back(e); }, ControlEventAllTouchEvents);
+    button->addTarget(
+        this, "e", [&](Control&, ControlEvents e) { events.push_back(e); }, ControlEventAllTouchEvents);
     s.clock.play(*s.window, row.script);
     EXPECT_EQ(events, row.expected);
     s.clock.runTo(3);  // the fingers rested before lifting: nothing moves on
