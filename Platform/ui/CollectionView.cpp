@@ -49,8 +49,8 @@ std::shared_ptr<CollectionViewCell> CollectionView::dequeueReusableCell(const st
 }
 
 std::shared_ptr<CollectionReusableView> CollectionView::dequeueReusableSupplementaryView(const std::string& kind,
-                                                                                        const std::string& identifier,
-                                                                                        IndexPath) {
+                                                                                         const std::string& identifier,
+                                                                                         IndexPath) {
   const std::string key = kind + '\n' + identifier;
   if (auto view = supplementaryQueue_.dequeue(key)) {
     view->prepareForReuse();

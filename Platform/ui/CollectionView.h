@@ -89,8 +89,8 @@ class CollectionView : public ScrollView {
   }
   std::shared_ptr<CollectionViewCell> dequeueReusableCell(const std::string& identifier, IndexPath indexPath);
   std::shared_ptr<CollectionReusableView> dequeueReusableSupplementaryView(const std::string& kind,
-                                                                          const std::string& identifier,
-                                                                          IndexPath indexPath);
+                                                                           const std::string& identifier,
+                                                                           IndexPath indexPath);
 
   void reloadData();
   void insertSections(const std::set<int>& sections);
@@ -107,7 +107,7 @@ class CollectionView : public ScrollView {
   std::optional<IndexPath> indexPathForCell(const CollectionViewCell* cell);
   std::optional<CollectionViewLayoutAttributes> layoutAttributesForItemAtIndexPath(IndexPath indexPath);
   std::optional<CollectionViewLayoutAttributes> layoutAttributesForSupplementaryElementOfKind(const std::string& kind,
-                                                                                             IndexPath indexPath);
+                                                                                              IndexPath indexPath);
 
   bool allowsSelection() const { return allowsSelection_; }
   void setAllowsSelection(bool allows) { allowsSelection_ = allows; }

@@ -78,9 +78,9 @@ void CollectionViewFlowLayout::layOutSection(int section, Float& along, Float cr
   const bool vertical = direction_ == CollectionViewScrollDirection::Vertical;
   auto ask = [&](auto answer, auto fallback) { return answer ? *answer : fallback; };
   const EdgeInsets inset = ask(flow ? flow->insetForSectionAtIndex(view, section) : std::nullopt, sectionInset_);
-  const Float lineGap = checkedSpacing(
-      ask(flow ? flow->minimumLineSpacingForSectionAtIndex(view, section) : std::nullopt, lineSpacing_),
-      "minimumLineSpacing");
+  const Float lineGap =
+      checkedSpacing(ask(flow ? flow->minimumLineSpacingForSectionAtIndex(view, section) : std::nullopt, lineSpacing_),
+                     "minimumLineSpacing");
   const Float itemGap = checkedSpacing(
       ask(flow ? flow->minimumInteritemSpacingForSectionAtIndex(view, section) : std::nullopt, itemSpacing_),
       "minimumInteritemSpacing");
@@ -123,7 +123,8 @@ void CollectionViewFlowLayout::layOutSection(int section, Float& along, Float cr
       // Gather one line.
       int end = first + 1;
       Float used = crossLen(sizes[first]);
-      while (end < count && used + itemGap + crossLen(sizes[end]) <= available) used += itemGap + crossLen(sizes[end++]);
+      while (end < count && used + itemGap + crossLen(sizes[end]) <= available)
+        used += itemGap + crossLen(sizes[end++]);
       const int n = end - first;
       const bool lastLine = end == count;
       Float thickness = 0;
@@ -173,7 +174,8 @@ std::vector<CollectionViewLayoutAttributes> CollectionViewFlowLayout::layoutAttr
   for (const auto& a : cells_) {
     if (meets(a.frame, rect)) out.push_back(a);
   }
-  std::stable_sort(out.begin(), out.end(), [](const auto& x, const auto& y) { return x.indexPath.section < y.indexPath.section; });
+  std::stable_sort(out.begin(), out.end(),
+                   [](const auto& x, const auto& y) { return x.indexPath.section < y.indexPath.section; });
   return out;
 }
 

@@ -57,7 +57,7 @@ class CollectionViewFlowLayout {
   std::vector<CollectionViewLayoutAttributes> layoutAttributesForElementsInRect(Rect rect);
   std::optional<CollectionViewLayoutAttributes> layoutAttributesForItemAtIndexPath(IndexPath indexPath);
   std::optional<CollectionViewLayoutAttributes> layoutAttributesForSupplementaryViewOfKind(const std::string& kind,
-                                                                                          IndexPath indexPath);
+                                                                                           IndexPath indexPath);
 
  private:
   friend class CollectionView;

@@ -53,7 +53,9 @@ struct Source : CollectionViewDataSource, CollectionViewDelegateFlowLayout {
     if (sizes.empty()) return std::nullopt;
     return sizes[ip.item % sizes.size()];
   }
-  void didSelectItemAtIndexPath(CollectionView&, IndexPath ip) override { journal.push_back("select " + ip.description()); }
+  void didSelectItemAtIndexPath(CollectionView&, IndexPath ip) override {
+    journal.push_back("select " + ip.description());
+  }
   void didDeselectItemAtIndexPath(CollectionView&, IndexPath ip) override {
     journal.push_back("deselect " + ip.description());
   }
@@ -102,19 +104,44 @@ TEST(CollectionViewFlowLayout, PlacesItemsInLinesWithSpacingInsetsAndHeaders) {
   };
   const std::vector<Case> cases = {
       {"vertical: full rows spread, the last row keeps the minimum spacing",
-       CollectionViewScrollDirection::Vertical, {5}, {}, {}, {}, {100, 70},
+       CollectionViewScrollDirection::Vertical,
+       {5},
+       {},
+       {},
+       {},
+       {100, 70},
        {"0.0 0,0 30x30", "0.1 35,0 30x30", "0.2 70,0 30x30", "0.3 0,40 30x30", "0.4 35,40 30x30"}},
       {"a header per section, insets around the items",
-       CollectionViewScrollDirection::Vertical, {1, 2}, {5, 10, 5, 10}, {0, 20}, {}, {100, 120},
+       CollectionViewScrollDirection::Vertical,
+       {1, 2},
+       {5, 10, 5, 10},
+       {0, 20},
+       {},
+       {100, 120},
        {"header 0.0 0,0 100x20", "0.0 35,25 30x30", "header 1.0 0,60 100x20", "1.0 10,85 30x30", "1.1 45,85 30x30"}},
       {"horizontal: columns top to bottom, then left to right",
-       CollectionViewScrollDirection::Horizontal, {5}, {}, {}, {}, {110, 60},
+       CollectionViewScrollDirection::Horizontal,
+       {5},
+       {},
+       {},
+       {},
+       {110, 60},
        {"0.0 0,0 30x30", "0.1 0,30 30x30", "0.2 40,0 30x30", "0.3 40,30 30x30", "0.4 80,15 30x30"}},
       {"a negative inset starts the content before the origin",
-       CollectionViewScrollDirection::Horizontal, {2}, {0, -5, 0, 0}, {}, {}, {25, 60},
+       CollectionViewScrollDirection::Horizontal,
+       {2},
+       {0, -5, 0, 0},
+       {},
+       {},
+       {25, 60},
        {"0.0 -5,0 30x30", "0.1 -5,30 30x30"}},
       {"item sizes from the delegate, centred on their line",
-       CollectionViewScrollDirection::Vertical, {2}, {}, {}, {{40, 20}, {40, 40}}, {100, 40},
+       CollectionViewScrollDirection::Vertical,
+       {2},
+       {},
+       {},
+       {{40, 20}, {40, 40}},
+       {100, 40},
        {"0.0 0,10 40x20", "0.1 45,0 40x40"}},
   };
   for (const Case& row : cases) {
