@@ -19,7 +19,7 @@ class ScrollView::Pan : public PanGestureRecognizer, public GestureRecognizerDel
  public:
   explicit Pan(ScrollView& owner) : owner_(owner) { setDelegate(this); }
   bool gestureRecognizerShouldBegin(GestureRecognizer&) override {
-    if (!owner_.scrollEnabled_) return false;
+    if (!owner_.scrollEnabled_ || !owner_.shouldBeginDragging(*this)) return false;
     if (owner_.canCancelContentTouches_) return true;
     for (const auto& t : touches()) {
       if (t->view().get() != &owner_) return false;

@@ -90,6 +90,10 @@ class ScrollView : public View {
  protected:
   // Told after every change of the offset (before the delegate); subclasses lay out tiles.
   virtual void contentOffsetDidChange() {}
+  // Asked when a drag would begin; false leaves the touches to other recognisers.
+  virtual bool shouldBeginDragging(const PanGestureRecognizer&) { return true; }
+  bool scrollsHorizontally() const;
+  bool scrollsVertically() const;
 
  private:
   class Pan;
@@ -101,8 +105,6 @@ class ScrollView : public View {
   void startMotion(Point target, Motion motion, double duration);
   void step();
   void stopMotion();
-  bool scrollsHorizontally() const;
-  bool scrollsVertically() const;
 
   Size contentSize_;
   EdgeInsets contentInset_;
