@@ -1,7 +1,15 @@
 #pragma once
 // Controls: views with enabled, highlighted and selected states that send actions to targets
-// when control events happen (the touch tracking that raises the touch events comes with touch
-// handling; `sendActionsForControlEvents` raises them directly).
+// when control events happen: touch tracking raises the touch events (below);
+// `sendActionsForControlEvents` raises any of them directly.
+//
+// Touch tracking: an enabled control tracks the first touch that begins on it and keeps it (its
+// touches never travel on up the responder chain). Down sends TouchDown (and TouchDownRepeat
+// for a tap count above 1) and highlights; each move sends TouchDragEnter or TouchDragExit when
+// the finger crosses the tracking area's edge, then TouchDragInside or TouchDragOutside, and
+// highlights while inside; the lift sends TouchUpInside or TouchUpOutside; a cancellation (a
+// recogniser taking the touch) sends TouchCancel. Inside means within the bounds grown by
+// ControlTrackingMargin on every side. Highlight ends with the touch.
 //
 // Target–action: a registration is (target, action, events). Adding the same target and action
 // again adds the new events to the one registration; removing takes events away and drops a
@@ -50,6 +58,9 @@ inline constexpr ControlEvents ControlEventAllTouchEvents = 0x0fff;
 inline constexpr ControlEvents ControlEventAllEditingEvents = 0x000f0000;
 inline constexpr ControlEvents ControlEventAllEvents = 0xffffffff;
 
+// Points by which the tracking area extends past a control's bounds on every side.
+inline constexpr Float ControlTrackingMargin = 70;
+
 class Control : public View {
  public:
   using View::View;
@@ -93,6 +104,22 @@ class Control : public View {
   // The number of distinct (target, action) registrations.
   std::size_t registrationCount() const { return registrations_.size(); }
 
+  // Touch tracking (see above).
+  bool isTracking() const { return tracking_ != nullptr; }
+  bool isTouchInside() const { return touchInside_; }
+  // Whether `point` (own coordinates) lies within the tracking area.
+  bool isInsideTrackingArea(Point point) const;
+  // Hooks for subclasses (switches, sliders): false from begin or continue stops tracking.
+  virtual bool beginTrackingWithTouch(const Touch& touch, const Event* event);
+  virtual bool continueTrackingWithTouch(const Touch& touch, const Event* event);
+  virtual void endTrackingWithTouch(const Touch* touch, const Event* event);
+  virtual void cancelTrackingWithEvent(const Event* event);
+
+  void touchesBegan(const TouchSet& touches, const Event* event) override;
+  void touchesMoved(const TouchSet& touches, const Event* event) override;
+  void touchesEnded(const TouchSet& touches, const Event* event) override;
+  void touchesCancelled(const TouchSet& touches, const Event* event) override;
+
  private:
   struct ActionKey {
     const void* target = nullptr;
@@ -120,6 +147,8 @@ class Control : public View {
   bool highlighted_ = false;
   bool selected_ = false;
   std::vector<Registration> registrations_;
+  std::shared_ptr<Touch> tracking_;
+  bool touchInside_ = false;
 };
 
 }  // namespace platform

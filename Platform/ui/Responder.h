@@ -1,6 +1,12 @@
 #pragma once
 // The first-responder protocol: the one object of a window that receives typed text (a focused
 // text field). Views and view controllers are responders. Main thread only.
+//
+// Touch handlers: a window delivers a touch to its view (Window.h); each handler's default
+// passes the touches on to the next responder, so unhandled touches travel up to the superview
+// and the view controller. An override that handles them does not call the base.
+
+#include "Platform/ui/Touch.h"
 
 namespace platform {
 
@@ -21,6 +27,11 @@ class Responder {
 
   // True when the system keyboard is shown while this responder is first responder.
   virtual bool showsKeyboard() const { return false; }
+
+  virtual void touchesBegan(const TouchSet& touches, const Event* event);
+  virtual void touchesMoved(const TouchSet& touches, const Event* event);
+  virtual void touchesEnded(const TouchSet& touches, const Event* event);
+  virtual void touchesCancelled(const TouchSet& touches, const Event* event);
 };
 
 }  // namespace platform

@@ -22,6 +22,7 @@ View::~View() {
     subview->superview_.reset();
   }
   layer_->view_ = nullptr;
+  detachGestureRecognizers();
 }
 
 void View::setFrame(Rect frame) { layer_->setFrame(frame); }

@@ -44,6 +44,7 @@
 
 namespace platform {
 
+class GestureRecognizer;
 class GraphicsContext;
 class ViewController;
 class Window;
@@ -210,6 +211,12 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   virtual bool pointInside(Point point) const;
   virtual std::shared_ptr<View> hitTest(Point point);
 
+  // Gesture recognisers (GestureRecognizer.h). The view owns them; adding one that is on another
+  // view moves it here; removing one cancels its running gesture.
+  void addGestureRecognizer(std::shared_ptr<GestureRecognizer> recognizer);
+  void removeGestureRecognizer(const GestureRecognizer* recognizer);
+  const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const { return gestureRecognizers_; }
+
   // Conversion between this view's coordinates and another view's in the same window or tree
   // (nullptr: the window's). Transforms are taken into account.
   Point convertPointToView(Point point, const View* view) const;
@@ -254,6 +261,7 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   void notifyTintChanged();
   void layoutSubtree();
   std::size_t layerIndexForSubviewIndex(std::size_t index) const;
+  void detachGestureRecognizers();
 
   std::shared_ptr<Layer> layer_;
   std::weak_ptr<View> superview_;
@@ -272,6 +280,7 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   AutoresizingMask autoresizingMask_ = ViewAutoresizingNone;
   std::set<std::string, std::less<>> instanceSetProperties_;
   std::vector<std::shared_ptr<LayoutConstraint>> constraints_;
+  std::vector<std::shared_ptr<GestureRecognizer>> gestureRecognizers_;
   bool translatesAutoresizingMask_ = true;
   bool needsUpdateConstraints_ = false;
   LayoutPriority hugging_[2] = {LayoutPriorityDefaultLow, LayoutPriorityDefaultLow};

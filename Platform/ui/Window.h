@@ -6,9 +6,12 @@
 #include <functional>
 #include <memory>
 
+#include "Platform/ui/Touch.h"
 #include "Platform/ui/View.h"
 
 namespace platform {
+
+class TouchRouter;
 
 class Window : public View {
  public:
@@ -39,6 +42,12 @@ class Window : public View {
   // The view a touch at `point` (window coordinates) starts on: the hit-tested view.
   std::shared_ptr<View> viewForTouchAt(Point point) { return hitTest(point); }
 
+  // Touch input: one change of one finger at uptime `time`, at `point` in window coordinates.
+  // The routing (TouchRouter.h) hit-tests a finger's view when it begins, keeps it for the
+  // touch's life and delivers to recognisers and then to the view.
+  void sendTouch(double time, int finger, TouchPhase phase, Point point);
+  TouchRouter* touchRouter();
+
   // Lays out the tree's marked views and then gives the root for drawing.
   void layoutForDrawing() { layoutIfNeeded(); }
 
@@ -54,6 +63,7 @@ class Window : public View {
   std::shared_ptr<ViewController> rootViewController_;
   std::function<void(Responder*)> observer_;
   bool handingOver_ = false;  // while the old first responder resigns for a new one
+  std::shared_ptr<TouchRouter> touchRouter_;
 };
 
 }  // namespace platform

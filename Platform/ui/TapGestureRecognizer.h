@@ -1,0 +1,40 @@
+#pragma once
+// A tap: `numberOfTouchesRequired` fingers down and up, `numberOfTapsRequired` times, each tap
+// beginning within `maximumTapInterval` of the previous lift and no finger moving more than
+// `allowableMovement` from where it landed. Discrete: Possible → Recognized at the last lift,
+// or Failed. Main thread only; the wait between taps is a timer on RunLoop::main().
+
+#include <memory>
+
+#include "Platform/foundation/RunLoop.h"
+#include "Platform/ui/GestureRecognizer.h"
+
+namespace platform {
+
+class TapGestureRecognizer : public GestureRecognizer {
+ public:
+  int numberOfTapsRequired() const { return taps_; }
+  void setNumberOfTapsRequired(int taps);
+  int numberOfTouchesRequired() const { return touchesRequired_; }
+  void setNumberOfTouchesRequired(int touches);
+  static constexpr Float allowableMovement = 10;
+  static constexpr double maximumTapInterval = 0.35;
+
+ protected:
+  void touchesBegan(const TouchSet& touches, const Event& event) override;
+  void touchesMoved(const TouchSet& touches, const Event& event) override;
+  void touchesEnded(const TouchSet& touches, const Event& event) override;
+  void reset() override;
+
+ private:
+  void cancelTimer();
+
+  int taps_ = 1;
+  int touchesRequired_ = 1;
+  int tapsDone_ = 0;
+  int downInThisTap_ = 0;
+  std::vector<std::pair<int, Point>> starts_;  // finger, window point where it landed
+  std::shared_ptr<Timer> timer_;
+};
+
+}  // namespace platform
