@@ -18,7 +18,11 @@ namespace platform {
 
 using SystemSoundID = std::uint32_t;
 
-enum class SoundStatus : std::int32_t { Ok = 0, FileNotFound = -43, UnsupportedFormat = -1, };
+enum class SoundStatus : std::int32_t {
+  Ok = 0,
+  FileNotFound = -43,
+  UnsupportedFormat = -1,
+};
 
 // A new sound from `file`; `*sound` is 0 on failure.
 SoundStatus createSystemSoundID(const std::filesystem::path& file, SystemSoundID* sound);

@@ -34,7 +34,7 @@ int extensionMain(int argc, char** argv);
 
 // Registers `Class` (a subclass of platform::InputViewController made with no arguments) as a
 // principal class under its own name when the library that holds this line is loaded.
-#define ORVALA_REGISTER_PRINCIPAL_CLASS(Class)                                                         \
+#define ORVALA_REGISTER_PRINCIPAL_CLASS(Class)                                                       \
   [[maybe_unused]] static const bool orvala_registered_##Class = ::platform::registerPrincipalClass( \
       #Class, [] { return std::static_pointer_cast<::platform::InputViewController>(std::make_shared<Class>()); })
 

@@ -58,8 +58,8 @@ Status KeyboardHost::loadPlugin(const std::filesystem::path& library, const std:
   if (!entry) {
     const std::string why = loaderError();
     dlclose(handle);
-    return Status::failure("the keyboard plug-in " + library.string() + " has no entry " +
-                           ORVALA_EXTENSION_ENTRY_NAME + ": " + why);
+    return Status::failure("the keyboard plug-in " + library.string() + " has no entry " + ORVALA_EXTENSION_ENTRY_NAME +
+                           ": " + why);
   }
   setPrincipalClassName(principalClass);
   char name[] = "OrvalaKeyboard";
@@ -99,9 +99,8 @@ Status KeyboardHost::showKeyboard(std::shared_ptr<HostTextField> field) {
   const auto& input = controller_->inputView();
   input->setTranslatesAutoresizingMaskIntoConstraints(false);
   window_->addSubview(input);
-  standardHeight_ = LayoutConstraint::constraintWithItem(input, LayoutAttribute::Height, LayoutRelation::Equal,
-                                                         nullptr, LayoutAttribute::NotAnAttribute, 1,
-                                                         kStandardKeyboardHeight);
+  standardHeight_ = LayoutConstraint::constraintWithItem(input, LayoutAttribute::Height, LayoutRelation::Equal, nullptr,
+                                                         LayoutAttribute::NotAnAttribute, 1, kStandardKeyboardHeight);
   standardHeight_->setPriority(500);
   LayoutConstraint::activateConstraints(
       {standardHeight_,

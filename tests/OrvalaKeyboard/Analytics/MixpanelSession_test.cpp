@@ -4,6 +4,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -256,9 +258,19 @@ TEST_F(MixpanelSessionTest, ASendThatFailsIsKeptAndSentOnALaterTry) {
     ASSERT_TRUE(client->track("Report", {{"Sessions", nlohmann::json::array()}}));
     if (failure == Mode::Stall) {
       std::optional<bool> result;
-      std::thread waiter([&] { result = flushAndWait(*client); });
+      std::atomic<bool> done{false};
+      std::thread waiter([&] {
+        result = flushAndWait(*client);
+        done = true;
+      });
       ASSERT_TRUE(standIn.waitForRequests(before + 1));
-      clock->advance(6);  // past the client's 5-second time-out
+      // Past the client's 5-second time-out. The transfer's own thread may still note activity
+      // (its upload's progress) after the first step, which starts the idle time again: step on
+      // until it gives up, a bounded number of times.
+      for (int step = 0; step < 10 && !done; ++step) {
+        clock->advance(6);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      }
       waiter.join();
       EXPECT_EQ(result, false);
     } else {

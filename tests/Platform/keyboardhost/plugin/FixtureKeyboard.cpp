@@ -25,9 +25,9 @@ class FixtureKeyboardViewController : public platform::InputViewController {
   FixtureKeyboardViewController() : number_(++controllersMade) {}
 
   void viewDidLoad() override {
-    auto height = platform::LayoutConstraint::constraintWithItem(
-        inputView(), platform::LayoutAttribute::Height, platform::LayoutRelation::Equal, nullptr,
-        platform::LayoutAttribute::NotAnAttribute, 1, 260);
+    auto height = platform::LayoutConstraint::constraintWithItem(inputView(), platform::LayoutAttribute::Height,
+                                                                 platform::LayoutRelation::Equal, nullptr,
+                                                                 platform::LayoutAttribute::NotAnAttribute, 1, 260);
     height->setPriority(950);
     inputView()->addConstraint(height);
     platform::systemLog("fixture " + std::to_string(number_) + ": loaded");
