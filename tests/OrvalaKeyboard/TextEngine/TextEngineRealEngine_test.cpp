@@ -24,25 +24,32 @@ class RealEngine : public ::testing::Test {
       GTEST_SKIP() << "no English data at " << reference_ << " (scripts/setup.sh builds it)";
     }
   }
+  // The engine loaded from the English data, with the test layout's keys, its mutable files in
+  // `mutableDir`.
+  std::shared_ptr<wordloom::CDisambiguator> loadEngine(const std::filesystem::path& mutableDir) {
+    FakeLayout keys;
+    auto layout = wordloom::DisambiguatorLayout::initWithLanguage("en", "qwerty", true);
+    for (const auto& [glyph, point] : keys.points) {
+      layout->position2DGlyph(static_cast<unsigned char>(glyph[0]), static_cast<float>(point.x),
+                              static_cast<float>(point.y));
+    }
+    bool loaded = false;
+    auto engine = wordloom::CDisambiguator::initWithReferenceDir(reference_.string(), mutableDir.string(), layout,
+                                                                 [&](const wordloom::LoadResult& r) {
+                                                                   EXPECT_TRUE(r.loaded()) << r.message;
+                                                                   loaded = true;
+                                                                 });
+    EXPECT_TRUE(platform::RunLoop::main().runUntil([&] { return loaded; }, 60.0));
+    EXPECT_TRUE(engine->isLoaded());
+    return engine;
+  }
   std::filesystem::path reference_;
 };
 
 TEST_F(RealEngine, NoisyTapsOfHelloWorldBecomeCapitalisedWords) {
   platform::LogCapture log;
   platform::testing::TempRoot root;
-  FakeLayout keys;
-  auto layout = wordloom::DisambiguatorLayout::initWithLanguage("en", "qwerty", true);
-  for (const auto& [glyph, point] : keys.points) {
-    layout->position2DGlyph(static_cast<unsigned char>(glyph[0]), static_cast<float>(point.x),
-                            static_cast<float>(point.y));
-  }
-  bool loaded = false;
-  auto engine = wordloom::CDisambiguator::initWithReferenceDir(reference_.string(), (root.path() / "mutable").string(),
-                                                               layout, [&](const wordloom::LoadResult& r) {
-                                                                 EXPECT_TRUE(r.loaded()) << r.message;
-                                                                 loaded = true;
-                                                               });
-  ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return loaded; }, 60.0));
+  auto engine = loadEngine(root.path() / "mutable");
   ASSERT_TRUE(engine->isLoaded());
 
   auto field = std::make_shared<platform::HostTextField>("");
@@ -79,17 +86,7 @@ TEST_F(RealEngine, NoisyTapsOfHelloWorldBecomeCapitalisedWords) {
 TEST_F(RealEngine, ExactTapsWriteWhatWasMeant) {
   platform::LogCapture log;
   platform::testing::TempRoot root;
-  FakeLayout keys;
-  auto layout = wordloom::DisambiguatorLayout::initWithLanguage("en", "qwerty", true);
-  for (const auto& [glyph, point] : keys.points) {
-    layout->position2DGlyph(static_cast<unsigned char>(glyph[0]), static_cast<float>(point.x),
-                            static_cast<float>(point.y));
-  }
-  bool loaded = false;
-  auto engine =
-      wordloom::CDisambiguator::initWithReferenceDir(reference_.string(), (root.path() / "mutable").string(), layout,
-                                                     [&](const wordloom::LoadResult&) { loaded = true; });
-  ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return loaded; }, 60.0));
+  auto engine = loadEngine(root.path() / "mutable");
   ASSERT_TRUE(engine->isLoaded());
 
   const std::pair<std::string, std::string> cases[] = {

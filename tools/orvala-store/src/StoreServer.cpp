@@ -1,7 +1,6 @@
 #include "tools/orvala-store/src/StoreServer.h"
 
 #include <httplib.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <fstream>
@@ -42,13 +41,7 @@ bool sendFrom(std::ifstream& file, size_t offset, size_t length, httplib::DataSi
 
 StoreServer::StoreServer(StoreServerOptions options) : options_(std::move(options)) {}
 
-StoreServer::~StoreServer() {
-  stop();
-  if (!madeCertificateDirectory_.empty()) {
-    std::error_code ec;
-    std::filesystem::remove_all(madeCertificateDirectory_, ec);
-  }
-}
+StoreServer::~StoreServer() { stop(); }
 
 platform::Status StoreServer::start() {
   if (server_) return platform::Status::failure("the store is already running");
@@ -64,9 +57,9 @@ platform::Status StoreServer::start() {
     if (!made) return platform::Status::failure(made.message());
     std::filesystem::path directory = options_.certificateDirectory;
     if (directory.empty()) {
-      std::string pattern = (std::filesystem::temp_directory_path(ec) / "orvala-store-XXXXXX").string();
-      if (!mkdtemp(pattern.data())) return platform::Status::failure("no folder for the certificate");
-      directory = madeCertificateDirectory_ = pattern;
+      madeCertificateDirectory_ = std::make_unique<platform::TemporaryDirectory>("orvala-store");
+      if (!madeCertificateDirectory_->valid()) return platform::Status::failure("no folder for the certificate");
+      directory = madeCertificateDirectory_->path();
     }
     certificatePath_ = directory / "orvala-store-certificate.pem";
     if (auto written = made->writeCertificatePEM(certificatePath_); !written) return written;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Platform/foundation/Error.h"
+#include "Platform/foundation/TemporaryDirectory.h"
 #include "tools/orvala-store/src/StoreFault.h"
 
 namespace httplib {
@@ -86,7 +87,8 @@ class StoreServer {
   std::thread thread_;
   int port_ = 0;
   std::filesystem::path certificatePath_;
-  std::filesystem::path madeCertificateDirectory_;
+  // The folder made for the certificate when none was given; removed with the server.
+  std::unique_ptr<platform::TemporaryDirectory> madeCertificateDirectory_;
 
   mutable std::mutex mutex_;
   mutable std::condition_variable changed_;
