@@ -379,7 +379,7 @@ void CDisambiguator::runDisambiguation(const std::weak_ptr<platform::BlockOperat
     fe::Owned<FeUserInputGroup> group(createUserInputGroup(taps, context));
     found.reset(feDisambiguate(engine_, group.get(),
                                searchParams(firstLayoutIs2d(engine_), aspectRatio, smartSpace, includeEmoji),
-                               kSearchBudget));
+                               searchBudget_.load()));
   });
   endRead();
   if (found == nullptr) return;  // stopped by a newer request or the background

@@ -16,6 +16,7 @@
 // emoji are the user's data: once queued they always run, and destroying the object waits for
 // them.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -103,6 +104,9 @@ class CDisambiguator final : public Disambiguator, public std::enable_shared_fro
   static constexpr double kPredictTimeout = 0.5;
   // Processor time of one search, in seconds.
   static constexpr double kSearchBudget = 0.1;
+  // The budget of the searches started from now on (kSearchBudget unless set). Benchmarks set a
+  // budget so large that no search is cut, to compare what two builds compute.
+  void setSearchBudget(double seconds) { searchBudget_.store(seconds); }
   // Period of the cache flush, in seconds.
   static constexpr double kFlushInterval = 10.0;
 
@@ -145,6 +149,7 @@ class CDisambiguator final : public Disambiguator, public std::enable_shared_fro
 
   std::unique_ptr<platform::OperationQueue> queue_;
 
+  std::atomic<double> searchBudget_{kSearchBudget};
   mutable std::mutex mutex_;           // guards everything below
   FeDisambiguator* engine_ = nullptr;  // written on the queue only, under the lock
   bool loaded_ = false;

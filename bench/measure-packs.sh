@@ -20,7 +20,7 @@ fi
 
 for code in "${codes[@]}"; do
   phrases="$work/$code.txt"
-  awk 'NF >= 5 && NF <= 16' "build/packs/$code/eval-phrases.txt" | awk 'NR % 7 == 1' | head -25 >"$phrases"
+  awk 'NF >= 5 && NF <= 16 { if (n++ % 7 == 0 && kept++ < 25) print }' "build/packs/$code/eval-phrases.txt" >"$phrases"
   line="$code"
   for noise in "${noises[@]}"; do
     root="$work/root-$code-$noise"

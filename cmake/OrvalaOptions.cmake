@@ -21,6 +21,9 @@ if(ORVALA_SANITIZE)
   endif()
 endif()
 
+# Every program answers --version with the project's version.
+add_compile_definitions(ORVALA_VERSION="${PROJECT_VERSION}")
+
 if(ORVALA_DEVELOPMENT)
   add_compile_definitions(DEVELOPMENT=1)
 endif()

@@ -24,6 +24,8 @@ class RichTap {
   std::optional<platform::Point> point;
   std::optional<std::string> character;
   bool shifted = false;
+  // The capital came from automatic capitalisation, not from the user's shift or caps lock.
+  bool autoShifted = false;
 
   // A new engine tap on every call:
   // - with a point, a 2-D tap there whose space weight grows from 0.0002 at the top of the

@@ -192,6 +192,9 @@ class TextEngine : public OrvalaInputReceiver,
   bool shouldAutospace();
   // The block before the cursor looks like an address, a path or a number.
   bool currentWordBlockIsNoAutospace() const;
+  // The same rule with the word in progress read as typed (its literal reading), not as live
+  // correction shows it: such a word is neither live-corrected nor corrected when committed.
+  bool wordInProgressLooksLikeAddress() const;
   bool shouldDoubleSpaceYieldPunctuation();
 
   // --- Learning ---
@@ -292,6 +295,16 @@ class TextEngine : public OrvalaInputReceiver,
   void replaceDelimiterAndSpaceWithCandidate(const std::string& text);
   void replaceDelimiterWithCandidate(const std::string& text);
   bool autospaces(const std::shared_ptr<RichTap>& tap);
+  // An apostrophe or hyphen typed inside a word in progress belongs to the word.
+  bool joinsWordInProgress(const RichTap& tap) const;
+  // The engine's answer for the word in progress (transition 32).
+  void applyWordResults();
+  // The word in progress as typed, without the capital automatic capitalisation gave it.
+  std::string typedReading() const;
+  // Writes typedReading() in place of the word in progress when the two differ.
+  void restoreLiteralReading();
+  // A candidate tapped during a Blocking wait: it replaces the word the wait is for.
+  void pickDuringBlocking(const EventPtr& event, const std::any& payload);
 
   // Deletes the characters before the cursor only when they are what `expected` says, one test
   // per character from the cursor backwards; true when it deleted.
@@ -324,6 +337,9 @@ class TextEngine : public OrvalaInputReceiver,
   RichTaps requestTaps_;
   std::optional<RichTaps> candidatesTaps_;
   bool draining_ = false;
+  // Set by a one-character deletion: the answers for the shorter word fill the candidate bar
+  // but do not rewrite the text until the next letter.
+  bool heldAfterDeletion_ = false;
   // The two sides of the cursor as the last synchronisation saw them.
   std::optional<std::string> syncedTextBefore_;
   std::string syncedTextAfter_;

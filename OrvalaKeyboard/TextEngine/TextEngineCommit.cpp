@@ -15,6 +15,15 @@ namespace {
 
 int characterCount(std::string_view text) { return static_cast<int>(platform::graphemes(text).size()); }
 
+// A delimiter that is not one of the marks a word may hold inside ("don't", "e-mail"): such a
+// literal reading is punctuation typed on purpose, and stays as it is.
+bool breaksWord(std::string_view text) {
+  for (const auto character : platform::graphemes(text)) {
+    if (isDelimiter(character) && character != "'" && character != "-") return true;
+  }
+  return false;
+}
+
 bool endsWith(std::string_view text, std::string_view end) {
   return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
@@ -34,23 +43,40 @@ bool containsIgnoringCase(std::string_view text, std::string_view marker) {
   return false;
 }
 
+// An address, a path or a number: a scheme or host marker, one of ".@:/", or a digit. A plain
+// scan, linear in the block's length.
+bool looksLikeAddress(std::string_view block) {
+  for (char c : block) {
+    if (c == '.' || c == '@' || c == ':' || c == '/' || (c >= '0' && c <= '9')) return true;
+  }
+  static constexpr std::array<std::string_view, 5> markers{"http", "www", "ssh", "scp", "ftp"};
+  for (const auto marker : markers) {
+    if (containsIgnoringCase(block, marker)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void TextEngine::selectBestCandidate(bool insert) {
   // Candidates computed for other taps (the engine was reloading, or its answer is still on the
   // way) would replace the word with someone else's: the word stays as typed.
   if (!candidatesMatchTaps()) return;
+  if (insert && wordInProgressLooksLikeAddress()) {
+    restoreLiteralReading();
+    return;
+  }
   const auto& original = candidates_->originalEntry;
   if (candidates_->length() >= 1) {
     const std::string best = candidates_->getCandidates().front().text;
     if (original && insert) {
-      if (containsDelim(original->text)) return;
+      if (breaksWord(original->text)) return;
       insertCandidate(best, false);
     }
     candidates_->selectCandidate(0);
     return;
   }
-  if (original && insert && !containsDelim(original->text)) insertCandidate(original->text, false);
+  if (original && insert && !breaksWord(original->text)) insertCandidate(original->text, false);
 }
 
 bool TextEngine::hostShowsBeforeCursor(const std::string& written) const {
@@ -64,7 +90,7 @@ void TextEngine::insertCandidate(const std::string& text, bool autospace) {
   std::string written = state_.tapRepresentation;
   bool keep = false;
   const auto& original = candidates_->originalEntry;
-  if (original && containsDelim(original->text)) {
+  if (original && breaksWord(original->text)) {
     keep = original->text == text;
     written = original->text;
   }
@@ -136,17 +162,16 @@ bool TextEngine::shouldAutospace() { return autoSpacingEnabled() && !currentWord
 
 bool TextEngine::currentWordBlockIsNoAutospace() const {
   const auto block = textManipulator_->getBeforeUntilWhitespace();
-  if (!block) return false;
-  // An address, a path or a number: a scheme or host marker, one of ".@:/", or a digit. A plain
-  // scan, linear in the block's length.
-  for (char c : *block) {
-    if (c == '.' || c == '@' || c == ':' || c == '/' || (c >= '0' && c <= '9')) return true;
-  }
-  static constexpr std::array<std::string_view, 5> markers{"http", "www", "ssh", "scp", "ftp"};
-  for (const auto marker : markers) {
-    if (containsIgnoringCase(*block, marker)) return true;
-  }
-  return false;
+  return block && looksLikeAddress(*block);
+}
+
+bool TextEngine::wordInProgressLooksLikeAddress() const {
+  if (state_.taps.empty()) return false;
+  std::string block = textManipulator_->getBeforeUntilWhitespace().value_or("");
+  // The word as typed in place of the word as shown.
+  if (endsWith(block, state_.tapRepresentation)) block.erase(block.size() - state_.tapRepresentation.size());
+  block += typedReading();
+  return looksLikeAddress(block);
 }
 
 bool TextEngine::shouldDoubleSpaceYieldPunctuation() {

@@ -46,9 +46,26 @@ void TextEngine::preciseEntry(const std::string& character) {
   insertTap(std::make_shared<RichTap>(lowercaseCharacter(character)));
 }
 
+bool TextEngine::joinsWordInProgress(const RichTap& tap) const {
+  if (!tap.character || state_.taps.empty()) return false;
+  const std::string& c = *tap.character;
+  if (c != "'" && c != "\u2019" && c != "-") return false;
+  return isCurrent(machine_.appendWordState) || isCurrent(machine_.appendOldWordState) ||
+         isCurrent(machine_.appendPreciseWordState);
+}
+
 void TextEngine::insertTap(const std::shared_ptr<RichTap>& tap) {
   tap->shifted = shiftMachine_->shouldCapitalize();
+  tap->autoShifted = tap->shifted && currentShiftState() == ShiftState::autoShift;
   shiftMachine_->step();
+  if (joinsWordInProgress(*tap)) {
+    // "don't", "e-mail", "o'clock": the mark is typed exactly, in the form the engine's words
+    // use, and the word goes on; the space commits the best candidate for all of it.
+    tap->point.reset();
+    if (*tap->character == "\u2019") tap->character = "'";
+    post(machine_.insertLetterEvent, tap);
+    return;
+  }
   post(tap->isDelimiter() ? machine_.insertDelimiterEvent : machine_.insertLetterEvent, tap);
 }
 

@@ -3,7 +3,9 @@
 // wait and the editing actions.
 #include "OrvalaKeyboard/Foundation/BuildFlags.h"
 #include "OrvalaKeyboard/Foundation/StringClassification.h"
+#include "OrvalaKeyboard/Languages/GlobalLocale.h"
 #include "OrvalaKeyboard/TextEngine/TextEngine.h"
+#include "Platform/foundation/CaseMapping.h"
 #include "Platform/foundation/Characters.h"
 #include "Platform/foundation/Clock.h"
 
@@ -151,11 +153,7 @@ void TextEngine::addWordTransitions() {
       ->when(moreThanOneTap)
       ->action([this] { deleteOneCharacter(); });
   (m.appendWordState >> m.appendWordState | m.disambiguationCompleteEvent)->action([this] {  // 32
-    if (disambiguationEnabled()) {
-      selectBestCandidate(liveCorrectionEnabled);
-    } else {
-      forceTypedCandidate();
-    }
+    applyWordResults();
   });
 
   (m.appendPreciseWordState >> m.doubleSpaceReadyState | m.insertSpaceEvent)->action([this] {  // 33
@@ -187,14 +185,22 @@ void TextEngine::addSpaceAndDelimiterTransitions() {
   (m.doubleSpaceReadyState >> m.appendSpaceState | m.insertSpaceEvent)  // 39
       ->when([this] { return !shouldDoubleSpaceYieldPunctuation(); })
       ->action([this] { writeSpace(); });
+  // A space right after the keyboard's own automatic space is the user's habit, not a second
+  // space: it is absorbed, once (the state it leads to writes the next one).
+  const auto afterOwnSpace = [this] {
+    const auto before = textManipulator_->getCharacterBefore();
+    return before && isWhitespace(*before);
+  };
+  (m.appendDelimiterSpaceState >> m.appendSpaceState | m.insertSpaceEvent)->when(afterOwnSpace);
+  (m.appendAutoSpaceState >> m.appendSpaceState | m.insertSpaceEvent)->when(afterOwnSpace);
   (m.appendAutoSpaceState >> m.appendAutoSpaceState | m.insertDelimiterEvent)->action(moveDelimiter);              // 40
   (m.appendAutoSpaceState >> m.appendAutoSpaceState | m.selectCandidateEvent)->action([this](const std::any& p) {  // 41
     replaceSpaceWithCandidate(textOf(p));
   });
   (m.appendAutoSpaceState >> m.appendAutoSpaceState | m.selectEmojiCandidateEvent)->action(textThenSpace);  // 42
-  (m.appendAutoSingleSpaceState >> m.doubleSpaceReadyState | m.insertSpaceEvent)->action([this] {           // 43
-    writeSpace();
-  });
+  (m.appendAutoSingleSpaceState >> m.doubleSpaceReadyState | m.insertSpaceEvent)  // 43, absorbed as above
+      ->when(afterOwnSpace);
+  (m.appendAutoSingleSpaceState >> m.doubleSpaceReadyState | m.insertSpaceEvent)->action([this] { writeSpace(); });
   (m.appendAutoSingleSpaceState >> m.appendAutoSingleSpaceState | m.selectCandidateEvent)->action(withSpace);  // 44
   (m.appendAutoSingleSpaceState >> m.appendAutoSingleSpaceState | m.selectEmojiCandidateEvent)
       ->action(withSpace);  // 45
@@ -258,12 +264,27 @@ StatePtr TextEngine::blockingExit(const StatePtr& state, const EventPtr& event) 
 }
 
 void TextEngine::post(const EventPtr& event, std::any payload) {
+  const bool pick =
+      sameEvent(event, machine_.selectCandidateEvent) || sameEvent(event, machine_.selectEmojiCandidateEvent);
   if (sameEvent(event, machine_.disambiguationCompleteEvent)) {
     machine_.processEvent(event, std::move(payload));
+  } else if (pick && isCurrent(machine_.blockingState) && state_.blockedEvents.empty()) {
+    pickDuringBlocking(event, payload);
   } else {
     state_.blockedEvents.emplace_back(event, std::move(payload));
   }
   drainEvents();
+}
+
+void TextEngine::pickDuringBlocking(const EventPtr& event, const std::any& payload) {
+  // The bar the user tapped shows candidates for the word the wait is for, not for a word after
+  // the buffered space: the pick takes that word's place, and the space it writes is the one
+  // the user typed.
+  dropPendingRequest();
+  state_.blockingBufferedEvent.reset();
+  state_.blockingBufferedPayload.reset();
+  machine_.currentState = machine_.appendWordState;
+  machine_.processEvent(event, payload);
 }
 
 void TextEngine::drainEvents() {
@@ -307,6 +328,7 @@ void TextEngine::writeDelimiterTap(const std::shared_ptr<RichTap>& tap) {
 
 void TextEngine::appendLetterTap(const std::shared_ptr<RichTap>& tap) {
   if (!tap) return;
+  heldAfterDeletion_ = false;
   const std::string text = richTapsToString({tap});
   state_.taps.push_back(tap);
   state_.tapRepresentation += text;
@@ -331,7 +353,13 @@ void TextEngine::commitWordThenNewline() {
 
 void TextEngine::commitWordThenDelimiter(const std::shared_ptr<RichTap>& tap) {
   const bool spaceAfter = autospaces(tap);
-  if (disambiguationEnabled()) selectBestCandidate(true);
+  // "bob@": the mark makes the word the start of an address, kept as typed.
+  const bool addressMark = tap && tap->character && *tap->character == "@";
+  if (addressMark) {
+    restoreLiteralReading();
+  } else if (disambiguationEnabled()) {
+    selectBestCandidate(true);
+  }
   tryToLearn(state_.tapRepresentation);
   writeDelimiterTap(tap);
   if (spaceAfter) writeSpace();
@@ -345,6 +373,7 @@ void TextEngine::commitBufferedDelimiter() {
 
 void TextEngine::deleteOneCharacter() {
   textManipulator_->deleteBackward(1);
+  heldAfterDeletion_ = true;
   if (!state_.taps.empty()) state_.taps.pop_back();
   if (!state_.tapRepresentation.empty()) {
     const auto characters = platform::graphemes(state_.tapRepresentation);
@@ -366,6 +395,38 @@ void TextEngine::deleteOneWord() {
     textManipulator_->deleteBackward(1);
   }
   clearRepresentation();
+}
+
+void TextEngine::applyWordResults() {
+  if (!disambiguationEnabled()) {
+    forceTypedCandidate();
+  } else if (wordInProgressLooksLikeAddress()) {
+    // An address is written as typed: no live correction, and what it replaced comes back.
+    restoreLiteralReading();
+    selectBestCandidate(false);
+  } else {
+    selectBestCandidate(liveCorrectionEnabled && !heldAfterDeletion_);
+  }
+}
+
+std::string TextEngine::typedReading() const {
+  std::string text;
+  for (const auto& tap : state_.taps) {
+    if (!tap || !tap->character) continue;
+    const bool upper = tap->shifted && !tap->autoShifted;
+    text += upper ? platform::uppercased(*tap->character, globalLocale()) : *tap->character;
+  }
+  return text;
+}
+
+void TextEngine::restoreLiteralReading() {
+  const std::string literal = typedReading();
+  if (literal.empty() || literal == state_.tapRepresentation) return;
+  if (hostShowsBeforeCursor(state_.tapRepresentation)) {
+    textManipulator_->deleteBackward(static_cast<int>(platform::graphemes(state_.tapRepresentation).size()));
+    sendTextForInsertion(literal);
+    state_.tapRepresentation = literal;
+  }
 }
 
 void TextEngine::forceTypedCandidate() {

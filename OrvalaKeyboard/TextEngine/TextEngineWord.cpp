@@ -62,6 +62,7 @@ bool endsWithWholeCharacters(std::string_view text, std::string_view end) {
 }  // namespace
 
 void TextEngine::clearRepresentation() {
+  heldAfterDeletion_ = false;
   addToTapsHistory(state_.tapRepresentation, state_.taps);
   state_.taps.clear();
   state_.tapRepresentation.clear();

@@ -67,6 +67,20 @@ fs::path platformRoot() {
   return fs::temp_directory_path() / "orvala";
 }
 
+fs::path executableDirectory() {
+  std::error_code ec;
+  const fs::path program = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? fs::path() : program.parent_path();
+}
+
+fs::path installedDataPath(const fs::path& relative, const fs::path& fallback) {
+  const fs::path bin = executableDirectory();
+  if (bin.empty()) return fallback;
+  const fs::path installed = bin.parent_path() / "share" / "orvala" / relative;
+  std::error_code ec;
+  return fs::exists(installed, ec) ? installed : fallback;
+}
+
 void setPlatformRoot(const fs::path& root) {
   auto& s = settings();
   std::lock_guard lock(s.mutex);

@@ -43,6 +43,13 @@ std::optional<std::filesystem::path> appGroupContainer(const std::string& groupI
 std::vector<std::string> appGroupEntitlements();
 void setAppGroupEntitlements(std::vector<std::string> groupIdentifiers);
 
+// The folder of the running program (from /proc/self/exe), or empty when it cannot be read.
+std::filesystem::path executableDirectory();
+// Shared data of the programs: `relative` under <prefix>/share/orvala when the program runs
+// installed, as <prefix>/bin/<program>, and that exists; else `fallback` (the copy in the build
+// tree, for a program run where it was built).
+std::filesystem::path installedDataPath(const std::filesystem::path& relative, const std::filesystem::path& fallback);
+
 // The app group that the app and the keyboard share.
 inline constexpr const char* sharedAppGroupIdentifier = "group.com.orvala.OrvalaKeyboard";
 

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "Platform/foundation/ContainerAccess.h"
 #include "Platform/foundation/Directories.h"
 
 namespace fs = std::filesystem;
@@ -78,6 +79,7 @@ bool FileManager::isDirectory(const fs::path& path) const {
 }
 
 Status FileManager::createDirectory(const fs::path& path, bool withIntermediateDirectories) const {
+  if (isWriteToSharedContainerDenied(path)) return failure("cannot create", path, "permission denied (no full access)");
   std::error_code ec;
   if (withIntermediateDirectories) {
     fs::create_directories(path, ec);
@@ -94,6 +96,7 @@ Status FileManager::createFile(const fs::path& path, std::string_view contents) 
 }
 
 Status FileManager::moveItem(const fs::path& from, const fs::path& to) const {
+  if (isWriteToSharedContainerDenied(to)) return failure("cannot move to", to, "permission denied (no full access)");
   if (!fileExists(from)) return failure("cannot move", from, "no such file or folder");
   // RENAME_NOREPLACE makes "fail when the destination exists" atomic.
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return Status::ok();
@@ -107,6 +110,7 @@ Status FileManager::moveItem(const fs::path& from, const fs::path& to) const {
 }
 
 Status FileManager::copyItem(const fs::path& from, const fs::path& to) const {
+  if (isWriteToSharedContainerDenied(to)) return failure("cannot copy to", to, "permission denied (no full access)");
   std::error_code ec;
   if (!fileExists(from)) return failure("cannot copy", from, "no such file or folder");
   if (fs::exists(fs::symlink_status(to, ec))) return failure("cannot copy onto", to, "it already exists");
@@ -116,6 +120,7 @@ Status FileManager::copyItem(const fs::path& from, const fs::path& to) const {
 }
 
 Status FileManager::removeItem(const fs::path& path) const {
+  if (isWriteToSharedContainerDenied(path)) return failure("cannot remove", path, "permission denied (no full access)");
   std::error_code ec;
   if (!fs::exists(fs::symlink_status(path, ec))) return failure("cannot remove", path, "no such file or folder");
   fs::remove_all(path, ec);
@@ -157,6 +162,7 @@ Result<std::string> FileManager::readFile(const fs::path& path) const {
 }
 
 Status FileManager::writeFile(const fs::path& path, std::string_view contents, bool atomically) const {
+  if (isWriteToSharedContainerDenied(path)) return failure("cannot write", path, "permission denied (no full access)");
   const fs::path target = atomically ? temporarySibling(path) : path;
   int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return errnoFailure("cannot write", path);

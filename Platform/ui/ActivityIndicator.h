@@ -24,6 +24,7 @@ class ActivityIndicator : public View {
 
   // 37 points square for the large style, 20 for the others.
   Size sizeThatFits(Size) const override;
+  Size intrinsicContentSize() const override { return sizeThatFits(Size{}); }
   void drawRect(GraphicsContext& context, Rect rect) override;
 
  private:

@@ -130,6 +130,7 @@ void Button::updateParts() {
   backgroundView_->setImage(currentBackgroundImage());
   backgroundView_->setHidden(!backgroundView_->image());
   setNeedsLayout();
+  invalidateIntrinsicContentSize();
 }
 
 void Button::stateDidChange() {

@@ -56,6 +56,7 @@ class Button : public Control {
 
   // The image and title side by side plus the content insets.
   Size sizeThatFits(Size size) const override;
+  Size intrinsicContentSize() const override { return sizeThatFits(Size{}); }
   void layoutSubviews() override;
   void stateDidChange() override;
 

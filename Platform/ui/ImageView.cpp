@@ -16,6 +16,7 @@ ImageView::ImageView(std::optional<Image> image)
 void ImageView::setImage(std::optional<Image> image) {
   image_ = std::move(image);
   setNeedsDisplay();
+  invalidateIntrinsicContentSize();
 }
 
 void ImageView::setHighlightedImage(std::optional<Image> image) {
@@ -42,6 +43,10 @@ Rect ImageView::imageRect() const {
 }
 
 Size ImageView::sizeThatFits(Size) const { return image_ ? image_->size() : Size{}; }
+
+Size ImageView::intrinsicContentSize() const {
+  return image_ ? image_->size() : Size{ViewNoIntrinsicMetric, ViewNoIntrinsicMetric};
+}
 
 void ImageView::drawRect(GraphicsContext& context, Rect) {
   if (auto shown = displayedImage()) context.drawImage(*shown, imageRect());

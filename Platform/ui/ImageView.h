@@ -33,6 +33,8 @@ class ImageView : public View {
 
   // The image's size (zero without one).
   Size sizeThatFits(Size size) const override;
+  // The image's size; none without an image.
+  Size intrinsicContentSize() const override;
   void drawRect(GraphicsContext& context, Rect rect) override;
   void tintColorDidChange() override { setNeedsDisplay(); }
 

@@ -28,7 +28,10 @@ Label::Label() { setUserInteractionEnabled(false); }
 
 Label::Label(Rect frame) : View(frame) { setUserInteractionEnabled(false); }
 
-void Label::contentDidChange() { setNeedsDisplay(); }
+void Label::contentDidChange() {
+  setNeedsDisplay();
+  invalidateIntrinsicContentSize();
+}
 
 void Label::setText(std::string text) {
   if (attributedText_.runs().size() <= 1 && attributedText_.string() == text &&
@@ -161,6 +164,11 @@ Size Label::sizeThatFits(Size size) const {
   const Size limit{numberOfLines_ == 1 ? infinity : limitOrInfinity(size.width), infinity};
   const Rect rect = textRectForBounds(Rect(Point{}, limit), numberOfLines_);
   return Size{std::ceil(rect.size.width), std::ceil(rect.size.height)};
+}
+
+Size Label::intrinsicContentSize() const {
+  if (attributedText_.empty()) return Size{};
+  return sizeThatFits(Size{bounds().size.width, 0});
 }
 
 void Label::drawRect(GraphicsContext& context, Rect) { drawTextInRect(context, bounds()); }

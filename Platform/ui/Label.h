@@ -65,6 +65,8 @@ class Label : public View {
   // The text's size under the label's settings, rounded up to whole points: a one-line label's
   // whole line, else the text wrapped within `size.width` (zero or infinity: unlimited).
   Size sizeThatFits(Size size) const override;
+  // sizeThatFits for the current width (wrapped text wraps within it).
+  Size intrinsicContentSize() const override;
 
   // The rectangle the text is drawn in within `bounds`, showing at most `numberOfLines` lines
   // (0: any): the text's size, placed at the bounds' origin.

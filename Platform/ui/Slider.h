@@ -22,6 +22,7 @@ class Slider : public Control {
   // Where the thumb's centre is, in the bounds.
   Point thumbCenter() const;
   Size sizeThatFits(Size size) const override { return Size{size.width, 31}; }
+  Size intrinsicContentSize() const override { return Size{ViewNoIntrinsicMetric, 31}; }
   void drawRect(GraphicsContext& context, Rect rect) override;
 
  private:

@@ -26,6 +26,7 @@ class Switch : public Control {
   void setThumbTintColor(const Color& color);
 
   Size sizeThatFits(Size) const override { return kSize; }
+  Size intrinsicContentSize() const override { return kSize; }
   void drawRect(GraphicsContext& context, Rect rect) override;
 
  private:

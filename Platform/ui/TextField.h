@@ -51,6 +51,7 @@ class TextField : public Control {
 
   // The height of one line of the font plus a margin; the width asked.
   Size sizeThatFits(Size size) const override;
+  Size intrinsicContentSize() const override { return Size{ViewNoIntrinsicMetric, sizeThatFits(Size{}).height}; }
   void drawRect(GraphicsContext& context, Rect rect) override;
 
  private:

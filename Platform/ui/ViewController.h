@@ -13,9 +13,10 @@
 // - The view: view() loads it once, with loadView() (the storyboard scene's view when a view
 //   loader is set, else a plain view of the screen's bounds that resizes with its superview)
 //   and then viewDidLoad().
-// - Layout: each layout pass of the root view runs updateViewConstraints() (only while marked
-//   by setNeedsUpdateConstraints(); a newly loaded view is marked), viewWillLayoutSubviews(),
-//   the view's own layoutSubviews() and viewDidLayoutSubviews(), in that order.
+// - Layout: updateViewConstraints() runs in the tree's constraint pass while the controller is
+//   marked by setNeedsUpdateConstraints() (a newly loaded view is marked); each layout pass of
+//   the root view runs viewWillLayoutSubviews(), the view's own layoutSubviews() and
+//   viewDidLayoutSubviews(), in that order.
 // - Appearance: viewWillAppear/viewDidAppear when the root view enters a window, or when the
 //   controller is presented; viewWillDisappear/viewDidDisappear when it leaves, or when it is
 //   dismissed or covered by a full-screen presentation. Each is told once per change (an
@@ -34,8 +35,10 @@
 //   didMoveToParentViewController(nullptr); the caller calls willMove... before it.
 // - Presentation goes through the top of the containment chain (a child presents from its
 //   ancestor without a parent). A controller presents at most one other; a presentation asked
-//   for while one is shown or in progress, of a controller that is already shown elsewhere, or
-//   from a controller whose view is not in a window, is refused and logged through Log.h.
+//   for while one is shown or in progress, while the presenter is itself being presented or
+//   dismissed (from the viewDidLoad or viewWillAppear of a controller being presented, say), of
+//   a controller that is already shown elsewhere, or from a controller whose view is not in a
+//   window, is refused and logged through Log.h.
 // - Rotation (rotateInterface in WindowRootViewController.cpp): the window's front controller
 //   is asked shouldAutorotate and supportedInterfaceOrientations; the controllers on screen
 //   are told willAnimateRotationToInterfaceOrientation.
@@ -231,8 +234,10 @@ struct ViewControllerHooks {
 
 // Turns the interface of `window` to `orientation` when the front controller (the root view
 // controller's top presented controller) allows it: the screen takes the orientation, the
-// controllers on screen are told willAnimateRotationToInterfaceOrientation, and the window and
-// the front views take the screen's bounds. Returns false (and changes nothing) when refused.
+// window and the views that resize with it take the screen's bounds, and the controllers whose
+// root views are in the window are told willAnimateRotationToInterfaceOrientation (those
+// without a parent by this function, back to front; children by their parents). Returns false
+// (and changes nothing) when refused.
 bool rotateInterface(Window& window, InterfaceOrientation orientation, double duration = 0.3);
 
 }  // namespace platform

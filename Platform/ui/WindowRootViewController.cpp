@@ -1,4 +1,6 @@
 // A window's root view controller and turning the interface (ViewController.h).
+#include <vector>
+
 #include "Platform/ui/Screen.h"
 #include "Platform/ui/View.h"
 #include "Platform/ui/ViewController.h"
@@ -20,12 +22,25 @@ void Window::setRootViewController(std::shared_ptr<ViewController> controller) {
   insertSubviewAt(view, 0);
 }
 
+namespace {
+
+// The controllers without a parent whose root views are in `view`'s tree, back to front: the
+// root view controller, what it presents, and controllers whose views a host put in the window
+// (a keyboard's input view controller). Each passes the news on to its children.
+void collectTopLevelControllers(View& view, std::vector<std::shared_ptr<ViewController>>& out) {
+  if (auto* controller = view.viewController(); controller && !controller->parentViewController()) {
+    if (auto shared = controller->weak_from_this().lock()) out.push_back(std::move(shared));
+  }
+  const auto subviews = view.subviews();
+  for (const auto& subview : subviews) collectTopLevelControllers(*subview, out);
+}
+
+}  // namespace
+
 bool rotateInterface(Window& window, InterfaceOrientation orientation, double duration) {
   auto front = window.rootViewController();
   if (!front || orientation == InterfaceOrientation::Unknown) return false;
-  std::vector<std::shared_ptr<ViewController>> chain{front};
-  while (auto presented = chain.back()->presented_) chain.push_back(presented);
-  front = chain.back();
+  while (auto presented = front->presented_) front = presented;
   if (!front->shouldAutorotate() ||
       (front->supportedInterfaceOrientations() & interfaceOrientationMask(orientation)) == 0) {
     return false;
@@ -34,11 +49,9 @@ bool rotateInterface(Window& window, InterfaceOrientation orientation, double du
   if (screen.orientation() == orientation) return true;
   screen.setOrientation(orientation);
   window.setFrame(screen.bounds());
-  for (const auto& controller : chain) {
-    if (controller->isVisible() || controller->isAppearing()) {
-      controller->willAnimateRotationToInterfaceOrientation(orientation, duration);
-    }
-  }
+  std::vector<std::shared_ptr<ViewController>> onScreen;
+  collectTopLevelControllers(window, onScreen);
+  for (const auto& controller : onScreen) controller->willAnimateRotationToInterfaceOrientation(orientation, duration);
   return true;
 }
 

@@ -3,13 +3,16 @@
 #include <string>
 #include <vector>
 
+#include "Platform/foundation/Directories.h"
 #include "bench/wordloom-bench/src/BenchRun.h"
 #include "bench/wordloom-bench/src/Options.h"
 #include "bench/wordloom-bench/src/Report.h"
 
 int main(int argc, char** argv) {
   using namespace wordloom::bench;
-  const Defaults defaults{WORDLOOM_BENCH_DEFAULT_REFERENCE_DIR, WORDLOOM_BENCH_DEFAULT_KEYBOARDS};
+  const Defaults defaults{
+      platform::installedDataPath("bundle/en", WORDLOOM_BENCH_DEFAULT_REFERENCE_DIR).string(),
+      platform::installedDataPath("Resources/orvala_keyboards_ios.plist", WORDLOOM_BENCH_DEFAULT_KEYBOARDS).string()};
   const ParsedOptions parsed = parseOptions(std::vector<std::string>(argv + 1, argv + argc), defaults);
   if (!parsed.error.empty()) {
     std::cerr << "wordloom-bench: " << parsed.error << " (see --help)\n";
@@ -17,6 +20,10 @@ int main(int argc, char** argv) {
   }
   if (parsed.options.help) {
     std::cout << usageText(defaults);
+    return 0;
+  }
+  if (parsed.options.version) {
+    std::cout << "wordloom-bench " << ORVALA_VERSION << "\n";
     return 0;
   }
   const BenchRunResult run = runBenchmark(parsed.options, std::cerr);

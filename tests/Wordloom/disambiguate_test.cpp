@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "Wordloom/disambigtools/src/hmm.h"
+#include "Wordloom/disambigtools/src/unigram.h"
 #include "Wordloom/support/SearchTestSupport.h"
 
 using namespace searchtest;
@@ -252,6 +253,104 @@ TEST_P(SearchTest, WordsWithRunsOfPreciseCharactersAreNotRejected) {
     Results results = fixture.search(taps.get());
     ASSERT_NE(results, nullptr);
     EXPECT_GE(indexOf(results.get(), word), 0) << word << ": " << listing(results.get());
+  }
+}
+
+// Two modules on different layouts (QWERTY and AZERTY): precise taps take each module's own key
+// positions, so a word of the first module scores with the same tap likelihood as it does alone,
+// and the second module's results carry the language weights.
+TEST(Search, EachModuleReadsPreciseTapsOnItsOwnLayout) {
+  Fixture english(true);
+  ASSERT_EQ(english.load(), FE_OK);
+  const std::string word = "wonderful";
+  Taps taps = english.taps(word.c_str());
+  for (int k = 0; k < taps->count; ++k) taps->inputs[k].preciseChar = static_cast<unsigned char>(word[k]);
+  const FeDisambiguateParams params = objectParams(true, false);
+  auto likelihood = [&](const FeDisambiguatorResults* results) {
+    const int i = indexOf(results, word);
+    return i >= 0 ? results->results[i]->pEgivenW : -1.0f;
+  };
+  Results alone(feDisambiguate(english.engine(), taps.get(), params, 10.0));
+  ASSERT_NE(alone, nullptr);
+  ASSERT_GT(likelihood(alone.get()), 0.0f) << listing(alone.get());
+
+  lexicontest::TempDir dir;
+  const std::string french = dir.subdir("fr");
+  lexicontest::writeReference(french, {{"bonjour", 500, 0}, {"merci", 400, 0}, {"wagon", 300, 0}}, 1);
+  const char* rows[] = {"azertyuiop", "qsdfghjklm", "wxcvbn"};
+  FeKeyboardLayout* azerty = feKeyboardLayout2DCreateAndFill(3, rows, nullptr, nullptr, "fr", "azerty");
+  int err = -1;
+  feDisambiguatorAddLanguageModule(english.engine(), azerty, (french + "/main.ver").c_str(),
+                                   (french + "/main.db").c_str(), (french + "/reference.ver").c_str(),
+                                   (french + "/reference.db").c_str(), nullptr, &err);
+  feKeyboardLayoutFree(&azerty);
+  ASSERT_EQ(english.engine()->nLanguageModules, 2);
+  Results both(feDisambiguate(english.engine(), taps.get(), params, 10.0));
+  ASSERT_NE(both, nullptr);
+  EXPECT_FLOAT_EQ(likelihood(both.get()), likelihood(alone.get())) << listing(both.get());
+  // The caller's taps are left as they were given.
+  Taps given = english.taps(word.c_str());
+  for (int k = 0; k < taps->count; ++k) {
+    EXPECT_EQ(taps->inputs[k].pos.x, given->inputs[k].pos.x) << k;
+    EXPECT_EQ(taps->inputs[k].pos.y, given->inputs[k].pos.y) << k;
+  }
+
+  // "wagon" from the French module, typed on AZERTY keys, scored with its language weight.
+  const std::string wagon = "wagon";
+  Taps frenchTaps = english.taps(wagon.c_str());
+  for (int k = 0; k < frenchTaps->count; ++k) frenchTaps->inputs[k].preciseChar = static_cast<unsigned char>(wagon[k]);
+  Results french2(feDisambiguate(english.engine(), frenchTaps.get(), params, 10.0));
+  ASSERT_NE(french2, nullptr);
+  const int i = indexOf(french2.get(), wagon);
+  ASSERT_GE(i, 0) << listing(french2.get());
+  EXPECT_STREQ(french2->results[i]->language, "fr");
+  EXPECT_GT(french2->results[i]->pEgivenW, 0.0f);
+}
+
+// Which shape queries a search runs: at 4 taps the cube alone, once per iteration; from 5 taps
+// also substitution, insertion and deletion, each as deep as the iteration (1, 2, 3 letters).
+TEST_P(SearchTest, EditQueriesRunFromFiveTapsAtTheDepthOfEachIteration) {
+  auto choose = [](int n, int k) {
+    long long c = 1;
+    for (int i = 1; i <= k; ++i) c = c * (n - k + i) / i;
+    return c;
+  };
+  auto boxesOf = [&](const char* word) {
+    FeUnigramStore* store = fixture.module()->unigrams;
+    const int64_t before = store->boxQueries;
+    Taps taps = fixture.taps(word);
+    Results results = fixture.search(taps.get());
+    EXPECT_NE(results, nullptr);
+    return store->boxQueries - before;
+  };
+  EXPECT_EQ(boxesOf("good"), 3);
+  long long expected = 3;
+  for (int depth = 1; depth <= 3; ++depth) {
+    expected += choose(5, depth)         // substitution: the letters left open
+                + choose(5 + depth, 5)   // insertion: the typed letters among the longer word's
+                + choose(5, 5 - depth);  // deletion: the typed letters kept
+  }
+  EXPECT_EQ(boxesOf("hello"), expected);
+}
+
+// Taps far off their keys (half a row pitch and more, alternately up and down, and a quarter key
+// sideways: outside the first cube) are found only once the cube has widened.
+TEST(Search, TapsFarOffTheirKeysAreFoundAsTheCubeWidens) {
+  Fixture fixture(true);
+  ASSERT_EQ(fixture.load(), FE_OK);
+  const float rowPitch = 1.0f / 3.0f;
+  const float keyWidth = 1.0f / 10.0f;
+  for (const char* word : {"hello", "great", "house", "keyboard", "question", "wonderful"}) {
+    for (float off : {0.5f, 0.55f, 0.6f}) {
+      Taps taps = fixture.taps(word);
+      for (int k = 0; k < taps->count; ++k) {
+        taps->inputs[k].pos.y += (k % 2 == 0 ? off : -off) * rowPitch;
+        taps->inputs[k].pos.x += (k % 2 == 0 ? 0.25f : -0.25f) * keyWidth;
+      }
+      Results results = fixture.search(taps.get());
+      ASSERT_NE(results, nullptr);
+      EXPECT_GE(indexOf(results.get(), word), 0) << word << " off by " << off << ": " << listing(results.get());
+    }
   }
 }
 

@@ -327,6 +327,14 @@ TEST(HmmTables, InitialAndTransitionProbabilities) {
     SCOPED_TRACE(c.state);
     EXPECT_FLOAT_EQ(initialProb(&p, &s[c.state]), c.expected);
   }
+  // A leading omittable starts the word as a first character would.
+  const std::vector<FeHMMState> em = statesFor("'em", false);
+  // 0 start, 1 ', 2 +', 3 e, 4 +e, 5 m, 6 +m, 7 end
+  for (const Init& c : std::vector<Init>{
+           {0, v[1]}, {1, v[8]}, {2, v[7] * v[2]}, {3, v[8]}, {4, v[7] * v[2]}, {5, v[5]}, {6, v[7] * v[3]}, {7, 0}}) {
+    SCOPED_TRACE(std::string("'em ") + std::to_string(c.state));
+    EXPECT_FLOAT_EQ(initialProb(&p, &em[c.state]), c.expected);
+  }
   struct Trans {
     int from, to;
     float expected;

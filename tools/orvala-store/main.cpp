@@ -21,6 +21,10 @@ int main(int argc, char** argv) {
     platform::printLine(orvalastore::storeUsage());
     return 0;
   }
+  if (line->version) {
+    platform::printLine(std::string("orvala-store ") + ORVALA_VERSION);
+    return 0;
+  }
   // Wait for the signal in this thread rather than in a handler.
   sigset_t stopSignals;
   sigemptyset(&stopSignals);

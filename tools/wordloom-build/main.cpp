@@ -21,6 +21,10 @@ int main(int argc, char** argv) {
     std::cout << usageText();
     return 0;
   }
+  if (command.version) {
+    std::cout << "wordloom-build " << ORVALA_VERSION << "\n";
+    return 0;
+  }
   try {
     const BuildReport report = runBuild(command, command.quiet ? nullptr : &std::cerr, isatty(STDERR_FILENO));
     printSummary(std::cout, report);

@@ -39,7 +39,25 @@ constexpr int kHistoryWords = 3;
 // the tap model's cost grows with taps times letters, which a held-down key would make huge.
 constexpr int kMaxScoredLiteralTaps = 256;
 
-bool pastDeadline(int64_t deadline) { return deadline < 0 || feThreadCPUTimeMicros() >= deadline; }
+// Reading the thread's processor clock is a system call (about 1 µs, as much as scoring a cheap
+// candidate): a search reads it on every 16th check only, and so may run 15 checks past its
+// budget.
+constexpr int kChecksPerClockRead = 16;
+
+struct DeadlineClock {
+  int64_t lastRead = 0;
+  int checksSinceRead = 0;
+};
+thread_local DeadlineClock deadlineClock;
+
+void startDeadlineClock(int64_t now) { deadlineClock = {now, 0}; }
+
+bool pastDeadline(int64_t deadline) {
+  if (deadline < 0 || deadlineClock.lastRead >= deadline) return true;
+  if (++deadlineClock.checksSinceRead < kChecksPerClockRead) return false;
+  startDeadlineClock(feThreadCPUTimeMicros());
+  return deadlineClock.lastRead >= deadline;
+}
 
 bool terminated(const FeDisambiguator* engine) { return engine->terminate.load(std::memory_order_relaxed); }
 
@@ -55,6 +73,8 @@ void insertOrFree(FeDisambiguatorResults* results, FeDisambiguatorResult* result
 FeVocabEntry* fittedEntry(FeLanguageModule* module, int32_t wordId, const FeUserInputGroup* taps) {
   FeVocabEntry* entry = feVocabLookup(module->vocab, wordId);
   if (entry == nullptr) return nullptr;
+  // Both flag bits end a candidate: bit 0 marks a forgotten word and bit 1 a row that is never a
+  // word ("<s>", "</s>"); a word is live only when neither is set.
   if (feVocabIsDeleted(entry->flags) || feVocabIsNotUnigram(entry->flags) ||
       !reconcileModifiersAndPreciseChars(module, entry, taps)) {
     feVocabEntryFree(&entry);
@@ -231,6 +251,9 @@ namespace {
 // What the search keeps per language module.
 struct ModuleSearch {
   FeLanguageModule* module;
+  // The module's own copy of the taps: its query writes the module's key positions into the
+  // precise taps, and each module's tap model must see its own layout's.
+  FeUserInputGroup* taps = nullptr;
   float* query = nullptr;
   int dimension = 0;
   float weight = 1.0f;
@@ -429,7 +452,9 @@ void prepareModules(FeDisambiguator* engine, FeUserInputGroup* taps, const FeDis
   for (int i = 0; i < engine->nLanguageModules; ++i) {
     ModuleSearch& m = modules[i];
     m.module = engine->languageModules[i];
-    m.dimension = buildQuery(taps, m.module, &m.query);
+    m.taps = feUserInputGroupCreate(taps->count, taps->text);
+    std::copy(taps->inputs, taps->inputs + taps->count, m.taps->inputs);
+    m.dimension = buildQuery(m.taps, m.module, &m.query);
     m.weight = weights != nullptr ? weights[i] : 1.0f;
     m.history1 = ngramFromHistory(m.module, recent, nHistory, 0, nHistory + 1, false);
     m.history2 = ngramFromHistory(m.module, recent, nHistory, 0, nHistory + 1, true);
@@ -441,6 +466,7 @@ void prepareModules(FeDisambiguator* engine, FeUserInputGroup* taps, const FeDis
 
 void releaseModules(std::vector<ModuleSearch>& modules) {
   for (ModuleSearch& m : modules) {
+    feUserInputGroupFree(&m.taps);
     free(m.query);
     feNgramFree(&m.history1);
     feNgramFree(&m.history2);
@@ -461,7 +487,7 @@ void runIteration(FeDisambiguator* engine, std::vector<ModuleSearch>& modules, c
     FeUnigramResult** ids = nullptr;
     const int n = pacer.run(kCube, m.module->unigrams,
                             [&] { return feUnigramCube(m.module->unigrams, m.dimension, m.query, f * radius, &ids); });
-    mergeNew(engine, m, &params, taps, results, ids, n, deadline);
+    mergeNew(engine, m, &params, m.taps, results, ids, n, deadline);
   }
   if (editQueries) {
     for (ModuleSearch& m : modules) {
@@ -472,7 +498,7 @@ void runIteration(FeDisambiguator* engine, std::vector<ModuleSearch>& modules, c
       const int n = pacer.run(kSubstitution, m.module->unigrams, [&] {
         return feUnigramSubstitution(m.module->unigrams, m.dimension, m.query, depth, cluster, &ids, radius);
       });
-      mergeNew(engine, m, &params, taps, results, ids, n, deadline);
+      mergeNew(engine, m, &params, m.taps, results, ids, n, deadline);
     }
   }
   // Words with more letters than taps need a skipped letter (p3, the skip), words with fewer an
@@ -487,7 +513,7 @@ void runIteration(FeDisambiguator* engine, std::vector<ModuleSearch>& modules, c
       const int n = pacer.run(kInsertion, m.module->unigrams, [&] {
         return feUnigramInsertion(m.module->unigrams, m.dimension, m.query, depth, 1, cluster, &ids, f * radius);
       });
-      mergeNew(engine, m, &params, taps, results, ids, n, deadline);
+      mergeNew(engine, m, &params, m.taps, results, ids, n, deadline);
     }
   }
   if (editQueries && params.hmm1.p[0] != 0.0f) {
@@ -500,13 +526,13 @@ void runIteration(FeDisambiguator* engine, std::vector<ModuleSearch>& modules, c
       const int n = pacer.run(kDeletion, m.module->unigrams, [&] {
         return feUnigramDeletion(m.module->unigrams, m.dimension, m.query, depth, cluster, &ids, f * radius);
       });
-      mergeNew(engine, m, &params, taps, results, ids, n, deadline);
+      mergeNew(engine, m, &params, m.taps, results, ids, n, deadline);
     }
   }
   if (iteration == 0 && std::fabs(params.smartSpaceWeight) > 1e-8f) {
     for (ModuleSearch& m : modules) {
       if (mustStop(engine, deadline)) break;
-      spaceSplits(engine, m, &params, taps, results, deadline, pacer);
+      spaceSplits(engine, m, &params, m.taps, results, deadline, pacer);
     }
   }
 }
@@ -517,6 +543,7 @@ FeDisambiguatorResults* feDisambiguate(FeDisambiguator* engine, FeUserInputGroup
                                        double seconds) {
   const int64_t start = feThreadCPUTimeMicros();
   const int64_t deadline = seconds > 0 ? start + static_cast<int64_t>(std::llround(seconds * 1e6)) : -1;
+  startDeadlineClock(start);
   engine->terminate.store(false);
   FeDisambiguatorResults* results = feDisambiguatorResultsCreate(std::max(params.nResults, 0));
 
@@ -543,7 +570,7 @@ FeDisambiguatorResults* feDisambiguate(FeDisambiguator* engine, FeUserInputGroup
   if (!terminated(engine)) {
     for (ModuleSearch& m : modules) {
       FeDisambiguateParams copy = params;
-      extraResults(m.module, results, taps, &copy, m.history1, m.history2);
+      extraResults(m.module, results, m.taps, &copy, m.history1, m.history2);
     }
   }
   if (params.includeEmoji && !terminated(engine)) addEmojiSynonyms(engine, results);

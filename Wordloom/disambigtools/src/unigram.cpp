@@ -3,8 +3,10 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_set>
 #include <vector>
 
 #include "feerror.h"
@@ -433,16 +435,56 @@ namespace {
 
 bool hasTree(const FeUnigramStore* store, int k) { return k > 0 && k < store->nTrees && store->trees[k] != nullptr; }
 
-// Ids of the box's tree inside the box, appended to *out (unique when asked).
-int mergeBox(FeUnigramStore* store, const FeKdBox* box, FeUnigramResult*** out, int count, bool unique) {
-  FeUnigramResult** found = nullptr;
-  int n = feUnigramBox(store, box, &found);
-  if (n > 0) {
-    count = feMergeResults(out, count, found, n, unique);
+// The ids of a run of box queries, in the order feMergeResults would give them (each box's ids
+// in tree order; when unique, an id already held before that box is left out), kept as plain ids
+// with one set of those held, so that the hundreds of boxes of an edit query allocate nothing per
+// id until the list is handed out.
+class IdCollector {
+ public:
+  IdCollector(FeUnigramStore* store, bool unique) : store_(store), unique_(unique), result_(feQueryResultCreate()) {}
+  ~IdCollector() { feQueryResultFree(&result_); }
+  IdCollector(const IdCollector&) = delete;
+  IdCollector& operator=(const IdCollector&) = delete;
+
+  void addBox(const FeKdBox* box) {
+    if (!hasTree(store_, box->k)) {
+      return;
+    }
+    store_->boxQueries++;
+    result_->n = 0;
+    const int n = feKdTreeQuery(store_->trees[box->k], box, result_);
+    const size_t heldBefore = ids_.size();
+    for (int i = 0; i < n; i++) {
+      const int32_t id = result_->values[i]->id;
+      if (!unique_ || held_.count(id) == 0) {
+        ids_.push_back(id);
+      }
+    }
+    if (unique_) {
+      held_.insert(ids_.begin() + static_cast<std::ptrdiff_t>(heldBefore), ids_.end());
+    }
   }
-  feUnigramResultArrayFree(&found, n);
-  return count;
-}
+
+  // The list as the queries answer it (NULL when empty); answers its length.
+  int take(FeUnigramResult*** out) {
+    *out = nullptr;
+    if (ids_.empty()) {
+      return 0;
+    }
+    *out = static_cast<FeUnigramResult**>(feMalloc(sizeof(FeUnigramResult*) * ids_.size()));
+    for (size_t i = 0; i < ids_.size(); i++) {
+      (*out)[i] = feUnigramResultCreate(ids_[i]);
+    }
+    return static_cast<int>(ids_.size());
+  }
+
+ private:
+  FeUnigramStore* store_;
+  bool unique_;
+  FeQueryResult* result_;
+  std::vector<int32_t> ids_;
+  std::unordered_set<int32_t> held_;
+};
 
 // Steps `index` (r increasing indexes below n) to the next combination in lexicographic order;
 // false after the last one.
@@ -520,18 +562,18 @@ int feUnigramSubstitution(FeUnigramStore* store, int k, const float* query, int 
   const int s = std::min(substitutions, letters);
   FeKdBox* cube = feKdCubeBuilder(k, query, radius);
   FeKdBox* box = feKdBoxCreate(k);
-  int count = 0;
+  IdCollector ids(store, true);
   std::vector<int> chosen = firstCombination(s);
   do {
     memcpy(box->ranges, cube->ranges, sizeof(FeKdRange) * static_cast<size_t>(k));
     for (int letter : chosen) {
       openLetter(box, letter, cluster);
     }
-    count = mergeBox(store, box, out, count, true);
+    ids.addBox(box);
   } while (nextCombination(chosen, letters));
   feKdBoxFree(&box);
   feKdBoxFree(&cube);
-  return count;
+  return ids.take(out);
 }
 
 int feUnigramInsertion(FeUnigramStore* store, int k, const float* query, int insertions, int endFlag, int cluster,
@@ -546,7 +588,7 @@ int feUnigramInsertion(FeUnigramStore* store, int k, const float* query, int ins
   }
   FeKdBox* cube = letters > 0 ? feKdCubeBuilder(k, query, radius) : nullptr;
   FeKdBox* box = feKdBoxCreate(slots * cluster);
-  int count = 0;
+  IdCollector ids(store, true);
   std::vector<int> placement = firstCombination(letters);
   bool first = true;
   do {
@@ -559,13 +601,13 @@ int feUnigramInsertion(FeUnigramStore* store, int k, const float* query, int ins
         memcpy(&box->ranges[placement[letter] * cluster], &cube->ranges[letter * cluster],
                sizeof(FeKdRange) * static_cast<size_t>(cluster));
       }
-      count = mergeBox(store, box, out, count, true);
+      ids.addBox(box);
     }
     first = false;
   } while (nextCombination(placement, slots));
   feKdBoxFree(&box);
   feKdBoxFree(&cube);
-  return count;
+  return ids.take(out);
 }
 
 int feUnigramDeletion(FeUnigramStore* store, int k, const float* query, int deletions, int cluster,
@@ -580,7 +622,7 @@ int feUnigramDeletion(FeUnigramStore* store, int k, const float* query, int dele
     return 0;
   }
   std::vector<float> vector(static_cast<size_t>(kept * cluster));
-  int count = 0;
+  IdCollector ids(store, true);
   std::vector<int> chosen = firstCombination(kept);
   do {
     for (int i = 0; i < kept; i++) {
@@ -588,10 +630,10 @@ int feUnigramDeletion(FeUnigramStore* store, int k, const float* query, int dele
              sizeof(float) * static_cast<size_t>(cluster));
     }
     FeKdBox* box = feKdCubeBuilder(kept * cluster, vector.data(), radius);
-    count = mergeBox(store, box, out, count, true);
+    ids.addBox(box);
     feKdBoxFree(&box);
   } while (nextCombination(chosen, letters));
-  return count;
+  return ids.take(out);
 }
 
 int feUnigramPrediction(FeUnigramStore* store, int k, const float* query, int extra, FeUnigramResult*** out,
@@ -602,16 +644,16 @@ int feUnigramPrediction(FeUnigramStore* store, int k, const float* query, int ex
     return 0;
   }
   FeKdBox* cube = feKdCubeBuilder(k, query, radius);
-  int count = 0;
+  IdCollector ids(store, false);
   for (int d = k + 1; d <= last; d++) {
     if (!hasTree(store, d)) {
       continue;
     }
     FeKdBox* box = feKdBoxCreate(d);
     memcpy(box->ranges, cube->ranges, sizeof(FeKdRange) * static_cast<size_t>(k));
-    count = mergeBox(store, box, out, count, false);
+    ids.addBox(box);
     feKdBoxFree(&box);
   }
   feKdBoxFree(&cube);
-  return count;
+  return ids.take(out);
 }

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string_view>
 #include <system_error>
@@ -108,9 +109,21 @@ platform::Result<LoadedMode> loadMode(EngineDriver& driver, const Options& optio
 
 // Every word of every phrase typed at one noise level on the loaded mode. `untypeable` counts
 // the words no key sequence types, when given.
+// One line of a results file: the request's setting and place, then its results' texts.
+void writeResults(std::ostream& out, Mode mode, const NoiseLevel& noise, size_t phrase, size_t word,
+                  const RequestOutcome& request) {
+  out << modeName(mode) << '\t' << noise.x << ':' << noise.y << '\t' << phrase << '\t' << word;
+  if (!request.results) {
+    out << "\t(no answer)\n";
+    return;
+  }
+  for (size_t i = 0; i < request.results->count(); ++i) out << '\t' << request.results->resultAtIndex(i).text();
+  out << '\n';
+}
+
 SettingResult typeSetting(EngineDriver& driver, const Options& options, const LoadedMode& loaded,
                           const NoiseLevel& noise, const std::vector<Phrase>& phrases, size_t* untypeable,
-                          std::ostream& progress) {
+                          std::ostream* resultsOut, std::ostream& progress) {
   const Typist typist(loaded.geometry, noise.x, noise.y, options.seed);
   SettingResult setting;
   setting.mode = loaded.loads.mode;
@@ -128,6 +141,7 @@ SettingResult typeSetting(EngineDriver& driver, const Options& options, const Lo
       const RequestOutcome request = driver.request(engineTaps(typed), context, options.aspectRatio, options.smartSpace,
                                                     options.includeEmoji, kRequestTimeoutSeconds);
       setting.stats.add(judge(word, typed.taps.size(), request));
+      if (resultsOut != nullptr) writeResults(*resultsOut, setting.mode, noise, p, w, request);
     }
   }
   return setting;
@@ -153,7 +167,18 @@ BenchRunResult runBenchmark(const Options& options, std::ostream& progress) {
     return run;
   }
 
+  std::ofstream resultsFile;
+  if (!options.resultsFile.empty()) {
+    resultsFile.open(options.resultsFile, std::ios::trunc);
+    if (!resultsFile) {
+      run.error = "cannot write the results file " + options.resultsFile;
+      return run;
+    }
+  }
+  std::ostream* resultsOut = resultsFile.is_open() ? &resultsFile : nullptr;
+
   EngineDriver driver;
+  driver.setSearchBudget(options.budget);
   for (Mode mode : options.modes) {
     platform::Result<LoadedMode> loaded = loadMode(driver, options, mode, scratch, progress);
     if (!loaded) {
@@ -164,8 +189,8 @@ BenchRunResult runBenchmark(const Options& options, std::ostream& progress) {
     size_t untypeable = 0;
     for (size_t n = 0; n < options.noise.size(); ++n) {
       // Which words cannot be typed depends on the mode only: count them at the first level.
-      report.settings.push_back(
-          typeSetting(driver, options, *loaded, options.noise[n], *phrases, n == 0 ? &untypeable : nullptr, progress));
+      report.settings.push_back(typeSetting(driver, options, *loaded, options.noise[n], *phrases,
+                                            n == 0 ? &untypeable : nullptr, resultsOut, progress));
     }
     report.untypeableWords.push_back(untypeable);
     driver.unload();

@@ -68,6 +68,7 @@ LoadOutcome EngineDriver::load(const std::string& referenceDir, const std::strin
                                                    *done = result;
                                                  });
   engine_->setDelegate(receiver_);
+  if (searchBudget_ > 0) engine_->setSearchBudget(searchBudget_);
   platform::RunLoop::main().runUntil([&] { return done->has_value(); }, timeoutSeconds);
   if (!done->has_value()) {
     outcome.timedOut = true;

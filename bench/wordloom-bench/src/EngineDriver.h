@@ -42,6 +42,8 @@ class EngineDriver {
                    std::shared_ptr<DisambiguatorLayout> layout, double timeoutSeconds);
   // Frees the engine object (its destructor lets queued work finish).
   void unload();
+  // The search budget of the engine objects loaded from now on (0: the engine's own).
+  void setSearchBudget(double seconds) { searchBudget_ = seconds; }
 
   RequestOutcome request(const std::vector<std::shared_ptr<Tap>>& taps, const std::string& context, double aspectRatio,
                          bool smartSpace, bool includeEmoji, double timeoutSeconds);
@@ -50,6 +52,7 @@ class EngineDriver {
   class Receiver;
 
   std::shared_ptr<CDisambiguator> engine_;
+  double searchBudget_ = 0;
   std::shared_ptr<Receiver> receiver_;
 };
 

@@ -86,7 +86,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args, const Defaults&
     }
     const bool takesValue = flag == "--phrase-file" || flag == "--reference" || flag == "--keyboards" ||
                             flag == "--mode" || flag == "--noise" || flag == "--seed" || flag == "--phrases" ||
-                            flag == "--aspect-ratio";
+                            flag == "--aspect-ratio" || flag == "--budget" || flag == "--results-out";
     std::string value;
     if (takesValue) {
       if (inlineValue) {
@@ -102,6 +102,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args, const Defaults&
 
     if (flag == "--help" || flag == "-h") {
       o.help = true;
+    } else if (flag == "--version") {
+      o.version = true;
     } else if (flag == "--json") {
       o.json = true;
     } else if (flag == "--no-smart-space") {
@@ -138,6 +140,13 @@ ParsedOptions parseOptions(const std::vector<std::string>& args, const Defaults&
       auto n = parseUnsigned(value);
       if (!n || *n == 0) return fail("--phrases must be a positive integer, not '" + value + "'");
       o.phrases = static_cast<size_t>(*n);
+    } else if (flag == "--budget") {
+      auto b = parseNonNegative(value);
+      if (!b || *b == 0) return fail("--budget must be a positive number of seconds, not '" + value + "'");
+      o.budget = *b;
+    } else if (flag == "--results-out") {
+      if (value.empty()) return fail("--results-out needs a path");
+      o.resultsFile = value;
     } else if (flag == "--aspect-ratio") {
       auto r = parseNonNegative(value);
       if (!r || *r == 0) return fail("--aspect-ratio must be a positive number, not '" + value + "'");
@@ -178,8 +187,14 @@ std::string usageText(const Defaults& defaults) {
          "  --aspect-ratio R     key layout width / height sent with each request (default 2)\n"
          "  --no-smart-space     requests without two-word readings (the keyboard's default is on)\n"
          "  --no-emoji           requests without emoji results (the keyboard's default is on)\n"
+         "  --budget S           processor time of each search in seconds (default the engine's\n"
+         "                       0.1); a large one (10) lets no search be cut\n"
+         "  --results-out PATH   write every request's results to PATH, one line a request: mode,\n"
+         "                       noise, phrase and word number, then the results' texts in order;\n"
+         "                       two such files compare with bench/wordloom-bench/compare-results.sh\n"
          "  --json               print one JSON object instead of the table\n"
          "  --help               show this text\n"
+         "  --version            print the version\n"
          "\n"
          "A word counts as right only when the engine's result is the intended word (compared in\n"
          "NFC; at a sentence start the first letter's case is ignored, as automatic\n"

@@ -30,7 +30,10 @@ struct Options {
   bool smartSpace = true;    // the keyboard's defaults
   bool includeEmoji = true;
   bool json = false;
+  double budget = 0;        // the search budget in seconds; 0: the engine's own
+  std::string resultsFile;  // when set, every request's results are written there
   bool help = false;
+  bool version = false;
 
   std::string effectivePhraseFile() const;
 };

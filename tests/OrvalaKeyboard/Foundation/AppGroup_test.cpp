@@ -67,9 +67,10 @@ class AppGroupGlobals : public ::testing::Test {
 };
 
 TEST_F(AppGroupGlobals, ContainerAndProofFileComeFromTheGroup) {
+  const platform::testing::DeathTestRoot root;
   EXPECT_EXIT(
       {
-        platform::testing::TempRoot root;
+        root.enter();
         platform::setAppGroupEntitlements({applicationGroupIdentifier});
         const fs::path expected = *platform::appGroupContainer(applicationGroupIdentifier);
         bool ok = orvala_shared_directory_url() == expected && proof_file_url() == expected / "theorvala" &&
@@ -82,9 +83,10 @@ TEST_F(AppGroupGlobals, ContainerAndProofFileComeFromTheGroup) {
 }
 
 TEST_F(AppGroupGlobals, MissingContainerStopsTheProcess) {
+  const platform::testing::DeathTestRoot root;
   EXPECT_DEATH(
       {
-        platform::testing::TempRoot root;
+        root.enter();
         platform::setAppGroupEntitlements({});
         (void)orvala_shared_directory_url();
       },

@@ -106,8 +106,8 @@ TEST_F(Commit, NoAutomaticSpaceAfterAddressesPathsAndNumbers) {
 }
 
 TEST_F(Commit, DoubleSpaceYieldsAFullStopUnlessPunctuationPrecedes) {
-  const std::pair<std::string, bool> cases[] = {{"end. ", false}, {"end ", true}, {"(end) ", true},
-                                                {"", true},       {"a, ", false}, {"a- ", false}};
+  const std::pair<std::string, bool> cases[] = {{"end. ", false}, {"end ", true}, {"(end) ", true}, {"", true},
+                                                {"a, ", false},   {"a- ", false}, {"why? ", false}, {"wow! ", false}};
   for (const auto& [before, expected] : cases) {
     EngineHarness g(before);
     EXPECT_EQ(g.textEngine->shouldDoubleSpaceYieldPunctuation(), expected) << before;

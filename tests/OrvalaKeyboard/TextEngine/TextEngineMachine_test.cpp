@@ -195,12 +195,12 @@ std::vector<TransitionCase> transitionCases() {
               h.choose("😀", true);
             }),
        "AppendAutoSpace", "hi! 😀 "},
-      {43, "",
+      {43, "",  // the space right after the candidate's own is absorbed
        [](EngineHarness& h) {
          h.choose("hi");
          h.space();
        },
-       "doubleSpaceReady", "hi  "},
+       "doubleSpaceReady", "hi "},
       {44, "",
        [](EngineHarness& h) {
          h.choose("hi");
@@ -286,6 +286,20 @@ TEST_P(TransitionTable, EachTransitionEndsInItsStateWithItsText) {
 
 INSTANTIATE_TEST_SUITE_P(Host, TransitionTable, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Echoing" : "Silent"; });
+
+// Transition 46 deletes the delimiter and its space only when the host still shows them.
+TEST(TransitionTable, ACandidateAfterADelimiterSpaceDeletesOnlyWhatTheKeyboardWrote) {
+  EngineHarness h;
+  h.setSetting(OrvalaSetting::Autocaps, false);
+  h.type("hi");
+  h.answer({"hi"});
+  h.press(",");
+  ASSERT_EQ(h.state(), "AppendDelimiterSpace");
+  h.field->hostReplaceText("ok");
+  h.choose("!");
+  EXPECT_EQ(h.text(), "ok! ");
+  EXPECT_EQ(h.state(), "AppendAutoSpace");
+}
 
 // Events that no transition of the state's chain takes leave state and text alone.
 TEST(TransitionTable, UnmatchedEventsAreDropped) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Platform/foundation/Characters.h"
 #include "Platform/foundation/OperationQueue.h"
 #include "Platform/foundation/RunLoop.h"
 #include "Wordloom/CDisambiguator.h"
@@ -69,6 +70,57 @@ TEST_F(RealEngine, NoisyTapsOfHelloWorldBecomeCapitalisedWords) {
   }
   EXPECT_EQ(field->text(), "Hello world ");
   textEngine.reset();
+  engine->queue().waitUntilAllOperationsAreFinished();
+  platform::RunLoop::main().drain();
+}
+
+// Exact taps of words with apostrophes and hyphens, of addresses and of a habitual space after the
+// keyboard's own, each in a fresh field: the text is what the user meant.
+TEST_F(RealEngine, ExactTapsWriteWhatWasMeant) {
+  platform::LogCapture log;
+  platform::testing::TempRoot root;
+  FakeLayout keys;
+  auto layout = wordloom::DisambiguatorLayout::initWithLanguage("en", "qwerty", true);
+  for (const auto& [glyph, point] : keys.points) {
+    layout->position2DGlyph(static_cast<unsigned char>(glyph[0]), static_cast<float>(point.x),
+                            static_cast<float>(point.y));
+  }
+  bool loaded = false;
+  auto engine =
+      wordloom::CDisambiguator::initWithReferenceDir(reference_.string(), (root.path() / "mutable").string(), layout,
+                                                     [&](const wordloom::LoadResult&) { loaded = true; });
+  ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return loaded; }, 60.0));
+  ASSERT_TRUE(engine->isLoaded());
+
+  const std::pair<std::string, std::string> cases[] = {
+      {"I don't know ", "I don't know "},       {"send an e-mail ", "Send an e-mail "},
+      {"www.example.com ", "www.example.com "}, {"write to bob@example.com ", "Write to bob@example.com "},
+      {"wait, what ", "Wait, what "},  // the typed space follows the comma's own
+  };
+  for (const auto& [typed, meant] : cases) {
+    SCOPED_TRACE(typed);
+    auto field = std::make_shared<platform::HostTextField>("");
+    auto provider = std::make_shared<FieldProvider>();
+    provider->proxy = field;
+    auto proxy = std::make_shared<RichTextDocumentProxy>(provider);
+    auto keyLayout = std::make_shared<FakeLayout>();
+    auto textEngine = TextEngine::create(engine, proxy, keyLayout);
+    textEngine->shiftMachine()->evalAutoshift();
+    for (const auto character : platform::graphemes(typed)) {
+      const std::string c(character);
+      if (c == " ") {
+        textEngine->space();
+      } else if (const auto point = keyLayout->pointFromGlyph(c)) {
+        textEngine->press(point->x, point->y, c);
+      } else {
+        textEngine->preciseEntry(c);
+      }
+      EXPECT_TRUE(
+          platform::RunLoop::main().runUntil([&] { return !textEngine->state().activeDisambiguatorInput; }, 10.0));
+    }
+    EXPECT_EQ(field->text(), meant);
+    textEngine.reset();
+  }
   engine->queue().waitUntilAllOperationsAreFinished();
   platform::RunLoop::main().drain();
 }

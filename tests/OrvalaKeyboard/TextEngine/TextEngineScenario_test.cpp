@@ -74,6 +74,7 @@ std::vector<Scenario> scenarios() {
          h.type("hi");
          h.answer({"hi"});
          h.press(",");
+         h.space();  // absorbed: the comma's automatic space is there already
          h.space();
        },
        "hi,  ",
@@ -152,6 +153,16 @@ std::vector<Scenario> scenarios() {
        "hwllo th",
        "AppendWord",
        {}},
+      {"Blocking: an event exactly 0.2 s after the request ends the wait",
+       [](EngineHarness& h) {
+         h.type("hwllo");
+         h.space();
+         h.wait(0.2);
+         h.press("t");
+       },
+       "hwllo t",
+       "AppendWord",
+       {}},
       {"Blocking: a delimiter and enter are applied in order after the answer",
        [](EngineHarness& h) {
          h.type("hwllo");
@@ -181,6 +192,143 @@ std::vector<Scenario> scenarios() {
        },
        "hello\n",
        "AppendSpace",
+       {}},
+      {"an apostrophe inside a word joins it and the space commits the whole word",
+       [](EngineHarness& h) {
+         h.type("don");
+         h.answer({"son", "don"});
+         h.precise("'");
+         h.type("t");
+         h.answer({"don't", "son't"}, "don't");
+         h.space();
+       },
+       "don't ",
+       "doubleSpaceReady",
+       {}},
+      {"a typographic apostrophe joins the word as the engine's apostrophe",
+       [](EngineHarness& h) {
+         h.type("let");
+         h.answer({"let"});
+         h.precise("\u2019");
+         h.type("w");
+         h.answer({"let's", "let'w"}, "let'w");
+         h.space();
+       },
+       "let's ",
+       "doubleSpaceReady",
+       {}},
+      {"a hyphen inside a word joins it",
+       [](EngineHarness& h) {
+         h.type("e");
+         h.answer({"a", "e"});
+         h.press("-");
+         h.type("mail");
+         h.answer({"e-mail"}, "e-mail");
+       },
+       "e-mail",
+       "AppendWord",
+       {"e-mail"}},
+      {"a hyphen with no word in progress stays a delimiter",
+       [](EngineHarness& h) { h.press("-"); },
+       "-",
+       "AppendDelimiter",
+       {}},
+      {"an address is neither live-corrected nor corrected when committed",
+       [](EngineHarness& h) {
+         h.type("ww");
+         h.answer({"we", "ww"});
+         h.type("w");
+         h.answer({"was", "www"});
+         h.press(".");
+         h.type("example");
+         h.answer({"Example"});
+         h.press(".");
+       },
+       "www.example.",
+       "AppendDelimiterCandidate",
+       {}},
+      {"after a deletion the answers fill the bar but leave the text until the next letter",
+       [](EngineHarness& h) {
+         h.type("line");
+         h.answer({"line"});
+         h.deleteCharacter();
+         h.answer({"Lin", "lin"}, "lin");
+       },
+       "lin",
+       "AppendWord",
+       {"Lin", "lin"}},
+      {"the next letter after a deletion lets the answers correct the word again",
+       [](EngineHarness& h) {
+         h.type("line");
+         h.answer({"line"});
+         h.deleteCharacter();
+         h.answer({"Lin", "lin"}, "lin");
+         h.type("m");
+         h.answer({"limb"});
+       },
+       "limb",
+       "AppendWord",
+       {"limb"}},
+      {"a one-tap word deleted leaves the predictions after a space",
+       [](EngineHarness& h) {
+         h.type("a");
+         h.answer({"a"});
+         h.deleteCharacter();
+       },
+       "",
+       "AppendSpace",
+       {}},
+      {"a space right after the full stop's automatic space is absorbed once",
+       [](EngineHarness& h) {
+         h.type("end");
+         h.answer({"end"});
+         h.press(".");
+         h.space();
+       },
+       "end. ",
+       "AppendSpace",
+       {}},
+      {"a space right after a tapped candidate's space is absorbed, the next makes a full stop",
+       [](EngineHarness& h) {
+         h.type("hwllo");
+         h.answer({"hello", "hells"});
+         h.choose("hells");
+         h.space();
+         h.space();
+       },
+       "hells. ",
+       "AppendDelimiterSpace",
+       {}},
+      {"a candidate tapped during a Blocking wait replaces the word the wait is for",
+       [](EngineHarness& h) {
+         h.type("hel");
+         h.answer({"Hel", "help"});
+         h.type("o");  // its answer is not in yet
+         h.space();    // waits for it
+         h.choose("Hel");
+       },
+       "Hel ",
+       "AppendAutoSingleSpace",
+       {}},
+      {"an accented word replaced by a candidate keeps the space before it",
+       [](EngineHarness& h) {
+         h.type("said");
+         h.answer({"said"});
+         h.space();
+         h.type("na\u00EFv");
+         h.answer({"naive"});
+       },
+       "said naive",
+       "AppendWord",
+       {"naive"}},
+      {"deleting a character of an accented word leaves whole characters",
+       [](EngineHarness& h) {
+         h.type("caf\u00E9");
+         h.answer({"caf\u00E9"});
+         h.deleteCharacter();
+       },
+       "caf",
+       "AppendWord",
        {}},
   };
 }
@@ -216,6 +364,21 @@ TEST(Scenarios, AnOutsideChangeDuringBlockingTypesTheQueuedLettersWhereTheCursor
   h.textEngine->providedTextChanged();
   EXPECT_EQ(h.text(), "new ab");
   EXPECT_EQ(h.state(), "AppendWord");
+}
+
+TEST(Scenarios, AnEmojiPickedAfterASpaceLeavesTheCandidatesAsTheyWere) {
+  EngineHarness h;
+  h.setSetting(OrvalaSetting::EmojiPrediction, false);
+  h.space();
+  const auto requests = h.engine->requests.size();
+  const auto predictions = h.engine->nextWordContexts.size();
+  const auto shown = h.candidateTexts();
+  h.choose("\U0001F600", true);
+  EXPECT_EQ(h.text(), " \U0001F600 ");
+  EXPECT_EQ(h.state(), "AppendAutoSingleSpace");
+  EXPECT_EQ(h.engine->requests.size(), requests);
+  EXPECT_EQ(h.engine->nextWordContexts.size(), predictions);
+  EXPECT_EQ(h.candidateTexts(), shown);
 }
 
 TEST(Scenarios, AutoCapitalisedFirstWordAndCommittedCandidate) {

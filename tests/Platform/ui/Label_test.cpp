@@ -214,5 +214,19 @@ TEST(Label, SettersMarkItForDisplayAndAnEmptyLabelDrawsNothing) {
   EXPECT_FALSE(label->isUserInteractionEnabled()) << "labels let touches through by default";
 }
 
+TEST(Label, TheIntrinsicSizeFollowsTheTextAndMarksLayout) {
+  auto label = std::make_shared<Label>(Rect(0, 0, 100, 20));
+  EXPECT_EQ(label->intrinsicContentSize(), (Size{0, 0}));
+  label->layoutIfNeeded();
+  label->setText("Hello");
+  EXPECT_TRUE(label->needsLayout()) << "a new text may need a new size";
+  EXPECT_EQ(label->intrinsicContentSize(), label->sizeThatFits(Size{}));
+  // Wrapped text wraps within the label's current width.
+  label->setText(kLong);
+  label->setNumberOfLines(0);
+  EXPECT_LE(label->intrinsicContentSize().width, 100);
+  EXPECT_GT(label->intrinsicContentSize().height, label->sizeThatFits(Size{1000, 0}).height);
+}
+
 }  // namespace
 }  // namespace platform

@@ -325,13 +325,18 @@ TEST_F(ViewControllerTest, RotationAsksTheFrontControllerAndTellsThoseOnScreen) 
   EXPECT_EQ(screen.orientation(), InterfaceOrientation::Portrait);
   EXPECT_EQ(take(), EventLog{});
 
+  // A controller whose view a host put in the window (as a keyboard's) hears of it too.
+  auto hosted = probe("hosted");
+  root->view()->addSubview(hosted->view());
+  take();
   root->orientations = InterfaceOrientationMaskAll;
   EXPECT_TRUE(rotateInterface(*window, InterfaceOrientation::LandscapeLeft));
   EXPECT_EQ(screen.orientation(), InterfaceOrientation::LandscapeLeft);
   EXPECT_EQ(root->interfaceOrientation(), InterfaceOrientation::LandscapeLeft);
   EXPECT_EQ(window->bounds(), Rect(0, 0, 667, 375));
   EXPECT_EQ(root->view()->frame(), Rect(0, 0, 667, 375)) << "the root view resizes with the window";
-  EXPECT_EQ(take(), (EventLog{"root.willAnimateRotation", "child.willAnimateRotation"}));
+  EXPECT_EQ(take(), (EventLog{"root.willAnimateRotation", "child.willAnimateRotation", "hosted.willAnimateRotation"}));
+  hosted->view()->removeFromSuperview();
 
   // With a portrait-only controller presented, its answer decides.
   auto modal = probe("modal");

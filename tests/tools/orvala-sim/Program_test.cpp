@@ -110,7 +110,7 @@ TEST_F(SimProgram, TypesASentenceIntoTheAppsField) {
   EXPECT_EQ(result.linesStartingWith("\"").size(), 6u) << result.out;
   EXPECT_EQ(result.linesStartingWith("  field: ").size(), 6u);
   EXPECT_EQ(result.linesStartingWith("  field: ")[1], "  field: \"The dog \"");
-  EXPECT_NE(result.out.find("\"dog\": taps read \"dog\"; candidates: dog"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("\"dog\": taps read \"dog\"; candidates: \"dog\""), std::string::npos) << result.out;
   EXPECT_EQ(result.linesStartingWith("words as intended: "),
             (std::vector<std::string>{"words as intended: 6 of 6 (100%)"}));
 
@@ -155,7 +155,7 @@ TEST_F(SimProgram, StandardInputCommandsPickDeleteAndQuit) {
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.finalText(), "Hello there ");
   EXPECT_NE(result.out.find("the bar has no candidate 99"), std::string::npos) << result.out;
-  EXPECT_NE(result.out.find("unknown command ':frob'"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("orvala-sim: unknown command \":frob\""), std::string::npos) << result.out;
   EXPECT_EQ(result.out.find("\"never\""), std::string::npos) << result.out;
 
   // :N in place of the space writes that entry of the bar, with the space after it.
@@ -163,10 +163,92 @@ TEST_F(SimProgram, StandardInputCommandsPickDeleteAndQuit) {
   ASSERT_EQ(picked.exitCode, 0) << picked.err;
   const auto bars = picked.linesStartingWith("  bar: ");
   ASSERT_FALSE(bars.empty()) << picked.out;
-  const std::string first = bars[0].substr(bars[0].find("[1] ") + 4);
-  const std::string candidate = first.substr(0, first.find(" ["));
+  // Entries are quoted: "[1] \"word\"".
+  const std::string first = bars[0].substr(bars[0].find("[1] \"") + 5);
+  const std::string candidate = first.substr(0, first.find('"'));
   EXPECT_EQ(picked.finalText(), candidate + " ");
   EXPECT_NE(picked.out.find("candidate 1 of the bar"), std::string::npos) << picked.out;
+}
+
+TEST_F(SimProgram, KeysSpaceReturnAndBackspaceShowTheTextAsMeant) {
+  struct Case {
+    const char* name;
+    std::string input;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"a habitual space after the comma's own", "wait,\n:space\nwhat\n", "Wait, what "},
+      {"a habitual space after the full stop's own", "end.\n:space\n", "End. "},
+      {"double space makes a full stop", "done\n:space\n:space\n", "Done. "},
+      {"return after a word", "hello\n:return\n", "Hello\n"},
+      {"backspace leaves the shorter word as it is", "a line\n:back\n", "A lin"},
+      {"typing on after a backspace", "it is ok\n:back\n:keys k\n", "It is ok"},
+      {"an apostrophe inside a word", "I don't\n", "I don't "},
+      {"an address", "www.example.com\n", "www.example.com "},
+      {"a pick while the word's answer is held back", ":keys hel\n:hold\n:keys o\n:space\n:0\n:wait\n", "Hel "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SimRun result = run({"--noise", "0"}, c.input);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.finalText(), c.text) << result.out;
+  }
+}
+
+TEST_F(SimProgram, TheMeantWordJudgesTheTypedOne) {
+  const SimRun meant = run({"--noise", "0", "--type", "see you tomorow", "--meant", "see you tomorrow"});
+  ASSERT_EQ(meant.exitCode, 0) << meant.err;
+  EXPECT_NE(meant.out.find("\"tomorow\" (meant \"tomorrow\")"), std::string::npos) << meant.out;
+  EXPECT_EQ(meant.linesStartingWith("words as intended: "),
+            (std::vector<std::string>{"words as intended: 3 of 3 (100%)"}));
+  const SimRun pairs = run({"--noise", "0"}, "see you tomorow=tomorrow\n");
+  ASSERT_EQ(pairs.exitCode, 0) << pairs.err;
+  EXPECT_NE(pairs.out.find("(meant \"tomorrow\")"), std::string::npos) << pairs.out;
+  EXPECT_EQ(pairs.finalText(), "See you tomorrow ");
+
+  const SimRun uneven = run({"--type", "one two", "--meant", "one"});
+  EXPECT_EQ(uneven.exitCode, 2);
+  EXPECT_NE(uneven.err.find("orvala-sim: --meant needs as many words as --type"), std::string::npos) << uneven.err;
+}
+
+TEST_F(SimProgram, InputIsEchoedWithControlCharactersEscapedAndANulSaidAloud) {
+  const SimRun result = run({"--noise", "0"}, std::string("hi\0there\n\x1b[1mbold\n:help\n", 24));
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_NE(result.out.find("orvala-sim: the line holds a NUL character, typed as a space"), std::string::npos)
+      << result.out;
+  EXPECT_NE(result.out.find("\"there\""), std::string::npos) << "the word after the NUL is typed";
+  EXPECT_EQ(result.out.find('\x1b'), std::string::npos) << "a raw escape reached the terminal";
+  EXPECT_NE(result.out.find("\\x1b"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find(":return"), std::string::npos) << ":help lists the commands";
+
+  const SimRun version = run({"--version"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.out.rfind("orvala-sim ", 0), 0u) << version.out;
+}
+
+TEST_F(SimProgram, TheKeyboardsConsoleStampsItsLinesAndSeparatesRuns) {
+  ASSERT_EQ(run({"--noise", "0", "--type", "one"}).exitCode, 0);
+  ASSERT_EQ(run({"--noise", "0", "--type", "two"}).exitCode, 0);
+  std::ifstream in(dir.path() / "device" / "Processes" / "OrvalaKeyboard" / "console.log");
+  ASSERT_TRUE(in) << "no console file";
+  std::string line;
+  int runs = 0;
+  int lines = 0;
+  while (std::getline(in, line)) {
+    if (line.rfind("==== orvala-sim run, ", 0) == 0) {
+      ++runs;
+      continue;
+    }
+    ++lines;
+    // "2026-12-31 07:05:09.123 ..."
+    ASSERT_GE(line.size(), 24u) << line;
+    EXPECT_EQ(line[4], '-') << line;
+    EXPECT_EQ(line[10], ' ') << line;
+    EXPECT_EQ(line[19], '.') << line;
+    EXPECT_EQ(line[23], ' ') << line;
+  }
+  EXPECT_EQ(runs, 2);
+  EXPECT_GT(lines, 0);
 }
 
 TEST_F(SimProgram, AWordLearnedInOneRunIsOfferedInTheNext) {

@@ -20,6 +20,11 @@ TEST(ScriptCommand, LinesStartingWithAColonAreCommands) {
       {":", Kind::Invalid, 0},        {":-1", Kind::Invalid, 0},
       {":1x", Kind::Invalid, 0},      {":delete", Kind::Invalid, 0},
       {":QUIT", Kind::Invalid, 0},    {":99999999999", Kind::Invalid, 0},
+      {":back", Kind::Back, 0},       {":space", Kind::Space, 0},
+      {":return", Kind::Return, 0},   {":hold", Kind::Hold, 0},
+      {":wait", Kind::Wait, 0},       {":help", Kind::Help, 0},
+      {":keys o'k", Kind::Keys, 0},   {":keys", Kind::Invalid, 0},
+      {":keys ", Kind::Invalid, 0},
   };
   for (const Case& c : cases) {
     const ScriptCommand command = parseScriptCommand(c.line);
@@ -27,9 +32,26 @@ TEST(ScriptCommand, LinesStartingWithAColonAreCommands) {
     if (c.kind == Kind::Pick) {
       EXPECT_EQ(command.candidate, c.candidate) << c.line;
     }
+    if (c.kind == Kind::Keys) {
+      EXPECT_EQ(command.keys, "o'k");
+    }
     if (c.kind == Kind::Invalid) {
       EXPECT_NE(command.message.find("unknown command"), std::string::npos);
     }
+  }
+}
+
+TEST(TypingScript, EchoedTextIsQuotedWithControlCharactersEscaped) {
+  EXPECT_EQ(quotedForDisplay("caf\u00E9, \"ok\""), "\"caf\u00E9, \\\"ok\\\"\"");
+  EXPECT_EQ(quotedForDisplay(std::string("a\n\t\r\x1b\x7f\0b", 8)), "\"a\\n\\t\\r\\x1b\\x7f\\x00b\"");
+  EXPECT_EQ(quotedForDisplay("back\\slash"), "\"back\\\\slash\"");
+
+  const auto pair = typedAndMeant("tomorow=tomorrow");
+  EXPECT_EQ(pair.typed, "tomorow");
+  EXPECT_EQ(pair.meant, "tomorrow");
+  for (const char* plain : {"word", "=x", "x=", "="}) {
+    EXPECT_EQ(typedAndMeant(plain).typed, plain);
+    EXPECT_EQ(typedAndMeant(plain).meant, plain);
   }
 }
 

@@ -60,6 +60,9 @@ TEST(StoreCommandLine, ReadsOptionsAndFaultsAndRejectsMistakes) {
                                                 {"--root", "/srv", "-v"}}) {
     EXPECT_FALSE(parseStoreCommandLine(wrong).isOk());
   }
+  auto version = parseStoreCommandLine({"--version"});
+  ASSERT_TRUE(version.isOk()) << version.message();
+  EXPECT_TRUE(version->version);
 }
 
 TEST(StoreServer, ServesTheFolderAndNothingOutsideIt) {

@@ -33,6 +33,10 @@ TEST(ProgramTest, ExitStatusesAndMessages) {
     EXPECT_NE(help.output.find(flag), std::string::npos) << flag;
   }
 
+  const ProgramRun version = runProgram("--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.output.rfind("wordloom-bench ", 0), 0u) << version.output;
+
   const ProgramRun bad = runProgram("--noise 0.2,banana");
   EXPECT_EQ(bad.status, 2);
   EXPECT_EQ(bad.output,

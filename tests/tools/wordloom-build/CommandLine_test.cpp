@@ -57,6 +57,8 @@ TEST(CommandLine, ExitStatusTellsSuccessBadInputAndUsageApart) {
   const std::string inputs =
       "xx --quiet --counts " + fixture.counts.string() + " --text " + fixture.textFolder.string();
   EXPECT_EQ(runProgram("--help"), 0);
+  EXPECT_EQ(runProgram("--version"), 0);
+  EXPECT_TRUE(parseCommandLine({"--version"}).version);
   EXPECT_EQ(runProgram(inputs + " --out " + (dir / "out").string()), 0);
   EXPECT_TRUE(std::filesystem::exists(dir / "out" / "reference.db"));
   EXPECT_EQ(runProgram("xx --quiet --counts " + (dir / "none.tsv").string() + " --text " + fixture.textFolder.string() +

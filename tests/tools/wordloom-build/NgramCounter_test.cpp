@@ -99,5 +99,24 @@ TEST_F(NgramCounterTest, NextWordsAreTheMostFrequentFollowers) {
   EXPECT_EQ(text(m.nextWords.at(m.sentenceStart)[0]), "a");
 }
 
+TEST_F(NgramCounterTest, CountedNgramsAddToTheTextsCounts) {
+  const auto corpus = corpusOf({"a b c.", "a b d."});
+  const Vocabulary v = chooseVocabulary(list_, corpus, {});
+  const std::vector<CountedNgram> counted = {
+      {{"A", "b"}, 2}, {{"a", "zz"}, 1}, {{"b", "c"}, 4}, {{"a", "b", "d"}, 3}, {{"c", "d", "a", "b"}, 5}};
+  const NgramModel m = countNgrams(corpus, v, {.maxOrder = 3, .minCount = 1}, silent_, counted);
+  const auto pairs = byText(m, v, 2);
+  // "a" is followed by b twice in the text and 2 + 1 times counted (once by a word outside the
+  // vocabulary, which is not kept but counts in the total).
+  EXPECT_EQ(pairs.at({"a", "b"}).count, 4u);
+  EXPECT_NEAR(pairs.at({"a", "b"}).logProb, std::log(4.0 / 5.0), 1e-9);
+  EXPECT_EQ(pairs.at({"b", "c"}).count, 5u);
+  EXPECT_NEAR(pairs.at({"b", "c"}).logProb, std::log(5.0 / 6.0), 1e-9);
+  const auto triples = byText(m, v, 3);
+  EXPECT_EQ(triples.at({"a", "b", "d"}).count, 4u);
+  EXPECT_NEAR(triples.at({"a", "b", "d"}).logProb, std::log(4.0 / 5.0), 1e-9);
+  EXPECT_EQ(m.nextWords[*v.find("b")][0], *v.find("c"));  // the counted pairs rank next words too
+}
+
 }  // namespace
 }  // namespace wordloombuild

@@ -6,6 +6,7 @@
 #include "tools/wordloom-build/src/BuildError.h"
 #include "tools/wordloom-build/src/CorpusReader.h"
 #include "tools/wordloom-build/src/ListedWordCounts.h"
+#include "tools/wordloom-build/src/PresageDatabase.h"
 #include "tools/wordloom-build/src/WordListReader.h"
 #include "tools/wordloom-build/support/BuildFixtures.h"
 
@@ -40,9 +41,13 @@ TEST(WordList, ListedWordsAreCountedInTheTextOrGetTheFloor) {
 void makePresageDatabase(const std::filesystem::path& file, const std::vector<std::pair<std::string, int>>& rows) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(
-      sqlite3_exec(db, "CREATE TABLE _1_gram (word TEXT, count INTEGER, UNIQUE(word));", nullptr, nullptr, nullptr),
-      SQLITE_OK);
+  const char* schema =
+      "CREATE TABLE _1_gram (word TEXT, count INTEGER, UNIQUE(word));"
+      "CREATE TABLE _2_gram (word_1 TEXT, word TEXT, count INTEGER, UNIQUE(word_1, word));"
+      "CREATE TABLE _3_gram (word_2 TEXT, word_1 TEXT, word TEXT, count INTEGER, UNIQUE(word_2, word_1, word));"
+      "INSERT INTO _2_gram VALUES ('de', 'la', 50), ('lo', 'que', 30), ('de', '1999', 9);"
+      "INSERT INTO _3_gram VALUES ('don', 'quijote', 'y', 7);";
+  ASSERT_EQ(sqlite3_exec(db, schema, nullptr, nullptr, nullptr), SQLITE_OK);
   for (const auto& [word, count] : rows) {
     const std::string sql = "INSERT INTO _1_gram VALUES ('" + word + "', " + std::to_string(count) + ");";
     ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
@@ -55,6 +60,12 @@ TEST(PresageCounts, TheUnigramTableGivesCountsOfTypedWords) {
   makePresageDatabase(dir / "database_es.db", {{"que", 20613}, {"de", 18201}, {"1999", 40}, {"don", 900}, {",", 7}});
   EXPECT_EQ(readPresageCounts(dir / "database_es.db"),
             (std::vector<WordCount>{{"que", 20613}, {"de", 18201}, {"don", 900}}));
+  const std::vector<CountedNgram> ngrams = readPresageNgrams(dir / "database_es.db", 4);
+  ASSERT_EQ(ngrams.size(), 3u);  // "de 1999" is no pair of words
+  EXPECT_EQ(ngrams[0].words, (std::vector<std::string>{"de", "la"}));
+  EXPECT_EQ(ngrams[0].count, 50u);
+  EXPECT_EQ(ngrams[2].words, (std::vector<std::string>{"don", "quijote", "y"}));
+  EXPECT_EQ(readPresageNgrams(dir / "database_es.db", 2).size(), 2u);
 
   writeFile(dir / "not-a-db", "hello");
   EXPECT_THROW(readPresageCounts(dir / "not-a-db"), BuildError);

@@ -147,6 +147,23 @@ void KeyboardSession::space() {
   settle();
 }
 
+void KeyboardSession::returnKey() {
+  if (!textEngine_) return;
+  textEngine_->enter();
+  settle();
+}
+
+void KeyboardSession::deleteCharacter() {
+  if (!textEngine_) return;
+  textEngine_->deleteCharacter();
+  settle();
+}
+
+void KeyboardSession::setAwaitsAnswers(bool awaits) {
+  awaitsAnswers_ = awaits;
+  if (awaits) settle();
+}
+
 void KeyboardSession::deleteWord() {
   if (!textEngine_) return;
   textEngine_->deleteWord();
@@ -179,6 +196,8 @@ CandidateBar KeyboardSession::bar() const {
 }
 
 void KeyboardSession::settle() {
+  // Answers are delivered on the main loop: while it does not run, none arrives.
+  if (!awaitsAnswers_) return;
   platform::RunLoop& loop = platform::RunLoop::main();
   loop.drain();
   // The answer for the word in progress, and whatever else the touch asked of the engine (the

@@ -71,10 +71,19 @@ class KeyboardSession : public orvala::KeyboardLayout, public std::enable_shared
   // shifted), or a key that names its character.
   void tap(const KeyTap& tap);
   void space();
+  void returnKey();
   void deleteWord();
+  // The delete key tapped once: one character.
+  void deleteCharacter();
   // Taps entry `index` of the bar (0 the literal reading, 1... the candidates); false when the
   // bar has no such entry.
   bool pickCandidate(int index);
+
+  // Whether each touch waits for the engine's answers (the default), as a person waits for the
+  // bar; off, touches follow each other before any answer is in, as in fast typing, and the
+  // answers arrive once waiting is back on.
+  void setAwaitsAnswers(bool awaits);
+  bool awaitsAnswers() const { return awaitsAnswers_; }
 
   CandidateBar bar() const;
   const platform::HostTextField& textField() const { return app_->textField(); }
@@ -111,6 +120,7 @@ class KeyboardSession : public orvala::KeyboardLayout, public std::enable_shared
   std::shared_ptr<wordloom::CDisambiguator> disambiguator_;
   std::shared_ptr<orvala::RichTextDocumentProxy> richProxy_;
   std::shared_ptr<orvala::TextEngine> textEngine_;
+  bool awaitsAnswers_ = true;
 };
 
 // Why `language` cannot be typed with this reference folder (no folder for such a code, or no

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "tools/orvala-sim/src/TypingScript.h"
+
 namespace orvalasim {
 namespace {
 
@@ -26,6 +28,17 @@ std::optional<std::uint64_t> parseSeed(const std::string& text) {
   return value;
 }
 
+size_t wordCount(const std::string& text) {
+  size_t count = 0;
+  bool inWord = false;
+  for (char c : text) {
+    const bool space = c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+    if (!space && !inWord) ++count;
+    inWord = !space;
+  }
+  return count;
+}
+
 }  // namespace
 
 Result<SimOptions> parseSimOptions(const std::vector<std::string>& arguments, const SimOptions& defaults) {
@@ -36,8 +49,12 @@ Result<SimOptions> parseSimOptions(const std::vector<std::string>& arguments, co
       options.help = true;
       continue;
     }
-    const bool takesValue = flag == "--type" || flag == "--mode" || flag == "--noise" || flag == "--seed" ||
-                            flag == "--language" || flag == "--data" || flag == "--resources";
+    if (flag == "--version") {
+      options.version = true;
+      continue;
+    }
+    const bool takesValue = flag == "--type" || flag == "--meant" || flag == "--mode" || flag == "--noise" ||
+                            flag == "--seed" || flag == "--language" || flag == "--data" || flag == "--resources";
     if (!takesValue) {
       if (!flag.empty() && flag[0] == '-') return Result<SimOptions>::failure("unknown option '" + flag + "'");
       return Result<SimOptions>::failure("unexpected argument '" + flag + "' (the text to type goes after --type)");
@@ -46,6 +63,8 @@ Result<SimOptions> parseSimOptions(const std::vector<std::string>& arguments, co
     const std::string& value = arguments[++i];
     if (flag == "--type") {
       options.text = value;
+    } else if (flag == "--meant") {
+      options.meant = value;
     } else if (flag == "--mode") {
       if (value == "1d") {
         options.mode = orvala::KeyboardMode::Mode1d;
@@ -72,27 +91,39 @@ Result<SimOptions> parseSimOptions(const std::vector<std::string>& arguments, co
       options.resources = value;
     }
   }
+  if (options.meant) {
+    if (!options.text) return Result<SimOptions>::failure("--meant goes with --type (the words meant by those typed)");
+    if (wordCount(*options.meant) != wordCount(*options.text)) {
+      return Result<SimOptions>::failure(
+          "--meant needs as many words as --type: " + std::to_string(wordCount(*options.meant)) + " for " +
+          std::to_string(wordCount(*options.text)));
+    }
+  }
   return options;
 }
 
 std::string usageText() {
-  return "usage: orvala-sim [--type TEXT] [--mode 1d|2d] [--noise SIGMA] [--seed N]\n"
-         "                  [--language CODE] [--data DIR] [--resources DIR]\n"
-         "\n"
-         "Plays the phone: an app with a text field, the system that loads the keyboard, and a\n"
-         "person who types on it with imprecise taps.\n"
-         "\n"
-         "  --type TEXT       type TEXT, a space after each word, and report each word; without\n"
-         "                    it, type each line of standard input, where a line\n"
-         "                      :N    picks candidate N of the bar (0 is the literal reading)\n"
-         "                      :del  deletes a word\n"
-         "                      :quit ends\n"
-         "  --mode 1d|2d      the letter layout: one line (1d) or two-dimensional (2d, default)\n"
-         "  --noise SIGMA     spread of the taps around the keys, in key widths (default 0.3)\n"
-         "  --seed N          seed of the typist's noise (default 1)\n"
-         "  --language CODE   the keyboard language (default en); others must be installed packs\n"
-         "  --data DIR        the English language data to bundle (default: the build's bundle/en)\n"
-         "  --resources DIR   the keyboard's resources to bundle (default: the sources' Resources)\n"
+  return std::string(
+             "usage: orvala-sim [--type TEXT [--meant TEXT]] [--mode 1d|2d] [--noise SIGMA] [--seed N]\n"
+             "                  [--language CODE] [--data DIR] [--resources DIR] [--help] [--version]\n"
+             "\n"
+             "Plays the phone: an app with a text field, the system that loads the keyboard, and a\n"
+             "person who types on it with imprecise taps.\n"
+             "\n"
+             "  --type TEXT       type TEXT, a space after each word, and report each word; a word\n"
+             "                    written typed=meant is typed as the first and judged by the second\n"
+             "  --meant TEXT      the words meant by those of --type, one for each (to show\n"
+             "                    autocorrection: --type \"see you tomorow\" --meant \"see you tomorrow\")\n"
+             "  --mode 1d|2d      the letter layout: one line of keys (1d) or the usual rows (2d, default)\n"
+             "  --noise SIGMA     spread of the taps around the keys, in key widths (default 0.3)\n"
+             "  --seed N          seed of the typist's noise (default 1)\n"
+             "  --language CODE   the keyboard language (default en); others must be installed packs\n"
+             "  --data DIR        the English language data to bundle (default: the build's bundle/en)\n"
+             "  --resources DIR   the keyboard's resources to bundle (default: the sources' Resources)\n"
+             "  --version         print the version and end\n"
+             "\n"
+             "Without --type each line of standard input is typed; a line may instead be a command:\n") +
+         kScriptHelp +
          "\n"
          "Everything the device keeps (bundle, app-group container, settings, learned words)\n"
          "lives under $ORVALA_ROOT (default ~/.local/share/orvala); learned words persist there\n"

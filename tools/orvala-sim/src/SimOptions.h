@@ -1,11 +1,11 @@
 #pragma once
 // The command line of orvala-sim:
 //
-//   orvala-sim [--type TEXT] [--mode 1d|2d] [--noise SIGMA] [--seed N] [--language CODE]
-//              [--data DIR] [--resources DIR]
+//   orvala-sim [--type TEXT [--meant TEXT]] [--mode 1d|2d] [--noise SIGMA] [--seed N]
+//              [--language CODE] [--data DIR] [--resources DIR] [--help] [--version]
 //
-// Without --type the text comes from standard input, one line at a time, with the commands
-// ":N", ":del" and ":quit" (TypingScript.h).
+// Without --type the text comes from standard input, one line at a time, with the commands of
+// TypingScript.h (":help" lists them).
 
 #include <cstdint>
 #include <filesystem>
@@ -21,6 +21,8 @@ namespace orvalasim {
 struct SimOptions {
   // The text to type; none: read lines from standard input.
   std::optional<std::string> text;
+  // The words meant by those of `text`, one for each, when they differ from what is typed.
+  std::optional<std::string> meant;
   orvala::KeyboardMode mode = orvala::KeyboardMode::Mode2d;
   // Standard deviation of each tap around its key's centre, in key widths (and row pitches).
   double noise = 0.3;
@@ -31,6 +33,7 @@ struct SimOptions {
   // The keyboard's bundled resources (keyboard definitions, themes).
   std::filesystem::path resources;
   bool help = false;
+  bool version = false;
 };
 
 // The options, or the one message that says what is wrong with the arguments (without the

@@ -1,7 +1,6 @@
 #include "tools/orvala-sim/src/TypingScript.h"
 
 #include <charconv>
-#include <iomanip>
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -29,23 +28,72 @@ std::string lastWordBefore(const std::string& textBeforeCursor) {
   return words.empty() ? std::string() : words.back();
 }
 
-std::string quoted(const std::string& text) {
-  std::ostringstream out;
-  out << std::quoted(text);
-  return out.str();
+}  // namespace
+
+const char* const kScriptHelp =
+    "  a line of text  types its words, a space after each (the last waits for the next line);\n"
+    "                  typed=meant types the first and judges it against the second\n"
+    "  :N              taps entry N of the bar (0 is the literal reading), in place of the space\n"
+    "  :del            deletes a word (the swipe to the left)\n"
+    "  :back           the delete key: one character\n"
+    "  :space          the space bar\n"
+    "  :return         the return key\n"
+    "  :keys TEXT      types TEXT's characters only, continuing the word in progress\n"
+    "  :hold           touches stop waiting for the engine's answers (fast typing)\n"
+    "  :wait           touches wait for the answers again\n"
+    "  :help           this list\n"
+    "  :quit           ends\n";
+
+std::string quotedForDisplay(const std::string& text) {
+  static const char* const hex = "0123456789abcdef";
+  std::string out = "\"";
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (byte < 0x20 || byte == 0x7F) {
+      out += "\\x";
+      out += hex[byte >> 4];
+      out += hex[byte & 0xF];
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
 }
 
-}  // namespace
+TypedAndMeant typedAndMeant(const std::string& word) {
+  const size_t at = word.find('=');
+  if (at == std::string::npos || at == 0 || at + 1 == word.size()) return {word, word};
+  return {word.substr(0, at), word.substr(at + 1)};
+}
 
 ScriptCommand parseScriptCommand(const std::string& rawLine) {
   ScriptCommand command;
   const std::string line = trimmed(rawLine);
   if (line.empty() || line[0] != ':') return command;
   const std::string name = line.substr(1);
-  if (name == "quit") {
-    command.kind = ScriptCommand::Kind::Quit;
-  } else if (name == "del") {
-    command.kind = ScriptCommand::Kind::Delete;
+  using Kind = ScriptCommand::Kind;
+  static const std::pair<const char*, Kind> named[] = {
+      {"quit", Kind::Quit},     {"del", Kind::Delete}, {"back", Kind::Back}, {"space", Kind::Space},
+      {"return", Kind::Return}, {"hold", Kind::Hold},  {"wait", Kind::Wait}, {"help", Kind::Help},
+  };
+  for (const auto& [word, kind] : named) {
+    if (name == word) {
+      command.kind = kind;
+      return command;
+    }
+  }
+  if (name.rfind("keys ", 0) == 0 && name.size() > 5) {
+    command.kind = Kind::Keys;
+    command.keys = name.substr(5);
   } else {
     int index = 0;
     const auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), index);
@@ -54,7 +102,7 @@ ScriptCommand parseScriptCommand(const std::string& rawLine) {
       command.candidate = index;
     } else {
       command.kind = ScriptCommand::Kind::Invalid;
-      command.message = "unknown command '" + line + "' (:N picks candidate N, :del deletes a word, :quit ends)";
+      command.message = "unknown command " + quotedForDisplay(line) + " (:help lists the commands)";
     }
   }
   return command;
@@ -95,18 +143,19 @@ bool cameOutAsIntended(const std::string& intended, const std::string& written, 
 TypingScript::TypingScript(KeyboardSession& session, const SimulatedTypist& typist, std::ostream& out)
     : session_(session), typist_(typist), out_(out) {}
 
-void TypingScript::typeLine(const std::string& line) {
+void TypingScript::typeLine(const std::string& line, const std::vector<std::string>& meant) {
   const std::vector<std::string> words = wordsOf(line);
   for (size_t i = 0; i < words.size(); ++i) {
-    typeWord(words[i], i);
+    const TypedAndMeant pair = typedAndMeant(words[i]);
+    typeWord(pair.typed, i < meant.size() ? meant[i] : pair.meant, i);
     finishWord();
   }
   ++lineIndex_;
 }
 
-void TypingScript::typeWord(const std::string& word, std::uint64_t wordIndex) {
+void TypingScript::typeWord(const std::string& word, const std::string& meant, std::uint64_t wordIndex) {
   TypedWord typed;
-  typed.intended = word;
+  typed.intended = meant;
   typed.startsSentence = startsSentence(session_.textField().textBeforeCursor());
   const WordTaps taps = typist_.type(word, lineIndex_, wordIndex);
   for (const KeyTap& tap : taps.before) session_.tap(tap);
@@ -115,24 +164,35 @@ void TypingScript::typeWord(const std::string& word, std::uint64_t wordIndex) {
   typed.offered = session_.bar();
   for (const KeyTap& tap : taps.after) session_.tap(tap);
 
-  out_ << quoted(word) << ": taps read " << quoted(typed.offered.literal.value_or("")) << "; candidates:";
+  out_ << quotedForDisplay(word);
+  if (meant != word) out_ << " (meant " << quotedForDisplay(meant) << ")";
+  out_ << ": taps read " << quotedForDisplay(typed.offered.literal.value_or("")) << "; candidates:";
   if (typed.offered.candidates.empty()) out_ << " (none)";
   for (size_t i = 0; i < typed.offered.candidates.size(); ++i) {
-    out_ << (i == 0 ? " " : ", ") << typed.offered.candidates[i];
+    out_ << (i == 0 ? " " : ", ") << quotedForDisplay(typed.offered.candidates[i]);
   }
   out_ << "\n";
   pending_ = std::move(typed);
 }
 
-void TypingScript::finishWord(std::optional<int> candidate) {
+void TypingScript::finishWord(Ending ending, int candidate) {
   if (!pending_) return;
   TypedWord typed = std::move(*pending_);
   pending_.reset();
-  if (candidate) {
-    session_.pickCandidate(*candidate);
-  } else if (!endsWithSpace(session_.textField().textBeforeCursor())) {
-    // After a comma or full stop the keyboard has spaced already; a person sees it and goes on.
-    session_.space();
+  switch (ending) {
+    case Ending::Pick:
+      session_.pickCandidate(candidate);
+      break;
+    case Ending::SpaceBar:
+      session_.space();
+      break;
+    case Ending::Return:
+      session_.returnKey();
+      break;
+    case Ending::Space:
+      // After a comma or full stop the keyboard has spaced already; a person sees it and goes on.
+      if (!endsWithSpace(session_.textField().textBeforeCursor())) session_.space();
+      break;
   }
   WordOutcome outcome;
   outcome.intended = typed.intended;
@@ -140,38 +200,50 @@ void TypingScript::finishWord(std::optional<int> candidate) {
   outcome.candidates = typed.offered.candidates;
   outcome.written = lastWordBefore(session_.textField().textBeforeCursor());
   outcome.asIntended = cameOutAsIntended(outcome.intended, outcome.written, typed.startsSentence);
-  out_ << "  wrote " << quoted(outcome.written) << (outcome.asIntended ? " (as intended)" : " (not as intended)");
-  if (candidate) out_ << ", candidate " << *candidate << " of the bar";
+  out_ << "  wrote " << quotedForDisplay(outcome.written)
+       << (outcome.asIntended ? " (as intended)" : " (not as intended)");
+  if (ending == Ending::Pick) out_ << ", candidate " << candidate << " of the bar";
+  if (ending == Ending::Return) out_ << ", then return";
   out_ << "\n";
   printField();
   outcomes_.push_back(std::move(outcome));
 }
 
-bool TypingScript::runLine(const std::string& line) {
+bool TypingScript::runLine(const std::string& rawLine) {
+  std::string line = rawLine;
+  if (line.find('\0') != std::string::npos) {
+    // A NUL cannot be typed; dropping it silently would lose the words it joins.
+    out_ << "orvala-sim: the line holds a NUL character, typed as a space\n";
+    for (char& c : line) {
+      if (c == '\0') c = ' ';
+    }
+  }
   const ScriptCommand command = parseScriptCommand(line);
+  using Kind = ScriptCommand::Kind;
   switch (command.kind) {
-    case ScriptCommand::Kind::Text: {
+    case Kind::Text: {
       const std::vector<std::string> words = wordsOf(line);
       if (words.empty()) return true;
       finishWord();
       for (size_t i = 0; i < words.size(); ++i) {
-        typeWord(words[i], i);
+        const TypedAndMeant pair = typedAndMeant(words[i]);
+        typeWord(pair.typed, pair.meant, i);
         if (i + 1 < words.size()) finishWord();
       }
       ++lineIndex_;
       printBar();
       return true;
     }
-    case ScriptCommand::Kind::Pick: {
+    case Kind::Pick: {
       const CandidateBar bar = session_.bar();
       const bool exists = command.candidate == 0 ? bar.literal.has_value()
                                                  : command.candidate <= static_cast<int>(bar.candidates.size());
       if (!exists) {
-        out_ << "the bar has no candidate " << command.candidate << "\n";
+        out_ << "orvala-sim: the bar has no candidate " << command.candidate << "\n";
         return true;
       }
       if (pending_) {
-        finishWord(command.candidate);
+        finishWord(Ending::Pick, command.candidate);
       } else {
         session_.pickCandidate(command.candidate);
         printField();
@@ -179,36 +251,79 @@ bool TypingScript::runLine(const std::string& line) {
       printBar();
       return true;
     }
-    case ScriptCommand::Kind::Delete:
+    case Kind::Delete:
       // A word still waiting for its space is the word in progress: the deletion takes it back.
       pending_.reset();
       session_.deleteWord();
       printField();
+      // What the keyboard offers now: the deleted word's candidates, to put it back.
+      printBar(" (offering the deleted word back)");
+      return true;
+    case Kind::Back:
+    case Kind::Keys:
+      // The word waiting for its space is still being edited: it gets no report of its own.
+      pending_.reset();
+      if (command.kind == Kind::Back) {
+        session_.deleteCharacter();
+      } else {
+        const WordTaps taps = typist_.type(command.keys, lineIndex_++, 0);
+        for (const auto* part : {&taps.before, &taps.letters, &taps.after}) {
+          for (const KeyTap& tap : *part) session_.tap(tap);
+        }
+      }
+      printField();
       printBar();
       return true;
-    case ScriptCommand::Kind::Quit:
+    case Kind::Space:
+    case Kind::Return:
+      if (pending_) {
+        finishWord(command.kind == Kind::Space ? Ending::SpaceBar : Ending::Return);
+      } else {
+        command.kind == Kind::Space ? session_.space() : session_.returnKey();
+        printField();
+      }
+      printBar();
+      return true;
+    case Kind::Hold:
+    case Kind::Wait:
+      session_.setAwaitsAnswers(command.kind == Kind::Wait);
+      out_ << (command.kind == Kind::Hold ? "  touches no longer wait for the engine's answers\n"
+                                          : "  touches wait for the engine's answers\n");
+      if (command.kind == Kind::Wait) {
+        printField();
+        printBar();
+      }
+      return true;
+    case Kind::Help:
+      out_ << kScriptHelp;
+      return true;
+    case Kind::Quit:
       return false;
-    case ScriptCommand::Kind::Invalid:
-      out_ << command.message << "\n";
+    case Kind::Invalid:
+      out_ << "orvala-sim: " << command.message << "\n";
       return true;
   }
   return true;
 }
 
-void TypingScript::runLines(std::istream& in) {
+void TypingScript::runLines(std::istream& in, bool interactive) {
+  if (interactive) out_ << "Type a line of text, or :help for the commands.\n";
   std::string line;
-  while (std::getline(in, line)) {
-    if (!runLine(line)) break;
+  while (true) {
+    if (interactive) out_ << "> " << std::flush;
+    if (!std::getline(in, line) || !runLine(line)) break;
   }
   finishWord();
 }
 
-void TypingScript::printBar() {
+void TypingScript::printBar(const char* note) {
   const CandidateBar bar = session_.bar();
   out_ << "  bar:";
   if (!bar.literal && bar.candidates.empty()) out_ << " (empty)";
-  if (bar.literal) out_ << " [0] " << *bar.literal;
-  for (size_t i = 0; i < bar.candidates.size(); ++i) out_ << " [" << i + 1 << "] " << bar.candidates[i];
+  if (bar.literal) out_ << " [0] " << quotedForDisplay(*bar.literal);
+  for (size_t i = 0; i < bar.candidates.size(); ++i)
+    out_ << " [" << i + 1 << "] " << quotedForDisplay(bar.candidates[i]);
+  if ((bar.literal || !bar.candidates.empty()) && note) out_ << note;
   out_ << "\n";
 }
 
@@ -216,11 +331,11 @@ void TypingScript::printField() {
   const platform::HostTextField& field = session_.textField();
   std::string shown = field.textBeforeCursor();
   if (!field.textAfterCursor().empty()) shown += "|" + field.textAfterCursor();
-  out_ << "  field: " << quoted(shown) << "\n";
+  out_ << "  field: " << quotedForDisplay(shown) << "\n";
 }
 
 void TypingScript::printSummary() {
-  out_ << "text: " << quoted(session_.textField().text()) << "\n";
+  out_ << "text: " << quotedForDisplay(session_.textField().text()) << "\n";
   size_t right = 0;
   for (const WordOutcome& outcome : outcomes_) right += outcome.asIntended ? 1 : 0;
   out_ << "words as intended: " << right << " of " << outcomes_.size();

@@ -6,6 +6,7 @@ namespace orvalastore {
 
 std::string storeUsage() {
   return "usage: orvala-store --root FOLDER [--port N] [--host 127.0.0.1|::1] [--tls] [--cert-dir FOLDER]\n"
+         "                    [--help] [--version]\n"
          "                    [--fault PATH=status:CODE|nolength|stall|drop|slow:BYTES_PER_SECOND]...\n"
          "Serves FOLDER on the loopback address; PATH is a request path or * for all.\n";
 }
@@ -18,6 +19,8 @@ platform::Result<StoreCommandLine> parseStoreCommandLine(const std::vector<std::
     auto value = [&]() -> const std::string* { return i + 1 < arguments.size() ? &arguments[++i] : nullptr; };
     if (argument == "--help" || argument == "-h") {
       line.help = true;
+    } else if (argument == "--version") {
+      line.version = true;
     } else if (argument == "--tls") {
       line.options.tls = true;
     } else if (argument == "--root" || argument == "--host" || argument == "--cert-dir" || argument == "--port" ||
@@ -47,7 +50,7 @@ platform::Result<StoreCommandLine> parseStoreCommandLine(const std::vector<std::
       return Parsed::failure("unknown argument: " + argument);
     }
   }
-  if (!line.help && line.options.root.empty()) return Parsed::failure("--root is needed");
+  if (!line.help && !line.version && line.options.root.empty()) return Parsed::failure("--root is needed");
   return line;
 }
 

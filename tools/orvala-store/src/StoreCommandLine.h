@@ -14,6 +14,7 @@ struct StoreCommandLine {
   StoreServerOptions options;
   std::vector<std::pair<std::string, Fault>> faults;  // path (or "*") and fault
   bool help = false;
+  bool version = false;
 };
 
 platform::Result<StoreCommandLine> parseStoreCommandLine(const std::vector<std::string>& arguments);

@@ -84,7 +84,8 @@ Word sources:
   --words FILE    a word list without counts, one word a line (hunspell
                   "/flags" dropped; not UTF-8 means ISO-8859-1): each word is
                   counted in the text, a word the text lacks counts 1
-  --presage FILE  the word counts of an n-gram database (its _1_gram table)
+  --presage FILE  a presage n-gram database: the word counts of its _1_gram
+                  table; its word pairs and triples add to the n-gram counts
 Text sources (for counts and n-grams):
   --text DIR      every *.txt (plain UTF-8 text) and *.json (an array of
                   sentence strings) file below DIR
@@ -120,6 +121,7 @@ Options:
                           for each new release of the data (1)
   --quiet                 no progress lines
   --help                  this text
+  --version               the version
 
 Bad input stops the build with a message naming the file and exit status 1;
 a wrong command line gives exit status 2. Nothing is left behind on failure:
@@ -143,6 +145,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     constexpr uint64_t kMax = std::numeric_limits<uint32_t>::max();
     if (a == "--help" || a == "-h")
       c.help = true;
+    else if (a == "--version")
+      c.version = true;
     else if (i == 0 && a == "pack")
       c.pack.emplace();
     else if (a == "--quiet")
@@ -196,7 +200,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     else
       throw UsageError("unexpected argument \"" + a + "\"");
   }
-  if (c.help) return c;
+  if (c.help || c.version) return c;
   if (c.language.empty()) throw UsageError("name the language to build (such as en)");
   if (!isLanguageName(c.language))
     throw UsageError("\"" + c.language + "\" is not a language name (such as en or pt-BR)");

@@ -37,6 +37,7 @@ struct CommandLine {
   WriterOptions writer;
   bool quiet = false;
   bool help = false;
+  bool version = false;
 
   bool isGeneric() const { return !sources.counts.empty() || !sources.words.empty() || !sources.presage.empty(); }
 };

@@ -4,6 +4,7 @@
 #include "tools/wordloom-build/src/CorpusCollection.h"
 #include "tools/wordloom-build/src/LanguageRules.h"
 #include "tools/wordloom-build/src/ListedWordCounts.h"
+#include "tools/wordloom-build/src/PresageDatabase.h"
 #include "tools/wordloom-build/src/WordCountReader.h"
 #include "tools/wordloom-build/src/WordListReader.h"
 
@@ -52,7 +53,12 @@ LanguageData buildLanguageData(const LanguageSources& sources, const BuildSettin
   data.vocabulary = chooseVocabulary(counts, corpora.training, vocabulary);
   progress.end();
 
-  data.ngrams = countNgrams(corpora.training, data.vocabulary, settings.ngrams, progress);
+  std::vector<CountedNgram> counted;
+  for (const auto& file : sources.presageDatabases) {
+    std::vector<CountedNgram> more = readPresageNgrams(file, settings.ngrams.maxOrder);
+    counted.insert(counted.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+  }
+  data.ngrams = countNgrams(corpora.training, data.vocabulary, settings.ngrams, progress, counted);
 
   if (sources.emojiKeywords) {
     progress.begin("reading emoji keywords", 0);

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <functional>
 
+#include "Platform/foundation/Directories.h"
 #include "tools/wordloom-build/src/BuildError.h"
 
 namespace wordloombuild {
@@ -103,6 +104,8 @@ LanguageSources genericSources(const std::string& language, const SourcePaths& p
   return sources;
 }
 
-std::filesystem::path defaultPackagesDir() { return WORDLOOM_BUILD_DEFAULT_DATA_DIR; }
+std::filesystem::path defaultPackagesDir() {
+  return platform::installedDataPath("data/node_modules", WORDLOOM_BUILD_DEFAULT_DATA_DIR);
+}
 
 }  // namespace wordloombuild

@@ -1,7 +1,9 @@
 #include "tools/wordloom-build/src/NgramCounter.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -43,10 +45,12 @@ std::vector<uint32_t> frameSentences(const TokenizedCorpus& corpus, const Vocabu
 
 bool samePrefix(const Key& a, const Key& b, int length) { return std::equal(a.begin(), a.begin() + length, b.begin()); }
 
-// Counts every n-gram of the order; keeps those seen minCount times or more whose last word is
-// not `unkept` (such windows still count in their history's total).
-NgramTable countOrder(const std::vector<uint32_t>& sequence, int order, uint64_t minCount, uint32_t unkept) {
-  std::vector<Key> windows;
+// An n-gram and how often it was seen (a 32-bit count keeps the text's many windows small).
+using Window = std::pair<Key, uint32_t>;
+
+// The windows of one order: every n-gram of the sequence once, then the counted ones given.
+std::vector<Window> windowsOf(const std::vector<uint32_t>& sequence, int order, const std::vector<Window>& counted) {
+  std::vector<Window> windows;
   for (size_t i = 0; i + order <= sequence.size(); ++i) {
     Key key{};
     bool whole = true;
@@ -54,25 +58,32 @@ NgramTable countOrder(const std::vector<uint32_t>& sequence, int order, uint64_t
       key[j] = sequence[i + j];
       whole = key[j] != kBreak;
     }
-    if (whole) windows.push_back(key);
+    if (whole) windows.push_back({key, 1});
   }
-  std::sort(windows.begin(), windows.end());
+  windows.insert(windows.end(), counted.begin(), counted.end());
+  std::sort(windows.begin(), windows.end(), [](const Window& a, const Window& b) { return a.first < b.first; });
+  return windows;
+}
 
+// Counts every n-gram of the order; keeps those seen minCount times or more whose last word is
+// not `unkept` (such windows still count in their history's total).
+NgramTable countOrder(const std::vector<Window>& windows, int order, uint64_t minCount, uint32_t unkept) {
   NgramTable table;
   table.order = order;
   size_t historyBegin = 0;
   while (historyBegin < windows.size()) {
     size_t historyEnd = historyBegin;
-    while (historyEnd < windows.size() && samePrefix(windows[historyEnd], windows[historyBegin], order - 1))
-      ++historyEnd;
-    const double historyTotal = static_cast<double>(historyEnd - historyBegin);
+    uint64_t historyTotal = 0;
+    while (historyEnd < windows.size() && samePrefix(windows[historyEnd].first, windows[historyBegin].first, order - 1))
+      historyTotal += windows[historyEnd++].second;
     for (size_t i = historyBegin; i < historyEnd;) {
       size_t j = i;
-      while (j < historyEnd && windows[j] == windows[i]) ++j;
+      uint64_t count = 0;
+      while (j < historyEnd && windows[j].first == windows[i].first) count += windows[j++].second;
       ++table.distinct;
-      const uint64_t count = j - i;
-      if (count >= minCount && windows[i][order - 1] != unkept)
-        table.entries.push_back({windows[i], count, std::log(static_cast<double>(count) / historyTotal)});
+      if (count >= minCount && windows[i].first[order - 1] != unkept)
+        table.entries.push_back(
+            {windows[i].first, count, std::log(static_cast<double>(count) / static_cast<double>(historyTotal))});
       i = j;
     }
     historyBegin = historyEnd;
@@ -80,9 +91,23 @@ NgramTable countOrder(const std::vector<uint32_t>& sequence, int order, uint64_t
   return table;
 }
 
-std::vector<std::array<uint32_t, 3>> mostFrequentNext(const std::vector<uint32_t>& sequence, size_t ids,
+// The counted n-grams of one order as windows over vocabulary ids (a word outside the vocabulary
+// takes the start marker's id, as in the text).
+std::vector<Window> countedWindows(const std::vector<CountedNgram>& counted, int order, const Vocabulary& vocabulary,
+                                   uint32_t start) {
+  std::vector<Window> windows;
+  for (const CountedNgram& n : counted) {
+    if (static_cast<int>(n.words.size()) != order || n.count == 0) continue;
+    Key key{};
+    for (int j = 0; j < order; ++j) key[j] = vocabulary.find(n.words[j]).value_or(start);
+    windows.push_back({key, static_cast<uint32_t>(std::min<uint64_t>(n.count, UINT32_MAX))});
+  }
+  return windows;
+}
+
+std::vector<std::array<uint32_t, 3>> mostFrequentNext(const std::vector<Window>& pairWindows, size_t ids,
                                                       uint32_t sentenceStart, uint32_t sentenceEnd) {
-  const NgramTable pairs = countOrder(sequence, 2, 1, sentenceStart);
+  const NgramTable pairs = countOrder(pairWindows, 2, 1, sentenceStart);
   std::vector<std::array<uint32_t, 3>> next(ids, {kNoWord, kNoWord, kNoWord});
   std::vector<std::vector<std::pair<uint64_t, uint32_t>>> followers(ids);
   for (const Ngram& pair : pairs.entries)
@@ -101,7 +126,7 @@ std::vector<std::array<uint32_t, 3>> mostFrequentNext(const std::vector<uint32_t
 }  // namespace
 
 NgramModel countNgrams(const TokenizedCorpus& corpus, const Vocabulary& vocabulary, const NgramOptions& options,
-                       Progress& progress) {
+                       Progress& progress, const std::vector<CountedNgram>& counted) {
   if (options.maxOrder < 2 || options.maxOrder > kMaxNgramOrder)
     throw std::invalid_argument("n-gram order must be 2 to " + std::to_string(kMaxNgramOrder));
   NgramModel model;
@@ -111,11 +136,15 @@ NgramModel countNgrams(const TokenizedCorpus& corpus, const Vocabulary& vocabula
       frameSentences(corpus, vocabulary, model.sentenceStart, model.sentenceEnd, model.sentences);
 
   progress.begin("counting n-grams (orders)", options.maxOrder - 1);
+  std::vector<Window> pairWindows;
   for (int order = 2; order <= options.maxOrder; ++order) {
-    model.tables.push_back(countOrder(sequence, order, options.minCount, model.sentenceStart));
+    std::vector<Window> windows =
+        windowsOf(sequence, order, countedWindows(counted, order, vocabulary, model.sentenceStart));
+    model.tables.push_back(countOrder(windows, order, options.minCount, model.sentenceStart));
+    if (order == 2) pairWindows = std::move(windows);
     progress.advance(order - 1);
   }
-  model.nextWords = mostFrequentNext(sequence, model.sentenceEnd + 1, model.sentenceStart, model.sentenceEnd);
+  model.nextWords = mostFrequentNext(pairWindows, model.sentenceEnd + 1, model.sentenceStart, model.sentenceEnd);
   progress.end();
   return model;
 }

@@ -15,9 +15,11 @@
 // occurrence counts in its history's total. Sentences never run into each other.
 // N-grams seen fewer than `minCount` times are not kept (their relative frequency is not worth
 // storing: a history seen once gives its one successor probability 1), but every occurrence
-// still counts in the history totals.
+// still counts in the history totals. N-grams counted elsewhere (presage's tables of word pairs
+// and triples, which know no sentence markers) add their counts to the text's.
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "tools/wordloom-build/src/Progress.h"
@@ -59,7 +61,14 @@ struct NgramModel {
   std::vector<std::array<uint32_t, 3>> nextWords;
 };
 
+// An n-gram counted elsewhere (a predictive-text database): its words, oldest first, and count.
+struct CountedNgram {
+  std::vector<std::string> words;
+  uint64_t count = 0;
+};
+
+// `counted` n-grams add their counts to those of the text, for their order (up to maxOrder).
 NgramModel countNgrams(const TokenizedCorpus& corpus, const Vocabulary& vocabulary, const NgramOptions& options,
-                       Progress& progress);
+                       Progress& progress, const std::vector<CountedNgram>& counted = {});
 
 }  // namespace wordloombuild

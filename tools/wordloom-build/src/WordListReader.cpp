@@ -1,6 +1,5 @@
 #include "tools/wordloom-build/src/WordListReader.h"
 
-#include <sqlite3.h>
 #include <unicode/uchar.h>
 
 #include <cerrno>
@@ -93,37 +92,6 @@ std::vector<std::string> readWordList(const std::filesystem::path& file) {
   }
   if (words.words().empty()) throw BuildError::inFile(file, "the word list holds no word");
   return std::move(words.words());
-}
-
-std::vector<WordCount> readPresageCounts(const std::filesystem::path& file) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) throw BuildError::inFile(file, "file not found");
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-    const std::string message = db ? sqlite3_errmsg(db) : "out of memory";
-    sqlite3_close(db);
-    throw BuildError::inFile(file, "cannot open the database: " + message);
-  }
-  sqlite3_stmt* statement = nullptr;
-  std::vector<WordCount> counts;
-  std::unordered_set<std::string> seen;
-  int rc = sqlite3_prepare_v2(db, "SELECT word, count FROM _1_gram", -1, &statement, nullptr);
-  if (rc == SQLITE_OK) rc = SQLITE_ROW;
-  while (rc == SQLITE_ROW && (rc = sqlite3_step(statement)) == SQLITE_ROW) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-    const sqlite3_int64 count = sqlite3_column_int64(statement, 1);
-    if (!text || count <= 0) continue;
-    const std::string_view word(text, static_cast<size_t>(sqlite3_column_bytes(statement, 0)));
-    if (!isValidUtf8(word) || !isTypedWord(word)) continue;
-    std::string nfc = toNFC(word);
-    if (seen.insert(nfc).second) counts.push_back({std::move(nfc), static_cast<uint64_t>(count)});
-  }
-  const std::string message = sqlite3_errmsg(db);
-  sqlite3_finalize(statement);
-  sqlite3_close(db);
-  if (rc != SQLITE_DONE) throw BuildError::inFile(file, "not an n-gram database with a _1_gram table: " + message);
-  if (counts.empty()) throw BuildError::inFile(file, "the _1_gram table holds no word");
-  return counts;
 }
 
 }  // namespace wordloombuild

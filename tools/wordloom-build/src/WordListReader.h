@@ -1,6 +1,5 @@
 #pragma once
-// Word lists without counts, and word counts from other tools' data, for languages whose public
-// data has no word-frequency list.
+// Word lists without counts, for languages whose public data has no word-frequency list.
 //
 //  - A word list (Debian's /usr/share/dict files, a hunspell dictionary's words): one word a
 //    line; after "/" a line's affix flags are dropped, and a first line that is only a number
@@ -8,8 +7,6 @@
 //    lists are). Only words made of letters and marks, with apostrophes inside ("aujourd'hui"),
 //    are kept: numbers, abbreviations with dots and hyphenated compounds are not typed as one
 //    word.
-//  - A predictive-text n-gram database in SQLite (Debian's presage data): the counts of its
-//    table "_1_gram" (word, count), kept by the same rule.
 // Words come out in NFC, in file order, each spelling once.
 #include <filesystem>
 #include <string>
@@ -22,9 +19,6 @@ namespace wordloombuild {
 
 // Throws BuildError naming the file when it is missing or unreadable, or lists no word.
 std::vector<std::string> readWordList(const std::filesystem::path& file);
-
-// Throws BuildError naming the file when it is no such database.
-std::vector<WordCount> readPresageCounts(const std::filesystem::path& file);
 
 // True for a word of letters and marks, with apostrophes only inside it.
 bool isTypedWord(std::string_view word);

@@ -45,9 +45,29 @@ std::vector<std::string> SimRun::linesStartingWith(const std::string& prefix) co
 std::string SimRun::finalText() const {
   const auto lines = linesStartingWith("text: ");
   if (lines.empty()) return "<no text line>";
-  std::istringstream in(lines.back().substr(6));
+  // The report quotes the text and escapes '"', '\\' and control characters.
+  const std::string quoted = lines.back().substr(6);
+  if (quoted.size() < 2 || quoted.front() != '"' || quoted.back() != '"') return "<not quoted: " + quoted + ">";
   std::string text;
-  in >> std::quoted(text);
+  for (size_t i = 1; i + 1 < quoted.size(); ++i) {
+    if (quoted[i] != '\\' || i + 2 >= quoted.size()) {
+      text += quoted[i];
+      continue;
+    }
+    const char e = quoted[++i];
+    if (e == 'n') {
+      text += '\n';
+    } else if (e == 't') {
+      text += '\t';
+    } else if (e == 'r') {
+      text += '\r';
+    } else if (e == 'x' && i + 2 < quoted.size()) {
+      text += static_cast<char>(std::stoi(quoted.substr(i + 1, 2), nullptr, 16));
+      i += 2;
+    } else {
+      text += e;
+    }
+  }
   return text;
 }
 

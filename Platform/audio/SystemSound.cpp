@@ -1,0 +1,96 @@
+#include "Platform/audio/SystemSound.h"
+
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <mutex>
+
+#include "Platform/foundation/Clock.h"
+#include "Platform/foundation/Log.h"
+
+namespace platform {
+
+namespace {
+
+struct Sounds {
+  std::mutex mutex;
+  std::map<SystemSoundID, std::string> names;
+  SystemSoundID next = 1;
+  std::vector<PlayedSound> played;
+};
+
+Sounds& sounds() {
+  static Sounds instance;
+  return instance;
+}
+
+std::uint32_t littleEndian32(const unsigned char* p) {
+  return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+}
+
+// A RIFF/WAVE file with a PCM format chunk and a data chunk.
+bool isPlayableWave(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  unsigned char header[12];
+  if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return false;
+  if (std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "WAVE", 4) != 0) return false;
+  bool pcm = false, data = false;
+  unsigned char chunk[8];
+  while (in.read(reinterpret_cast<char*>(chunk), sizeof chunk)) {
+    const std::uint32_t size = littleEndian32(chunk + 4);
+    if (std::memcmp(chunk, "fmt ", 4) == 0) {
+      unsigned char format[2];
+      if (size < 16 || !in.read(reinterpret_cast<char*>(format), 2)) return false;
+      pcm = format[0] == 1 && format[1] == 0;
+      in.seekg(size - 2 + (size & 1), std::ios::cur);
+    } else {
+      if (std::memcmp(chunk, "data", 4) == 0) data = true;
+      in.seekg(size + (size & 1), std::ios::cur);
+    }
+  }
+  return pcm && data;
+}
+
+}  // namespace
+
+SoundStatus createSystemSoundID(const std::filesystem::path& file, SystemSoundID* sound) {
+  if (sound) *sound = 0;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    systemLog("sound: no sound file " + file.string());
+    return SoundStatus::FileNotFound;
+  }
+  if (!isPlayableWave(file)) {
+    systemLog("sound: not PCM WAV data: " + file.string());
+    return SoundStatus::UnsupportedFormat;
+  }
+  std::lock_guard lock(sounds().mutex);
+  const SystemSoundID id = sounds().next++;
+  sounds().names[id] = file.filename().string();
+  if (sound) *sound = id;
+  return SoundStatus::Ok;
+}
+
+void playSystemSound(SystemSoundID sound) {
+  std::lock_guard lock(sounds().mutex);
+  auto found = sounds().names.find(sound);
+  if (found == sounds().names.end()) return;
+  sounds().played.push_back({systemUptime(), found->second});
+}
+
+void disposeSystemSoundID(SystemSoundID sound) {
+  std::lock_guard lock(sounds().mutex);
+  sounds().names.erase(sound);
+}
+
+std::vector<PlayedSound> playedSounds() {
+  std::lock_guard lock(sounds().mutex);
+  return sounds().played;
+}
+
+void clearPlayedSounds() {
+  std::lock_guard lock(sounds().mutex);
+  sounds().played.clear();
+}
+
+}  // namespace platform

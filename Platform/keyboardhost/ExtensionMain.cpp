@@ -1,0 +1,59 @@
+#include "Platform/keyboardhost/ExtensionMain.h"
+
+#include <map>
+#include <mutex>
+
+#include "Platform/foundation/Log.h"
+#include "Platform/keyboardhost/InputViewController.h"
+
+namespace platform {
+
+namespace {
+
+struct Registry {
+  std::mutex mutex;
+  std::map<std::string, PrincipalClassFactory> factories;
+  std::string principal;
+};
+
+Registry& registry() {
+  static Registry instance;
+  return instance;
+}
+
+}  // namespace
+
+bool registerPrincipalClass(const std::string& name, PrincipalClassFactory factory) {
+  std::lock_guard lock(registry().mutex);
+  registry().factories[name] = std::move(factory);
+  return true;
+}
+
+std::shared_ptr<InputViewController> makePrincipalViewController(const std::string& name) {
+  PrincipalClassFactory factory;
+  {
+    std::lock_guard lock(registry().mutex);
+    auto found = registry().factories.find(name);
+    if (found == registry().factories.end()) return nullptr;
+    factory = found->second;
+  }
+  return factory ? factory() : nullptr;
+}
+
+void setPrincipalClassName(std::string name) {
+  std::lock_guard lock(registry().mutex);
+  registry().principal = std::move(name);
+}
+
+const std::string& principalClassName() { return registry().principal; }
+
+int extensionMain(int, char**) {
+  std::lock_guard lock(registry().mutex);
+  if (registry().principal.empty() || !registry().factories.count(registry().principal)) {
+    systemLog("extension: the principal class \"" + registry().principal + "\" is not registered by the plug-in");
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace platform
