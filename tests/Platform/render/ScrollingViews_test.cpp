@@ -56,7 +56,8 @@ TEST(ScrollingViews, AGroupedTableAsDrawn) {
   // Grey behind the header, white rows, the selected row shaded, text and a tinted checkmark.
   EXPECT_TRUE(closeTo(canvas.colorAt({300, 5}), RGBA{0.94, 0.94, 0.96, 1}, 0.02)) << describe(canvas.colorAt({300, 5}));
   EXPECT_TRUE(closeTo(canvas.colorAt({200, 40}), RGBA{1, 1, 1, 1}, 0.02)) << describe(canvas.colorAt({200, 40}));
-  EXPECT_TRUE(closeTo(canvas.colorAt({200, 84}), RGBA{0.85, 0.85, 0.85, 1}, 0.02)) << describe(canvas.colorAt({200, 84}));
+  EXPECT_TRUE(closeTo(canvas.colorAt({200, 84}), RGBA{0.85, 0.85, 0.85, 1}, 0.02))
+      << describe(canvas.colorAt({200, 84}));
   EXPECT_GT(countInk(canvas, Rect(15, 38, 100, 44)), 20) << "the first row's title";
   EXPECT_GT(countColourful(canvas, Rect(280, 38, 40, 44)), 5) << "the checkmark";
   table->setDataSource(nullptr);
