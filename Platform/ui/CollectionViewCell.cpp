@@ -12,8 +12,19 @@ CollectionViewCell::CollectionViewCell() : CollectionViewCell(Rect()) {}
 
 CollectionViewCell::CollectionViewCell(Rect frame) : CollectionReusableView(frame) {
   contentView_ = std::make_shared<View>(Rect(Point{}, frame.size));
-  contentView_->setAutoresizingMask(ViewAutoresizingFlexibleWidth | ViewAutoresizingFlexibleHeight);
-  addSubview(contentView_);
+}
+
+void CollectionViewCell::attachParts() const {
+  if (partsAttached_ || weak_from_this().expired()) return;
+  partsAttached_ = true;
+  auto* self = const_cast<CollectionViewCell*>(this);
+  self->insertSubviewAt(contentView_, 0);
+  self->updateBackgrounds();
+}
+
+void CollectionViewCell::didMoveToSuperview() {
+  CollectionReusableView::didMoveToSuperview();
+  attachParts();
 }
 
 void CollectionViewCell::setBackgroundView(std::shared_ptr<View> view) {
@@ -45,6 +56,7 @@ void CollectionViewCell::prepareForReuse() {
 }
 
 void CollectionViewCell::updateBackgrounds() {
+  if (!partsAttached_) return;  // attaching them runs this again
   // Back to front: background, selected background (while selected or highlighted), content.
   std::size_t index = 0;
   if (backgroundView_) insertSubviewAt(backgroundView_, index++);
@@ -59,6 +71,7 @@ void CollectionViewCell::updateBackgrounds() {
 }
 
 void CollectionViewCell::layoutSubviews() {
+  attachParts();
   const Rect all(Point{}, bounds().size);
   contentView_->setFrame(all);
   if (backgroundView_) backgroundView_->setFrame(all);

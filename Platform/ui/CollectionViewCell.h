@@ -50,7 +50,10 @@ class CollectionViewCell : public CollectionReusableView {
   CollectionViewCell();
   explicit CollectionViewCell(Rect frame);
 
-  const std::shared_ptr<View>& contentView() const { return contentView_; }
+  const std::shared_ptr<View>& contentView() const {
+    attachParts();
+    return contentView_;
+  }
   const std::shared_ptr<View>& backgroundView() const { return backgroundView_; }
   void setBackgroundView(std::shared_ptr<View> view);
   const std::shared_ptr<View>& selectedBackgroundView() const { return selectedBackgroundView_; }
@@ -64,15 +67,19 @@ class CollectionViewCell : public CollectionReusableView {
   // Clears selection and highlight.
   void prepareForReuse() override;
   void layoutSubviews() override;
+  void didMoveToSuperview() override;
 
  private:
   void updateBackgrounds();
+  // The parts become subviews on first use (a view cannot take subviews in its constructor).
+  void attachParts() const;
 
   std::shared_ptr<View> contentView_;
   std::shared_ptr<View> backgroundView_;
   std::shared_ptr<View> selectedBackgroundView_;
   bool selected_ = false;
   bool highlighted_ = false;
+  mutable bool partsAttached_ = false;
 };
 
 }  // namespace platform

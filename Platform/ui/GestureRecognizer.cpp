@@ -100,7 +100,7 @@ bool GestureRecognizer::acceptsTouches() const {
 
 void GestureRecognizer::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;
-  auto keep = shared_from_this();
+  auto keep = weak_from_this().lock();
   if (!enabled) {
     if (isRunning(state_)) {
       transition(State::Cancelled);
@@ -117,7 +117,7 @@ void GestureRecognizer::setEnabled(bool enabled) {
 }
 
 void GestureRecognizer::setState(State state) {
-  auto keep = shared_from_this();
+  auto keep = weak_from_this().lock();
   const State from = pending_ ? State::Possible : state_;
   bool allowed = false;
   switch (state) {
@@ -199,11 +199,12 @@ void GestureRecognizer::commit(State state) {
       other->resetIfFinished();
     }
   }
-  if (TouchRouter* r = router()) {
-    r->recognizerDecided(*this, true);
-    if (cancelsTouchesInView_) r->cancelTouchesInViews(*this);
-  }
+  if (TouchRouter* r = router()) r->recognizerDecided(*this, true);
+  // The actions run first: they may still choose whether the view's touches are cancelled.
   sendActions();
+  if (state_ != state) return;  // an action cancelled the gesture or removed the recogniser
+  if (!cancelsTouchesInView_) return;
+  if (TouchRouter* r = router()) r->cancelTouchesInViews(*this);
 }
 
 void GestureRecognizer::transition(State state) {
@@ -227,7 +228,7 @@ void GestureRecognizer::failed() {
 }
 
 void GestureRecognizer::sendActions() {
-  auto keep = shared_from_this();
+  auto keep = weak_from_this().lock();
   // Actions may add or remove targets: run those registered now that are still registered.
   const std::vector<Registration> due = actions_;
   for (const Registration& r : due) {
@@ -243,7 +244,7 @@ void GestureRecognizer::resetIfFinished() {
 }
 
 void GestureRecognizer::doReset() {
-  auto keep = shared_from_this();
+  auto keep = weak_from_this().lock();
   const bool wasEngaged = engaged_ || state_ != State::Possible;
   state_ = State::Possible;
   pending_.reset();
@@ -280,7 +281,7 @@ Point GestureRecognizer::locationOfTouch(std::size_t index, const View* view) co
 }
 
 void GestureRecognizer::handleTouchesBegan(const TouchSet& touches, const Event& event) {
-  auto keep = shared_from_this();
+  auto keep = weak_from_this().lock();
   engaged_ = true;
   for (const auto& t : touches) {
     touches_.push_back(t);
@@ -292,21 +293,21 @@ void GestureRecognizer::handleTouchesBegan(const TouchSet& touches, const Event&
 }
 
 void GestureRecognizer::handleTouchesMoved(const TouchSet& touches, const Event& event) {
-  auto keep = shared_from_this();
+  auto keep = weak_from_this().lock();
   lastWindowPoints_.clear();
   for (const auto& t : touches_) lastWindowPoints_.push_back(t->locationInView(nullptr));
   if (acceptsTouches()) touchesMoved(touches, event);
 }
 
 void GestureRecognizer::handleTouchesEnded(const TouchSet& touches, const Event& event) {
-  auto keep = shared_from_this();
+  auto keep = weak_from_this().lock();
   lastWindowPoints_.clear();
   for (const auto& t : touches_) lastWindowPoints_.push_back(t->locationInView(nullptr));
   if (acceptsTouches()) touchesEnded(touches, event);
 }
 
 void GestureRecognizer::handleTouchesCancelled(const TouchSet& touches, const Event& event) {
-  auto keep = shared_from_this();
+  auto keep = weak_from_this().lock();
   if (acceptsTouches()) touchesCancelled(touches, event);
 }
 

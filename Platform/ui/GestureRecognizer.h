@@ -17,9 +17,10 @@
 //   may not recognise simultaneously) makes it fail; a recogniser it requires to fail
 //   (requireGestureRecognizerToFail, or the delegate's shouldRequireFailureOf) that is still
 //   undecided makes it wait, and it begins when that one fails or fails when that one begins.
-//   A recogniser that begins makes its undecided conflicting peers fail and, with
-//   `cancelsTouchesInView` (the default), cancels its touches in their views (touchesCancelled;
-//   a control tracking one sends its cancel event).
+//   A recogniser that begins makes its undecided conflicting peers fail, runs its actions and
+//   then, with `cancelsTouchesInView` (the default; read after the actions, which may set it),
+//   cancels its touches in their views (touchesCancelled; a control tracking one sends its
+//   cancel event).
 // - Disabling a recogniser cancels a running gesture (actions see Cancelled) and fails an
 //   undecided one; code may set Cancelled on a running gesture the same way.
 // - Actions and delegates are not owned: they must outlive the recogniser or be removed. An

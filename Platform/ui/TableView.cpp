@@ -269,9 +269,11 @@ void TableView::tile() {
   }
   std::map<int, std::shared_ptr<TableViewHeaderFooterView>> headers, footers;
   for (int s = 0; dataSource_ && s < static_cast<int>(geometry_.size()); ++s) {
-    if (auto h = supplementaryView(headers_, s, dataSource_->titleForHeaderInSection(*this, s), rectForHeaderInSection(s)))
+    if (auto h =
+            supplementaryView(headers_, s, dataSource_->titleForHeaderInSection(*this, s), rectForHeaderInSection(s)))
       headers[s] = h;
-    if (auto f = supplementaryView(footers_, s, dataSource_->titleForFooterInSection(*this, s), rectForFooterInSection(s)))
+    if (auto f =
+            supplementaryView(footers_, s, dataSource_->titleForFooterInSection(*this, s), rectForFooterInSection(s)))
       footers[s] = f;
   }
   for (auto& [s, v] : headers_) {

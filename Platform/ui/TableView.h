@@ -169,9 +169,9 @@ class TableView : public ScrollView {
   void showActions(IndexPath indexPath, std::vector<std::shared_ptr<TableViewRowAction>> actions);
   bool validIndexPath(IndexPath indexPath);
   void placeActions();
-  std::shared_ptr<TableViewHeaderFooterView> supplementaryView(std::map<int, std::shared_ptr<TableViewHeaderFooterView>>& map,
-                                                              int section, const std::optional<std::string>& title,
-                                                              Rect frame);
+  std::shared_ptr<TableViewHeaderFooterView> supplementaryView(
+      std::map<int, std::shared_ptr<TableViewHeaderFooterView>>& map, int section,
+      const std::optional<std::string>& title, Rect frame);
 
   TableViewStyle style_;
   TableViewDataSource* dataSource_ = nullptr;

@@ -15,9 +15,7 @@ TableViewCell::TableViewCell(TableViewCellStyle style, std::string reuseIdentifi
     : View(Rect(0, 0, 320, 44)), style_(style), reuseIdentifier_(std::move(reuseIdentifier)) {
   setBackgroundColor(Color::fromRGBA(1, 1, 1));
   contentView_ = std::make_shared<View>(bounds());
-  addSubview(contentView_);
   imageView_ = std::make_shared<ImageView>();
-  contentView_->addSubview(imageView_);
   textLabel_ = std::make_shared<Label>();
   textLabel_->setFont(Font::systemFontOfSize(style == TableViewCellStyle::Value2 ? 12 : 17));
   contentView_->addSubview(textLabel_);
@@ -26,19 +24,39 @@ TableViewCell::TableViewCell(TableViewCellStyle style, std::string reuseIdentifi
     const bool small = style == TableViewCellStyle::Subtitle;
     detailTextLabel_->setFont(Font::systemFontOfSize(small ? 12 : 17));
     detailTextLabel_->setTextColor(style == TableViewCellStyle::Value2 ? Color::fromRGBA(0, 0, 0)
-                                                                        : Color::fromRGBA(0.56, 0.56, 0.58));
+                                                                       : Color::fromRGBA(0.56, 0.56, 0.58));
     if (style == TableViewCellStyle::Value1) detailTextLabel_->setTextAlignment(TextAlignment::Right);
-    contentView_->addSubview(detailTextLabel_);
   }
   accessoryMark_ = std::make_shared<Label>();
   accessoryMark_->setTextColor(Color::fromRGBA(0.78, 0.78, 0.8));
-  addSubview(accessoryMark_);
+  selectionShade_ = std::make_shared<View>();
+  selectionShade_->setBackgroundColor(Color::fromRGBA(0.85, 0.85, 0.85));
+  selectionShade_->setHidden(true);
+}
+
+void TableViewCell::attachParts() const {
+  if (partsAttached_ || weak_from_this().expired()) return;
+  partsAttached_ = true;
+  auto* self = const_cast<TableViewCell*>(this);
+  if (backgroundView_) self->insertSubviewAt(backgroundView_, 0);
+  self->insertSubviewAt(selectionShade_, backgroundView_ ? 1 : 0);
+  self->insertSubviewAt(contentView_, backgroundView_ ? 2 : 1);
+  contentView_->addSubview(imageView_);
+  contentView_->addSubview(textLabel_);
+  if (detailTextLabel_) contentView_->addSubview(detailTextLabel_);
+  self->addSubview(accessoryMark_);
+  if (accessoryView_) self->addSubview(accessoryView_);
+}
+
+void TableViewCell::didMoveToSuperview() {
+  View::didMoveToSuperview();
+  attachParts();
 }
 
 void TableViewCell::setBackgroundView(std::shared_ptr<View> view) {
   if (backgroundView_) backgroundView_->removeFromSuperview();
   backgroundView_ = std::move(view);
-  if (backgroundView_) insertSubviewAt(backgroundView_, 0);
+  if (backgroundView_ && partsAttached_) insertSubviewAt(backgroundView_, 0);
   setNeedsLayout();
 }
 
@@ -50,18 +68,23 @@ void TableViewCell::setAccessoryType(TableViewCellAccessoryType type) {
 void TableViewCell::setAccessoryView(std::shared_ptr<View> view) {
   if (accessoryView_) accessoryView_->removeFromSuperview();
   accessoryView_ = std::move(view);
-  if (accessoryView_) addSubview(accessoryView_);
+  if (accessoryView_ && partsAttached_) addSubview(accessoryView_);
   updateLook();
 }
 
 std::string TableViewCell::accessoryMark() const {
   if (accessoryView_) return {};
   switch (accessoryType_) {
-    case TableViewCellAccessoryType::None: return {};
-    case TableViewCellAccessoryType::DisclosureIndicator: return "\u203A";  // ›
-    case TableViewCellAccessoryType::DetailDisclosureButton: return "\u24D8 \u203A";
-    case TableViewCellAccessoryType::Checkmark: return "\u2713";  // ✓
-    case TableViewCellAccessoryType::DetailButton: return "\u24D8";
+    case TableViewCellAccessoryType::None:
+      return {};
+    case TableViewCellAccessoryType::DisclosureIndicator:
+      return "\u203A";  // ›
+    case TableViewCellAccessoryType::DetailDisclosureButton:
+      return "\u24D8 \u203A";
+    case TableViewCellAccessoryType::Checkmark:
+      return "\u2713";  // ✓
+    case TableViewCellAccessoryType::DetailButton:
+      return "\u24D8";
   }
   return {};
 }
@@ -86,16 +109,18 @@ void TableViewCell::prepareForReuse() {
 
 void TableViewCell::updateLook() {
   accessoryMark_->setText(accessoryMark());
-  accessoryMark_->setTextColor(accessoryType_ == TableViewCellAccessoryType::Checkmark ? tintColor()
-                                                                                         : Color::fromRGBA(0.78, 0.78, 0.8));
+  accessoryMark_->setTextColor(
+      accessoryType_ == TableViewCellAccessoryType::Checkmark ? tintColor() : Color::fromRGBA(0.78, 0.78, 0.8));
   const bool shaded = (selected_ || highlighted_) && selectionStyle_ != TableViewCellSelectionStyle::None;
-  contentView_->setBackgroundColor(shaded ? std::optional<Color>(Color::fromRGBA(0.85, 0.85, 0.85)) : std::nullopt);
+  selectionShade_->setHidden(!shaded);
   setNeedsLayout();
 }
 
 void TableViewCell::layoutSubviews() {
+  attachParts();
   const Rect b(Point{}, bounds().size);
   if (backgroundView_) backgroundView_->setFrame(b);
+  selectionShade_->setFrame(b);
   Float right = b.size.width;
   const Size mark = accessoryMark_->sizeThatFits({accessoryWidth * 3, b.size.height});
   if (accessoryView_) {
@@ -103,7 +128,8 @@ void TableViewCell::layoutSubviews() {
     accessoryView_->setFrame(Rect(right - margin - s.width, (b.size.height - s.height) / 2, s.width, s.height));
     right -= margin + s.width;
   } else if (!accessoryMark().empty()) {
-    accessoryMark_->setFrame(Rect(right - margin - mark.width, (b.size.height - mark.height) / 2, mark.width, mark.height));
+    accessoryMark_->setFrame(
+        Rect(right - margin - mark.width, (b.size.height - mark.height) / 2, mark.width, mark.height));
     right -= margin + mark.width;
   } else {
     accessoryMark_->setFrame(Rect());
@@ -127,7 +153,8 @@ void TableViewCell::layoutSubviews() {
     case TableViewCellStyle::Value1: {
       const Size detail = detailTextLabel_->sizeThatFits({width, h});
       textLabel_->setFrame(Rect(x, (h - text.height) / 2, std::min(text.width, width), text.height));
-      detailTextLabel_->setFrame(Rect(right - margin - detail.width, (h - detail.height) / 2, detail.width, detail.height));
+      detailTextLabel_->setFrame(
+          Rect(right - margin - detail.width, (h - detail.height) / 2, detail.width, detail.height));
       break;
     }
     case TableViewCellStyle::Value2: {
@@ -152,10 +179,21 @@ TableViewHeaderFooterView::TableViewHeaderFooterView() {
   textLabel_ = std::make_shared<Label>();
   textLabel_->setFont(Font::systemFontOfSize(13));
   textLabel_->setTextColor(Color::fromRGBA(0.43, 0.43, 0.45));
-  addSubview(textLabel_);
+}
+
+void TableViewHeaderFooterView::attachParts() const {
+  if (partsAttached_ || weak_from_this().expired()) return;
+  partsAttached_ = true;
+  const_cast<TableViewHeaderFooterView*>(this)->addSubview(textLabel_);
+}
+
+void TableViewHeaderFooterView::didMoveToSuperview() {
+  View::didMoveToSuperview();
+  attachParts();
 }
 
 void TableViewHeaderFooterView::layoutSubviews() {
+  attachParts();
   const Size s = bounds().size;
   const Size text = textLabel_->sizeThatFits({s.width - 30, s.height});
   textLabel_->setFrame(Rect(15, s.height - text.height - 6, s.width - 30, text.height));

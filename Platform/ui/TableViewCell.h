@@ -28,10 +28,22 @@ class TableViewCell : public View {
   TableViewCellStyle style() const { return style_; }
   const std::string& reuseIdentifier() const { return reuseIdentifier_; }
 
-  const std::shared_ptr<View>& contentView() const { return contentView_; }
-  const std::shared_ptr<Label>& textLabel() const { return textLabel_; }
-  const std::shared_ptr<Label>& detailTextLabel() const { return detailTextLabel_; }
-  const std::shared_ptr<ImageView>& imageView() const { return imageView_; }
+  const std::shared_ptr<View>& contentView() const {
+    attachParts();
+    return contentView_;
+  }
+  const std::shared_ptr<Label>& textLabel() const {
+    attachParts();
+    return textLabel_;
+  }
+  const std::shared_ptr<Label>& detailTextLabel() const {
+    attachParts();
+    return detailTextLabel_;
+  }
+  const std::shared_ptr<ImageView>& imageView() const {
+    attachParts();
+    return imageView_;
+  }
   const std::shared_ptr<View>& backgroundView() const { return backgroundView_; }
   void setBackgroundView(std::shared_ptr<View> view);
 
@@ -52,10 +64,13 @@ class TableViewCell : public View {
   // Clears selection, highlight and the accessory.
   virtual void prepareForReuse();
   void layoutSubviews() override;
+  void didMoveToSuperview() override;
 
  private:
   friend class TableView;
   void updateLook();
+  // The parts become subviews on first use (a view cannot take subviews in its constructor).
+  void attachParts() const;
 
   TableViewCellStyle style_;
   std::string reuseIdentifier_;
@@ -65,22 +80,30 @@ class TableViewCell : public View {
   std::shared_ptr<ImageView> imageView_;
   std::shared_ptr<View> backgroundView_;
   std::shared_ptr<Label> accessoryMark_;
+  std::shared_ptr<View> selectionShade_;  // the whole row's shade while selected or highlighted
   std::shared_ptr<View> accessoryView_;
   TableViewCellAccessoryType accessoryType_ = TableViewCellAccessoryType::None;
   TableViewCellSelectionStyle selectionStyle_ = TableViewCellSelectionStyle::Default;
   bool selected_ = false;
   bool highlighted_ = false;
+  mutable bool partsAttached_ = false;
 };
 
 // A section's header or footer: its title in a label.
 class TableViewHeaderFooterView : public View {
  public:
   TableViewHeaderFooterView();
-  const std::shared_ptr<Label>& textLabel() const { return textLabel_; }
+  const std::shared_ptr<Label>& textLabel() const {
+    attachParts();
+    return textLabel_;
+  }
   void layoutSubviews() override;
+  void didMoveToSuperview() override;
 
  private:
+  void attachParts() const;
   std::shared_ptr<Label> textLabel_;
+  mutable bool partsAttached_ = false;
 };
 
 }  // namespace platform

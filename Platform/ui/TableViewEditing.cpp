@@ -46,8 +46,8 @@ void TableView::showActions(IndexPath ip, std::vector<std::shared_ptr<TableViewR
     button->setTitle(action->title, ControlStateNormal);
     const Color red = Color::fromRGBA(1, 0.23, 0.19);
     const Color grey = Color::fromRGBA(0.78, 0.78, 0.8);
-    button->setBackgroundColor(action->backgroundColor.value_or(
-        action->style == TableViewRowActionStyle::Normal ? grey : red));
+    button->setBackgroundColor(
+        action->backgroundColor.value_or(action->style == TableViewRowActionStyle::Normal ? grey : red));
     const Size title = button->titleLabel()->sizeThatFits({1000, 1000});
     button->setFrame(Rect(0, 0, std::fmax(minimumActionWidth, title.width + 2 * actionPadding), 0));
     std::weak_ptr<TableViewRowAction> weakAction = action;

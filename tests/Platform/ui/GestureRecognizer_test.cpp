@@ -59,11 +59,11 @@ TEST(GestureRecognizer, ATapAndALongPressOnOneView) {
   };
   const std::vector<Case> cases = {
       // A recognised tap takes the touch: the view sees it cancelled, not ended.
-      {"a quick tap", pressFor(0.1), 1, {"view began f1 all=1", "view cancelled f1 all=1", "tap ended"}},
+      {"a quick tap", pressFor(0.1), 1, {"view began f1 all=1", "tap ended", "view cancelled f1 all=1"}},
       {"a hold: the long press begins, the tap fails and the view's touch is cancelled",
        pressFor(0.7),
        1,
-       {"view began f1 all=1", "view cancelled f1 all=1", "long began", "long ended"}},
+       {"view began f1 all=1", "long began", "view cancelled f1 all=1", "long ended"}},
       {"a hold that wanders away fails both",
        {{0, 1, Began, {50, 50}}, {0.2, 1, Moved, {70, 50}}, {0.7, 1, Ended, {70, 50}}},
        1,
@@ -105,6 +105,14 @@ TEST(GestureRecognizer, ALongPressThatBeginsCancelsItsControlsTracking) {
   s.play({{1, 1, Began, {50, 50}}, {1.5, 1, Ended, {50, 50}}});
   EXPECT_EQ(events, (std::vector<ControlEvents>{ControlEventTouchDown, ControlEventTouchUpInside}));
   EXPECT_EQ(s.journal, (Journal{"long began", "long ended"}));
+
+  // An action that turns cancelsTouchesInView on as the press begins still cancels this press.
+  events.clear();
+  press->addTarget(this, "take", [](GestureRecognizer& g) {
+    if (g.state() == State::Began) g.setCancelsTouchesInView(true);
+  });
+  s.play({{2, 1, Began, {50, 50}}, {2.5, 1, Ended, {50, 50}}});
+  EXPECT_EQ(events, (std::vector<ControlEvents>{ControlEventTouchDown, ControlEventTouchCancel}));
 }
 
 TEST(GestureRecognizer, ASingleTapWaitsForTheDoubleTapToFail) {
@@ -119,8 +127,8 @@ TEST(GestureRecognizer, ASingleTapWaitsForTheDoubleTapToFail) {
        {"view began f1 all=1", "view ended f1 all=1", "single ended at 0.45"}},
       {"two quick taps: only the double tap",
        {{0, 1, Began, {50, 50}}, {0.1, 1, Ended, {50, 50}}, {0.3, 1, Began, {52, 50}}, {0.4, 1, Ended, {52, 50}}},
-       {"view began f1 all=1", "view ended f1 all=1", "view began f1 all=1", "view cancelled f1 all=1",
-        "double ended at 0.40"}},
+       {"view began f1 all=1", "view ended f1 all=1", "view began f1 all=1", "double ended at 0.40",
+        "view cancelled f1 all=1"}},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);
@@ -212,13 +220,13 @@ TEST(GestureRecognizer, DisablingOrCancellingInCodeEndsARunningGesture) {
       press->setState(State::Cancelled);
     }
     s.play({{0.7, 1, Moved, {60, 50}}, {0.8, 1, Ended, {60, 50}}});
-    EXPECT_EQ(s.journal, (Journal{"view began f1 all=1", "view cancelled f1 all=1", "long began", "long cancelled"}));
+    EXPECT_EQ(s.journal, (Journal{"view began f1 all=1", "long began", "view cancelled f1 all=1", "long cancelled"}));
     EXPECT_EQ(press->state(), State::Possible);
     // Enabled again, it works on the next press.
     press->setEnabled(true);
     s.journal.clear();
     s.play({{1, 1, Began, {50, 50}}, {1.6, 1, Ended, {50, 50}}});
-    EXPECT_EQ(s.journal, (Journal{"view began f1 all=1", "view cancelled f1 all=1", "long began", "long ended"}));
+    EXPECT_EQ(s.journal, (Journal{"view began f1 all=1", "long began", "view cancelled f1 all=1", "long ended"}));
   }
 }
 
@@ -239,9 +247,8 @@ TEST(GestureRecognizer, ACallbackMayRemoveItsOwnRecognizerOrAddAnother) {
   tap.reset();
   s.play(pressFor(0.1));
   s.play({{0.5, 1, Began, {50, 50}}, {0.6, 1, Ended, {50, 50}}});
-  EXPECT_EQ(s.journal,
-            (Journal{"view began f1 all=1", "view cancelled f1 all=1", "tap ended", "after removal, view none",
-                     "view began f1 all=1", "view cancelled f1 all=1", "second ended"}));
+  EXPECT_EQ(s.journal, (Journal{"view began f1 all=1", "tap ended", "after removal, view none", "view ended f1 all=1",
+                                "view began f1 all=1", "second ended", "view cancelled f1 all=1"}));
   EXPECT_TRUE(weakTap.expired());
   EXPECT_EQ(s.view->gestureRecognizers().size(), 1u);
 }

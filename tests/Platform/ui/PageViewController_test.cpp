@@ -95,14 +95,15 @@ TEST(PageViewController, ADragTurnsThePageAndTheDelegateIsTold) {
   EXPECT_EQ(s.pages.shown(), 1);
   EXPECT_EQ(s.pager->pageControl()->currentPage(), 1);
   EXPECT_EQ(s.pager->scrollView()->contentOffset(), (Point{200, 0}));  // page 1 between 0 and 2
-  s.drag(2, 60);  // short of half: back to page 1
+  s.drag(2, 60);                                                       // short of half: back to page 1
   EXPECT_EQ(s.pages.shown(), 1);
   s.drag(4, -150);  // to the right: page 0
   EXPECT_EQ(s.pages.shown(), 0);
   s.drag(6, -150);  // nothing before page 0
   EXPECT_EQ(s.pages.shown(), 0);
-  EXPECT_EQ(s.pages.journal, (std::vector<std::string>{"finished from 0 completed now 1", "finished from 1 back now 1",
-                                                       "finished from 1 completed now 0", "finished from 0 back now 0"}));
+  EXPECT_EQ(s.pages.journal,
+            (std::vector<std::string>{"finished from 0 completed now 1", "finished from 1 back now 1",
+                                      "finished from 1 completed now 0", "finished from 0 back now 0"}));
   EXPECT_EQ(s.pager->childViewControllers().size(), 2u);  // page 0 and its one neighbour
 }
 
@@ -136,7 +137,8 @@ TEST(PageControl, PagesAndTaps) {
   EXPECT_EQ(PageControl::sizeForNumberOfPages(4), (Size{4 * 7 + 3 * 9, 37}));
   EXPECT_EQ(dots->rectForDot(0), Rect(72.5, 15, 7, 7));
   int changes = 0;
-  dots->addTarget(this, "v", [&](Control&, ControlEvents) { ++changes; }, ControlEventValueChanged);
+  dots->addTarget(
+      this, "v", [&](Control&, ControlEvents) { ++changes; }, ControlEventValueChanged);
   const std::vector<std::pair<Float, int>> taps = {{150, 1}, {150, 2}, {150, 3}, {150, 3}, {20, 2}};
   double t = 0;
   for (const auto& [x, page] : taps) {

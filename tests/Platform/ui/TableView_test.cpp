@@ -46,10 +46,9 @@ struct Source : TableViewDataSource, TableViewDelegate {
     journal.push_back("deselect " + ip.description());
   }
   std::vector<std::shared_ptr<TableViewRowAction>> editActionsForRowAtIndexPath(TableView&, IndexPath) override {
-    return {TableViewRowAction::rowActionWithStyle(TableViewRowActionStyle::Default, "Uninstall",
-                                                   [this](TableViewRowAction& a, IndexPath ip) {
-                                                     journal.push_back(a.title + " " + ip.description());
-                                                   })};
+    return {TableViewRowAction::rowActionWithStyle(
+        TableViewRowActionStyle::Default, "Uninstall",
+        [this](TableViewRowAction& a, IndexPath ip) { journal.push_back(a.title + " " + ip.description()); })};
   }
 };
 
@@ -139,11 +138,11 @@ TEST(TableView, DefaultCellStylesLayOutTheirLabels) {
 
 TEST(TableView, TapsSelectRowsAndTellTheDelegate) {
   Scene s;
-  s.tap(0, {10, 30});      // row [0, 0]
-  s.tap(1, {10, 80});      // row [0, 1]
-  s.tap(2, {10, 10});      // a header: nothing
+  s.tap(0, {10, 30});  // row [0, 0]
+  s.tap(1, {10, 80});  // row [0, 1]
+  s.tap(2, {10, 10});  // a header: nothing
   s.source.redirect = IndexPath{1, 0};
-  s.tap(3, {10, 30});      // the delegate chooses another row
+  s.tap(3, {10, 30});  // the delegate chooses another row
   EXPECT_EQ(s.source.journal, (std::vector<std::string>{"select [0, 0]", "deselect [0, 0]", "select [0, 1]",
                                                         "deselect [0, 1]", "select [1, 0]"}));
   EXPECT_EQ(s.table->indexPathForSelectedRow(), (IndexPath{1, 0}));
@@ -182,10 +181,9 @@ TEST(TableView, ReloadsAskForCellsAgainAndReuseThem) {
 TEST(TableView, ASwipeShowsTheRowActions) {
   Scene s;
   // A left swipe on the editable row [0, 1] (y 72..116).
-  s.clock.play(*s.window, {{0, 1, Began, {250, 90}},
-                           {0.05, 1, Moved, {220, 91}},
-                           {0.1, 1, Moved, {170, 92}},
-                           {0.15, 1, Ended, {170, 92}}});
+  s.clock.play(
+      *s.window,
+      {{0, 1, Began, {250, 90}}, {0.05, 1, Moved, {220, 91}}, {0.1, 1, Moved, {170, 92}}, {0.15, 1, Ended, {170, 92}}});
   ASSERT_EQ(s.table->rowShowingActions(), (IndexPath{0, 1}));
   ASSERT_EQ(s.table->actionButtons().size(), 1u);
   const Rect button = s.table->actionButtons()[0]->frame();
