@@ -25,8 +25,17 @@ class AnalyticsStandIn {
   enum class Mode { Accept, Refuse, ServerError, Close, Stall };
 
   AnalyticsStandIn() {
-    server_.Post("/track",
-                 [this](const httplib::Request& request, httplib::Response& response) { answer(request, response); });
+    // The body is read here rather than by the server, which refuses a form body past 8 KB (a
+    // report of a few hundred events) with 413 where the real service takes it.
+    server_.Post("/track", [this](const httplib::Request& request, httplib::Response& response,
+                                  const httplib::ContentReader& content) {
+      httplib::Request whole = request;
+      content([&](const char* data, size_t length) {
+        whole.body.append(data, length);
+        return true;
+      });
+      answer(whole, response);
+    });
     port_ = server_.bind_to_any_port("127.0.0.1");
     EXPECT_GT(port_, 0);
     thread_ = std::thread([this] { server_.listen_after_bind(); });
