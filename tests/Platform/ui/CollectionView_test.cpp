@@ -268,3 +268,35 @@ TEST(CollectionView, AnUnregisteredIdentifierIsLoggedAndGivesAPlainCell) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST(CollectionViewCell, BackgroundViewsSitBehindTheContentAndFillTheCell) {
+  auto cell = std::make_shared<CollectionViewCell>(Rect(0, 0, 40, 30));
+  auto background = std::make_shared<View>();
+  auto selected = std::make_shared<View>();
+  cell->setBackgroundView(background);
+  cell->setSelectedBackgroundView(selected);
+  cell->setFrame(Rect(0, 0, 50, 20));
+  cell->layoutIfNeeded();
+  auto order = [&] {
+    std::vector<std::string> names;
+    for (const auto& v : cell->subviews())
+      names.push_back(v == background            ? "background"
+                      : v == selected            ? "selected"
+                      : v == cell->contentView() ? "content"
+                                                 : "?");
+    return names;
+  };
+  EXPECT_EQ(order(), (std::vector<std::string>{"background", "content"}));
+  EXPECT_EQ(background->frame(), Rect(0, 0, 50, 20));
+  cell->setSelected(true);
+  EXPECT_EQ(order(), (std::vector<std::string>{"background", "selected", "content"}));
+  cell->prepareForReuse();  // a reused cell comes back unselected
+  EXPECT_FALSE(cell->isSelected());
+  EXPECT_EQ(order(), (std::vector<std::string>{"background", "content"}));
+}
+
+}  // namespace
+}  // namespace platform
