@@ -7,6 +7,22 @@
 
 namespace platform {
 
+const char* touchPhaseName(TouchPhase phase) {
+  switch (phase) {
+    case TouchPhase::Began:
+      return "began";
+    case TouchPhase::Moved:
+      return "moved";
+    case TouchPhase::Stationary:
+      return "stationary";
+    case TouchPhase::Ended:
+      return "ended";
+    case TouchPhase::Cancelled:
+      return "cancelled";
+  }
+  return "?";
+}
+
 Touch::Touch(int finger, Window* window, std::shared_ptr<View> view, Point windowPoint, double timestamp, int tapCount)
     : finger_(finger),
       window_(window),

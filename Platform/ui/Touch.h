@@ -21,6 +21,9 @@ class Window;
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Cancelled };
 
+// "began", "moved", "stationary", "ended" or "cancelled", for log lines and test scripts.
+const char* touchPhaseName(TouchPhase phase);
+
 class Touch {
  public:
   Touch(int finger, Window* window, std::shared_ptr<View> view, Point windowPoint, double timestamp, int tapCount);

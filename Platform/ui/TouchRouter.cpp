@@ -12,22 +12,6 @@ namespace platform {
 
 namespace {
 
-const char* phaseName(TouchPhase phase) {
-  switch (phase) {
-    case TouchPhase::Began:
-      return "began";
-    case TouchPhase::Moved:
-      return "moved";
-    case TouchPhase::Stationary:
-      return "stationary";
-    case TouchPhase::Ended:
-      return "ended";
-    case TouchPhase::Cancelled:
-      return "cancelled";
-  }
-  return "?";
-}
-
 bool hasRecognizer(const Touch& touch, const GestureRecognizer* recognizer) {
   const auto& rs = touch.gestureRecognizers();
   return std::any_of(rs.begin(), rs.end(), [recognizer](const auto& r) { return r.get() == recognizer; });
@@ -55,7 +39,7 @@ void TouchRouter::send(double time, int finger, TouchPhase phase, Point point) {
     } else if (unrouted_.count(finger)) {
       return;
     }
-    systemLog(std::string("Window: touch ") + phaseName(phase) + " dropped: finger " + std::to_string(finger) +
+    systemLog(std::string("Window: touch ") + touchPhaseName(phase) + " dropped: finger " + std::to_string(finger) +
               " is not down");
     return;
   }

@@ -45,22 +45,6 @@ class TouchClock {
   double start_ = 0;
 };
 
-inline const char* phaseWord(TouchPhase phase) {
-  switch (phase) {
-    case TouchPhase::Began:
-      return "began";
-    case TouchPhase::Moved:
-      return "moved";
-    case TouchPhase::Stationary:
-      return "stationary";
-    case TouchPhase::Ended:
-      return "ended";
-    case TouchPhase::Cancelled:
-      return "cancelled";
-  }
-  return "?";
-}
-
 // Journals "<name> <handler> f<finger>[,f<finger>] all=<n>" for each delivery and, unless it
 // handles touches, passes them on up the chain as a plain view does.
 class JournalView : public View {
