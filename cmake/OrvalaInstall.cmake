@@ -11,3 +11,7 @@ install(TARGETS orvala-sim wordloom-build wordloom-bench orvala-store RUNTIME DE
 install(TARGETS Wordloom OrvalaKeyboard LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/Resources/ DESTINATION ${orvala_data_dir}/Resources)
 install(DIRECTORY ${CMAKE_BINARY_DIR}/bundle/ DESTINATION ${orvala_data_dir}/bundle OPTIONAL)
+if(TARGET Orvala)
+  set_target_properties(Orvala PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
+  install(TARGETS Orvala RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
