@@ -97,7 +97,7 @@ build_english_data() {
 
 presets=("$@")
 [ ${#presets[@]} -gt 0 ] || presets=(release)
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 for preset in "${presets[@]}"; do
   echo "setup: configuring and building preset '$preset'"
   cmake --preset "$preset" >/dev/null

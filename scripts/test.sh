@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
 # Sets up (scripts/setup.sh), checks the format (scripts/format.sh), then runs every test: the optimised build with assertions on,
 # the engine and platform suites again under AddressSanitizer+UndefinedBehaviorSanitizer,
-# and the threaded suites under ThreadSanitizer.
+# and the threaded suites under ThreadSanitizer. JOBS=N limits the parallel jobs (default: all cores).
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$here"
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 
 scripts/setup.sh release asan
 scripts/format.sh
 
 # Only the suites that exercise threads are built under ThreadSanitizer.
-thread_suites=(platform_tests wordloom_object_tests geometry_tests analytics_tests)
+thread_suites=(platform_tests wordloom_object_tests geometry_tests analytics_tests keys_tests candidates_tests controller_tests)
 cmake --preset tsan >/dev/null
 existing=()
 for t in "${thread_suites[@]}"; do
