@@ -12,20 +12,34 @@ namespace {
 const char* controlTypeName(KeyboardControlType::Kind kind) {
   using Kind = KeyboardControlType::Kind;
   switch (kind) {
-    case Kind::None: return "None";
-    case Kind::TextInput: return "TextInput";
-    case Kind::Spacebar: return "Spacebar";
-    case Kind::SplitSpacebar: return "SplitSpacebar";
-    case Kind::ReturnKey: return "ReturnKey";
-    case Kind::Emoji: return "Emoji";
-    case Kind::NextKeyboard: return "NextKeyboard";
-    case Kind::ModeToggle: return "ModeToggle";
-    case Kind::ModeToggleNoDrag: return "ModeToggleNoDrag";
-    case Kind::ShiftToggle: return "ShiftToggle";
-    case Kind::Punctuation: return "Punctuation";
-    case Kind::URLMenu: return "URLMenu";
-    case Kind::Delete: return "Delete";
-    case Kind::Shift: return "Shift";
+    case Kind::None:
+      return "None";
+    case Kind::TextInput:
+      return "TextInput";
+    case Kind::Spacebar:
+      return "Spacebar";
+    case Kind::SplitSpacebar:
+      return "SplitSpacebar";
+    case Kind::ReturnKey:
+      return "ReturnKey";
+    case Kind::Emoji:
+      return "Emoji";
+    case Kind::NextKeyboard:
+      return "NextKeyboard";
+    case Kind::ModeToggle:
+      return "ModeToggle";
+    case Kind::ModeToggleNoDrag:
+      return "ModeToggleNoDrag";
+    case Kind::ShiftToggle:
+      return "ShiftToggle";
+    case Kind::Punctuation:
+      return "Punctuation";
+    case Kind::URLMenu:
+      return "URLMenu";
+    case Kind::Delete:
+      return "Delete";
+    case Kind::Shift:
+      return "Shift";
   }
   return "None";
 }
@@ -33,21 +47,36 @@ const char* controlTypeName(KeyboardControlType::Kind kind) {
 const char* actionName(KeyboardAction::Kind kind) {
   using Kind = KeyboardAction::Kind;
   switch (kind) {
-    case Kind::Tap: return "Tap";
-    case Kind::EnterText: return "EnterText";
-    case Kind::Space: return "Space";
-    case Kind::Return: return "Return";
-    case Kind::DeleteCharacter: return "DeleteCharacter";
-    case Kind::DeleteWord: return "DeleteWord";
-    case Kind::TogglePrimaryDisplay: return "TogglePrimaryDisplay";
-    case Kind::ChangeLanguage: return "ChangeLanguage";
-    case Kind::NextLanguage: return "NextLanguage";
-    case Kind::NextKeyboard: return "NextKeyboard";
-    case Kind::EmojiMode: return "EmojiMode";
-    case Kind::OneHandedMode: return "OneHandedMode";
-    case Kind::OneHandedSideToggle: return "OneHandedSideToggle";
-    case Kind::ShiftDrag: return "ShiftDrag";
-    case Kind::ModeDrag: return "ModeDrag";
+    case Kind::Tap:
+      return "Tap";
+    case Kind::EnterText:
+      return "EnterText";
+    case Kind::Space:
+      return "Space";
+    case Kind::Return:
+      return "Return";
+    case Kind::DeleteCharacter:
+      return "DeleteCharacter";
+    case Kind::DeleteWord:
+      return "DeleteWord";
+    case Kind::TogglePrimaryDisplay:
+      return "TogglePrimaryDisplay";
+    case Kind::ChangeLanguage:
+      return "ChangeLanguage";
+    case Kind::NextLanguage:
+      return "NextLanguage";
+    case Kind::NextKeyboard:
+      return "NextKeyboard";
+    case Kind::EmojiMode:
+      return "EmojiMode";
+    case Kind::OneHandedMode:
+      return "OneHandedMode";
+    case Kind::OneHandedSideToggle:
+      return "OneHandedSideToggle";
+    case Kind::ShiftDrag:
+      return "ShiftDrag";
+    case Kind::ModeDrag:
+      return "ModeDrag";
   }
   return "Tap";
 }
@@ -124,10 +153,13 @@ const std::string& KeyboardAction::empty() {
 
 std::string KeyboardAction::description() const {
   switch (kind_) {
-    case Kind::Tap: return withPayload(actionName(kind_), pointText(point_));
+    case Kind::Tap:
+      return withPayload(actionName(kind_), pointText(point_));
     case Kind::EnterText:
-    case Kind::ChangeLanguage: return withPayload(actionName(kind_), text_);
-    default: return std::string(".") + actionName(kind_);
+    case Kind::ChangeLanguage:
+      return withPayload(actionName(kind_), text_);
+    default:
+      return std::string(".") + actionName(kind_);
   }
 }
 

@@ -15,17 +15,17 @@ using Type = KeyboardControlType;
 using Action = KeyboardAction;
 
 std::vector<Type> everyControlType() {
-  return {Type::None(),         Type::TextInput("a"), Type::Spacebar(),         Type::SplitSpacebar(),
-          Type::ReturnKey(),    Type::Emoji(),        Type::NextKeyboard(),     Type::ModeToggle(),
-          Type::ModeToggleNoDrag(), Type::ShiftToggle(), Type::Punctuation(),   Type::URLMenu(),
-          Type::Delete(),       Type::Shift()};
+  return {Type::None(),          Type::TextInput("a"), Type::Spacebar(),
+          Type::SplitSpacebar(), Type::ReturnKey(),    Type::Emoji(),
+          Type::NextKeyboard(),  Type::ModeToggle(),   Type::ModeToggleNoDrag(),
+          Type::ShiftToggle(),   Type::Punctuation(),  Type::URLMenu(),
+          Type::Delete(),        Type::Shift()};
 }
 
 TEST(KeyboardControlTypeTest, DescriptionsAreTheCaseNamesWithTheTextOfTextInput) {
   const std::vector<const char*> expected = {
-      ".None",       ".TextInput(a)",     ".Spacebar",    ".SplitSpacebar", ".ReturnKey",
-      ".Emoji",      ".NextKeyboard",     ".ModeToggle",  ".ModeToggleNoDrag", ".ShiftToggle",
-      ".Punctuation", ".URLMenu",         ".Delete",      ".Shift"};
+      ".None",       ".TextInput(a)",     ".Spacebar",    ".SplitSpacebar", ".ReturnKey", ".Emoji",  ".NextKeyboard",
+      ".ModeToggle", ".ModeToggleNoDrag", ".ShiftToggle", ".Punctuation",   ".URLMenu",   ".Delete", ".Shift"};
   const auto types = everyControlType();
   ASSERT_EQ(types.size(), expected.size());
   for (std::size_t i = 0; i < types.size(); ++i) {
