@@ -35,12 +35,19 @@ MenuView::MenuView(Rect frame, std::vector<std::string> glyphs, MenuPosition men
   keyFrame_ = initialFrameForButtonFrame(frame);
   setBackgroundColor(platform::Color::clear());
   fontSize_ = calculateFontSize();
-  createGlyphSubviews();
-  setFrame(frameFromKeyFrame(keyFrame_));
 }
 
-MenuView::MenuView(Rect frame, std::string glyph, MenuPosition menuPosition)
-    : MenuView(frame, std::vector<std::string>{std::move(glyph)}, menuPosition, 0) {}
+std::shared_ptr<MenuView> MenuView::make(Rect frame, std::vector<std::string> glyphs, MenuPosition menuPosition,
+                                         int highlightIndex) {
+  auto menu = std::make_shared<MenuView>(frame, std::move(glyphs), menuPosition, highlightIndex);
+  menu->createGlyphSubviews();
+  menu->setFrame(menu->frameFromKeyFrame(menu->keyFrame_));
+  return menu;
+}
+
+std::shared_ptr<MenuView> MenuView::make(Rect frame, std::string glyph, MenuPosition menuPosition) {
+  return make(frame, std::vector<std::string>{std::move(glyph)}, menuPosition, 0);
+}
 
 Float MenuView::wideningFactor() const {
   return displayingMenu_ ? MENU_WIDENING_FACTOR_MANY : MENU_WIDENING_FACTOR_SINGLE;

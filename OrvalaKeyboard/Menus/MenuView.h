@@ -18,7 +18,7 @@
 // Colours and fonts come from the current theme at the moment they are applied ("menuColour…",
 // "menuFontColour…", "menuDropShadowColour", "font"/"fontThick"); nothing is cached.
 //
-// Main thread only. Views are made with std::make_shared. A layout pass places and masks the
+// Main thread only. Menus are made with make(). A layout pass places and masks the
 // cells, fills the cell over the key and applies the initial highlight, on every pass.
 
 #include <cstddef>
@@ -121,9 +121,12 @@ class MenuView : public platform::View {
   // distinct characters of `glyphs` (those equal when upper-cased with the language's locale
   // share the first one's cell). `highlightIndex` picks the cell shown highlighted; past the
   // last cell it marks the last one, below zero the first.
-  MenuView(platform::Rect frame, std::vector<std::string> glyphs, MenuPosition menuPosition, int highlightIndex = 0);
+  static std::shared_ptr<MenuView> make(platform::Rect frame, std::vector<std::string> glyphs,
+                                        MenuPosition menuPosition, int highlightIndex = 0);
   // The balloon: a menu of one character, highlighted.
-  MenuView(platform::Rect frame, std::string glyph, MenuPosition menuPosition);
+  static std::shared_ptr<MenuView> make(platform::Rect frame, std::string glyph, MenuPosition menuPosition);
+  // Use make(): the cells become subviews only once the menu is owned by a shared pointer.
+  MenuView(platform::Rect frame, std::vector<std::string> glyphs, MenuPosition menuPosition, int highlightIndex);
 
   // Appends characters and makes cells for those not shown yet; the frame grows by a key width
   // per new cell (a row running left keeps its key cell over the key). The font size stays.

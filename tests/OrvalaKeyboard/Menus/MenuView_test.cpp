@@ -23,7 +23,7 @@ using Strings = std::vector<std::string>;
 class MenuViewTest : public testing::MenuTest {
  protected:
   static std::shared_ptr<MenuView> menu(Position position, Strings glyphs = {"a", "b", "c"}, int highlight = 0) {
-    auto m = std::make_shared<MenuView>(Rect(100, 60, 30, 40), std::move(glyphs), position, highlight);
+    auto m = MenuView::make(Rect(100, 60, 30, 40), std::move(glyphs), position, highlight);
     m->layoutSubviews();
     return m;
   }
@@ -53,10 +53,12 @@ TEST_F(MenuViewTest, WidensTheKeyAndPlacesTheRowBesideIt) {
       {Position::BottomLeft, Rect(21.25, 60, 112.5, 85), {74.5, 37.5, 0.5}},
   };
   for (const PlacementCase& c : cases) {
-    auto m = std::make_shared<MenuView>(Rect(100, 60, 30, 40), Strings{"a", "b", "c"}, c.position);
+    auto m = MenuView::make(Rect(100, 60, 30, 40), Strings{"a", "b", "c"}, c.position);
     EXPECT_EQ(m->keyFrame(), Rect(96.25, 60, 37.5, 40));
     EXPECT_EQ(m->frame(), c.frame) << static_cast<int>(c.position);
     ASSERT_EQ(m->peripheralsInView().size(), 3u);
+    ASSERT_EQ(m->subviews().size(), 3u);
+    EXPECT_EQ(m->subviews()[2], m->peripheralsInView()[2]) << "each cell on top of the earlier ones";
     EXPECT_EQ(m->peripheralsInView()[0]->frame(), Rect(0, 0, 46.875, 40)) << "before the first layout pass";
     m->layoutSubviews();
     for (std::size_t i = 0; i < 3; ++i) {
@@ -85,9 +87,9 @@ TEST_F(MenuViewTest, OuterCornersOfTheRowAreRounded) {
                               MENU_CORNER_RADIUS_SIZE));
   EXPECT_EQ(maskOf(m->peripheralsInView()[2]->layer()),
             Path::roundedRect(cell, RectCornerTopRight | RectCornerBottomRight, MENU_CORNER_RADIUS_SIZE));
-  EXPECT_EQ(maskOf(m->peripheralsInView()[2]->peripheralInteractionFrame()->layer()),
-            Path::roundedRect(Rect(0, 0, 37.5, 65), RectCornerTopRight | RectCornerBottomRight,
-                              MENU_CORNER_RADIUS_SIZE))
+  EXPECT_EQ(
+      maskOf(m->peripheralsInView()[2]->peripheralInteractionFrame()->layer()),
+      Path::roundedRect(Rect(0, 0, 37.5, 65), RectCornerTopRight | RectCornerBottomRight, MENU_CORNER_RADIUS_SIZE))
       << "the far cell's coloured area, laid out first";
   EXPECT_FALSE(maskOf(m->peripheralsInView()[1]->layer())) << "middle cells are not masked";
 }
@@ -185,7 +187,7 @@ TEST_F(MenuViewTest, EmptyMenuHasNoCellsAndChoosesNothing) {
 }
 
 TEST_F(MenuViewTest, BalloonIsOneFilledHighlightedCellRoundedAllRound) {
-  auto balloon = std::make_shared<MenuView>(Rect(100, 60, 30, 40), std::string("q"), Position::TopLeft);
+  auto balloon = MenuView::make(Rect(100, 60, 30, 40), std::string("q"), Position::TopLeft);
   balloon->layoutSubviews();
   ASSERT_EQ(balloon->peripheralsInView().size(), 1u);
   const auto& cell = balloon->peripheralsInView()[0];
@@ -195,8 +197,8 @@ TEST_F(MenuViewTest, BalloonIsOneFilledHighlightedCellRoundedAllRound) {
   EXPECT_EQ(cell->backgroundColor(), themeColour("menuColourHighlighted"));
   auto mask = std::dynamic_pointer_cast<platform::ShapeLayer>(cell->layer()->mask());
   ASSERT_TRUE(mask);
-  EXPECT_EQ(mask->path(), platform::Path::roundedRect(Rect(0, 0, 37.5, 85), platform::RectCornerAllCorners,
-                                                       MENU_CORNER_RADIUS_SIZE));
+  EXPECT_EQ(mask->path(),
+            platform::Path::roundedRect(Rect(0, 0, 37.5, 85), platform::RectCornerAllCorners, MENU_CORNER_RADIUS_SIZE));
   EXPECT_EQ(balloon->fontSize(), PERIPHERAL_FONT_SIZE_MANY) << "one letter fits a key at the largest size";
   balloon->touchHandler({-5, 0});
   EXPECT_FALSE(cell->labelHighlighted());
@@ -204,11 +206,11 @@ TEST_F(MenuViewTest, BalloonIsOneFilledHighlightedCellRoundedAllRound) {
 }
 
 TEST_F(MenuViewTest, FontShrinksForLongEntriesButNotBelowEleven) {
-  auto narrow = std::make_shared<MenuView>(Rect(0, 60, 20, 40), Strings{"www"}, Position::TopRight);
+  auto narrow = MenuView::make(Rect(0, 60, 20, 40), Strings{"www"}, Position::TopRight);
   EXPECT_LT(narrow->fontSize(), PERIPHERAL_FONT_SIZE_MANY);
   EXPECT_GE(narrow->fontSize(), 11);
   EXPECT_EQ(narrow->peripheralsInView()[0]->fontSize(), narrow->fontSize());
-  auto tiny = std::make_shared<MenuView>(Rect(0, 60, 4, 40), Strings{"wwwwww"}, Position::TopRight);
+  auto tiny = MenuView::make(Rect(0, 60, 4, 40), Strings{"wwwwww"}, Position::TopRight);
   EXPECT_EQ(tiny->fontSize(), 11);
 }
 
@@ -235,7 +237,7 @@ TEST_F(MenuViewTest, PeripheralCharactersOfEnglishAndGermanKeys) {
     // What a long press shows: the key's text, then its display glyphs in lower case.
     Strings glyphs{item->lowercase};
     for (const std::string& g : item->lowercasePeripheralDisplayGlyphs()) glyphs.push_back(g);
-    auto m = std::make_shared<MenuView>(Rect(40, 100, 28, 42), glyphs, Position::TopRight);
+    auto m = MenuView::make(Rect(40, 100, 28, 42), glyphs, Position::TopRight);
     m->layoutSubviews();
     EXPECT_EQ(cellGlyphs(*m), c.cells) << c.language << " " << c.key;
     EXPECT_EQ(m->frame().size.width, 35.0 * static_cast<double>(c.cells.size())) << c.language << " " << c.key;

@@ -83,7 +83,8 @@ TEST_F(PeripheralMenuGlyphFrameTest, GlyphIsDrawnAtTheCellsSizeWhateverSizeTheTh
   auto cell = std::make_shared<PeripheralMenuGlyphFrame>(Rect(0, 0, 30, 50), 24, true, false);
   cell->setGlyph("\xC3\xA9");
   EXPECT_EQ(cell->peripheralLabel()->font().pointSize(), 24);
-  EXPECT_EQ(cell->peripheralLabel()->font().fontName(), ThemeManager::currentTheme()->fontForKey("fontThick", 24).fontName());
+  EXPECT_EQ(cell->peripheralLabel()->font().fontName(),
+            ThemeManager::currentTheme()->fontForKey("fontThick", 24).fontName());
   EXPECT_EQ(cell->peripheralLabel()->textAlignment(), platform::TextAlignment::Center);
 }
 
