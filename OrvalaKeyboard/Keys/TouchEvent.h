@@ -66,8 +66,7 @@ class TouchEvent {
  public:
   // One point made from the touch; the touch is the identifier.
   TouchEvent(std::shared_ptr<platform::Touch> touch, std::shared_ptr<platform::View> firstView);
-  TouchEvent(TouchPoint point, std::shared_ptr<platform::Touch> identifier,
-             std::shared_ptr<platform::View> firstView);
+  TouchEvent(TouchPoint point, std::shared_ptr<platform::Touch> identifier, std::shared_ptr<platform::View> firstView);
 
   const std::vector<TouchPoint>& points() const { return points_; }
   // Replaces the history (nothing in the keyboard does; an empty one classifies as no event).
