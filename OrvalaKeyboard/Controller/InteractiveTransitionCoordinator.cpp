@@ -16,10 +16,11 @@ using Direction = PanTransitionStateExitCondition::Direction;
 
 std::shared_ptr<InteractiveTransitionCoordinator> InteractiveTransitionCoordinator::make(
     std::shared_ptr<platform::View> referenceView, TransitionState transition) {
-  auto coordinator = std::make_shared<InteractiveTransitionCoordinator>(std::move(referenceView), std::move(transition));
+  auto coordinator =
+      std::make_shared<InteractiveTransitionCoordinator>(std::move(referenceView), std::move(transition));
   std::weak_ptr<InteractiveTransitionCoordinator> weak = coordinator;
-  coordinator->gestureRecognizer_->addTarget(coordinator.get(), "_handleGesture:",
-                                             [weak](platform::GestureRecognizer& recognizer) {
+  coordinator->gestureRecognizer_->addTarget(coordinator.get(),
+                                             "_handleGesture:", [weak](platform::GestureRecognizer& recognizer) {
                                                // Kept alive through the participants' messages
                                                // and the final callbacks, which may replace it.
                                                if (auto self = weak.lock()) {

@@ -7,9 +7,9 @@
 //
 // In a pan transition it cross-fades from its glyph to the glyph it will show in the other
 // mode's layout (told ahead through nextKeyItem, in the case shown when the pan begins): the
-// current label is gone half-way, the next one fades in until the end. On completion the label shows the key item it holds then, in the
-// case set then (the key layout view has already applied the new layout's item by that time),
-// so a shift change since the next glyph was prepared never leaves a key in the wrong case.
+// current label is gone half-way, the next one fades in until the end. On completion the label shows the key item it
+// holds then, in the case set then (the key layout view has already applied the new layout's item by that time), so a
+// shift change since the next glyph was prepared never leaves a key in the wrong case.
 //
 // Threads: main thread only, except nextKeyItem's setter, which any thread may call; it only
 // schedules the glyph work (a default-priority global queue, then the main queue). The key
@@ -64,7 +64,9 @@ class KeyboardKeyButton : public platform::Control, public KeyButton, public Int
   // The front label, showing the key's glyph.
   const std::shared_ptr<platform::Label>& label() const { return label_; }
   // Behind it: the other layout's glyph during a pan.
-  const std::shared_ptr<platform::Label>& labelForAnimatedTransitioning() const { return labelForAnimatedTransitioning_; }
+  const std::shared_ptr<platform::Label>& labelForAnimatedTransitioning() const {
+    return labelForAnimatedTransitioning_;
+  }
 
   // True: the key shows its lower-case form. Every write shows the glyph again.
   bool displayAsLowercase() const { return displayAsLowercase_; }

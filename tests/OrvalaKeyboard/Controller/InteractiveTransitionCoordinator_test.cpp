@@ -60,14 +60,14 @@ class CoordinatorTest : public ::testing::Test {
 // Distance 100, threshold 100 / 1.2: 40 points after the recognition report 40 and release at
 // 75 (cancelled); 50 points release at 85 (completed).
 TEST_F(CoordinatorTest, AReleaseCompletesOnlyPastTheThresholdWithThe35PointsAdded) {
-  EXPECT_EQ(dragUpAndRelease(40), (TransitionLog{"first.began", "second.began", "first.updated(40.0)",
-                                                 "second.updated(40.0)", "first.canceled", "second.canceled",
-                                                 "final.canceled"}));
+  EXPECT_EQ(dragUpAndRelease(40),
+            (TransitionLog{"first.began", "second.began", "first.updated(40.0)", "second.updated(40.0)",
+                           "first.canceled", "second.canceled", "final.canceled"}));
   EXPECT_FALSE(coordinator_->isTransitioning());
   EXPECT_DOUBLE_EQ(coordinator_->completionPercentage(), 40);  // a release does not store its value
-  EXPECT_EQ(dragUpAndRelease(50), (TransitionLog{"first.began", "second.began", "first.updated(50.0)",
-                                                 "second.updated(50.0)", "first.completed", "second.completed",
-                                                 "final.completed"}));
+  EXPECT_EQ(dragUpAndRelease(50),
+            (TransitionLog{"first.began", "second.began", "first.updated(50.0)", "second.updated(50.0)",
+                           "first.completed", "second.completed", "final.completed"}));
   // Far past the distance the percentage stops at 100.
   const TransitionLog far = dragUpAndRelease(180);
   EXPECT_EQ(far[2], "first.updated(100.0)");
@@ -137,8 +137,8 @@ TEST_F(CoordinatorTest, TravelBackPastTheRecognitionReportsZeroAndCancels) {
   log_.clear();
   pan_.beginTransition(kStart, -1);
   pan_.lift();  // no travel at all since the recognition
-  EXPECT_EQ(log_, (TransitionLog{"first.began", "second.began", "first.canceled", "second.canceled",
-                                 "final.canceled"}));
+  EXPECT_EQ(log_,
+            (TransitionLog{"first.began", "second.began", "first.canceled", "second.canceled", "final.canceled"}));
 }
 
 // Past 30 % the pan takes the touches from the views under it; at exactly 30 % it does not.
@@ -245,7 +245,8 @@ TEST_F(CoordinatorTest, TheFinalCallbackMayReleaseTheCoordinator) {
   coordinator_->setFinalCompletionCallback([this] {
     log_.push_back("final.completed");
     coordinator_->removeGestureRecognizer();
-    coordinator_ = InteractiveTransitionCoordinator::make(reference_, TransitionState(Condition::Down(100), 50, "back"));
+    coordinator_ =
+        InteractiveTransitionCoordinator::make(reference_, TransitionState(Condition::Down(100), 50, "back"));
   });
   EXPECT_EQ(dragUpAndRelease(60).back(), "final.completed");
   EXPECT_EQ(reference_->gestureRecognizers().size(), 1u);
@@ -274,11 +275,11 @@ TEST(CompletionPercentage, FromTravelConditionAndModifier) {
     platform::Float expected;
   };
   const Case cases[] = {
-      {{0, -40}, Condition::Up(100), 0, 40},    {{0, -40}, Condition::Up(100), 35, 75},
-      {{0, 40}, Condition::Up(100), 35, 0},     {{0, 0}, Condition::Up(100), 35, 0},
-      {{0, 40}, Condition::Down(80), 0, 50},    {{0, -40}, Condition::Down(80), 35, 0},
-      {{0, 90}, Condition::Down(80), 35, 100},  {{50, -40}, Condition::Left(100), 0, 0},
-      {{0, -40}, Condition::Right(100), 0, 0},  {{0, -5}, Condition::Up(0), 0, 100},
+      {{0, -40}, Condition::Up(100), 0, 40},   {{0, -40}, Condition::Up(100), 35, 75},
+      {{0, 40}, Condition::Up(100), 35, 0},    {{0, 0}, Condition::Up(100), 35, 0},
+      {{0, 40}, Condition::Down(80), 0, 50},   {{0, -40}, Condition::Down(80), 35, 0},
+      {{0, 90}, Condition::Down(80), 35, 100}, {{50, -40}, Condition::Left(100), 0, 0},
+      {{0, -40}, Condition::Right(100), 0, 0}, {{0, -5}, Condition::Up(0), 0, 100},
       {{0, 0}, Condition::Up(0), 35, 0},
   };
   for (const Case& c : cases) {

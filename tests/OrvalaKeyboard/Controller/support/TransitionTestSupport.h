@@ -30,7 +30,9 @@ class RecordingParticipant : public InteractiveTransitionParticipant {
   void interactiveTransitionCompleted(InteractiveTransitionCoordinator&) override {
     log_.push_back(name_ + ".completed");
   }
-  void interactiveTransitionCanceled(InteractiveTransitionCoordinator&) override { log_.push_back(name_ + ".canceled"); }
+  void interactiveTransitionCanceled(InteractiveTransitionCoordinator&) override {
+    log_.push_back(name_ + ".canceled");
+  }
   std::optional<std::vector<std::shared_ptr<InteractiveTransitionParticipant>>>
   subviewsParticipatingInInteractiveTransition(InteractiveTransitionCoordinator&) override {
     if (!brings) return std::nullopt;
