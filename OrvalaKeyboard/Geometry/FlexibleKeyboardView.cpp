@@ -66,8 +66,7 @@ std::shared_ptr<FlexibleKeyboardView> FlexibleKeyboardView::make() {
 
 FlexibleKeyboardView::FlexibleKeyboardView() : View(Rect()) {
   const platform::Color highlighted = ThemeManager::currentTheme()->colourForKey("menuColourHighlighted");
-  const platform::Color normal =
-      DEBUG_UI_COLORS ? platform::Color::fromRGBA(0, 0, 1, 0.2) : platform::Color::clear();
+  const platform::Color normal = DEBUG_UI_COLORS ? platform::Color::fromRGBA(0, 0, 1, 0.2) : platform::Color::clear();
   for (const auto& [row, items] : STATIC_KEYBOARD_LAYOUT_INDEXES()) {
     for (std::int64_t item : items) {
       auto button = KeyboardKeyButton::make(Rect());
@@ -170,13 +169,14 @@ void FlexibleKeyboardView::updateKeyboardLayout() {
   std::array<std::int64_t, kRows> lastPresent{0, 0, 0};
   for (const KeyEntry& key : _keyViewIndex) {
     auto item = layoutMap_->keyItemAtPosition(key.position);
+    // Absent keys take the case too: a placeholder may cross-fade to a glyph in a transition.
+    key.button->setDisplayAsLowercase(lowercase);
     if (!item) {
       absent.push_back(key.position);
       key.button->setKeyItem(std::nullopt);
       key.button->label()->setText("");
       continue;
     }
-    key.button->setDisplayAsLowercase(lowercase);
     key.button->setKeyItem(std::move(item));
     auto& last = lastPresent[static_cast<std::size_t>(key.position.row)];
     last = std::max(last, key.position.item);
@@ -224,18 +224,17 @@ void FlexibleKeyboardView::startNextLayoutComputation(Float width) {
   auto request = nextLayoutRequest(width);
   if (!request) return;
   std::weak_ptr<View> weakSelf = weak_from_this();
-  platform::DispatchQueue::global().async(
-      [weakSelf, generation, cache = _layoutMaps, request = std::move(*request)] {
-        auto map = cache->layoutMapForKeyboard(*request.keyboard, request.values, request.width);
-        platform::DispatchQueue::main().async([weakSelf, generation, map = std::move(map)]() mutable {
-          auto self = weakSelf.lock();
-          if (!self) return;
-          auto& view = static_cast<FlexibleKeyboardView&>(*self);
-          // A newer current map has started its own computation: this result is for an old one.
-          if (generation != view.nextLayoutGeneration_) return;
-          view.setNextLayout(std::move(map));
-        });
-      });
+  platform::DispatchQueue::global().async([weakSelf, generation, cache = _layoutMaps, request = std::move(*request)] {
+    auto map = cache->layoutMapForKeyboard(*request.keyboard, request.values, request.width);
+    platform::DispatchQueue::main().async([weakSelf, generation, map = std::move(map)]() mutable {
+      auto self = weakSelf.lock();
+      if (!self) return;
+      auto& view = static_cast<FlexibleKeyboardView&>(*self);
+      // A newer current map has started its own computation: this result is for an old one.
+      if (generation != view.nextLayoutGeneration_) return;
+      view.setNextLayout(std::move(map));
+    });
+  });
 }
 
 bool FlexibleKeyboardView::prepareNextLayoutNow() {

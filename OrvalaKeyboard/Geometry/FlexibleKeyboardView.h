@@ -86,7 +86,7 @@ class FlexibleKeyboardView : public platform::View, public InteractiveTransition
   void reloadKeyboard();
   // The cached map for the three, built on a miss.
   std::shared_ptr<KeyboardLayoutMap> layoutMapForKeyboard(const KeyboardLayoutModel& keyboard,
-                                                           const LayoutValueCollection& values, platform::Float width);
+                                                          const LayoutValueCollection& values, platform::Float width);
 
   // All 36 key views, whether their position has a key or not.
   std::vector<std::shared_ptr<platform::View>> viewsForHitTesting() const;

@@ -28,7 +28,8 @@ Point shownPosition(const platform::Layer& layer) { return layer.presentationVal
 
 std::shared_ptr<const platform::Animation> FlexibleKeyboardView::animationFromView(const platform::View& view,
                                                                                    const std::string& keyPath) {
-  const auto group = std::dynamic_pointer_cast<const AnimationGroup>(view.layer()->animationForKey(GROUP_ANIMATION_KEY));
+  const auto group =
+      std::dynamic_pointer_cast<const AnimationGroup>(view.layer()->animationForKey(GROUP_ANIMATION_KEY));
   if (!group) return nullptr;
   for (const auto& member : group->animations()) {
     const auto* basic = dynamic_cast<const BasicAnimation*>(member.get());

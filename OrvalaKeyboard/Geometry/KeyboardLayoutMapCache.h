@@ -27,7 +27,7 @@ class KeyboardLayoutMapCache {
 
   // The cached map for the three, built on a miss.
   std::shared_ptr<KeyboardLayoutMap> layoutMapForKeyboard(const KeyboardLayoutModel& keyboard,
-                                                           const LayoutValueCollection& values, platform::Float width);
+                                                          const LayoutValueCollection& values, platform::Float width);
   std::size_t count() const;
 
  private:

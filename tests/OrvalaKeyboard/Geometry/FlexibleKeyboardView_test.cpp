@@ -48,9 +48,9 @@ std::shared_ptr<KeyboardLayoutModel> gridModel(const std::vector<std::string>& r
     auto& row = items.emplace_back();
     for (char c : letters) row.push_back(KeyboardItem::glyph(std::string(1, c), std::nullopt, std::nullopt));
   }
-  return std::make_shared<KeyboardLayoutModel>("en", Set::Letters, Mode::Mode2d,
-                                               KeyboardDef{"grid" + std::to_string(rows.size()), std::move(items),
-                                                           Mode::Mode2d});
+  return std::make_shared<KeyboardLayoutModel>(
+      "en", Set::Letters, Mode::Mode2d,
+      KeyboardDef{"grid" + std::to_string(rows.size()), std::move(items), Mode::Mode2d});
 }
 
 class KeyViewTest : public testing::LanguagesTest {

@@ -20,9 +20,7 @@ class StandInLayoutDataSource : public KeyboardLayoutDataSource {
     if (keyboardOverride) return keyboardOverride;
     return language_ ? language_->keyboard(mode, characterSet) : nullptr;
   }
-  LayoutValueCollection keyboardLayoutValues() override {
-    return LayoutValueCollection(device, orientation, mode);
-  }
+  LayoutValueCollection keyboardLayoutValues() override { return LayoutValueCollection(device, orientation, mode); }
   std::shared_ptr<KeyboardLayoutModel> keyboardForNextModeChange() override {
     if (!nextModeAvailable) return nullptr;
     if (nextKeyboardOverride) return nextKeyboardOverride;
