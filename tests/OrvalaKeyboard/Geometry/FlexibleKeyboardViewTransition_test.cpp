@@ -3,7 +3,11 @@
 // curve), completion, cancellation, two quick pans, and keys that a layout lacks.
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +18,7 @@
 #include "OrvalaKeyboard/Languages/KeyboardDataLoader.h"
 #include "OrvalaKeyboard/Languages/support/LanguagesTestSupport.h"
 #include "OrvalaKeyboard/Settings/OrvalaSettingsManager.h"
+#include "Platform/render/Render.h"
 #include "Platform/ui/Animation.h"
 #include "Platform/ui/TimingFunction.h"
 #include "Platform/ui/Transaction.h"
@@ -160,7 +165,8 @@ TEST_F(KeyViewTransitionTest, APanScrubsThePausedMorphFromTheGridToTheLine) {
       std::dynamic_pointer_cast<const BasicAnimation>(FlexibleKeyboardView::animationFromView(*q, "transform.scale"));
   ASSERT_TRUE(scale);  // 21 points in the grid, 13 on the line
   EXPECT_EQ(std::get<Float>(*scale->toValue()), 13.0 / 21.0);
-  const auto group = std::dynamic_pointer_cast<const platform::AnimationGroup>(q->layer()->animationForKey(GROUP_ANIMATION_KEY));
+  const auto group =
+      std::dynamic_pointer_cast<const platform::AnimationGroup>(q->layer()->animationForKey(GROUP_ANIMATION_KEY));
   ASSERT_TRUE(group);
   EXPECT_EQ(group->timing().duration, 1.0);
   EXPECT_TRUE(group->timing().autoreverses);
@@ -234,7 +240,8 @@ TEST_F(KeyViewTransitionTest, CancellingSettlesEveryKeyBackAndKeepsBothMaps) {
   EXPECT_FALSE(view_->isTransitioning());
   EXPECT_EQ(view_->layoutMap(), grid);
   EXPECT_EQ(view_->nextLayout(), line);
-  const auto back = std::dynamic_pointer_cast<const BasicAnimation>(FlexibleKeyboardView::animationFromView(*e, "position"));
+  const auto back =
+      std::dynamic_pointer_cast<const BasicAnimation>(FlexibleKeyboardView::animationFromView(*e, "position"));
   ASSERT_TRUE(back);
   EXPECT_EQ(std::get<Point>(*back->fromValue()), shown);
   EXPECT_EQ(std::get<Point>(*back->toValue()), model);
@@ -326,7 +333,8 @@ TEST_F(KeyViewTransitionTest, KeysOneOfTheLayoutsLacks) {
   panTo(100);
   releaseAndSettle();
   EXPECT_EQ(view_->layoutMap(), next);
-  const auto settleS = std::dynamic_pointer_cast<const BasicAnimation>(s->layer()->animationForKey(GROUP_ANIMATION_KEY));
+  const auto settleS =
+      std::dynamic_pointer_cast<const BasicAnimation>(s->layer()->animationForKey(GROUP_ANIMATION_KEY));
   ASSERT_TRUE(settleS);
   EXPECT_EQ(std::get<Point>(*settleS->toValue()), (Point{0, 0}));
   EXPECT_EQ(s->label()->text(), "");
@@ -362,13 +370,51 @@ TEST_F(KeyViewTransitionTest, ACancellationWhileNothingRunsMovesNoKey) {
   layOut();
   view_->interactiveTransitionCanceled(*coordinator_);
   for (const auto& key : view_->viewsForInteractiveTransitioning()) {
-    const auto back = std::dynamic_pointer_cast<const BasicAnimation>(FlexibleKeyboardView::animationFromView(*key, "position"));
+    const auto back =
+        std::dynamic_pointer_cast<const BasicAnimation>(FlexibleKeyboardView::animationFromView(*key, "position"));
     ASSERT_TRUE(back);
     EXPECT_EQ(std::get<Point>(*back->fromValue()), std::get<Point>(*back->toValue()));
     EXPECT_EQ(std::get<Point>(*back->toValue()), key->center());
   }
   EXPECT_FALSE(view_->isTransitioning());
   EXPECT_TRUE(view_->nextLayout());
+}
+
+// Half-way from the grid to the line, drawn: keys styled white with dark labels on grey so that
+// a person can see them shrink and slide towards the line. ORVALA_RENDER_OUT, when set, names the
+// folder for the picture; else the build's pictures folder.
+TEST_F(KeyViewTransitionTest, APictureHalfWayThroughTheTransition) {
+  window_->setBackgroundColor(platform::Color::fromRGBA(0.82, 0.83, 0.86));
+  for (const auto& key : view_->viewsForInteractiveTransitioning()) {
+    key->setKeyColourNormal(platform::Color::fromRGBA(1, 1, 1));
+    key->label()->setTextColor(platform::Color::fromRGBA(0.1, 0.1, 0.1));
+    key->labelForAnimatedTransitioning()->setTextColor(platform::Color::fromRGBA(0.1, 0.1, 0.1));
+  }
+  layOut();
+  beginPan();
+  panTo(50);
+
+  platform::Canvas canvas(platform::Size{375, 190}, 2);  // the key area and a margin
+  canvas.paint(*window_, platform::LayerValuesSource::Presentation);
+  const char* out = std::getenv("ORVALA_RENDER_OUT");
+  const std::filesystem::path folder =
+      out && *out ? std::filesystem::path(out) : std::filesystem::path(ORVALA_PICTURES_DIR);
+  std::filesystem::create_directories(folder);
+  const auto path = folder / "KeyViewHalfWayToLine.png";
+  ASSERT_TRUE(canvas.writePNG(path));
+  std::cout << "picture: " << path.string() << std::endl;
+
+  // Each key is painted where the morph shows it: white a little below its shown centre, at
+  // the shown scale.
+  for (const KeyPosition& position : {KeyPosition{0, 0}, KeyPosition{1, 4}, KeyPosition{2, 6}}) {
+    const auto key = view_->keyButtonAtPosition(position);
+    const auto shown = key->layer()->presentationValues();
+    const Point probe{shown.position.x, shown.position.y + 0.35 * key->bounds().size.height * shown.transform.d};
+    const platform::RGBA pixel = canvas.colorAt(probe);
+    EXPECT_GT(pixel.red, 0.95) << position.description();
+    EXPECT_GT(pixel.blue, 0.95) << position.description();
+  }
+  pan_.lift();
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "OrvalaKeyboard/Languages/support/LanguagesTestSupport.h"
 #include "OrvalaKeyboard/Settings/OrvalaSettingsManager.h"
 #include "OrvalaKeyboard/Settings/ThemeManager.h"
+#include "Platform/foundation/RunLoop.h"
 #include "Platform/ui/Screen.h"
 
 namespace orvala {
@@ -402,6 +403,38 @@ TEST_F(KeyViewTest, TheNearestKeySkipsKeysThatShowNothing) {
   p->setHighlighted(true);
   EXPECT_EQ(findNearestActiveGlyphView(onL, {l, p}, true), p);
   EXPECT_FALSE(p->isHighlighted());
+}
+
+// Reloads in quick succession while earlier background work is still running (under
+// ThreadSanitizer this shows the work shares nothing unguarded with the main thread); once it has
+// all landed the keys and both maps are those of the last reload.
+TEST_F(KeyViewTest, BackgroundWorkOfManyQuickReloadsSettlesOnTheLast) {
+  const double widths[] = {320, 375, 414};
+  for (int round = 0; round < 120; ++round) {
+    source_->mode = round % 2 ? Mode::Mode1d : Mode::Mode2d;
+    source_->device = round % 3 ? KeyboardDisplayDevice::iPhone6 : KeyboardDisplayDevice::iPhone6Plus;
+    view_->setFrame(Rect(0, 0, widths[round % 3], 174));
+    view_->setShouldAppearUpperCase(round % 5 == 0);
+    view_->reloadKeyboard();
+    if (round % 7 == 0) platform::RunLoop::main().drain();  // some results land in between
+  }
+  finishKeyViewWork();
+  const auto values = source_->keyboardLayoutValues();
+  const double width = view_->frame().size.width;
+  EXPECT_EQ(view_->layoutMap(), view_->layoutMapForKeyboard(*source_->keyboard(), values, width));
+  EXPECT_EQ(view_->nextLayout(), view_->layoutMapForKeyboard(*source_->keyboardForNextModeChange(), values.nextLayout(),
+                                                             width + values.transitionKeyboardWidthDifference()));
+  expectKeysOf(*view_->layoutMap(), true);
+  for (const KeyPosition& position : allPositions()) {
+    const auto here = view_->layoutMap()->keyItemAtPosition(position);
+    const auto there = view_->nextLayout()->keyItemAtPosition(position);
+    const auto glyph = view_->keyButtonAtPosition(position)->nextKeyItemGlyph();
+    if (!there) {
+      EXPECT_EQ(glyph, "") << position.description();
+    } else if (here && here->lowercase() == there->lowercase()) {
+      EXPECT_EQ(glyph, std::nullopt) << position.description();
+    }
+  }
 }
 
 TEST(FindNearestActiveGlyphView, TiesGoToTheEarlierViewAndDistancesToTheFrame) {
