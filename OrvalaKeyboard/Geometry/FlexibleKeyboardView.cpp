@@ -157,10 +157,16 @@ std::shared_ptr<KeyboardLayoutMap> FlexibleKeyboardView::layoutMapForKeyboard(co
 }
 
 void FlexibleKeyboardView::setLayoutMap(std::shared_ptr<KeyboardLayoutMap> map) {
+  const bool changed = map != layoutMap_;
   layoutMap_ = std::move(map);
   if (!layoutMap_) return;
   updateKeyboardLayout();
   startNextLayoutComputation(viewWidth());
+  // The controller passes the key area's shape on to the text engine; tell it only of a new map,
+  // not of every layout pass.
+  if (changed) {
+    if (auto source = dataSource_.lock()) source->keyboardUpdatedLayout(*layoutMap_);
+  }
 }
 
 void FlexibleKeyboardView::updateKeyboardLayout() {

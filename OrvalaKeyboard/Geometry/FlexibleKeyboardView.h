@@ -10,11 +10,10 @@
 // views whose position the keyboard lacks are emptied, and then parked as zero-size, glyph-less
 // placeholders to the right of their row's last key; and the key map of the other mode
 // (nextLayout) is prepared for the pan between the layouts, with every key view told its item
-// there. Placement and the other mode's map are computed on the default-priority global queue
-// and handed back to the main queue. Everything they need of the data source is taken on the
-// main thread when they start; each carries the generation of the update that started it, and a
-// result that a later update has overtaken is dropped (so a placeholder never replaces a real
-// key, nor an older next map a newer one).
+// there. A new current map is reported to the data source. Placement and the other mode's map are computed on the
+// default-priority global queue and handed back to the main queue. Everything they need of the data source is taken on
+// the main thread when they start; each carries the generation of the update that started it, and a result that a later
+// update has overtaken is dropped (so a placeholder never replaces a real key, nor an older next map a newer one).
 //
 // Mode transition. As a transition participant the key view brings its 36 key views along, and
 // moves and scales every key from its place in the current map towards its place in the next:
@@ -65,8 +64,9 @@ class FlexibleKeyboardView : public platform::View, public InteractiveTransition
   std::shared_ptr<KeyboardLayoutDataSource> dataSource() const { return dataSource_.lock(); }
   void setDataSource(const std::shared_ptr<KeyboardLayoutDataSource>& dataSource) { dataSource_ = dataSource; }
 
-  // Setting a map, even the one held, runs the key update and prepares the next map; none
-  // changes nothing else.
+  // Setting a map, even the one held, runs the key update and prepares the next map; a map other
+  // than the one held is also reported to the data source (keyboardUpdatedLayout). None changes
+  // nothing else.
   const std::shared_ptr<KeyboardLayoutMap>& layoutMap() const { return layoutMap_; }
   void setLayoutMap(std::shared_ptr<KeyboardLayoutMap> map);
   // The other mode's map; setting one tells every key view its item there.

@@ -1,11 +1,16 @@
 #pragma once
 // What the key view (FlexibleKeyboardView) asks of the keyboard controller: the keyboard shown
-// now, the layout values of the moment, and the keyboard a change of mode would show. The key
-// view only asks; it never tells the data source anything (keyboardUpdatedLayout is for others).
+// now, the layout values of the moment, and the keyboard a change of mode would show; it tells
+// the data source of each new current key map (keyboardUpdatedLayout). The key view asks on the
+// main thread only: its background work gets everything it needs
+// handed over when it starts.
 //
-// Main thread only: the key view takes everything its background work needs on the main thread
-// when it starts that work, so the answers need not be safe to give from another thread.
+// The protocol's home is the controller's protocols; until they are in the tree it is declared
+// here in the same form.
 
+#if __has_include("OrvalaKeyboard/Controller/ControllerProtocols.h")
+#include "OrvalaKeyboard/Controller/ControllerProtocols.h"
+#else
 #include <memory>
 
 #include "OrvalaKeyboard/Geometry/LayoutValueCollection.h"
@@ -18,16 +23,14 @@ class KeyboardLayoutMap;
 class KeyboardLayoutDataSource {
  public:
   virtual ~KeyboardLayoutDataSource() = default;
-
-  // The current keyboard; nothing until a language is set up.
-  virtual std::shared_ptr<KeyboardLayoutModel> keyboard() = 0;
-  // The current layout values, by value.
-  virtual LayoutValueCollection keyboardLayoutValues() = 0;
-  // The keyboard of the other letter mode (the current keyboard's mode toggled, letters), or
-  // nothing without a language.
+  // The keyboard on screen; null until a language is set up.
+  virtual std::shared_ptr<KeyboardLayoutModel> keyboard() const = 0;
+  virtual LayoutValueCollection keyboardLayoutValues() const = 0;
+  // The letters of the other mode in the current language.
   virtual std::shared_ptr<KeyboardLayoutModel> keyboardForNextModeChange() = 0;
-  // Told the key map of the current layout.
-  virtual void keyboardUpdatedLayout(const KeyboardLayoutMap& layout) = 0;
+  // The key view's new key map.
+  virtual void keyboardUpdatedLayout(const KeyboardLayoutMap& layoutMap) = 0;
 };
 
 }  // namespace orvala
+#endif

@@ -239,6 +239,7 @@ TEST_F(KeyViewTest, TheCacheKeepsOneMapPerKeyboardValuesAndWidth) {
   const auto first = view_->layoutMap();
   view_->reloadKeyboard();
   EXPECT_EQ(view_->layoutMap(), first);
+  EXPECT_EQ(source_->updatedLayouts, 1);  // told of the new map, not of every pass
   finishKeyViewWork();
   const std::size_t cached = view_->layoutMapCache().count();  // this map and the other mode's
   EXPECT_EQ(cached, 2u);
@@ -251,6 +252,7 @@ TEST_F(KeyViewTest, TheCacheKeepsOneMapPerKeyboardValuesAndWidth) {
   view_->setFrame(Rect(0, 0, 375, 174));
   view_->reloadKeyboard();
   EXPECT_EQ(view_->layoutMap(), first);
+  EXPECT_EQ(source_->updatedLayouts, 3);
   const auto keyboard = source_->keyboard();
   EXPECT_EQ(KeyboardLayoutMapCache::cacheKey(*keyboard, source_->keyboardLayoutValues(), 375),
             keyboard->description() + "iPhone6 Portrait 2D None" + "375");

@@ -16,11 +16,13 @@ class StandInLayoutDataSource : public KeyboardLayoutDataSource {
  public:
   explicit StandInLayoutDataSource(std::shared_ptr<LanguageModel> language) : language_(std::move(language)) {}
 
-  std::shared_ptr<KeyboardLayoutModel> keyboard() override {
+  std::shared_ptr<KeyboardLayoutModel> keyboard() const override {
     if (keyboardOverride) return keyboardOverride;
     return language_ ? language_->keyboard(mode, characterSet) : nullptr;
   }
-  LayoutValueCollection keyboardLayoutValues() override { return LayoutValueCollection(device, orientation, mode); }
+  LayoutValueCollection keyboardLayoutValues() const override {
+    return LayoutValueCollection(device, orientation, mode);
+  }
   std::shared_ptr<KeyboardLayoutModel> keyboardForNextModeChange() override {
     if (!nextModeAvailable) return nullptr;
     if (nextKeyboardOverride) return nextKeyboardOverride;
