@@ -53,7 +53,8 @@ void OrvalaController::setDisplayLink(std::shared_ptr<platform::DisplayLink> lin
 void OrvalaController::displayLinkDidUpdate(platform::DisplayLink&) {
   auto host = host_.lock();
   auto constraint = host ? host->heightConstraint() : nullptr;
-  if (constraint && _heightForNextDisplayTick != constraint->constant()) constraint->setConstant(_heightForNextDisplayTick);
+  if (constraint && _heightForNextDisplayTick != constraint->constant())
+    constraint->setConstant(_heightForNextDisplayTick);
 }
 
 std::shared_ptr<platform::View> OrvalaController::containerView() const {

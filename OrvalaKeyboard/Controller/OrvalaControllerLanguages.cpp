@@ -33,17 +33,17 @@ std::vector<std::string> sorted(std::vector<std::string> list) {
 
 void OrvalaController::setLanguageModel(std::shared_ptr<LanguageModel> model) {
   languageModel_ = std::move(model);
-  if (languageModel_) setKeyboard(languageModel_->keyboard(preferredKeyboardMode_, KeyboardDisplayCharacterSet::Letters));
+  if (languageModel_)
+    setKeyboard(languageModel_->keyboard(preferredKeyboardMode_, KeyboardDisplayCharacterSet::Letters));
 }
 
 void OrvalaController::setupForInitialLanguage(const std::string& identifier) {
   setLanguageModel(keyboardDataLoader_->loadLanguageModel(identifier));
   setGlobalLocale(identifier);
   loadedLanguage_ = identifier;
-  disambiguator_ = sharedDisambiguatorWithReferenceDir(languageModel_->referenceDirectoryPath(),
-                                                       languageModel_->mutableDirectoryPath(),
-                                                       languageModel_->disambiguatorLayoutForMode(keyboardMode()),
-                                                       loadCompletion(identifier));
+  disambiguator_ = sharedDisambiguatorWithReferenceDir(
+      languageModel_->referenceDirectoryPath(), languageModel_->mutableDirectoryPath(),
+      languageModel_->disambiguatorLayoutForMode(keyboardMode()), loadCompletion(identifier));
   textEngine_ = TextEngine::create(disambiguator_, richProxy_);
   checkEnabledLanguagesAgainstDisk();
 }
@@ -55,10 +55,9 @@ void OrvalaController::setLanguage(const std::string& identifier) {
   OrvalaSharedSettingsManager().setLastKeyboardLanguage(identifier);
   if (auto session = mixpanelSession()) session->newEvent(EventType::ToggleLanguage, identifier, false, false);
   if (disambiguator_) {
-    disambiguator_->reloadWithReferenceDir(languageModel_->referenceDirectoryPath(),
-                                           languageModel_->mutableDirectoryPath(),
-                                           languageModel_->disambiguatorLayoutForMode(keyboardMode()),
-                                           loadCompletion(identifier));
+    disambiguator_->reloadWithReferenceDir(
+        languageModel_->referenceDirectoryPath(), languageModel_->mutableDirectoryPath(),
+        languageModel_->disambiguatorLayoutForMode(keyboardMode()), loadCompletion(identifier));
   }
   if (keyboardViewController_) {
     keyboardViewController_->keyboardManagerLanguageChanged(identifier);
@@ -117,10 +116,9 @@ void OrvalaController::fallBackToEnglish() {
   setLanguageModel(keyboardDataLoader_->loadLanguageModel(kFallbackLanguage));
   loadedLanguage_ = kFallbackLanguage;
   if (disambiguator_) {
-    disambiguator_->reloadWithReferenceDir(languageModel_->referenceDirectoryPath(),
-                                           languageModel_->mutableDirectoryPath(),
-                                           languageModel_->disambiguatorLayoutForMode(keyboardMode()),
-                                           loadCompletion(kFallbackLanguage));
+    disambiguator_->reloadWithReferenceDir(
+        languageModel_->referenceDirectoryPath(), languageModel_->mutableDirectoryPath(),
+        languageModel_->disambiguatorLayoutForMode(keyboardMode()), loadCompletion(kFallbackLanguage));
   }
   updateKeyboardDef();
 }

@@ -71,10 +71,9 @@ void OrvalaController::changePreferredMode(KeyboardMode mode) {
   preferredKeyboardMode_ = mode;
   if (keyboardViewController_) keyboardViewController_->waitForCacheLoading(true);
   if (disambiguator_ && languageModel_) {
-    disambiguator_->reloadWithReferenceDir(languageModel_->referenceDirectoryPath(),
-                                           languageModel_->mutableDirectoryPath(),
-                                           languageModel_->disambiguatorLayoutForMode(mode),
-                                           loadCompletion(languageModel_->identifier));
+    disambiguator_->reloadWithReferenceDir(
+        languageModel_->referenceDirectoryPath(), languageModel_->mutableDirectoryPath(),
+        languageModel_->disambiguatorLayoutForMode(mode), loadCompletion(languageModel_->identifier));
   }
   OrvalaExtensionSettingsManager().setLastKeyboardMode(key(preferredKeyboardMode_));
 }

@@ -13,7 +13,9 @@ bool isNumericKeyboardType(KeyboardType type) {
          type == KeyboardType::phonePad || type == KeyboardType::decimalPad;
 }
 
-bool isAddressKeyboardType(KeyboardType type) { return type == KeyboardType::url || type == KeyboardType::emailAddress; }
+bool isAddressKeyboardType(KeyboardType type) {
+  return type == KeyboardType::url || type == KeyboardType::emailAddress;
+}
 
 }  // namespace
 

@@ -19,8 +19,7 @@ std::shared_ptr<wordloom::Disambiguator> sharedDisambiguatorWithReferenceDir(
   if (provider())
     return provider()(std::move(referenceDir), std::move(mutableDir), std::move(layout), std::move(completionHandler));
   return wordloom::CDisambiguator::sharedDisambiguatorWithReferenceDir(std::move(referenceDir), std::move(mutableDir),
-                                                                        std::move(layout),
-                                                                        std::move(completionHandler));
+                                                                       std::move(layout), std::move(completionHandler));
 }
 
 void setSharedDisambiguatorProvider(SharedDisambiguatorProvider replacement) { provider() = std::move(replacement); }
