@@ -29,17 +29,19 @@ class OrvalaControllerTest : public testing::ControllerTest {};
 TEST_F(OrvalaControllerTest, StartUpRunsInItsOrderAndTheEngineCompletesLaterOnTheMainQueue) {
   // An older version's data, and a witness of what had happened when the engine was asked.
   fs::create_directories(platform::libraryDirectory() / "Orvala" / "en");
-  ASSERT_TRUE(platform::FileManager::defaultManager().writeFile(platform::libraryDirectory() / "Orvala" / "en.ver", "1"));
-  setSharedDisambiguatorProvider([](std::optional<std::string> reference, std::optional<std::string> mutableDir,
-                                    std::shared_ptr<wordloom::DisambiguatorLayout> layout,
-                                    wordloom::CompletionHandler completion) -> std::shared_ptr<wordloom::Disambiguator> {
-    const auto moved = platform::cachesDirectory() / "OrvalaMutable" / "en" / "main.ver";
-    journal().push_back(std::string("migrated ") + (fs::exists(moved) ? "yes" : "no"));
-    journal().push_back("last opened " + OrvalaSharedSettingsManager().lastOpenedBuild().value_or("none"));
-    journal().push_back("locale " + globalLocale().identifier());
-    engine()->reloadWithReferenceDir(reference, mutableDir, layout, completion);
-    return engine();
-  });
+  ASSERT_TRUE(
+      platform::FileManager::defaultManager().writeFile(platform::libraryDirectory() / "Orvala" / "en.ver", "1"));
+  setSharedDisambiguatorProvider(
+      [](std::optional<std::string> reference, std::optional<std::string> mutableDir,
+         std::shared_ptr<wordloom::DisambiguatorLayout> layout,
+         wordloom::CompletionHandler completion) -> std::shared_ptr<wordloom::Disambiguator> {
+        const auto moved = platform::cachesDirectory() / "OrvalaMutable" / "en" / "main.ver";
+        journal().push_back(std::string("migrated ") + (fs::exists(moved) ? "yes" : "no"));
+        journal().push_back("last opened " + OrvalaSharedSettingsManager().lastOpenedBuild().value_or("none"));
+        journal().push_back("locale " + globalLocale().identifier());
+        engine()->reloadWithReferenceDir(reference, mutableDir, layout, completion);
+        return engine();
+      });
   OrvalaExtensionSettingsManager().setLastKeyboardMode("Mode1d");
 
   auto controller = makeController();
@@ -118,8 +120,10 @@ TEST_F(OrvalaControllerTest, EnabledLanguagesComeFromTheSettingsElseTheDiskElseE
 }
 
 TEST_F(OrvalaControllerTest, TheSavedModeIsUsedWhenItIsOneOfTheTwoElseTwoDimensional) {
-  const std::pair<const char*, KeyboardMode> cases[] = {
-      {"Mode1d", KeyboardMode::Mode1d}, {"Mode2d", KeyboardMode::Mode2d}, {"1D", KeyboardMode::Mode2d}, {"", KeyboardMode::Mode2d}};
+  const std::pair<const char*, KeyboardMode> cases[] = {{"Mode1d", KeyboardMode::Mode1d},
+                                                        {"Mode2d", KeyboardMode::Mode2d},
+                                                        {"1D", KeyboardMode::Mode2d},
+                                                        {"", KeyboardMode::Mode2d}};
   for (const auto& [saved, mode] : cases) {
     SCOPED_TRACE(saved);
     OrvalaExtensionSettingsManager().setLastKeyboardMode(saved);
@@ -153,8 +157,8 @@ TEST_F(OrvalaControllerTest, HostDidAppearSizesTheKeyboardHandsOverTheLexiconAnd
 }
 
 TEST_F(OrvalaControllerTest, AFieldWithTextBeforeTheCursorDoesNotStartShifted) {
-  host->field = testing::fieldWithTraits(testing::makeTraits(platform::TextAutocapitalizationType::sentences),
-                                         "hello ");
+  host->field =
+      testing::fieldWithTraits(testing::makeTraits(platform::TextAutocapitalizationType::sentences), "hello ");
   auto controller = makeController();
   controller->hostDidAppear();
   EXPECT_EQ(controller->currentShiftState(), ShiftState::normal);

@@ -10,8 +10,8 @@
 #include "OrvalaKeyboard/Settings/OrvalaSettingsManager.h"
 #include "Platform/foundation/Bundle.h"
 #include "Platform/foundation/Directories.h"
-#include "Platform/foundation/FileManager.h"
 #include "Platform/foundation/DispatchQueue.h"
+#include "Platform/foundation/FileManager.h"
 #include "Platform/foundation/RunLoop.h"
 #include "Platform/foundation/UserDefaults.h"
 #include "Platform/ui/Storyboard.h"
@@ -80,10 +80,9 @@ std::vector<std::shared_ptr<StandInKeyboardViewController>>& madeKeyboardViewCon
 
 StandInHost::StandInHost()
     : container(std::make_shared<platform::View>(platform::Rect{{0, 0}, {375, 260}})),
-      constraint(platform::LayoutConstraint::constraintWithItem(container, platform::LayoutAttribute::Height,
-                                                                platform::LayoutRelation::Equal, nullptr,
-                                                                platform::LayoutAttribute::NotAnAttribute, 1,
-                                                                SYSTEM_STANDARD_KEYBOARD_HEIGHT)) {}
+      constraint(platform::LayoutConstraint::constraintWithItem(
+          container, platform::LayoutAttribute::Height, platform::LayoutRelation::Equal, nullptr,
+          platform::LayoutAttribute::NotAnAttribute, 1, SYSTEM_STANDARD_KEYBOARD_HEIGHT)) {}
 
 void StandInHost::displayContentController(std::shared_ptr<platform::ViewController> controller) {
   displayed.push_back(std::move(controller));
@@ -93,7 +92,8 @@ void StandInHost::presentInputControllerWithType(OrvalaInputControllerType type)
 
 void StandInHost::requestSupplementaryLexiconWithCompletion(std::function<void(const platform::Lexicon&)> completion) {
   ++lexiconRequests;
-  platform::DispatchQueue::main().async([completion = std::move(completion), lexicon = lexicon] { completion(lexicon); });
+  platform::DispatchQueue::main().async(
+      [completion = std::move(completion), lexicon = lexicon] { completion(lexicon); });
 }
 
 void StandInHost::focusField(std::shared_ptr<platform::HostTextField> newField, OrvalaInputController& controller) {
@@ -125,8 +125,10 @@ void ControllerTest::SetUp() {
   static const bool versioned = [] {
     const auto info = bundleDirectory() / "Info.plist";
     (void)platform::FileManager::defaultManager().writeFile(
-        info, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
-              "<key>CFBundleVersion</key><string>" + std::string(kTestBuild) + "</string></dict></plist>\n");
+        info,
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+        "<key>CFBundleVersion</key><string>" +
+            std::string(kTestBuild) + "</string></dict></plist>\n");
     platform::Bundle::setMainBundlePath(bundleDirectory());
     return true;
   }();
@@ -145,14 +147,15 @@ void ControllerTest::SetUp() {
   OrvalaSharedSettingsManager().setUsageData(false);
   setMixpanelSession(nullptr);
 
-  setSharedDisambiguatorProvider([](std::optional<std::string> referenceDir, std::optional<std::string> mutableDir,
-                                    std::shared_ptr<wordloom::DisambiguatorLayout> layout,
-                                    wordloom::CompletionHandler completion) -> std::shared_ptr<wordloom::Disambiguator> {
-    auto shared = engine();
-    shared->reloadWithReferenceDir(std::move(referenceDir), std::move(mutableDir), std::move(layout),
-                                   std::move(completion));
-    return shared;
-  });
+  setSharedDisambiguatorProvider(
+      [](std::optional<std::string> referenceDir, std::optional<std::string> mutableDir,
+         std::shared_ptr<wordloom::DisambiguatorLayout> layout,
+         wordloom::CompletionHandler completion) -> std::shared_ptr<wordloom::Disambiguator> {
+        auto shared = engine();
+        shared->reloadWithReferenceDir(std::move(referenceDir), std::move(mutableDir), std::move(layout),
+                                       std::move(completion));
+        return shared;
+      });
   platform::StoryboardDefinition storyboard;
   storyboard.initialScene = "keyboard";
   storyboard.scenes["keyboard"].make = [](platform::Storyboard&) -> std::shared_ptr<platform::ViewController> {

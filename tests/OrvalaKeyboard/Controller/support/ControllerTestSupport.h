@@ -49,8 +49,8 @@ struct EngineLoad {
 
 class RecordingEngine : public wordloom::Disambiguator {
  public:
-  void disambiguateWithInput(std::shared_ptr<wordloom::DisambiguatorInput> input, const std::string&, double aspectRatio,
-                             bool, bool) override {
+  void disambiguateWithInput(std::shared_ptr<wordloom::DisambiguatorInput> input, const std::string&,
+                             double aspectRatio, bool, bool) override {
     requests.push_back(input);
     aspectRatios.push_back(aspectRatio);
   }
@@ -106,7 +106,9 @@ class StandInKeyboardViewController : public KeyboardViewControllerInterface {
   void setInteractiveTransitionCoordinator(std::shared_ptr<InteractiveTransitionCoordinator>) override {
     record("transition coordinator released");
   }
-  void configureAppearanceProxy(bool force) override { record(std::string("appearance ") + (force ? "forced" : "once")); }
+  void configureAppearanceProxy(bool force) override {
+    record(std::string("appearance ") + (force ? "forced" : "once"));
+  }
   void layoutBottomButtons() override { record("bottom buttons"); }
   void updateKeyboard(bool forceFullUpdate) override {
     record(std::string("update keyboard") + (forceFullUpdate ? " full" : ""));
@@ -176,7 +178,8 @@ platform::TextInputTraits makeTraits(std::optional<platform::TextAutocapitalizat
                                      std::optional<platform::KeyboardType> keyboardType = std::nullopt,
                                      std::optional<bool> secure = std::nullopt);
 // A field that declares these traits.
-std::shared_ptr<platform::HostTextField> fieldWithTraits(platform::TextInputTraits traits, const std::string& text = "");
+std::shared_ptr<platform::HostTextField> fieldWithTraits(platform::TextInputTraits traits,
+                                                         const std::string& text = "");
 
 class ControllerTest : public LanguagesTest {
  protected:
