@@ -30,7 +30,9 @@ constexpr const char* kPrincipal = "OrvalaViewController";
 // lines.
 class StandInEmojiBoard : public OrvalaInputController {
  public:
-  explicit StandInEmojiBoard(std::vector<std::string>& journal) : journal_(journal) { journal_.push_back("board made"); }
+  explicit StandInEmojiBoard(std::vector<std::string>& journal) : journal_(journal) {
+    journal_.push_back("board made");
+  }
   void hostDidAppear() override { journal_.push_back("board appeared"); }
   void hostWillDisappear() override { journal_.push_back("board disappears"); }
   void embedKeyboardViewController() override {
