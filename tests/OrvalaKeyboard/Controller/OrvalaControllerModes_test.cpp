@@ -29,9 +29,7 @@ class OrvalaControllerModesTest : public testing::ControllerTest {
     keyboardView().calls.clear();
     return controller;
   }
-  void setViewWidth(platform::Float width) {
-    keyboardView().view()->setFrame(platform::Rect(0, 0, width, 260));
-  }
+  void setViewWidth(platform::Float width) { keyboardView().view()->setFrame(platform::Rect(0, 0, width, 260)); }
 };
 
 TEST_F(OrvalaControllerModesTest, TogglingModesReloadsTheEngineStoresTheModeAndANewKeyboardStartsInIt) {
@@ -119,7 +117,8 @@ TEST_F(OrvalaControllerModesTest, OrientationComesFromTheWidthElseFromTheInterfa
       {667, SimpleInterfaceOrientation::Landscape},  {736, SimpleInterfaceOrientation::Landscape},
       {1024, SimpleInterfaceOrientation::Landscape}, {1000, SimpleInterfaceOrientation::Portrait},
   };
-  for (const auto& [width, orientation] : widths) EXPECT_EQ(controller->orientationFromWidth(width), orientation) << width;
+  for (const auto& [width, orientation] : widths)
+    EXPECT_EQ(controller->orientationFromWidth(width), orientation) << width;
   platform::Screen::mainScreen().setOrientation(platform::InterfaceOrientation::LandscapeLeft);
   EXPECT_EQ(controller->orientationFromWidth(1000), SimpleInterfaceOrientation::Landscape);
 }
