@@ -38,10 +38,17 @@ struct KeyboardTypeCase {
 
 TEST_F(OrvalaControllerTraitsTest, EachKeyboardTypeSetsTheCharacterSetAndSpacingAtFirstAppearanceAndOnAChange) {
   const KeyboardTypeCase cases[] = {
-      {Type::defaultType, false, true},  {Type::asciiCapable, false, true}, {Type::numbersAndPunctuation, true, false},
-      {Type::url, false, false},         {Type::numberPad, true, false},    {Type::phonePad, true, false},
-      {Type::namePhonePad, false, true}, {Type::emailAddress, false, false}, {Type::decimalPad, true, false},
-      {static_cast<Type>(9), false, true}, {static_cast<Type>(10), false, true},
+      {Type::defaultType, false, true},
+      {Type::asciiCapable, false, true},
+      {Type::numbersAndPunctuation, true, false},
+      {Type::url, false, false},
+      {Type::numberPad, true, false},
+      {Type::phonePad, true, false},
+      {Type::namePhonePad, false, true},
+      {Type::emailAddress, false, false},
+      {Type::decimalPad, true, false},
+      {static_cast<Type>(9), false, true},
+      {static_cast<Type>(10), false, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.type));
