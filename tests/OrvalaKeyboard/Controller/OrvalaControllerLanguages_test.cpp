@@ -8,6 +8,7 @@
 #include "OrvalaKeyboard/Analytics/MixpanelSession.h"
 #include "OrvalaKeyboard/Analytics/UsageDatabase.h"
 #include "OrvalaKeyboard/Controller/OrvalaController.h"
+#include "OrvalaKeyboard/Controller/SharedDisambiguator.h"
 #include "OrvalaKeyboard/Controller/support/ControllerTestSupport.h"
 #include "OrvalaKeyboard/Languages/GlobalLocale.h"
 #include "OrvalaKeyboard/Languages/LanguagePacks.h"
@@ -15,6 +16,7 @@
 #include "Platform/foundation/Clock.h"
 #include "Platform/foundation/DispatchQueue.h"
 #include "Platform/foundation/Log.h"
+#include "Platform/foundation/RunLoop.h"
 #include "Platform/foundation/TemporaryDirectory.h"
 
 namespace fs = std::filesystem;
@@ -218,6 +220,29 @@ TEST_F(OrvalaControllerLanguagesTest, ARemovedPackIsDroppedFromTheStoredList) {
   EXPECT_TRUE(log.contains(platform::LogChannel::SystemLog, "languages out of sync: [\"en\"], [\"en\", \"fr\"]"));
   EXPECT_EQ(OrvalaSharedSettingsManager().enabledLanguages(), (std::vector<std::string>{"en"}));
   EXPECT_EQ(controller->enabledLanguageIdentifiers(), (std::vector<std::string>{"en", "fr"}));
+}
+
+}  // namespace
+}  // namespace orvala
+
+namespace orvala {
+namespace {
+
+// The real engine object: a pack without its data fails to load, and English takes its place.
+TEST_F(OrvalaControllerLanguagesTest, WithTheRealEngineAPackWithoutDataFallsBackToTheBundlesEnglish) {
+  if (testing::builtEnglishData().empty()) GTEST_SKIP() << "no English data in the bundle (scripts/setup.sh builds it)";
+  setSharedDisambiguatorProvider(nullptr);
+  installEnabledPack("fr", "French");  // its "info.json", and none of the engine's files
+  OrvalaSharedSettingsManager().setEnabledLanguages({"en", "fr"});
+  OrvalaSharedSettingsManager().setLastKeyboardLanguage("fr");
+  platform::LogCapture log;
+  auto controller = makeController();
+  ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return !keyboardView().waiting; }, 120.0, 120.0));
+  EXPECT_TRUE(log.contains(platform::LogChannel::SystemLog, "the language \"fr\" failed to load"));
+  EXPECT_TRUE(keyboardView().told("notice Français could not be loaded for 4"));
+  EXPECT_EQ(controller->loadedLanguage(), "en");
+  EXPECT_TRUE(controller->disambiguator()->isLoaded());
+  EXPECT_EQ(OrvalaSharedSettingsManager().lastKeyboardLanguage(), "fr");
 }
 
 }  // namespace
