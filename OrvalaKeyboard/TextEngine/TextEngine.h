@@ -107,6 +107,8 @@ class TextEngine : public OrvalaInputReceiver,
   // The stored mode while "autocaps" is on, else none.
   platform::TextAutocapitalizationType autoCapsMode();
   void setAutoCapsMode(platform::TextAutocapitalizationType mode) { autoCapsMode_ = mode; }
+  // The field's mode as last stored, whatever the setting.
+  platform::TextAutocapitalizationType storedAutoCapsMode() const { return autoCapsMode_; }
 
   // Whether engine results replace the word in progress as soon as they arrive.
   bool liveCorrectionEnabled = true;
