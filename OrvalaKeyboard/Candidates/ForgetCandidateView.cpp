@@ -55,7 +55,8 @@ void UndoButton::layoutSubviews() {
   undoActionLabel_->setText("undo");
   undoActionLabel_->setTextColor(ThemeManager::currentTheme()->colourForKey("candidateNormalTextColour"));
   const Font& face = undoActionLabel_->font();
-  undoActionLabel_->setFont(Font::withName(face.fontName(), captionFontSize).value_or(Font::systemFontOfSize(captionFontSize)));
+  undoActionLabel_->setFont(
+      Font::withName(face.fontName(), captionFontSize).value_or(Font::systemFontOfSize(captionFontSize)));
   undoActionLabel_->sizeToFit();
   undoActionLabel_->setCenter({c.x, bounds().size.height - undoActionLabel_->frame().size.height * 0.5 - 4});
   keepSubview(*this, undoActionLabel_);

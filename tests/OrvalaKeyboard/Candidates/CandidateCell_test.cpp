@@ -50,8 +50,8 @@ TEST_F(CandidateCellTest, ItemWidthsFollowTheCountAndTheBarWidth) {
       {"so", 5, 56, 64},                     // the even share is the lower bound
       {"internationalization", 5, 98, 106},  // a third of the bar is the upper bound
       {"so", 8, 44, 52},                     // the text minimum beats a small share
-      {"😀", 5, 60, 64},                     // emoji: 2 points of padding
-      {"😀", 8, 36, 40},                     // and a minimum of 36
+      {"😀", 5, 60, 64},                      // emoji: 2 points of padding
+      {"😀", 8, 36, 40},                      // and a minimum of 36
   };
   for (const Row& row : rows) {
     const platform::Size size = measure(row.text, row.count);
@@ -143,8 +143,7 @@ TEST_F(CandidateCellTest, ALongTextShrinksAndIsCutInTheMiddle) {
   EXPECT_LT(scale, 1);
   EXPECT_NEAR(scale, CandidateCell::MIN_FONT_SIZE / 17, 1e-6);
   // ... and what still does not fit is cut.
-  const auto metrics =
-      platform::measureText(label.displayedText(scale), label.layoutOptions(label.bounds(), scale));
+  const auto metrics = platform::measureText(label.displayedText(scale), label.layoutOptions(label.bounds(), scale));
   EXPECT_TRUE(metrics.truncated);
 }
 

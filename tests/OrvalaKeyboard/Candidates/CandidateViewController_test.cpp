@@ -73,8 +73,8 @@ TEST(CandidateBarGradient, EdgesFadeByScrollPosition) {
     double offset;
     Style style;
   };
-  const Row rows[] = {{600, 0, Style::Right}, {600, 1, Style::Right},  {600, 100, Style::Both},
-                      {600, 278, Style::Both}, {600, 279, Style::Left}, {600, 400, Style::Left},
+  const Row rows[] = {{600, 0, Style::Right},   {600, 1, Style::Right},  {600, 100, Style::Both},
+                      {600, 278, Style::Both},  {600, 279, Style::Left}, {600, 400, Style::Left},
                       {320, 0, Style::Neither}, {200, 0, Style::Neither}};
   for (const Row& row : rows) {
     EXPECT_EQ(CandidateViewController::gradientMask(Rect(0, 0, 320, 40), {row.contentWidth, 40}, {row.offset, 0}),

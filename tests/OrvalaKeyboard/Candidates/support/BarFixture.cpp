@@ -32,7 +32,8 @@ void BarFixture::show(const std::shared_ptr<Candidates>& list) {
 }
 
 platform::Point BarFixture::itemCentre(int item) {
-  const auto attributes = bar->collectionView()->layoutAttributesForItemAtIndexPath(platform::IndexPath::forItem(item, 0));
+  const auto attributes =
+      bar->collectionView()->layoutAttributesForItemAtIndexPath(platform::IndexPath::forItem(item, 0));
   EXPECT_TRUE(attributes);
   if (!attributes) return {};
   return bar->collectionView()->convertPointToView(attributes->center(), nullptr);

@@ -69,7 +69,8 @@ void ViewTestBase::tap(platform::Window& window, platform::Point point, double a
 
 void ViewTestBase::press(platform::Window& window, platform::Point point, double at, double hold) {
   // The window lays out before each touch, as it does before each frame on screen.
-  for (const auto& [time, phase] : {std::pair{at, platform::TouchPhase::Began}, std::pair{at + hold, platform::TouchPhase::Ended}}) {
+  for (const auto& [time, phase] :
+       {std::pair{at, platform::TouchPhase::Began}, std::pair{at + hold, platform::TouchPhase::Ended}}) {
     runTo(time);
     window.layoutIfNeeded();
     window.sendTouch(clock.uptimeAt(origin + time), 1, phase, point);
