@@ -132,17 +132,15 @@ void MenuButton::resetPress() {
 }
 
 void MenuButton::touchHandler(platform::Point point) {
-  if (!menu_ || !menu_->touchHandler) return;
-  menu_->touchHandler(menu_->view->convertPointFromView(point, this));
+  if (!menuView_) return;
+  menuView_->touchHandler(menuView_->convertPointFromView(point, this));
 }
 
 void MenuButton::menuSelectionEvent(platform::Point point) {
-  if (!menu_) return;
-  const MenuButtonMenu menu = *menu_;
-  const platform::Point inMenu = menu.view->convertPointFromView(point, this);
+  if (!menuView_) return;
+  const std::shared_ptr<MenuView> menu = menuView_;
   hideMenu();
-  if (!menu.peripheralAtPoint) return;
-  const std::optional<std::string> entry = menu.peripheralAtPoint(inMenu);
+  const std::optional<std::string> entry = menu->peripheralAtPoint(menu->convertPointFromView(point, this));
   if (!entry) return;
   const auto callback = selectionCallback_;
   callback(entry);
@@ -157,28 +155,23 @@ void MenuButton::updateMenuItems(std::optional<std::vector<std::string>> items) 
 }
 
 void MenuButton::showMenu() {
-  if (!menuItems_ || !menuMaker_) return;
+  if (!menuItems_) return;
   std::vector<std::string> glyphs = *menuItems_;
   if (maxMenuLength_ > 0 && static_cast<std::size_t>(maxMenuLength_) < glyphs.size()) glyphs.resize(maxMenuLength_);
   platform::View* root = rootView(*this);
-  MenuButtonMenuRequest request;
-  request.frame = bounds();
-  request.glyphs = std::move(glyphs);
-  request.keyFrameInRoot = convertRectToView(bounds(), root);
-  request.rootBounds = root->bounds();
-  request.highlightIndex = initialIndex_();
-  std::optional<MenuButtonMenu> menu = menuMaker_(request);
-  if (!menu || !menu->view) return;
-  menu_ = std::move(menu);
-  addSubview(menu_->view);
+  const MenuView::MenuPosition position = MenuView::positionForFrame(convertRectToView(bounds(), root), root->bounds());
+  menuView_ = MenuView::make(bounds(), std::move(glyphs), position, initialIndex_());
+  addSubview(menuView_);
+  // Place the cells now: the finger may choose before the next frame lays the tree out.
+  menuView_->layoutIfNeeded();
 }
 
 void MenuButton::hideMenu() {
-  if (!menu_) return;
-  std::shared_ptr<platform::View> view = menu_->view;
-  menu_.reset();
+  if (!menuView_) return;
+  std::shared_ptr<MenuView> menu = std::move(menuView_);
+  menuView_.reset();
   platform::ViewAnimation::animateWithDuration(
-      kMenuFadeDuration, [view] { view->setAlpha(0); }, [view](bool) { view->removeFromSuperview(); });
+      kMenuFadeDuration, [menu] { menu->setAlpha(0); }, [menu](bool) { menu->removeFromSuperview(); });
 }
 
 }  // namespace orvala

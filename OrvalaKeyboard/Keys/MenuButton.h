@@ -17,9 +17,9 @@
 // each touch-down asks for fresh entries, which arrive through `updateMenuItems` (main thread);
 // entries that arrive after the press has ended are dropped.
 //
-// The menu is made by the menu maker (below) over the button's bounds as a subview of the
-// button, and fades out over 0.1 s when the press ends (removed when the fade completes, whether
-// or not it finished). Main thread only.
+// The menu (MenuView) grows from the button's bounds as a subview of the button, opens towards
+// the middle of the button's root view, and fades out over 0.1 s when the press ends (removed
+// when the fade completes, whether or not it finished). Main thread only.
 
 #include <functional>
 #include <memory>
@@ -28,33 +28,10 @@
 #include <vector>
 
 #include "OrvalaKeyboard/Keys/KeyboardButton.h"
+#include "OrvalaKeyboard/Menus/MenuView.h"
 #include "Platform/ui/LongPressGestureRecognizer.h"
 
 namespace orvala {
-
-// What a menu button needs of the menu it opens: the view it adds over itself, and the two
-// questions it asks while the finger moves and when it lifts (points in the view's coordinates).
-struct MenuButtonMenu {
-  std::shared_ptr<platform::View> view;
-  // Highlights the entry under the point.
-  std::function<void(platform::Point)> touchHandler;
-  // The entry under the point, or nothing.
-  std::function<std::optional<std::string>(platform::Point)> peripheralAtPoint;
-};
-
-// The request for a menu: `frame` is the button's bounds (the key the menu grows from), `glyphs`
-// the entries to show, `keyFrameInRoot` and `rootBounds` the button's bounds in its root view's
-// coordinates and the root view's bounds (they decide the side the menu opens to), and
-// `highlightIndex` the entry highlighted at first.
-struct MenuButtonMenuRequest {
-  platform::Rect frame;
-  std::vector<std::string> glyphs;
-  platform::Rect keyFrameInRoot;
-  platform::Rect rootBounds;
-  int highlightIndex = 0;
-};
-
-using MenuButtonMenuMaker = std::function<std::optional<MenuButtonMenu>(const MenuButtonMenuRequest&)>;
 
 class MenuButton : public KeyboardButton {
  public:
@@ -88,9 +65,6 @@ class MenuButton : public KeyboardButton {
   void setMaxMenuLength(int length) { maxMenuLength_ = length; }
   bool hasMovedMinimumDistance() const { return _hasMovedMinimumDistance; }
 
-  // Makes the menus of this button (the Menus folder's menu view by default).
-  void setMenuMaker(MenuButtonMenuMaker maker) { menuMaker_ = std::move(maker); }
-
   void touchesBegan(const platform::TouchSet& touches, const platform::Event* event) override;
 
   // The long press's action, registered under "_longPressTriggered:".
@@ -109,8 +83,8 @@ class MenuButton : public KeyboardButton {
   const std::shared_ptr<platform::LongPressGestureRecognizer>& longPressGestureRecognizer() const {
     return longPressGestureRecognizer_;
   }
-  // The view of the current press's menu, or null.
-  std::shared_ptr<platform::View> menuView() const { return menu_ ? menu_->view : nullptr; }
+  // The current press's menu, or null.
+  const std::shared_ptr<MenuView>& menuView() const { return menuView_; }
   platform::Point firstPoint() const { return firstPoint_; }
   bool isWaitingForMenuRefresh() const { return isWaitingForMenuRefresh_; }
 
@@ -131,12 +105,11 @@ class MenuButton : public KeyboardButton {
   MenuGestureRecognitionDistance recognitionDistance_ = MenuGestureRecognitionDistance::Default;
   bool _hasMovedMinimumDistance = false;
   int maxMenuLength_ = 0;
-  std::optional<MenuButtonMenu> menu_;
+  std::shared_ptr<MenuView> menuView_;
   platform::Point firstPoint_;
   std::shared_ptr<platform::LongPressGestureRecognizer> longPressGestureRecognizer_;
   bool isWaitingForMenuRefresh_ = false;
   bool shouldShowMenu_ = false;
-  MenuButtonMenuMaker menuMaker_;
 };
 
 // The menu keys' classes: they differ from MenuButton only in their class.

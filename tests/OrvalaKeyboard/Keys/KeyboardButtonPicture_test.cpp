@@ -1,5 +1,6 @@
-// A row of control keys in each style and state, drawn. With ORVALA_RENDER_OUT=dir set, the
-// picture is written there as "keyboard-buttons.png".
+// A row of control keys in each style and state, and a menu key with its menu open, drawn. With
+// ORVALA_RENDER_OUT=dir set, the pictures are written there ("keyboard-buttons.png",
+// "menu-button.png").
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "OrvalaKeyboard/Keys/KeyboardButton.h"
+#include "OrvalaKeyboard/Keys/MenuButton.h"
 #include "OrvalaKeyboard/Keys/support/ButtonTestSupport.h"
 #include "Platform/render/Render.h"
 #include "Platform/render/support/Pixels.h"
@@ -57,6 +59,29 @@ TEST_F(KeyboardButtonPictureTest, ARowOfKeysInEachStyleAndState) {
   for (std::size_t i = 0; i < keys.size(); ++i) {
     EXPECT_GT(platform::countInk(canvas, Rect(4 + 64.0 * i + 10, 14, 40, 24)), 10) << keys[i].title;
   }
+}
+
+TEST_F(KeyboardButtonPictureTest, AMenuKeyWithItsMenuOpen) {
+  window->setBackgroundColor(platform::Color::fromRGBA(0.82, 0.83, 0.86, 1));
+  auto key = std::make_shared<AuxiliaryKeyboardMenuButton>(KeyboardControlType::URLMenu());
+  key->setFrame(Rect(100, 120, 40, 40));
+  key->setTitle(".", platform::ControlStateNormal);
+  key->setStyle(Style::Default);
+  key->setMenuItems(std::vector<std::string>{".com", ".org", ".edu", ".net"});
+  window->addSubview(key);
+  clock.play(*window, {{0, 1, platform::TouchPhase::Began, {120, 140}}});
+  clock.runTo(0.25);
+  ASSERT_NE(key->menuView(), nullptr);
+  clock.play(*window, {{0.3, 1, platform::TouchPhase::Moved, {170, 100}}});
+
+  platform::Canvas canvas(window->bounds().size, 2);
+  canvas.paint(*window);
+  platform::keepForLooking(canvas, "menu-button");
+  // The menu covers the strip above the key with the entries' text; the chosen entry is
+  // coloured with the highlight.
+  EXPECT_GT(platform::countInk(canvas, Rect(96, 78, 48, 36)), 10) << ".com";
+  EXPECT_GT(platform::countColourful(canvas, Rect(150, 78, 40, 36)), 50) << ".org highlighted";
+  EXPECT_TRUE(platform::closeTo(canvas.colorAt({150, 40}), canvas.colorAt({2, 2}), 0.02)) << "nothing above the menu";
 }
 
 }  // namespace

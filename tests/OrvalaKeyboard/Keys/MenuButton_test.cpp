@@ -1,6 +1,6 @@
 // The menu button's press paths: a quick tap, a long press choosing from the menu (at once or
 // after enough travel), releases over no entry, cancelled presses, missing and refreshed entries,
-// and the clicks of a touch-down. The menu here is a stand-in of fixed cells.
+// and the clicks of a touch-down.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -27,31 +27,13 @@ constexpr auto Moved = TouchPhase::Moved;
 constexpr auto Ended = TouchPhase::Ended;
 constexpr auto Cancelled = TouchPhase::Cancelled;
 
-// A row of 30-point cells over the key, one per entry, from the key's left edge to the right:
-// the strip is 45 points high above the key and each cell spans the whole height.
-struct StandInMenus {
-  static constexpr double cell = 30;
-  static constexpr double strip = 45;
-  std::vector<MenuButtonMenuRequest> requests;
-  std::vector<std::string> highlights;  // the entry under each point passed in ("-": none)
-
-  MenuButtonMenuMaker maker() {
-    return [this](const MenuButtonMenuRequest& request) {
-      requests.push_back(request);
-      const auto glyphs = request.glyphs;
-      auto view = std::make_shared<platform::View>(Rect(request.frame.origin.x, request.frame.origin.y - strip,
-                                                        cell * glyphs.size(), strip + request.frame.size.height));
-      auto entryAt = [glyphs, view](Point p) -> std::optional<std::string> {
-        if (p.y < 0 || p.y >= view->bounds().size.height || p.x < 0) return std::nullopt;
-        const auto column = static_cast<std::size_t>(std::floor(p.x / cell));
-        if (column >= glyphs.size()) return std::nullopt;
-        return glyphs[column];
-      };
-      return MenuButtonMenu{view, [this, entryAt](Point p) { highlights.push_back(entryAt(p).value_or("-")); },
-                            entryAt};
-    };
+// Whether the menu's cell of `entry` is shown highlighted.
+bool highlighted(const MenuView& menu, const std::string& entry) {
+  for (const auto& cell : menu.peripheralsInView()) {
+    if (cell->glyph() == entry) return cell->labelHighlighted();
   }
-};
+  return false;
+}
 
 class MenuButtonTest : public testing::ButtonTest {
  protected:
@@ -63,7 +45,6 @@ class MenuButtonTest : public testing::ButtonTest {
     button->setReceiver(receiver);
     button->setTouchUpAction(KeyboardAction::EnterText("."));
     button->setMenuItems(std::vector<std::string>{".com", ".org", ".edu", ".net"});
-    button->setMenuMaker(menus.maker());
     button->setSelectionCallback([this](const std::optional<std::string>& entry) {
       selections.push_back(entry.value_or("(nothing)"));
       if (entry) receiver->handleKeyboardAction(KeyboardAction::EnterText(*entry));
@@ -72,21 +53,20 @@ class MenuButtonTest : public testing::ButtonTest {
   }
   void play(const std::vector<TouchStep>& steps) { clock.play(*window, steps); }
 
-  StandInMenus menus;
   std::shared_ptr<MenuButton> button;
   std::vector<std::string> selections;
 };
 
-// Over the key: (120, 140). The second cell (".org") lies over x 130–160 of the window.
+// Over the key: (120, 140). The menu opens above it to the right: its cells, 50 points wide
+// and overlapping by half a point, start at x 95.5 of the window and reach from y 75 to 160.
 constexpr Point kKey{120, 140};
-constexpr Point kOverOrg{145, 100};
+constexpr Point kOverOrg{170, 100};
 
 TEST_F(MenuButtonTest, AQuickTapSendsTheTapActionOnceAndOpensNoMenu) {
   play({{0, 1, Began, kKey}, {0.2, 1, Ended, kKey}});
   clock.runTo(1);
   EXPECT_EQ(receiver->descriptions, std::vector<std::string>{".EnterText(.)"});
   EXPECT_TRUE(selections.empty());
-  EXPECT_TRUE(menus.requests.empty());
   EXPECT_EQ(button->menuView(), nullptr);
 }
 
@@ -99,13 +79,12 @@ TEST_F(MenuButtonTest, ALongPressReleasedOverAnEntrySendsItAndTheMenuFadesOut) {
   auto menu = button->menuView();
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(menu->superview().get(), button.get());
-  ASSERT_EQ(menus.requests.size(), 1u);
-  EXPECT_EQ(menus.requests[0].frame, button->bounds());
-  EXPECT_EQ(menus.requests[0].glyphs.size(), 4u);
-  EXPECT_EQ(menus.requests[0].highlightIndex, 2);
-  EXPECT_EQ(menus.requests[0].keyFrameInRoot, Rect(100, 120, 40, 40));
-  EXPECT_EQ(menus.requests[0].rootBounds, window->bounds());
-  EXPECT_EQ(menus.highlights, std::vector<std::string>{".com"}) << "with Default the finger chooses at once";
+  EXPECT_EQ(menu->glyphs(), (std::vector<std::string>{".com", ".org", ".edu", ".net"}));
+  EXPECT_EQ(menu->initialHighlightIndex(), 2);
+  EXPECT_EQ(menu->menuPosition(), MenuView::MenuPosition::TopRight);
+  EXPECT_EQ(menu->frame(), Rect(-5, -45, 200, 85)) << "grown from the button's bounds";
+  EXPECT_TRUE(highlighted(*menu, ".com")) << "with Default the finger chooses at once";
+  EXPECT_FALSE(highlighted(*menu, ".org"));
 
   play({{0.3, 1, Moved, kOverOrg}, {0.35, 1, Ended, kOverOrg}});
   EXPECT_EQ(selections, std::vector<std::string>{".org"});
@@ -122,7 +101,7 @@ TEST_F(MenuButtonTest, ALongPressReleasedOverAnEntrySendsItAndTheMenuFadesOut) {
 TEST_F(MenuButtonTest, ReleasesOverNoEntryAndCancelledPressesSendNothing) {
   const std::vector<std::pair<const char*, std::vector<TouchStep>>> presses = {
       {"released above the key, right of every entry",
-       {{0, 1, Began, kKey}, {0.3, 1, Moved, {260, 90}}, {0.35, 1, Ended, {260, 90}}}},
+       {{0, 1, Began, kKey}, {0.3, 1, Moved, {300, 90}}, {0.35, 1, Ended, {300, 90}}}},
       {"released far above the menu", {{0, 1, Began, kKey}, {0.3, 1, Moved, {120, 20}}, {0.35, 1, Ended, {120, 20}}}},
       {"cancelled by the platform", {{0, 1, Began, kKey}, {0.3, 1, Moved, kOverOrg}, {0.35, 1, Cancelled, kOverOrg}}},
   };
@@ -132,7 +111,6 @@ TEST_F(MenuButtonTest, ReleasesOverNoEntryAndCancelledPressesSendNothing) {
     std::vector<TouchStep> shifted = steps;
     for (TouchStep& step : shifted) step.time += start;
     play(shifted);
-    EXPECT_NE(menus.requests.size(), 0u) << "a menu was open";
     EXPECT_TRUE(selections.empty());
     EXPECT_TRUE(receiver->descriptions.empty());
     EXPECT_EQ(button->menuView(), nullptr);
@@ -148,21 +126,29 @@ TEST_F(MenuButtonTest, WithLongTheFingerChoosesOnlyAfterMovingMoreThan25Points) 
   button->setMenuItems(std::vector<std::string>{"en_US", "fr_FR", "\U0001F603"});
 
   play({{0, 1, Began, kKey}});
+  clock.runTo(0.199);
+  EXPECT_EQ(button->menuView(), nullptr);
   clock.runTo(0.2);
   ASSERT_NE(button->menuView(), nullptr) << "opens after 0.2 s";
-  EXPECT_TRUE(menus.highlights.empty()) << "with Long the finger does not choose yet";
+  EXPECT_FALSE(button->hasMovedMinimumDistance()) << "with Long the finger does not choose yet";
   // Exactly 25 points up: not far enough.
   play({{0.3, 1, Moved, {120, 115}}, {0.35, 1, Ended, {120, 115}}});
   EXPECT_EQ(selections, std::vector<std::string>{"(nothing)"});
-  EXPECT_TRUE(menus.highlights.empty());
 
   selections.clear();
   play({{1, 1, Began, kKey}});
   clock.runTo(1.2);
-  // 26 points to the right and up to the third cell (the emoji), then released there.
-  play({{1.3, 1, Moved, {146, 140}}, {1.35, 1, Moved, {175, 100}}, {1.4, 1, Ended, {175, 100}}});
+  auto menu = button->menuView();
+  ASSERT_NE(menu, nullptr);
+  // 26 points to the right: the finger now chooses, over the second cell.
+  play({{1.3, 1, Moved, {146, 140}}});
+  EXPECT_TRUE(button->hasMovedMinimumDistance());
+  EXPECT_TRUE(highlighted(*menu, "fr_FR"));
+  // Then up to the third cell (the emoji) and released there.
+  play({{1.35, 1, Moved, {220, 100}}, {1.4, 1, Ended, {220, 100}}});
+  EXPECT_FALSE(highlighted(*menu, "fr_FR"));
+  EXPECT_TRUE(highlighted(*menu, "\U0001F603"));
   EXPECT_EQ(selections, std::vector<std::string>{"\U0001F603"});
-  EXPECT_EQ(menus.highlights, (std::vector<std::string>{"fr_FR", "\U0001F603", "\U0001F603"}));
 }
 
 TEST_F(MenuButtonTest, WithoutMenuItemsTheCallbackHearsNothingAtRecognition) {
@@ -170,7 +156,7 @@ TEST_F(MenuButtonTest, WithoutMenuItemsTheCallbackHearsNothingAtRecognition) {
   play({{0, 1, Began, kKey}});
   clock.runTo(0.25);
   EXPECT_EQ(selections, std::vector<std::string>{"(nothing)"}) << "before the finger lifts";
-  EXPECT_TRUE(menus.requests.empty());
+  EXPECT_EQ(button->menuView(), nullptr);
   play({{0.3, 1, Ended, kKey}});
   EXPECT_EQ(selections.size(), 1u);
   EXPECT_TRUE(receiver->descriptions.empty()) << "the recognised press cancelled the tap";
@@ -183,12 +169,12 @@ TEST_F(MenuButtonTest, MaxMenuLengthKeepsTheFirstEntriesWhenPositive) {
     button->setMaxMenuLength(length);
     play({{t, 1, Began, kKey}});
     clock.runTo(t + 0.25);
-    ASSERT_FALSE(menus.requests.empty());
-    EXPECT_EQ(menus.requests.back().glyphs.size(), shown) << length;
+    ASSERT_NE(button->menuView(), nullptr);
+    EXPECT_EQ(button->menuView()->glyphs().size(), shown) << length;
+    EXPECT_EQ(button->menuView()->glyphs().front(), ".com");
     play({{t + 0.3, 1, Ended, kKey}});
     t += 1;
   }
-  EXPECT_EQ(menus.requests.back().glyphs.front(), ".com");
 }
 
 TEST_F(MenuButtonTest, RefreshedEntriesOpenTheMenuWhenTheyArriveDuringThePress) {
@@ -202,7 +188,7 @@ TEST_F(MenuButtonTest, RefreshedEntriesOpenTheMenuWhenTheyArriveDuringThePress) 
   EXPECT_EQ(button->menuView(), nullptr) << "recognised while waiting";
   button->updateMenuItems(std::vector<std::string>{"!", "?"});
   ASSERT_NE(button->menuView(), nullptr) << "opens as the entries arrive";
-  EXPECT_EQ(menus.requests.back().glyphs, (std::vector<std::string>{"!", "?"}));
+  EXPECT_EQ(button->menuView()->glyphs(), (std::vector<std::string>{"!", "?"}));
   play({{0.3, 1, Moved, kOverOrg}, {0.35, 1, Ended, kOverOrg}});
   EXPECT_EQ(selections, std::vector<std::string>{"?"});
 
@@ -212,7 +198,7 @@ TEST_F(MenuButtonTest, RefreshedEntriesOpenTheMenuWhenTheyArriveDuringThePress) 
   play({{1.3, 1, Ended, kKey}});
   button->updateMenuItems(std::vector<std::string>{"late"});
   EXPECT_FALSE(button->menuItems());
-  EXPECT_EQ(menus.requests.size(), 1u);
+  EXPECT_EQ(button->menuView(), nullptr);
 }
 
 TEST_F(MenuButtonTest, EveryTouchDownClicksOnceMoreThanAPlainButtonWould) {
@@ -223,6 +209,36 @@ TEST_F(MenuButtonTest, EveryTouchDownClicksOnceMoreThanAPlainButtonWould) {
   button->setPlaysSound(false);
   play({{1, 1, Began, kKey}, {1.1, 1, Ended, kKey}});
   EXPECT_EQ(playedClicks(), std::vector<std::string>{"click-alt.caf"}) << "a menu key clicks whatever playsSound says";
+}
+
+TEST_F(MenuButtonTest, TheMenuOpensTowardsTheMiddleOfTheRootView) {
+  // The button sits in a container that is itself moved within the window.
+  auto container = std::make_shared<platform::View>(Rect(0, 20, 320, 196));
+  window->addSubview(container);
+  struct Row {
+    Rect frame;  // in the container
+    MenuView::MenuPosition position;
+  };
+  const std::vector<Row> rows = {
+      {Rect(100, 100, 40, 40), MenuView::MenuPosition::TopRight},
+      {Rect(250, 100, 40, 40), MenuView::MenuPosition::TopLeft},
+      // Room above needs the top more than 50 points down the window (the container is 20 down).
+      {Rect(100, 31, 40, 40), MenuView::MenuPosition::TopRight},
+      {Rect(100, 30, 40, 40), MenuView::MenuPosition::BottomRight},
+      {Rect(250, 30, 40, 40), MenuView::MenuPosition::BottomLeft},
+  };
+  double t = 0;
+  for (const Row& row : rows) {
+    button->setFrame(row.frame);
+    container->addSubview(button);
+    const Point key{row.frame.origin.x + 20, row.frame.origin.y + 20 + 20};  // window coordinates
+    play({{t, 1, Began, key}});
+    clock.runTo(t + 0.25);
+    ASSERT_NE(button->menuView(), nullptr);
+    EXPECT_EQ(button->menuView()->menuPosition(), row.position) << row.frame.origin.x << ", " << row.frame.origin.y;
+    play({{t + 0.3, 1, Ended, key}});
+    t += 1;
+  }
 }
 
 TEST(MenuGestureRecognitionDistanceTest, RawValuesAreZeroAnd25) {
