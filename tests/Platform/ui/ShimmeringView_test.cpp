@@ -42,11 +42,11 @@ TEST_F(ShimmeringViewTest, BandCrossesTheContentThenPausesOutOfSightAndRepeats) 
   };
   const double pass = kShimmerSweepDuration + kShimmerPauseDuration;
   const Moment moments[] = {
-      {0, -100},                                        // half a width left of the content
-      {kShimmerSweepDuration / 2, 100},                 // over the middle
-      {kShimmerSweepDuration, 300},                     // half a width right of it
+      {0, -100},                         // half a width left of the content
+      {kShimmerSweepDuration / 2, 100},  // over the middle
+      {kShimmerSweepDuration, 300},      // half a width right of it
       {kShimmerSweepDuration + kShimmerPauseDuration / 2, 300 + 400 * kShimmerPauseDuration / 2},
-      {pass + kShimmerSweepDuration / 2, 100},          // the next pass
+      {pass + kShimmerSweepDuration / 2, 100},  // the next pass
       {10 * pass + kShimmerSweepDuration / 4, 0},
   };
   const double start = clock->uptime();
