@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "OrvalaKeyboard/Keys/KeyboardKeyButton.h"
 #include "OrvalaKeyboard/Geometry/FindNearestActiveGlyphView.h"
+#include "OrvalaKeyboard/Keys/KeyboardKeyButton.h"
 #include "OrvalaKeyboard/Menus/MenuView.h"
 
 namespace orvala {

@@ -1,7 +1,7 @@
 // The touch view's balloon over a touched key and its long-press menus of related characters.
+#include "OrvalaKeyboard/Geometry/FindNearestActiveGlyphView.h"
 #include "OrvalaKeyboard/Keys/KeyboardKeyButton.h"
 #include "OrvalaKeyboard/Keys/KeyboardTouchView.h"
-#include "OrvalaKeyboard/Geometry/FindNearestActiveGlyphView.h"
 #include "OrvalaKeyboard/Menus/MenuView.h"
 #include "OrvalaKeyboard/Settings/OrvalaSettingsManager.h"
 #include "Platform/foundation/Characters.h"

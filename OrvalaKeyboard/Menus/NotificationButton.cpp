@@ -97,19 +97,22 @@ void NotificationButton::setLabelText(std::optional<std::string> text) {
 }
 
 void NotificationButton::transitionNotification(const Notification& notification) {
-  auto label = notificationLabel_;
-  // The fade holds the button until it ends.
-  auto self = std::static_pointer_cast<NotificationButton>(shared_from_this());
+  const auto& label = notificationLabel_;
+  // The completion holds the button weakly: the label's layer keeps the animation, and with it
+  // the completion, until the fade ends.
   platform::ViewAnimation::animateWithDuration(
       kNotificationFadeDuration, 0, platform::ViewAnimationOptionBeginFromCurrentState,
-      [label] { label->setAlpha(0); },
-      [self, label, notification](bool) {
+      [&label] { label->setAlpha(0); },
+      [weak = weakSelf(), notification](bool) {
+        auto self = weak.lock();
+        if (!self) return;
         const Notification& current = self->currentNotification_;
         // A newer change, or a stop, has taken over.
         if (!(current == notification) || current.cancelled) return;
         self->setLabelText(notification.text);
         self->shimmer_->setShimmering(notification.type == NotificationType::Indefinite);
-        platform::ViewAnimation::animateWithDuration(kNotificationFadeDuration, [label] { label->setAlpha(1); });
+        const auto& shown = self->notificationLabel_;
+        platform::ViewAnimation::animateWithDuration(kNotificationFadeDuration, [&shown] { shown->setAlpha(1); });
       });
 }
 
@@ -133,13 +136,12 @@ void NotificationButton::showNotification(const std::string& text, double forDur
 }
 
 void NotificationButton::beginIndefiniteActivityNotification(const std::string& text,
-                                                              std::optional<double> afterDelay) {
+                                                             std::optional<double> afterDelay) {
   Notification notification(NotificationType::Indefinite, text);
   pendingNotification_ = notification;
-  dispatch_after_delay(afterDelay.value_or(0), platform::DispatchQueue::main(),
-                       [weak = weakSelf(), notification] {
-                         if (auto self = weak.lock()) self->fireIndefiniteNotification(notification);
-                       });
+  dispatch_after_delay(afterDelay.value_or(0), platform::DispatchQueue::main(), [weak = weakSelf(), notification] {
+    if (auto self = weak.lock()) self->fireIndefiniteNotification(notification);
+  });
 }
 
 void NotificationButton::fireIndefiniteNotification(const Notification& notification) {

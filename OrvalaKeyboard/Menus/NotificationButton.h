@@ -16,10 +16,10 @@
 // the new text and fades it back in (0.2 s).
 //
 // Contract: main thread only; every call returns at once and the label follows over the fades
-// and delays, all on the main queue and the current clock. Delayed steps hold the button weakly
-// and do nothing once it is gone; stale ones are recognised by the notices' identifiers. Long
-// texts are drawn smaller, down to half size; the label's font is never above
-// NOTIFICATION_BUTTON_FONT_SIZE. Made with make().
+// and delays, all on the main queue and the current clock. Delayed steps and the ends of fades
+// hold the button weakly and do nothing once it is gone; stale ones are recognised by the
+// notices' identifiers. Long texts are drawn smaller, down to half size; the label's font is never
+// above NOTIFICATION_BUTTON_FONT_SIZE. Made with make().
 
 #include <cstdint>
 #include <memory>

@@ -17,9 +17,7 @@ using Strings = std::vector<std::string>;
 
 class KeyboardTouchViewTest : public testing::TouchViewTest {
  protected:
-  std::string tapAt(Point windowPoint) const {
-    return KeyboardTouchEventType::Tap(local(windowPoint)).description();
-  }
+  std::string tapAt(Point windowPoint) const { return KeyboardTouchEventType::Tap(local(windowPoint)).description(); }
 };
 
 TEST_F(KeyboardTouchViewTest, QuickTapHighlightsTheKeyWithItsBalloonAndTypesTheTouchDownPoint) {

@@ -154,8 +154,9 @@ TEST_F(NotificationButtonTest, TimedNoticesDuringAnActivityNoticeShowInTurnOnceI
   button->showNotification("three", 4);
   EXPECT_EQ(at(2.9), "Loading");
   button->stopIndefiniteActivityNotification();
-  const std::vector<std::pair<double, Shown>> expected = {
-      {3.25, "one"}, {6.9, "one"}, {7.25, "two"}, {10.9, "two"}, {11.25, "three"}, {14.9, "three"}, {15.25, std::nullopt}};
+  const std::vector<std::pair<double, Shown>> expected = {{3.25, "one"},        {6.9, "one"},     {7.25, "two"},
+                                                          {10.9, "two"},        {11.25, "three"}, {14.9, "three"},
+                                                          {15.25, std::nullopt}};
   for (const auto& [t, shown] : expected) EXPECT_EQ(at(t), shown) << t;
 }
 
