@@ -16,7 +16,7 @@
 #include "Platform/foundation/Characters.h"
 #include "Platform/foundation/Log.h"
 
-// The sanitizers' suppressions for the font libraries are in TypesetterSanitizerDefaults.cpp.
+// LeakSanitizer's suppressions for the font libraries are in TypesetterSanitizerDefaults.cpp.
 
 namespace platform::typesetter {
 

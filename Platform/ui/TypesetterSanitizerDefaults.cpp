@@ -1,13 +1,11 @@
-// What the sanitizers are to ignore in the font libraries under the text engine (Typesetter.cpp).
+// What LeakSanitizer is to ignore in the font libraries under the text engine (Typesetter.cpp).
 // A sanitizer runtime takes these only from the program itself, never from a shared library (its
 // own empty default comes first), so this file is compiled into every program that links the
-// platform rather than into the platform library.
+// platform rather than into the platform library. (ThreadSanitizer's are in
+// tests/tsan-suppressions.txt, which the test presets name.)
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define ORVALA_ADDRESS_SANITIZER 1
-#endif
-#if __has_feature(thread_sanitizer)
-#define ORVALA_THREAD_SANITIZER 1
 #endif
 #endif
 #if defined(__SANITIZE_ADDRESS__) || defined(ORVALA_ADDRESS_SANITIZER)
@@ -15,13 +13,5 @@
 // follow, so the font map's caches (alive until exit) would be reported as leaked.
 extern "C" const char* __lsan_default_suppressions() {  // NOLINT(bugprone-reserved-identifier)
   return "leak:libfontconfig.so\n";
-}
-#endif
-#if defined(__SANITIZE_THREAD__) || defined(ORVALA_THREAD_SANITIZER)
-// Pango matches fonts on a thread of its own and hands the result over with GLib's futex-based
-// locks, which ThreadSanitizer does not see; every use of the engine from our side holds its
-// mutex.
-extern "C" const char* __tsan_default_suppressions() {  // NOLINT(bugprone-reserved-identifier)
-  return "race:libpangoft2-1.0.so\nrace:libfontconfig.so\n";
 }
 #endif
