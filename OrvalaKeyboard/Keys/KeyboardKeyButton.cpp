@@ -17,14 +17,6 @@ using platform::Rect;
 
 namespace {
 
-// The smallest rectangle with whole-point edges that holds `rect`.
-Rect integralRect(const Rect& rect) {
-  const Rect r = rect.standardized();
-  const Float x = std::floor(r.minX());
-  const Float y = std::floor(r.minY());
-  return Rect(x, y, std::ceil(r.maxX()) - x, std::ceil(r.maxY()) - y);
-}
-
 // The font of the same name at `size`; the system font when that name is not installed.
 Font fontOfSameName(const Font& font, Float size) {
   return Font::withName(font.fontName(), size).value_or(Font::systemFontOfSize(size));
@@ -68,7 +60,7 @@ void KeyboardKeyButton::applyKeyItem() {
     return;
   }
   updateDisplayGlyph();
-  setFrame(integralRect(keyItem_->frame));
+  setFrame(platform::integralRect(keyItem_->frame));
   label_->setFont(fontOfSameName(label_->font(), keyItem_->fontSize));
   label_->setAlpha(1);
   label_->sizeToFit();
@@ -76,7 +68,7 @@ void KeyboardKeyButton::applyKeyItem() {
   labelForAnimatedTransitioning_->setFont(label_->font());
   labelForAnimatedTransitioning_->setHidden(true);
   labelForAnimatedTransitioning_->setAlpha(0);
-  label_->setFrame(integralRect(label_->frame()));
+  label_->setFrame(platform::integralRect(label_->frame()));
 }
 
 void KeyboardKeyButton::updateDisplayGlyph() {
@@ -149,7 +141,7 @@ void KeyboardKeyButton::layoutSubviews() {
   labelForAnimatedTransitioning_->sizeToFit();
   label_->setCenter(centerOf(bounds()));
   labelForAnimatedTransitioning_->setCenter(label_->center());
-  label_->setFrame(integralRect(label_->frame()));
+  label_->setFrame(platform::integralRect(label_->frame()));
 }
 
 void KeyboardKeyButton::interactiveTransitionBegan(InteractiveTransitionCoordinator& /*coordinator*/) {

@@ -51,7 +51,8 @@ TEST(BGHighlightingButton, ShowsTheHighlightColourWhilePressed) {
   button->setBackgroundColor(blue);
   button->setHighlightedBackgroundColor(grey);
   EXPECT_EQ(button->backgroundColor(), blue) << "setting the colour alone shows nothing";
-  clock.play(*window, {{0, 1, platform::TouchPhase::Began, {10, 10}}, {0.05, 1, platform::TouchPhase::Moved, {12, 10}}});
+  clock.play(*window,
+             {{0, 1, platform::TouchPhase::Began, {10, 10}}, {0.05, 1, platform::TouchPhase::Moved, {12, 10}}});
   EXPECT_EQ(button->backgroundColor(), grey);
   button->setHighlighted(true);  // the platform reporting the same press again
   clock.play(*window, {{0.1, 1, platform::TouchPhase::Ended, {12, 10}}});
