@@ -9,8 +9,10 @@
 #include "OrvalaKeyboard/Controller/OrvalaController.h"
 #include "OrvalaKeyboard/Controller/OrvalaViewController.h"
 #include "OrvalaKeyboard/Controller/SharedDisambiguator.h"
+#include "OrvalaKeyboard/Keys/SoundManager.h"
 #include "OrvalaKeyboard/Settings/OrvalaSettingsManager.h"
 #include "Platform/foundation/Bundle.h"
+#include "Platform/foundation/ContainerAccess.h"
 #include "Platform/foundation/Directories.h"
 #include "Platform/foundation/DispatchQueue.h"
 #include "Platform/foundation/FileManager.h"
@@ -131,7 +133,13 @@ void ControllerTest::SetUp() {
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
         "<key>CFBundleVersion</key><string>" +
             std::string(kTestBuild) + "</string></dict></plist>\n");
+    // The key clicks, registered once for the whole program while it has full access.
+    for (const char* sound : {"click-tap.caf", "click-alt.caf"})
+      fs::copy_file(fs::path(ORVALA_SOURCE_DIR) / "Resources" / sound, bundleDirectory() / sound,
+                    fs::copy_options::overwrite_existing);
     platform::Bundle::setMainBundlePath(bundleDirectory());
+    platform::setSharedContainersWritable(true);
+    (void)SoundManager::sharedInstance();
     return true;
   }();
   (void)versioned;
