@@ -155,14 +155,19 @@ TEST_F(OrvalaViewControllerTest, FieldChangesReachTheLetterKeyboardWithTheirTrai
 
 TEST_F(OrvalaViewControllerTest, TheEmojiBoardReplacesTheLetterKeyboardInOrderAndBackAgain) {
   std::vector<std::string> journal;
-  OrvalaViewController::setEmojiBoardFactory([&journal] { return std::make_shared<StandInEmojiBoard>(journal); });
+  OrvalaViewController::setEmojiBoardFactory([&journal, this] {
+    // The letter keyboard has been told to disappear before the board is made.
+    journal.push_back(keyboardView().told("transition coordinator released") ? "letters told" : "letters not told");
+    return std::make_shared<StandInEmojiBoard>(journal);
+  });
   auto keyboard = show(field);
   std::weak_ptr<OrvalaController> letterKeyboard = letters(*keyboard);
   auto textEngine = letterKeyboard.lock()->textEngine();
 
   letterKeyboard.lock()->showEmojiKeyboard();
   EXPECT_TRUE(letterKeyboard.expired());  // released by the host, after its operation returned
-  EXPECT_EQ(journal, (std::vector<std::string>{"board made", "board embedded with host", "board appeared"}));
+  EXPECT_EQ(journal,
+            (std::vector<std::string>{"letters told", "board made", "board embedded with host", "board appeared"}));
   EXPECT_EQ(keyboard->sharedTextEngine(), textEngine);
   EXPECT_EQ(keyboard->sharedDisambiguator(), engine());
   keyboard->textDidChange(nullptr);
