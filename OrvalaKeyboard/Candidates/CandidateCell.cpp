@@ -104,9 +104,7 @@ void CandidateCell::layoutSubviews() {
   const Rect b = bounds();
   label_->setCenter({b.size.width / 2, b.size.height / 2});
   // Whole points outwards, so the text is not drawn across pixel boundaries.
-  const Rect f = label_->frame();
-  const Float x0 = std::floor(f.minX()), y0 = std::floor(f.minY());
-  label_->setFrame(Rect(x0, y0, std::ceil(f.maxX()) - x0, std::ceil(f.maxY()) - y0));
+  label_->setFrame(platform::integralRect(label_->frame()));
   if (showsDebugScores()) {
     const Float w = frame().size.width, h = frame().size.height;
     pEgivenWLabel_->setFrame(Rect(0, 0, w * 0.5 - 3, h * 0.5));

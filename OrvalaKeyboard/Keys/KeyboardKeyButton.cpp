@@ -17,14 +17,6 @@ using platform::Rect;
 
 namespace {
 
-// The smallest rectangle with whole-point edges that holds `rect`.
-Rect integralRect(const Rect& rect) {
-  const Rect r = rect.standardized();
-  const Float x = std::floor(r.minX());
-  const Float y = std::floor(r.minY());
-  return Rect(x, y, std::ceil(r.maxX()) - x, std::ceil(r.maxY()) - y);
-}
-
 // The font of the same name at `size`; the system font when that name is not installed.
 Font fontOfSameName(const Font& font, Float size) {
   return Font::withName(font.fontName(), size).value_or(Font::systemFontOfSize(size));
