@@ -71,17 +71,17 @@ const std::vector<std::string>& tableOf(Category category) {
 EmojiViewController::EmojiViewController()
     : keyboardLayoutValues_([] {
         const Rect screen = platform::Screen::mainScreen().bounds();
-        return LayoutValueCollection(
-            keyboardDisplayDeviceForViewWidth(screen.size.width),
-            screen.size.width < screen.size.height ? SimpleInterfaceOrientation::Portrait
-                                                   : SimpleInterfaceOrientation::Landscape,
-            KeyboardMode::Mode2d, ContainerPosition::None);
+        return LayoutValueCollection(keyboardDisplayDeviceForViewWidth(screen.size.width),
+                                     screen.size.width < screen.size.height ? SimpleInterfaceOrientation::Portrait
+                                                                            : SimpleInterfaceOrientation::Landscape,
+                                     KeyboardMode::Mode2d, ContainerPosition::None);
       }()),
       candidatesViewController_(std::make_shared<CandidateViewController>()),
       candidatesContainerView_(std::make_shared<platform::View>()),
       deleteButton_(std::make_shared<platform::Button>()),
       nextKeyboardButton_(std::make_shared<BGHighlightingButton>()),
-      emojiView_(std::make_shared<platform::CollectionView>(Rect{}, std::make_shared<platform::CollectionViewFlowLayout>())),
+      emojiView_(
+          std::make_shared<platform::CollectionView>(Rect{}, std::make_shared<platform::CollectionViewFlowLayout>())),
       backgroundBlurView_(std::make_shared<platform::VisualEffectView>()),
       mostUsedEmoji_(std::make_shared<MostUsedEmoji>()),
       heightConstraint_(platform::LayoutConstraint::make()),
@@ -143,7 +143,8 @@ void EmojiViewController::viewDidLoad() {
   const auto theme = ThemeManager::currentTheme();
   backgroundImageView_->setImage(theme->imageForKey("backgroundImage"));
   backgroundImageView_->setContentMode(platform::ContentMode::ScaleAspectFill);
-  setBackgroundBlurView(std::make_shared<platform::VisualEffectView>(platform::BlurEffect{platform::BlurEffectStyle::Light}));
+  setBackgroundBlurView(
+      std::make_shared<platform::VisualEffectView>(platform::BlurEffect{platform::BlurEffectStyle::Light}));
   view()->addSubview(backgroundImageView_);
   backgroundImageView_->sizeToFit();
 
@@ -215,8 +216,9 @@ void EmojiViewController::setupBottomButtons() {
   deleteButton_->setBackgroundImage(theme->imageForKey("keyboardButtonImage"), platform::ControlStateNormal);
   deleteButton_->setBackgroundImage(theme->imageForKey("keyboardHighlightedButtonImage"),
                                     platform::ControlStateHighlighted);
-  deleteButton_->addTarget(this, "deleteBackward", [this](platform::Control&, platform::ControlEvents) { deleteBackward(); },
-                           platform::ControlEventTouchDown);
+  deleteButton_->addTarget(
+      this, "deleteBackward", [this](platform::Control&, platform::ControlEvents) { deleteBackward(); },
+      platform::ControlEventTouchDown);
   view()->addSubview(deleteButton_);
 }
 
@@ -234,8 +236,8 @@ void EmojiViewController::setBackgroundBlurView(std::shared_ptr<platform::Visual
 }
 
 void EmojiViewController::updateKeyboardAppearance(platform::KeyboardAppearance appearance) {
-  const auto style =
-      appearance == platform::KeyboardAppearance::dark ? platform::BlurEffectStyle::Dark : platform::BlurEffectStyle::Light;
+  const auto style = appearance == platform::KeyboardAppearance::dark ? platform::BlurEffectStyle::Dark
+                                                                      : platform::BlurEffectStyle::Light;
   setBackgroundBlurView(std::make_shared<platform::VisualEffectView>(platform::BlurEffect{style}));
 }
 

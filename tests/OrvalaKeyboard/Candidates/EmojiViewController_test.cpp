@@ -58,8 +58,8 @@ TEST_P(EmojiBoardGeometry, LaysOutTheThreeBandsFromTheLayoutValues) {
 
   // Top row: the bar, then keySpacingHorizontal, then "ABC" at the right end.
   const Rect container = board->candidatesContainerView()->frame();
-  EXPECT_EQ(container, Rect(L.buttonToWindowEdgePadding, L.paddingTop, W - 2 * L.buttonToWindowEdgePadding,
-                            L.candidatesHeight));
+  EXPECT_EQ(container,
+            Rect(L.buttonToWindowEdgePadding, L.paddingTop, W - 2 * L.buttonToWindowEdgePadding, L.candidatesHeight));
   const Rect abc = board->nextKeyboardButton()->frame();
   EXPECT_EQ(abc, Rect(container.size.width - L.returnButtonWidth, 0, L.returnButtonWidth, L.candidatesHeight));
   EXPECT_EQ(board->candidatesViewController()->view()->frame(),

@@ -105,7 +105,8 @@ std::vector<std::string> BoardFixture::visibleEmoji() {
   std::map<int, std::string> byItem;
   for (const auto& cell : board->emojiView()->visibleCells()) {
     const auto path = board->emojiView()->indexPathForCell(cell.get());
-    if (auto c = std::dynamic_pointer_cast<EmojiCollectionViewCell>(cell); c && path) byItem[path->item] = c->text().value_or("");
+    if (auto c = std::dynamic_pointer_cast<EmojiCollectionViewCell>(cell); c && path)
+      byItem[path->item] = c->text().value_or("");
   }
   std::vector<std::string> texts;
   for (const auto& [item, text] : byItem) texts.push_back(text);
