@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "OrvalaKeyboard/Foundation/BuildFlags.h"
+#include "OrvalaKeyboard/Foundation/EmojiTables.h"
 #include "OrvalaKeyboard/Foundation/StringClassification.h"
 #include "OrvalaKeyboard/Settings/OrvalaSettingsManager.h"
 #include "OrvalaKeyboard/Settings/ThemeManager.h"
@@ -89,7 +90,8 @@ void CandidateCell::didMoveToSuperview() {
 bool CandidateCell::showsDebugScores() const { return DEVELOPMENT && debugScores_; }
 
 void CandidateCell::updateCandidate(const Candidate& candidate) {
-  label_->setText(needsQuotes ? "\u201C" + candidate.text + "\u201D" : candidate.text);
+  text_ = needsQuotes ? "\u201C" + candidate.text + "\u201D" : candidate.text;
+  label_->setText(isEmoji(text_) ? emojiPresentationForm(text_) : text_);
   if (DEVELOPMENT) {
     scoreLabel_->setText(logText(candidate.score));
     pWLabel_->setText(logText(candidate.pW));

@@ -1,6 +1,7 @@
 #pragma once
 // Makes the emoji board the input controller that the keyboard's host presents for the emoji
-// key. Called once by the plug-in's entry, before the host starts.
+// key (the host's factory of emoji boards). To be called once where the keyboard starts, before
+// the host presents anything.
 
 namespace orvala {
 

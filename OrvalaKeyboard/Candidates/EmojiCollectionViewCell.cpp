@@ -1,19 +1,8 @@
 #include "OrvalaKeyboard/Candidates/EmojiCollectionViewCell.h"
 
 #include "OrvalaKeyboard/Foundation/EmojiTables.h"
-#include "Platform/foundation/Characters.h"
 
 namespace orvala {
-
-namespace {
-
-// A lone code point is shown with U+FE0F, so that symbols which also have a text form (☺, ❤,
-// ☀) are drawn as emoji, in colour, like the rest of the grid.
-std::string emojiPresentation(const std::string& text) {
-  return platform::codePoints(text).size() == 1 ? add_emoji_variation_selector(text) : text;
-}
-
-}  // namespace
 
 EmojiCollectionViewCell::EmojiCollectionViewCell(platform::Rect frame)
     : platform::CollectionViewCell(frame), _label(std::make_shared<platform::Label>()) {
@@ -34,7 +23,7 @@ void EmojiCollectionViewCell::didMoveToSuperview() {
 
 void EmojiCollectionViewCell::setText(std::optional<std::string> text) {
   text_ = std::move(text);
-  _label->setText(text_ ? emojiPresentation(*text_) : "");
+  _label->setText(text_ ? emojiPresentationForm(*text_) : "");
 }
 
 void EmojiCollectionViewCell::setFontSize(std::optional<platform::Float> size) {
