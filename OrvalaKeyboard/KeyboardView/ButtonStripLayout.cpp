@@ -32,8 +32,7 @@ namespace {
 
 // The column x and width shared by the 2-D and the one-handed panels.
 std::pair<Float, Float> columnOf(ContainerPosition position, Size panelSize, const LayoutValueCollection& values) {
-  const Float x =
-      position == ContainerPosition::Left ? values.buttonToWindowEdgePadding : values.keySpacingHorizontal;
+  const Float x = position == ContainerPosition::Left ? values.buttonToWindowEdgePadding : values.keySpacingHorizontal;
   return {x, panelSize.width - (values.buttonToWindowEdgePadding + values.keySpacingHorizontal)};
 }
 

@@ -13,8 +13,8 @@ namespace {
 
 using Attr = LayoutAttribute;
 
-std::shared_ptr<LayoutConstraint> equal(LayoutItem first, Attr firstAttribute, LayoutItem second,
-                                        Attr secondAttribute, platform::Float constant = 0) {
+std::shared_ptr<LayoutConstraint> equal(LayoutItem first, Attr firstAttribute, LayoutItem second, Attr secondAttribute,
+                                        platform::Float constant = 0) {
   return LayoutConstraint::constraintWithItem(std::move(first), firstAttribute, LayoutRelation::Equal,
                                               std::move(second), secondAttribute, 1, constant);
 }

@@ -27,8 +27,8 @@ ShiftDeletePlacement shiftDeletePlacement2D(const LayoutValueCollection& values,
   const Float offset = dvorak ? kDvorakNarrowing : 0;
   // The first letter row for dvorak, else the third, just above the bottom row.
   const Float y = dvorak ? top(keyViewFrame) + values.keySpacingVertical
-                         : values.totalHeight() - values.keyHeight - values.paddingBottom -
-                               values.keySpacingVertical - values.keyHeight;
+                         : values.totalHeight() - values.keyHeight - values.paddingBottom - values.keySpacingVertical -
+                               values.keyHeight;
   ShiftDeletePlacement placement;
   placement.shiftFrame = Rect(left(keyViewFrame) + values.buttonToWindowEdgePadding, y,
                               values.shiftButtonWidth - offset, values.keyHeight);
@@ -47,8 +47,7 @@ ShiftDeletePlacement shiftDeletePlacement2D(const LayoutValueCollection& values,
 
 ShiftDeletePlacement shiftDeletePlacement1D(const LayoutValueCollection& values, Float containerWidth) {
   ShiftDeletePlacement placement;
-  placement.shiftFrame =
-      Rect(values.buttonToWindowEdgePadding, 0, values.shiftButtonWidth, values.candidatesHeight);
+  placement.shiftFrame = Rect(values.buttonToWindowEdgePadding, 0, values.shiftButtonWidth, values.candidatesHeight);
   placement.deleteFrame = Rect(containerWidth - (values.deleteButtonWidth + values.buttonToWindowEdgePadding), 0,
                                values.deleteButtonWidth, values.candidatesHeight);
   const Float barLeft = right(placement.shiftFrame) + values.keySpacingHorizontal;

@@ -60,7 +60,7 @@ void KeyboardKeyButton::applyKeyItem() {
     return;
   }
   updateDisplayGlyph();
-  setFrame(integralRect(keyItem_->frame));
+  setFrame(platform::integralRect(keyItem_->frame));
   label_->setFont(fontOfSameName(label_->font(), keyItem_->fontSize));
   label_->setAlpha(1);
   label_->sizeToFit();
@@ -68,7 +68,7 @@ void KeyboardKeyButton::applyKeyItem() {
   labelForAnimatedTransitioning_->setFont(label_->font());
   labelForAnimatedTransitioning_->setHidden(true);
   labelForAnimatedTransitioning_->setAlpha(0);
-  label_->setFrame(integralRect(label_->frame()));
+  label_->setFrame(platform::integralRect(label_->frame()));
 }
 
 void KeyboardKeyButton::updateDisplayGlyph() {
@@ -141,7 +141,7 @@ void KeyboardKeyButton::layoutSubviews() {
   labelForAnimatedTransitioning_->sizeToFit();
   label_->setCenter(centerOf(bounds()));
   labelForAnimatedTransitioning_->setCenter(label_->center());
-  label_->setFrame(integralRect(label_->frame()));
+  label_->setFrame(platform::integralRect(label_->frame()));
 }
 
 void KeyboardKeyButton::interactiveTransitionBegan(InteractiveTransitionCoordinator& /*coordinator*/) {

@@ -29,7 +29,9 @@ TEST_F(ButtonStripLayoutTest, BottomRowGivesTheSpaceBarWhatTheOthersLeave) {
     platform::Float width;
     std::vector<Rect> frames;
   } rows[] = {
-      {"mode, space, return", {fixed42, spacebar, fixed42}, 375,
+      {"mode, space, return",
+       {fixed42, spacebar, fixed42},
+       375,
        {Rect(2, 0, 42, 42), Rect(48, 0, 279, 42), Rect(331, 0, 42, 42)}},
       {"mode, next, space, punctuation, return",
        {fixed42, fixed42, spacebar, fixed42, fixed42},
@@ -41,7 +43,9 @@ TEST_F(ButtonStripLayoutTest, BottomRowGivesTheSpaceBarWhatTheOthersLeave) {
        {fixed42, spacebar, spacebar},
        375,
        {Rect(2, 0, 42, 42), Rect(48, 0, 321, 42), Rect(373, 0, 321, 42)}},
-      {"too narrow a row gives a negative space bar", {fixed42, spacebar, fixed42}, 80,
+      {"too narrow a row gives a negative space bar",
+       {fixed42, spacebar, fixed42},
+       80,
        {Rect(2, 0, 42, 42), Rect(48, 0, -16, 42), Rect(36, 0, 42, 42)}},
       {"empty", {}, 375, {}},
   };

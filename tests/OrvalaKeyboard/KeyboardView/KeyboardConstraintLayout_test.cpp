@@ -37,8 +37,16 @@ struct Face {
   }
   const std::shared_ptr<View>& root() { return controller->view(); }
   KeyboardFaceViews views() {
-    return {root(),    candidates, leftHost,   rightHost, keyView, touchView, bottomRow, background,
-            controller->topLayoutGuide(), controller->bottomLayoutGuide()};
+    return {root(),
+            candidates,
+            leftHost,
+            rightHost,
+            keyView,
+            touchView,
+            bottomRow,
+            background,
+            controller->topLayoutGuide(),
+            controller->bottomLayoutGuide()};
   }
   std::size_t installedConstraintCount() {
     std::size_t count = root()->constraints().size();

@@ -42,7 +42,12 @@ TEST(SavingsTest, AWordCostsTheTapsBeforeItIsShownAndOneForThePick) {
       {"shown after the second tap", {{}, {"help"}, {"held", "hello"}}, true, 3, WordSource::Candidate, 3, {0, 1, 2}},
       {"shown past the bar's size", {{}, {"a", "b", "c", "hello"}}, true, 3, WordSource::Typed, 6, {0, 1, 2, 3, 4, 5}},
       {"never shown", {}, true, 3, WordSource::Typed, 6, {0, 1, 2, 3, 4, 5}},
-      {"shown only after the last tap", {{}, {}, {}, {}, {}, {"hello"}}, true, 3, WordSource::Candidate, 6,
+      {"shown only after the last tap",
+       {{}, {}, {}, {}, {}, {"hello"}},
+       true,
+       3,
+       WordSource::Candidate,
+       6,
        {0, 1, 2, 3, 4, 5}},
   };
   for (const auto& c : cases) {
@@ -93,8 +98,8 @@ TEST_F(SavingsOnASmallLanguage, AKnownWordIsCompletedAndAnUnknownOneTypedOut) {
     const auto taps = engineTaps(typist.type(word, 0, 0));
     const BarContents bar = [&](size_t k) {
       std::vector<std::string> shown;
-      const RequestOutcome outcome = driver.request({taps.begin(), taps.begin() + static_cast<std::ptrdiff_t>(k)}, "",
-                                                    2.0, true, false, 10);
+      const RequestOutcome outcome =
+          driver.request({taps.begin(), taps.begin() + static_cast<std::ptrdiff_t>(k)}, "", 2.0, true, false, 10);
       for (size_t i = 0; outcome.results && i < outcome.results->count() && i < 3; ++i) {
         shown.push_back(outcome.results->resultAtIndex(i).text());
       }

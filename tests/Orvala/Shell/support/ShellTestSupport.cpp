@@ -33,9 +33,8 @@ const fs::path& ShellTest::root() {
     platform::setPlatformRoot(made->path());
     const fs::path bundle = made->path() / "Bundles" / "Orvala";
     fs::create_directories(bundle);
-    std::ofstream(bundle / "Info.plist")
-        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
-           "<key>CFBundleVersion</key><string>42</string></dict></plist>\n";
+    std::ofstream(bundle / "Info.plist") << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                                            "<key>CFBundleVersion</key><string>42</string></dict></plist>\n";
     platform::Bundle::setMainBundlePath(bundle);
     std::atexit([] { delete directory; });
     return made;
