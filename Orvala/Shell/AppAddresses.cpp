@@ -23,7 +23,9 @@ std::string withoutTrailingSlash(std::string address) {
 
 }  // namespace
 
-std::string makerWebSite() { return withoutTrailingSlash(bundleSetting("OrvalaMakerWebSite", "https://orvala.example")); }
+std::string makerWebSite() {
+  return withoutTrailingSlash(bundleSetting("OrvalaMakerWebSite", "https://orvala.example"));
+}
 
 std::string makerWebSiteDomain() {
   std::string site = makerWebSite();

@@ -15,8 +15,8 @@ bool AppDelegate::application(platform::Application& application, const platform
   const platform::Rect bounds = platform::Screen::mainScreen().bounds();
   window_ = makeWindow_ ? makeWindow_(bounds) : std::make_shared<platform::Window>(bounds);
   auto storyboard = platform::Storyboard::storyboardWithName(kMainViewStoryboard);
-  auto main = std::dynamic_pointer_cast<MainViewController>(
-      storyboard ? storyboard->instantiateInitialViewController() : nullptr);
+  auto main = std::dynamic_pointer_cast<MainViewController>(storyboard ? storyboard->instantiateInitialViewController()
+                                                                       : nullptr);
   if (!main) platform::fatalError("AppDelegate: the storyboard \"MainView\" does not start with the main screen");
   window_->setRootViewController(main);
   window_->setBackgroundColor(platform::Color::fromRGBA(1, 1, 1, 1));

@@ -34,7 +34,8 @@ const platform::Color kHairline = platform::Color::fromRGBA(0.8, 0.8, 0.82, 1);
 std::shared_ptr<platform::Label> makeLabel(const std::string& text, Float size, const platform::Color& color) {
   auto label = std::make_shared<platform::Label>();
   label->setText(text);
-  label->setFont(platform::Font::withName("HelveticaNeue-Light", size).value_or(platform::Font::systemFontOfSize(size)));
+  label->setFont(
+      platform::Font::withName("HelveticaNeue-Light", size).value_or(platform::Font::systemFontOfSize(size)));
   label->setTextColor(color);
   return label;
 }
@@ -53,7 +54,9 @@ const std::string& fullAccessAlertMessage() {
   return message;
 }
 
-std::string makerProfileAppURL() { return "twitter://user?screen_name=" + percentEncodedQueryValue(makerAccountName()); }
+std::string makerProfileAppURL() {
+  return "twitter://user?screen_name=" + percentEncodedQueryValue(makerAccountName());
+}
 
 std::string makerFollowWebURL() {
   return socialNetworkWebHost() + "/intent/follow?screen_name=" + percentEncodedQueryValue(makerAccountName());
@@ -142,8 +145,8 @@ void MainViewController::viewDidLayoutSubviews() {
   switchRow_->setFrame(Rect(0, y, W, kRowHeight));
   if (auto* title = switchRow_->viewWithTag(1)) {
     title->sizeToFit();
-    title->setFrame(Rect(kMargin, std::round((kRowHeight - title->bounds().size.height) / 2), W / 2,
-                         title->bounds().size.height));
+    title->setFrame(
+        Rect(kMargin, std::round((kRowHeight - title->bounds().size.height) / 2), W / 2, title->bounds().size.height));
   }
   if (auto* toggle = switchRow_->viewWithTag(2)) {
     const platform::Size s = platform::Switch::kSize;
@@ -162,13 +165,14 @@ void MainViewController::viewDidLoad() {
   ViewController::viewDidLoad();
   const std::shared_ptr<platform::AlertViewDelegate> delegate(shared_from_this(),
                                                               static_cast<platform::AlertViewDelegate*>(this));
-  fullAccessAlertView_ = std::make_shared<platform::AlertView>(kFullAccessAlertTitle, fullAccessAlertMessage(), delegate,
-                                                               "OK");
+  fullAccessAlertView_ =
+      std::make_shared<platform::AlertView>(kFullAccessAlertTitle, fullAccessAlertMessage(), delegate, "OK");
 }
 
 void MainViewController::viewDidAppear(bool animated) {
   ViewController::viewDidAppear(animated);
-  if (auto toggle = sloppySwitch()) toggle->setOn(OrvalaSharedSettingsManager().boolForSetting(OrvalaSetting::Autocorrect), false);
+  if (auto toggle = sloppySwitch())
+    toggle->setOn(OrvalaSharedSettingsManager().boolForSetting(OrvalaSetting::Autocorrect), false);
   considerLaunchingAlertsAndStuff();
   if (!observesForeground_) {
     observesForeground_ = true;

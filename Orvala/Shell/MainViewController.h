@@ -62,7 +62,8 @@ class MainViewController : public platform::ViewController, public platform::Ale
  private:
   // Presents the initial navigation controller of the storyboard `name`, animated.
   void presentStoryboard(const char* name);
-  std::shared_ptr<platform::Button> makeRowButton(const std::string& title, void (MainViewController::*action)(const void*));
+  std::shared_ptr<platform::Button> makeRowButton(const std::string& title,
+                                                  void (MainViewController::*action)(const void*));
 
   std::weak_ptr<platform::Switch> sloppySwitch_;
   std::shared_ptr<platform::AlertView> fullAccessAlertView_ = std::make_shared<platform::AlertView>();

@@ -9,11 +9,11 @@
 namespace orvala {
 
 OtherSettingsViewController::OtherSettingsViewController()
-    : SettingsTableViewController("Keyboard Settings",
-                                  {OrvalaSetting::Autocorrect, OrvalaSetting::Autocaps,
-                                   OrvalaSetting::DoublespacePunctuation, OrvalaSetting::DisplayUppercase,
-                                   OrvalaSetting::EmojiPrediction, OrvalaSetting::OneHandedButton,
-                                   OrvalaSetting::ShowSpacebar, OrvalaSetting::Sounds, OrvalaSetting::SmartSpace}) {
+    : SettingsTableViewController(
+          "Keyboard Settings",
+          {OrvalaSetting::Autocorrect, OrvalaSetting::Autocaps, OrvalaSetting::DoublespacePunctuation,
+           OrvalaSetting::DisplayUppercase, OrvalaSetting::EmojiPrediction, OrvalaSetting::OneHandedButton,
+           OrvalaSetting::ShowSpacebar, OrvalaSetting::Sounds, OrvalaSetting::SmartSpace}) {
   if (DEVELOPMENT) setOrderedDebugToggleSettings({OrvalaSetting::ShowDebugScores});
 }
 

@@ -71,11 +71,11 @@ std::optional<platform::Float> SettingsTableViewController::heightForFooterInSec
 }
 
 std::shared_ptr<platform::TableViewCell> SettingsTableViewController::cellForRowAtIndexPath(TableView& table,
-                                                                                           IndexPath indexPath) {
+                                                                                            IndexPath indexPath) {
   const auto entry = settingForSection(indexPath.section);
   if (!entry) return table.dequeueReusableCellWithIdentifier(kToggleCellIdentifier, indexPath);
-  auto cell =
-      table.dequeueReusableCellWithIdentifier(entry->isSlider ? kSliderCellIdentifier : kToggleCellIdentifier, indexPath);
+  auto cell = table.dequeueReusableCellWithIdentifier(entry->isSlider ? kSliderCellIdentifier : kToggleCellIdentifier,
+                                                      indexPath);
   if (entry->isSlider) {
     fillSliderCell(*cell, entry->setting);
   } else {

@@ -64,8 +64,9 @@ void SetupEnableViewController::loadView() {
   settingsButton_->setTitleColor(colorWithHex(0x3390FF), platform::ControlStateHighlighted);
   settingsButton_->setBackgroundColor(colorWithHex(0x007AFF));
   settingsButton_->layer()->setCornerRadius(5);
-  settingsButton_->addTarget(this, "openSettings", [this](platform::Control&, platform::ControlEvents) { openSettings(); },
-                             platform::ControlEventTouchUpInside);
+  settingsButton_->addTarget(
+      this, "openSettings", [this](platform::Control&, platform::ControlEvents) { openSettings(); },
+      platform::ControlEventTouchUpInside);
   root->addSubview(settingsButton_);
   setView(root);
 }
@@ -88,8 +89,8 @@ void SetupEnableViewController::viewDidLayoutSubviews() {
     textHeight = label->sizeThatFits({width, 0}).height;
     label->setFrame(Rect(kSideMargin, std::round(bounds.size.height * 0.12), width, textHeight));
   }
-  settingsButton_->setFrame(Rect(kSideMargin, std::round(bounds.size.height * 0.12 + textHeight + 40), width,
-                                 kButtonHeight));
+  settingsButton_->setFrame(
+      Rect(kSideMargin, std::round(bounds.size.height * 0.12 + textHeight + 40), width, kButtonHeight));
 }
 
 void SetupEnableViewController::viewDidAppear(bool animated) {

@@ -33,7 +33,9 @@ std::string percentEncodedQueryValue(std::string_view text) {
   return encoded;
 }
 
-std::string socialPostAppURL(std::string_view text) { return "twitter://post?message=" + percentEncodedQueryValue(text); }
+std::string socialPostAppURL(std::string_view text) {
+  return "twitter://post?message=" + percentEncodedQueryValue(text);
+}
 
 std::string socialPostWebURL(std::string_view text) {
   return socialNetworkWebHost() + "/intent/tweet?text=" + percentEncodedQueryValue(text);

@@ -88,8 +88,8 @@ void TutorialViewController::viewDidLoad() {
                                                               static_cast<platform::AlertViewDelegate*>(this));
   alertViewGlobe_ = std::make_shared<platform::AlertView>(
       "Now tap the Globe button on the keyboard itself",
-      "If you don't see a Globe button on your keyboard, try tapping the Emoji \xF0\x9F\x98\x83 button first.", delegate,
-      "Cancel", std::vector<std::string>{"OK"});
+      "If you don't see a Globe button on your keyboard, try tapping the Emoji \xF0\x9F\x98\x83 button first.",
+      delegate, "Cancel", std::vector<std::string>{"OK"});
 }
 
 std::shared_ptr<ImageView> TutorialViewController::makeBottomPicture(const char* name) {
@@ -173,9 +173,9 @@ void TutorialViewController::placeViews() {
   setupLabel(*readyLabel_, pageCentre(5), -120, 14, false);
   finishButton_ = std::make_shared<platform::Button>(Rect(0, 0, 220, 50));
   finishButton_->setTitle(isFirstTime_ ? "Tap Here to Continue" : "Tap Here to Finish", platform::ControlStateNormal);
-  finishButton_->addTarget(this, "openCustomization",
-                           [this](platform::Control&, platform::ControlEvents) { openCustomization(); },
-                           platform::ControlEventTouchUpInside);
+  finishButton_->addTarget(
+      this, "openCustomization", [this](platform::Control&, platform::ControlEvents) { openCustomization(); },
+      platform::ControlEventTouchUpInside);
   finishButton_->setBackgroundColor(colorWithHex(0x007AFF, 1));
   finishButton_->setTitleColor(colorWithHex(0xFFFFFF, 1), platform::ControlStateNormal);
   finishButton_->setTitleColor(colorWithHex(0x3390FF, 1), platform::ControlStateHighlighted);

@@ -105,7 +105,8 @@ class TutorialViewController : public platform::ViewController,
   platform::Float pageCentre(int page) const;
   // An image view of the named picture, full width and just below the bottom edge.
   std::shared_ptr<platform::ImageView> makeBottomPicture(const char* name);
-  void addTap(const std::shared_ptr<platform::View>& view, void (TutorialViewController::*action)(platform::GestureRecognizer*));
+  void addTap(const std::shared_ptr<platform::View>& view,
+              void (TutorialViewController::*action)(platform::GestureRecognizer*));
   void dismissTutorial();
 
   bool isFirstTime_ = false;

@@ -1,6 +1,7 @@
 #include "Platform/ui/Switch.h"
 
 #include "Platform/ui/GraphicsContext.h"
+#include "Platform/ui/Touch.h"
 
 namespace platform {
 
@@ -13,6 +14,10 @@ void Switch::setOn(bool on, bool) {
   if (on_ == on) return;
   on_ = on;
   setNeedsDisplay();
+}
+
+void Switch::endTrackingWithTouch(const Touch* touch, const Event*) {
+  if (touch && isInsideTrackingArea(touch->locationInView(this))) toggleSendingValueChanged();
 }
 
 void Switch::toggleSendingValueChanged() {

@@ -77,9 +77,10 @@ TEST(SettingsCells, DraggingTheSliderShowsItsValueAsItMovesAndStopsAtTheEnds) {
 
   const Point thumb = slider->convertPointToView(slider->thumbCenter(), nullptr);
   std::vector<std::string> shown;
-  slider->addTarget(&shown, "record", [&](platform::Control&, platform::ControlEvents) {
-    shown.push_back(cell->sliderLabel()->text());
-  }, platform::ControlEventValueChanged);
+  slider->addTarget(
+      &shown, "record",
+      [&](platform::Control&, platform::ControlEvents) { shown.push_back(cell->sliderLabel()->text()); },
+      platform::ControlEventValueChanged);
   const platform::Float travel = slider->bounds().size.width - 28;
   clock.play(*window, {{0, 1, TouchPhase::Began, thumb},
                        {0.05, 1, TouchPhase::Moved, {thumb.x + travel / 2, thumb.y}},

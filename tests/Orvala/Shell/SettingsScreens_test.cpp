@@ -11,12 +11,12 @@
 #include "Orvala/Shell/OtherSettingsViewController.h"
 #include "Orvala/Shell/PrivacySettingsViewController.h"
 #include "Orvala/Shell/SettingsCells.h"
+#include "Orvala/Shell/support/ShellTestSupport.h"
 #include "OrvalaKeyboard/Settings/OrvalaSettingsManager.h"
 #include "Platform/foundation/Log.h"
 #include "Platform/ui/Application.h"
 #include "Platform/ui/Device.h"
 #include "Platform/ui/NavigationController.h"
-#include "Orvala/Shell/support/ShellTestSupport.h"
 
 namespace orvala {
 namespace {
@@ -109,7 +109,8 @@ TEST_F(SettingsScreens, SectionsFollowTheDeviceRule) {
   ASSERT_TRUE(screen);
   EXPECT_EQ(screen->tableView()->numberOfSections(), 8);
   EXPECT_EQ(screen->orderedSliderSettings().size(), 0u);
-  EXPECT_EQ(screen->titleForFooterInSection(*screen->tableView(), 5), "Show space bar in mini mode (more "
+  EXPECT_EQ(screen->titleForFooterInSection(*screen->tableView(), 5),
+            "Show space bar in mini mode (more "
             "functionality is coming soon for people who prefer no space bar)");
 }
 
@@ -123,7 +124,8 @@ TEST_F(SettingsScreens, FirstOpeningShowsTheDefaultsInOrderWithTheirFooters) {
                                       "Show Space Bar on", "Keyboard Sounds on", "Smart Spacing on"}));
   auto& table = *screen->tableView();
   EXPECT_EQ(screen->titleForFooterInSection(table, 0), "Turn instant autocorrect on/off");
-  EXPECT_EQ(screen->titleForFooterInSection(table, 7), "Neep help? Post your issue/ideas at https://orvala.example/support");
+  EXPECT_EQ(screen->titleForFooterInSection(table, 7),
+            "Neep help? Post your issue/ideas at https://orvala.example/support");
   EXPECT_FALSE(screen->canEditRowAtIndexPath(table, {0, 0}));
   EXPECT_FALSE(screen->titleForFooterInSection(table, 9));
 }
@@ -148,7 +150,8 @@ TEST_F(SettingsScreens, EveryRowTapIsStoredAtOnceAndAKeyboardProcessReadsIt) {
   delegate_->mainViewController()->launchSettingsAction(nullptr);
   settle();
   auto again = std::dynamic_pointer_cast<OtherSettingsViewController>(
-      std::dynamic_pointer_cast<platform::NavigationController>(delegate_->mainViewController()->presentedViewController())
+      std::dynamic_pointer_cast<platform::NavigationController>(
+          delegate_->mainViewController()->presentedViewController())
           ->topViewController());
   ASSERT_TRUE(again);
   EXPECT_NE(again, screen);

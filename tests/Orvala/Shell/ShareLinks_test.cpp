@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "Platform/ui/Application.h"
 #include "Orvala/Shell/support/ShellTestSupport.h"
+#include "Platform/ui/Application.h"
 
 namespace orvala {
 namespace {
