@@ -30,7 +30,8 @@ Color rgb(unsigned hex, Float alpha = 1) {
 // A view that draws with a function.
 class Drawing : public View {
  public:
-  Drawing(Rect frame, std::function<void(platform::GraphicsContext&, Rect)> draw) : View(frame), draw_(std::move(draw)) {}
+  Drawing(Rect frame, std::function<void(platform::GraphicsContext&, Rect)> draw)
+      : View(frame), draw_(std::move(draw)) {}
   void drawRect(platform::GraphicsContext& context, Rect rect) override { draw_(context, rect); }
 
  private:
@@ -57,8 +58,7 @@ std::shared_ptr<platform::Label> text(const std::string& value, Rect frame, Floa
 }
 
 // A keyboard key with its letter.
-std::shared_ptr<View> key(Rect frame, const std::string& letter, const Color& face = rgb(0xFFFFFF),
-                          Float size = 20) {
+std::shared_ptr<View> key(Rect frame, const std::string& letter, const Color& face = rgb(0xFFFFFF), Float size = 20) {
   auto k = box(frame, face, 5);
   k->addSubview(text(letter, Rect(0, 0, frame.size.width, frame.size.height), size, rgb(0x1A1A1A)));
   return k;
@@ -104,9 +104,8 @@ std::shared_ptr<View> keyboardPicture() {
   root->addSubview(key(Rect(W - 45, 10 + 2 * (keyH + 12), 42, keyH), "\xE2\x8C\xAB", rgb(0xADB3BC)));
   const Float bottom = 10 + 3 * (keyH + 12);
   auto globe = box(Rect(3, bottom, 42, keyH), rgb(0xADB3BC), 5);
-  globe->addSubview(std::make_shared<Drawing>(Rect(0, 0, 42, keyH), [](platform::GraphicsContext& c, Rect r) {
-    drawGlobe(c, r, rgb(0x1A1A1A));
-  }));
+  globe->addSubview(std::make_shared<Drawing>(
+      Rect(0, 0, 42, keyH), [](platform::GraphicsContext& c, Rect r) { drawGlobe(c, r, rgb(0x1A1A1A)); }));
   root->addSubview(globe);
   root->addSubview(key(Rect(51, bottom, 42, keyH), "123", rgb(0xADB3BC), 15));
   root->addSubview(key(Rect(99, bottom, 186, keyH), "space", rgb(0xFFFFFF), 15));
@@ -120,24 +119,26 @@ std::shared_ptr<View> candidatesPicture() {
   const std::vector<std::string> words = {"\xE2\x80\x9Cgello\xE2\x80\x9D", "hello", "jello"};
   for (std::size_t i = 0; i < words.size(); ++i) {
     const bool chosen = i == 1;
-    if (chosen) root->addSubview(box(Rect(W / 3 + 6, 6, W / 3 - 12, H - 12), rgb(0xFFFFFF), 6));
-    root->addSubview(text(words[i], Rect(i * W / 3, 0, W / 3, H), 18, chosen ? rgb(0x1A1A1A) : rgb(0x6B6F76), chosen));
-    if (i > 0) root->addSubview(box(Rect(i * W / 3, 10, 1, H - 20), rgb(0xC8CBD0)));
+    // The tutorial shows the bar's upper two thirds above its keyboard picture: the words sit there.
+    if (chosen) root->addSubview(box(Rect(W / 3 + 6, 3, W / 3 - 12, 25), rgb(0xFFFFFF), 6));
+    root->addSubview(text(words[i], Rect(i * W / 3, 0, W / 3, 31), 17, chosen ? rgb(0x1A1A1A) : rgb(0x6B6F76), chosen));
+    if (i > 0) root->addSubview(box(Rect(i * W / 3, 7, 1, 17), rgb(0xC8CBD0)));
   }
   return root;
 }
 
+// The tutorial raises this picture behind its keyboard picture, whose top edge it overlaps by all
+// but its upper band: the two hints sit in that band, the rest is clear.
 std::shared_ptr<View> gesturesPicture() {
-  const Float W = 300, H = 150;
+  const Float W = 320, H = 340;
   auto root = std::make_shared<View>(Rect(0, 0, W, H));
-  const std::vector<std::pair<std::string, std::string>> cards = {
-      {"\xE2\x86\x90  swipe left", "deletes a word"}, {"swipe right  \xE2\x86\x92", "types a space"}};
-  for (std::size_t i = 0; i < cards.size(); ++i) {
-    auto card = box(Rect(0, i * 78, W, 68), rgb(0xFFFFFF, 0.14), 10);
+  const std::vector<std::string> hints = {"\xE2\x86\x90  swipe left to delete a word",
+                                          "swipe right to type a space  \xE2\x86\x92"};
+  for (std::size_t i = 0; i < hints.size(); ++i) {
+    auto card = box(Rect(0, 4 + i * 42, W, 36), rgb(0xFFFFFF, 0.14), 10);
     card->layer()->setBorderWidth(1);
     card->layer()->setBorderColor(rgb(0xFFFFFF, 0.5));
-    card->addSubview(text(cards[i].first, Rect(0, 8, W, 28), 20, rgb(0xFFFFFF), true));
-    card->addSubview(text(cards[i].second, Rect(0, 36, W, 24), 15, rgb(0xFFFFFF, 0.85)));
+    card->addSubview(text(hints[i], Rect(0, 0, W, 36), 15, rgb(0xFFFFFF)));
     root->addSubview(card);
   }
   return root;
@@ -150,8 +151,8 @@ std::shared_ptr<View> miniKeyboardPicture() {
   const Float stripW = W - 8;
   auto strip = box(Rect(4, 10, stripW, 44), rgb(0xFFFFFF), 6);
   for (std::size_t i = 0; i < letters.size(); ++i) {
-    strip->addSubview(text(std::string(1, letters[i]), Rect(i * stripW / letters.size(), 0, stripW / letters.size(), 44),
-                           11, rgb(0x1A1A1A)));
+    strip->addSubview(text(std::string(1, letters[i]),
+                           Rect(i * stripW / letters.size(), 0, stripW / letters.size(), 44), 11, rgb(0x1A1A1A)));
   }
   root->addSubview(strip);
   root->addSubview(key(Rect(4, 62, 60, 40), "123", rgb(0xADB3BC), 15));
@@ -162,9 +163,8 @@ std::shared_ptr<View> miniKeyboardPicture() {
 
 std::shared_ptr<View> globePicture() {
   auto root = box(Rect(0, 0, 64, 64), rgb(0xADB3BC), 10);
-  root->addSubview(std::make_shared<Drawing>(Rect(0, 0, 64, 64), [](platform::GraphicsContext& c, Rect r) {
-    drawGlobe(c, r, rgb(0x1A1A1A));
-  }));
+  root->addSubview(std::make_shared<Drawing>(
+      Rect(0, 0, 64, 64), [](platform::GraphicsContext& c, Rect r) { drawGlobe(c, r, rgb(0x1A1A1A)); }));
   return root;
 }
 
@@ -216,7 +216,8 @@ std::shared_ptr<View> backgroundPicture() {
   const Float W = 375, H = 667;
   auto root = box(Rect(0, 0, W, H), rgb(0x15263A));
   // Soft bands from the top, lighter towards the bottom.
-  for (int i = 0; i < 12; ++i) root->addSubview(box(Rect(0, H * i / 12.0, W, H / 12.0 + 1), rgb(0x2B5876, 0.04 * i)));
+  // One band per 8 points, each a little lighter: a smooth fall from top to bottom.
+  for (int i = 0; i < 84; ++i) root->addSubview(box(Rect(0, 8 * i, W, 8), rgb(0x2B5876, 0.45 * i / 84)));
   root->addSubview(box(Rect(-120, H * 0.55, 360, 360), rgb(0xFFFFFF, 0.04), 180));
   root->addSubview(box(Rect(220, -80, 260, 260), rgb(0xFFFFFF, 0.05), 130));
   return root;

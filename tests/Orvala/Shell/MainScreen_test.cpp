@@ -10,6 +10,7 @@
 #include "Orvala/Shell/AppDelegate.h"
 #include "Orvala/Shell/SetupEnableViewController.h"
 #include "Orvala/Shell/TutorialViewController.h"
+#include "Orvala/Shell/support/ShellTestSupport.h"
 #include "OrvalaKeyboard/Foundation/AppGroup.h"
 #include "OrvalaKeyboard/Settings/OrvalaSettingsManager.h"
 #include "Platform/foundation/Directories.h"
@@ -17,7 +18,6 @@
 #include "Platform/ui/Application.h"
 #include "Platform/ui/NavigationController.h"
 #include "Platform/ui/NotificationCenter.h"
-#include "Orvala/Shell/support/ShellTestSupport.h"
 
 namespace orvala {
 namespace {
@@ -34,7 +34,9 @@ class MainScreen : public testing::ShellTest {
     }
     return false;
   }
-  std::shared_ptr<platform::ViewController> presented() { return delegate_->mainViewController()->presentedViewController(); }
+  std::shared_ptr<platform::ViewController> presented() {
+    return delegate_->mainViewController()->presentedViewController();
+  }
   void returnToForeground() {
     Application::sharedApplication().enterBackground();
     settle();
@@ -75,7 +77,8 @@ TEST_F(MainScreen, FirstLaunchWithTheKeyboardShowsTheFirstTimeTutorialAtOnce) {
   Application::sharedApplication().launch(std::make_shared<AppDelegate>());
   auto* delegate = static_cast<AppDelegate*>(Application::sharedApplication().delegate());
   platform::RunLoop::main().drain();  // no animation: shown on the next turn
-  auto tutorial = std::dynamic_pointer_cast<TutorialViewController>(delegate->mainViewController()->presentedViewController());
+  auto tutorial =
+      std::dynamic_pointer_cast<TutorialViewController>(delegate->mainViewController()->presentedViewController());
   ASSERT_TRUE(tutorial);
   EXPECT_TRUE(tutorial->isFirstTime());
   EXPECT_TRUE(tutorial->isVisible());
@@ -133,8 +136,9 @@ TEST_F(MainScreen, TheFirstTimeTutorialFollowsTheGuideThatClosesOnReturn) {
   ASSERT_TRUE(tutorial) << "the first-time tutorial is not lost";
   EXPECT_TRUE(tutorial->isFirstTime());
   EXPECT_FALSE(isFirstOpen());
-  EXPECT_EQ(platform::NotificationCenter::defaultCenter().observerCount(platform::ApplicationWillEnterForegroundNotification),
-            1u)
+  EXPECT_EQ(
+      platform::NotificationCenter::defaultCenter().observerCount(platform::ApplicationWillEnterForegroundNotification),
+      1u)
       << "the guide is gone with its registration; the main screen holds one";
 }
 

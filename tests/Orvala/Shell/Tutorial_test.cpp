@@ -105,13 +105,14 @@ TEST_F(Tutorial, PicturesFollowTheScrollOffset) {
     platform::Float keyboardY, candidatesX, candidatesY, miniY;
   };
   const platform::Float candidatesUp = 667 - tutorial->imageOffsetCandidates();
-  for (const Case& c : std::vector<Case>{{0, 667, 0, 667, 667},
-                                         {187.5, 667 - 108 * 187 / 187.5, 0, 667 - (667 - candidatesUp) * 187 / 375, 667},
-                                         {375, 451, 0, candidatesUp, 667},
-                                         {450, 451, 380 * 0.2, candidatesUp, 667},
-                                         {825, 451 + 216 * 0.2, 380, candidatesUp, 667 - 110 * 0.2},
-                                         {1125, 667, 380, candidatesUp, 557},
-                                         {1875, 667, 380, candidatesUp, 667}}) {
+  for (const Case& c :
+       std::vector<Case>{{0, 667, 0, 667, 667},
+                         {187.5, 667 - 108 * 187 / 187.5, 0, 667 - (667 - candidatesUp) * 187 / 375, 667},
+                         {375, 451, 0, candidatesUp, 667},
+                         {450, 451, 380 * 0.2, candidatesUp, 667},
+                         {825, 451 + 216 * 0.2, 380, candidatesUp, 667 - 110 * 0.2},
+                         {1125, 667, 380, candidatesUp, 557},
+                         {1875, 667, 380, candidatesUp, 667}}) {
     SCOPED_TRACE(c.offset);
     tutorial->scrollView()->setContentOffset({c.offset, 0});
     EXPECT_NEAR(keyboard->frame().origin.y, c.keyboardY, 1e-6);
@@ -198,7 +199,8 @@ TEST_F(Tutorial, ClosingFromTheLastPageOrTheCloseMark) {
 
   delegate_->mainViewController()->launchTutorialAction(nullptr);
   settle();
-  tutorial = std::dynamic_pointer_cast<TutorialViewController>(delegate_->mainViewController()->presentedViewController());
+  tutorial =
+      std::dynamic_pointer_cast<TutorialViewController>(delegate_->mainViewController()->presentedViewController());
   ASSERT_TRUE(tutorial);
   scrollTo(*tutorial, 5);
   tap(*tutorial->finishButton());
@@ -209,7 +211,8 @@ TEST_F(Tutorial, ClosingFromTheLastPageOrTheCloseMark) {
   // The tip's tap opens the maker's site.
   delegate_->mainViewController()->launchTutorialAction(nullptr);
   settle();
-  tutorial = std::dynamic_pointer_cast<TutorialViewController>(delegate_->mainViewController()->presentedViewController());
+  tutorial =
+      std::dynamic_pointer_cast<TutorialViewController>(delegate_->mainViewController()->presentedViewController());
   scrollTo(*tutorial, 5);
   tap(*tutorial->tipLabel());
   ASSERT_FALSE(platform::Application::sharedApplication().openedURLs().empty());
@@ -222,7 +225,7 @@ TEST_F(Tutorial, AShortScreenMovesTheGesturesAndMiniKeyboardLess) {
   ASSERT_TRUE(tutorial);
   EXPECT_EQ(tutorial->imageOffsetGestures(), 318);
   const Rect gestures = tutorial->guideImageGestures()->frame();
-  EXPECT_EQ(gestures, Rect(10, 0.8 * 480 - 18 - 75 + 318, 300, 150));
+  EXPECT_EQ(gestures, Rect(0, 0.8 * 480 - 18 - 170 + 318, 320, 340));
   const platform::Float miniHeight = tutorial->guideImageMiniKeyboard()->frame().size.height;
   EXPECT_NEAR(miniHeight, 320.0 / 375 * 110, 1e-9);
   EXPECT_NEAR(tutorial->imageOffsetMiniKeyboard(), miniHeight - 20, 1e-9);
