@@ -26,7 +26,7 @@ constexpr const char* kUsage =
     "  --resources DIR    the app's pictures (default: the sources' Resources/App)\n"
     "Commands: tap NAME | tap X,Y | tap row S[.R] | swipe left|right | scroll X | type TEXT | back |\n"
     "  wait SECONDS | background | foreground | add-keyboard | remove-keyboard | forget-keyboards |\n"
-    "  screenshot FILE | show | quit\n";
+    "  install-app SCHEME | share TEXT | screenshot FILE | show | quit\n";
 
 }  // namespace
 

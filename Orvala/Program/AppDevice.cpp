@@ -42,10 +42,12 @@ platform::Status writeIfChanged(const fs::path& file, const std::string& content
 // Points `link` at `target` unless it does already.
 platform::Status linkInto(const fs::path& target, const fs::path& link) {
   std::error_code ec;
-  if (fs::is_symlink(fs::symlink_status(link, ec)) && fs::read_symlink(link, ec) == target) return platform::Status::ok();
+  if (fs::is_symlink(fs::symlink_status(link, ec)) && fs::read_symlink(link, ec) == target)
+    return platform::Status::ok();
   fs::remove(link, ec);
   fs::create_symlink(target, link, ec);
-  if (ec) return platform::Status::failure("cannot link " + link.string() + " to " + target.string() + ": " + ec.message());
+  if (ec)
+    return platform::Status::failure("cannot link " + link.string() + " to " + target.string() + ": " + ec.message());
   return platform::Status::ok();
 }
 

@@ -68,11 +68,22 @@ std::optional<ScriptCommand> parseScriptLine(std::string_view line, std::string&
   if (words.empty() || words.front().starts_with("#")) return std::nullopt;
   ScriptCommand command{words.front(), {words.begin() + 1, words.end()}, std::string(line)};
   // Verb -> the number of words it takes at least (and at most; -1: any).
-  static const std::map<std::string, std::pair<int, int>> verbs = {
-      {"tap", {1, -1}},        {"swipe", {1, 1}},          {"scroll", {1, 1}},     {"type", {1, -1}},
-      {"back", {0, 0}},        {"wait", {1, 1}},           {"background", {0, 0}}, {"foreground", {0, 0}},
-      {"add-keyboard", {0, 0}}, {"remove-keyboard", {0, 0}}, {"forget-keyboards", {0, 0}},
-      {"screenshot", {1, 1}},  {"show", {0, 0}},           {"quit", {0, 0}}};
+  static const std::map<std::string, std::pair<int, int>> verbs = {{"tap", {1, -1}},
+                                                                   {"swipe", {1, 1}},
+                                                                   {"scroll", {1, 1}},
+                                                                   {"type", {1, -1}},
+                                                                   {"back", {0, 0}},
+                                                                   {"wait", {1, 1}},
+                                                                   {"background", {0, 0}},
+                                                                   {"foreground", {0, 0}},
+                                                                   {"add-keyboard", {0, 0}},
+                                                                   {"remove-keyboard", {0, 0}},
+                                                                   {"forget-keyboards", {0, 0}},
+                                                                   {"screenshot", {1, 1}},
+                                                                   {"install-app", {1, 1}},
+                                                                   {"share", {0, -1}},
+                                                                   {"show", {0, 0}},
+                                                                   {"quit", {0, 0}}};
   const auto verb = verbs.find(command.verb);
   if (verb == verbs.end()) {
     error = "unknown command \"" + command.verb + "\"";
@@ -92,7 +103,7 @@ std::optional<ScriptCommand> parseScriptLine(std::string_view line, std::string&
     return std::nullopt;
   }
   // Several words of a name or a text are one, as written with single spaces.
-  if ((command.verb == "tap" || command.verb == "type") && command.words.size() > 1 &&
+  if ((command.verb == "tap" || command.verb == "type" || command.verb == "share") && command.words.size() > 1 &&
       !(command.verb == "tap" && command.words[0] == "row")) {
     std::string joined;
     for (const auto& w : command.words) joined += (joined.empty() ? "" : " ") + w;

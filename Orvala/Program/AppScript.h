@@ -13,6 +13,10 @@
 //   background | foreground              the user leaves the app / comes back to it
 //   add-keyboard | remove-keyboard       the user adds or removes the keyboard in the system's
 //   | forget-keyboards                   settings (forget: no list of keyboards at all)
+//   install-app SCHEME                   an app that opens SCHEME: links is installed (so the
+//                                        social network's links open in its app)
+//   share TEXT                           the social-network post with TEXT, as the language
+//                                        screen asks for it (composeSocialPost)
 //   screenshot FILE                      the screen drawn to a PNG file
 //   show                                 the screen described again
 //   quit                                 the end (also at the end of the script)

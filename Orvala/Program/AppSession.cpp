@@ -6,6 +6,7 @@
 #include "Orvala/Program/AppDevice.h"
 #include "Orvala/Program/ScreenReport.h"
 #include "Orvala/Shell/AppStoryboards.h"
+#include "Orvala/Shell/ShareLinks.h"
 #include "OrvalaKeyboard/Foundation/AppGroup.h"
 #include "Platform/foundation/Log.h"
 #include "Platform/foundation/RunLoop.h"
@@ -130,6 +131,10 @@ bool AppSession::run(const ScriptCommand& command) {
     done = static_cast<bool>(platform::removeSystemKeyboard(keyboardExtensionBundleIdentifier));
   } else if (verb == "forget-keyboards") {
     done = static_cast<bool>(platform::UserDefaults::globalDomain()->removeObject(platform::kSystemKeyboardsKey));
+  } else if (verb == "install-app") {
+    application.setCanOpenURLScheme(arg, true);
+  } else if (verb == "share") {
+    composeSocialPost(arg);
   } else if (verb == "screenshot") {
     done = drawScreen(arg);
     if (done) printLine("screenshot " + arg);
@@ -174,8 +179,15 @@ bool AppSession::drawScreen(const std::filesystem::path& file) {
   return canvas.writePNG(file);
 }
 
+platform::Window& AppSession::touchedWindow() {
+  const auto alerts = platform::AlertView::visibleAlertViews();
+  if (!alerts.empty() && alerts.back()->window()) return *alerts.back()->window();
+  return window();
+}
+
 bool AppSession::tapAt(Point point) {
-  platform::Window& w = window();
+  window().layoutForDrawing();
+  platform::Window& w = touchedWindow();
   w.layoutForDrawing();
   const double t = platform::systemUptime();
   w.sendTouch(t, 1, platform::TouchPhase::Began, point);
@@ -222,12 +234,13 @@ bool AppSession::tapRow(const std::string& where) {
     table->setContentOffset({0, range.clamp(rect.origin.y - visible.size.height / 3)});
   }
   const platform::Rect shown = table->rectForRowAtIndexPath({section, row});
-  return tapAt(table->convertPointToView({shown.origin.x + shown.size.width * 0.8, shown.origin.y + shown.size.height / 2},
-                                         nullptr));
+  return tapAt(table->convertPointToView(
+      {shown.origin.x + shown.size.width * 0.8, shown.origin.y + shown.size.height / 2}, nullptr));
 }
 
 void AppSession::swipe(bool towardsNextPage) {
-  platform::Window& w = window();
+  window().layoutForDrawing();
+  platform::Window& w = touchedWindow();
   w.layoutForDrawing();
   const platform::Float width = w.bounds().size.width;
   const platform::Float y = w.bounds().size.height / 2;

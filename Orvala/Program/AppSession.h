@@ -19,7 +19,7 @@
 namespace orvala::program {
 
 struct SessionOptions {
-  std::filesystem::path pictures;       // the app's pictures (Resources/App)
+  std::filesystem::path pictures;        // the app's pictures (Resources/App)
   std::filesystem::path keyboardPlugin;  // the keyboard plug-in; empty: none
   std::optional<std::string> deviceModel;
   std::filesystem::path framesFolder;  // a PNG after each command, when set
@@ -39,6 +39,8 @@ class AppSession {
   void finish();
 
   platform::Window& window() { return *delegate_->window(); }
+  // Where a finger lands: the front alert's window while one is up, else the app's.
+  platform::Window& touchedWindow();
   // The screen drawn with the alerts over it.
   bool drawScreen(const std::filesystem::path& file);
   // What the screen shows now (and the URLs opened since the last report).

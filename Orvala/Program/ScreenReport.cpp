@@ -1,8 +1,9 @@
 #include "Orvala/Program/ScreenReport.h"
 
+#include <cxxabi.h>
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
-#include <cxxabi.h>
 #include <typeinfo>
 
 #include "Orvala/Shell/TutorialViewController.h"
@@ -11,6 +12,7 @@
 #include "Platform/ui/NavigationBar.h"
 #include "Platform/ui/NavigationController.h"
 #include "Platform/ui/PageControl.h"
+#include "Platform/ui/ScrollView.h"
 #include "Platform/ui/Slider.h"
 #include "Platform/ui/Switch.h"
 #include "Platform/ui/TableView.h"
@@ -119,14 +121,23 @@ class Walker {
     }
     if (auto* dots = dynamic_cast<platform::PageControl*>(&view)) {
       if (onScreen) {
-        items.push_back(Item{"page " + std::to_string(dots->currentPage() + 1) + " of " +
-                                 std::to_string(dots->numberOfPages()),
-                             "", center(*dots)});
+        items.push_back(
+            Item{"page " + std::to_string(dots->currentPage() + 1) + " of " + std::to_string(dots->numberOfPages()), "",
+                 center(*dots)});
       }
       return;
     }
     if (auto* label = dynamic_cast<platform::Label*>(&view)) {
       if (onScreen && !label->text().empty()) add("label " + quoted(label->text()), label->text(), *label);
+      return;
+    }
+    if (dynamic_cast<platform::ScrollView*>(&view)) {
+      // A table's rows and notes are subviews in no particular order: read them top to bottom.
+      std::vector<View*> ordered;
+      for (const auto& subview : view.subviews()) ordered.push_back(subview.get());
+      std::stable_sort(ordered.begin(), ordered.end(),
+                       [](const View* a, const View* b) { return a->frame().origin.y < b->frame().origin.y; });
+      for (View* subview : ordered) walk(*subview);
       return;
     }
     for (const auto& subview : view.subviews()) walk(*subview);
@@ -210,7 +221,8 @@ std::vector<std::string> describeScreen(platform::Window& window) {
   for (const auto& alert : platform::AlertView::visibleAlertViews()) {
     lines.push_back("alert " + quoted(alert->title()));
     if (!alert->message().empty()) lines.push_back("  message " + quoted(alert->message()));
-    for (long i = 0; i < alert->numberOfButtons(); ++i) lines.push_back("  button " + quoted(alert->buttonTitleAtIndex(i)));
+    for (long i = 0; i < alert->numberOfButtons(); ++i)
+      lines.push_back("  button " + quoted(alert->buttonTitleAtIndex(i)));
   }
   return lines;
 }

@@ -18,13 +18,6 @@ namespace {
 constexpr double kFrameSeconds = 1.0 / 30;
 constexpr platform::Float kScale = 2;
 
-// The alert windows are drawn over the app's and take the touches while one is up.
-platform::Window& touchedWindow(platform::Window& app) {
-  const auto alerts = platform::AlertView::visibleAlertViews();
-  if (!alerts.empty() && alerts.back()->window()) return *alerts.back()->window();
-  return app;
-}
-
 }  // namespace
 
 int runInWindow(const SessionOptions& options) {
@@ -73,17 +66,20 @@ int runInWindow(const SessionOptions& options) {
           break;
         case SDL_MOUSEBUTTONDOWN:
           pressed = true;
-          touchedWindow(app).sendTouch(now, 1, platform::TouchPhase::Began, {double(event.button.x), double(event.button.y)});
+          session.touchedWindow().sendTouch(now, 1, platform::TouchPhase::Began,
+                                            {double(event.button.x), double(event.button.y)});
           break;
         case SDL_MOUSEMOTION:
           if (pressed) {
-            touchedWindow(app).sendTouch(now, 1, platform::TouchPhase::Moved, {double(event.motion.x), double(event.motion.y)});
+            session.touchedWindow().sendTouch(now, 1, platform::TouchPhase::Moved,
+                                              {double(event.motion.x), double(event.motion.y)});
           }
           break;
         case SDL_MOUSEBUTTONUP:
           if (pressed) {
             pressed = false;
-            touchedWindow(app).sendTouch(now, 1, platform::TouchPhase::Ended, {double(event.button.x), double(event.button.y)});
+            session.touchedWindow().sendTouch(now, 1, platform::TouchPhase::Ended,
+                                              {double(event.button.x), double(event.button.y)});
           }
           break;
         default:

@@ -54,6 +54,12 @@ void Switch::drawRect(GraphicsContext& context, Rect) {
   context.beginPath();
   context.addEllipseInRect(Rect(x, 2, thumb, thumb));
   context.fillPath();
+  // A white thumb on a white row needs an edge to be seen when the switch is off.
+  context.setStrokeColor(Color::fromRGBA(0.8, 0.8, 0.8, 1));
+  context.setLineWidth(0.75);
+  context.beginPath();
+  context.addEllipseInRect(Rect(x, 2, thumb, thumb));
+  context.strokePath();
 }
 
 }  // namespace platform

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Runs the app's scripted walkthroughs on a fresh phone and redraws the pictures in docs/app.
+# From the repository root, after scripts/setup.sh: docs/app/scripts/run-all.sh [BUILD]
+set -euo pipefail
+build=${1:-build/release}
+export ORVALA_ROOT=${ORVALA_ROOT:-$(mktemp -d /tmp/orvala-app-demo.XXXXXX)}
+app="$build/Orvala/orvala"
+run() { echo "=== $1"; "$app" --script "docs/app/scripts/$1.txt"; }
+run first-start
+run settings
+echo "=== a keyboard process reads the shared settings"
+"$build/tools/orvala-sim/orvala-sim" --type "the quick brown fox jumps" --noise 0.3 --seed 1 | tail -2
+run tutorial-ordinary
+run share-links
+run later-start
+# The keyboard leaves its proof file when it is shown; until orvala-sim shows the keyboard
+# plug-in, the shell tests' keyboard stand-in does it from a process of its own.
+"$build/tests/shell_keyboard_helper" write-proof
+run opened
