@@ -34,6 +34,8 @@ int main(int argc, char** argv) {
   orvala::program::SessionOptions options;
   options.pictures = ORVALA_APP_PICTURES_DIR;
   options.keyboardPlugin = ORVALA_DEFAULT_KEYBOARD_PLUGIN;
+  options.keyboardResources = ORVALA_KEYBOARD_RESOURCES_DIR;
+  options.keyboardData = ORVALA_KEYBOARD_DATA_DIR;
   std::optional<std::string> script, screenshot;
   bool window = false;
   for (int i = 1; i < argc; ++i) {

@@ -24,6 +24,11 @@ std::shared_ptr<platform::Window> AppKeyboard::makeWindow(platform::Rect bounds)
   return window;
 }
 
+std::shared_ptr<platform::View> AppKeyboard::keyboardView() const {
+  if (!isKeyboardShown()) return nullptr;
+  return host_->keyboardController()->viewIfLoaded();
+}
+
 void AppKeyboard::firstResponderChanged(platform::Responder* responder) {
   auto* field = dynamic_cast<platform::TextField*>(responder);
   if (!field) {

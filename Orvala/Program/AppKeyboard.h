@@ -27,6 +27,8 @@ class AppKeyboard {
   // The window the app shows its screens in: the host's when the keyboard is loaded.
   std::shared_ptr<platform::Window> makeWindow(platform::Rect bounds);
   bool isKeyboardShown() const { return host_ && host_->isKeyboardShown(); }
+  // The keyboard's view while it is shown, else nullptr.
+  std::shared_ptr<platform::View> keyboardView() const;
 
  private:
   void firstResponderChanged(platform::Responder* responder);

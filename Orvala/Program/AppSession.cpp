@@ -57,7 +57,14 @@ bool AppSession::start(const SessionOptions& options) {
     return false;
   }
   if (!options.keyboardPlugin.empty()) {
-    keyboard_ = std::make_unique<AppKeyboard>(options.keyboardPlugin);
+    if (const platform::Status resources = addKeyboardResources(options.keyboardResources, options.keyboardData);
+        !resources) {
+      printLine("keyboard: not available, text fields show no keyboard (" + resources.message() + ")");
+    } else {
+      keyboard_ = std::make_unique<AppKeyboard>(options.keyboardPlugin);
+    }
+  }
+  if (keyboard_) {
     if (!keyboard_->isLoaded()) {
       printLine("keyboard: not available, text fields show no keyboard (" + keyboard_->problem() + ")");
     } else {
@@ -151,6 +158,14 @@ bool AppSession::run(const ScriptCommand& command) {
 void AppSession::report() {
   reportOpenedURLs();
   for (const std::string& line : describeScreen(window())) printLine(line);
+  if (keyboard_) {
+    if (const auto view = keyboard_->keyboardView()) {
+      const platform::Rect f = view->frame();
+      printLine("keyboard plug-in shown at (" + std::to_string(int(f.origin.x)) + ", " +
+                std::to_string(int(f.origin.y)) + ", " + std::to_string(int(f.size.width)) + ", " +
+                std::to_string(int(f.size.height)) + ")");
+    }
+  }
   if (!options_.framesFolder.empty()) {
     char name[32];
     std::snprintf(name, sizeof name, "frame-%03d.png", frame_++);

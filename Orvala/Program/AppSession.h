@@ -19,8 +19,10 @@
 namespace orvala::program {
 
 struct SessionOptions {
-  std::filesystem::path pictures;        // the app's pictures (Resources/App)
-  std::filesystem::path keyboardPlugin;  // the keyboard plug-in; empty: none
+  std::filesystem::path pictures;           // the app's pictures (Resources/App)
+  std::filesystem::path keyboardPlugin;     // the keyboard plug-in; empty: none
+  std::filesystem::path keyboardResources;  // what the keyboard reads from its bundle (Resources/)
+  std::filesystem::path keyboardData;       // its English language data
   std::optional<std::string> deviceModel;
   std::filesystem::path framesFolder;  // a PNG after each command, when set
   bool virtualTime = true;

@@ -5,7 +5,9 @@ set -euo pipefail
 build=${1:-build/release}
 export ORVALA_ROOT=${ORVALA_ROOT:-$(mktemp -d /tmp/orvala-app-demo.XXXXXX)}
 app="$build/Orvala/orvala"
-run() { echo "=== $1"; "$app" --script "docs/app/scripts/$1.txt"; }
+# Without the keyboard plug-in first: once shown, the keyboard leaves its proof file and the
+# full-access alert is gone for good.
+run() { echo "=== $1"; "$app" --keyboard none --script "docs/app/scripts/$1.txt"; }
 run first-start
 run settings
 echo "=== a keyboard process reads the shared settings"
@@ -13,7 +15,6 @@ echo "=== a keyboard process reads the shared settings"
 run tutorial-ordinary
 run share-links
 run later-start
-# The keyboard leaves its proof file when it is shown; until orvala-sim shows the keyboard
-# plug-in, the shell tests' keyboard stand-in does it from a process of its own.
-"$build/tests/shell_keyboard_helper" write-proof
+echo "=== keyboard"
+"$app" --script docs/app/scripts/keyboard.txt
 run opened
