@@ -82,6 +82,9 @@ platform::Status StoreServer::start() {
     return platform::Status::failure("cannot listen on " + options_.host + ":" + std::to_string(options_.port));
   }
   thread_ = std::thread([server = server_.get()] { server->listen_after_bind(); });
+  // A stop() before the thread has begun listening would be lost (the server then listens on
+  // and stop() waits for it forever): return only once it listens.
+  for (int i = 0; i < 5000 && !server_->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   return platform::Status::ok();
 }
 
