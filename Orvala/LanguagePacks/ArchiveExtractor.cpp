@@ -120,7 +120,8 @@ platform::Status writeEntry(unzFile zip, const std::filesystem::path& archive, c
   }
   if (::close(fd) != 0 && result) result = platform::Status::failure("cannot write " + target.string());
   // Also checks the entry's CRC once it has been read to its end.
-  if (unzCloseCurrentFile(zip) != UNZ_OK && result) result = refusal(archive, "entry \"" + entry.name + "\" is damaged");
+  if (unzCloseCurrentFile(zip) != UNZ_OK && result)
+    result = refusal(archive, "entry \"" + entry.name + "\" is damaged");
   return result;
 }
 
@@ -173,8 +174,8 @@ platform::Result<std::filesystem::path> createUniqueDirectory(const std::filesys
   std::filesystem::create_directories(parent, ec);
   if (ec) return platform::Error{"cannot create " + parent.string() + ": " + ec.message()};
   std::string pattern = (parent / (prefix + "XXXXXX")).string();
-  if (!::mkdtemp(pattern.data())) return platform::Error{"cannot create a folder in " + parent.string() + ": " +
-                                                         std::strerror(errno)};
+  if (!::mkdtemp(pattern.data()))
+    return platform::Error{"cannot create a folder in " + parent.string() + ": " + std::strerror(errno)};
   return std::filesystem::path(pattern);
 }
 

@@ -42,8 +42,7 @@ std::shared_ptr<platform::URLSession> LanguageDownloader::configureURLSession() 
 }
 
 bool LanguageDownloader::downloadSpecifiedLanguagePackWithUrlBase(std::optional<std::string> urlBase,
-                                                                  const std::string& href,
-                                                                  const std::string& shortName,
+                                                                  const std::string& href, const std::string& shortName,
                                                                   const std::string& hash,
                                                                   std::optional<platform::IndexPath> indexPath) {
   platform::printLine(hash);
@@ -143,7 +142,8 @@ void LanguageDownloader::deleteLanguagePackEntry(const std::string& name) const 
   const platform::FileManager& files = platform::FileManager::defaultManager();
   std::error_code ec;
   if (!std::filesystem::exists(std::filesystem::symlink_status(entry, ec))) return;
-  if (auto removed = files.removeItem(entry); !removed) platform::printLine("error deleting file: " + removed.message());
+  if (auto removed = files.removeItem(entry); !removed)
+    platform::printLine("error deleting file: " + removed.message());
 }
 
 void LanguageDownloader::didWriteData(platform::URLSession&, platform::URLSessionDownloadTask&, int64_t,
@@ -173,8 +173,7 @@ std::optional<std::string> LanguageDownloader::checkAndInstall(const platform::U
   auto digest = sha256OfFile(location);
   if (!digest) return "the downloaded pack cannot be read";
   if (*digest != expectedHash) return "the pack's SHA-256 " + *digest + " differs from the index's " + expectedHash;
-  if (auto installed = installLanguagePackArchive(location, shortName, languageDirectoryURL_, limits, this);
-      !installed)
+  if (auto installed = installLanguagePackArchive(location, shortName, languageDirectoryURL_, limits, this); !installed)
     return installed.message();
   return std::nullopt;
 }

@@ -32,8 +32,8 @@ platform::Status checkDescriptor(const std::filesystem::path& unpacked, const st
 }  // namespace
 
 platform::Status installLanguagePackArchive(const std::filesystem::path& archive, const std::string& expectedShortName,
-                                            const std::filesystem::path& languageDirectory,
-                                            const ArchiveLimits& limits, ArchiveExtractorDelegate* delegate) {
+                                            const std::filesystem::path& languageDirectory, const ArchiveLimits& limits,
+                                            ArchiveExtractorDelegate* delegate) {
   if (!isPlainLanguageTag(expectedShortName))
     return platform::Status::failure("not a language to install: \"" + expectedShortName + "\"");
   auto unpacked = createUniqueDirectory(languageDirectory / "temp", expectedShortName + "-");

@@ -49,9 +49,9 @@ TEST_F(ArchiveExtractorTest, EntryNames) {
     const char* name;
     bool safe;
   } cases[] = {
-      {"info.json", true}, {"a/b/c.db", true},      {"folder/", true},      {"..", false},
-      {"../x", false},     {"a/../../x", false},    {"a/..", false},        {"/etc/passwd", false},
-      {"", false},         {"a\\..\\x", false},     {"./info.json", false}, {"a//b", false},
+      {"info.json", true}, {"a/b/c.db", true},           {"folder/", true},      {"..", false},
+      {"../x", false},     {"a/../../x", false},         {"a/..", false},        {"/etc/passwd", false},
+      {"", false},         {"a\\..\\x", false},          {"./info.json", false}, {"a//b", false},
       {"..x", true},       {"pt-br/reference.db", true},
   };
   for (const Case& c : cases) EXPECT_EQ(isSafeArchiveEntryName(c.name), c.safe) << '"' << c.name << '"';

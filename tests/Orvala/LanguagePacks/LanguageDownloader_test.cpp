@@ -63,8 +63,8 @@ class LanguageDownloaderTest : public testing::StoreTest {
     return testing::sha256(archive);
   }
   bool start(const std::string& file, const std::string& shortName, const std::string& hash) {
-    return downloader->downloadSpecifiedLanguagePackWithUrlBase(store().baseURL(), "languages/" + file, shortName,
-                                                                hash, platform::IndexPath::forRow(2, 1));
+    return downloader->downloadSpecifiedLanguagePackWithUrlBase(store().baseURL(), "languages/" + file, shortName, hash,
+                                                                platform::IndexPath::forRow(2, 1));
   }
   // Starts, waits for the outcome and for the session to be done with the downloader.
   void download(const std::string& file, const std::string& shortName, const std::string& hash) {

@@ -109,6 +109,16 @@ TEST_F(LanguageJSONFetcherTest, AnswersThatAreNotAGoodIndexLeaveTheCacheAlone) {
   }
 }
 
+TEST_F(LanguageJSONFetcherTest, AnErrorAnswerInTheIndexFormatIsNotTakenForTheIndex) {
+  testing::writeText(cache(), kOldIndex);
+  testing::ErrorPageServer errorPage(403, kIndex);
+  ASSERT_TRUE(fetcher->downloadLanguagesIndexWithUrlBase(errorPage.baseURL() + "index-"));
+  ASSERT_TRUE(receiver->waitForOutcome());
+  EXPECT_EQ(receiver->outcomes(), std::vector<std::string>{"listError"});
+  EXPECT_EQ(testing::readText(cache()), kOldIndex);
+  fetcher.reset();  // its connection closes before the server stops
+}
+
 TEST_F(LanguageJSONFetcherTest, ATransportFailureIsReportedAndInvalidatesTheSession) {
   testing::writeText(cache(), kOldIndex);
   store().server().setFault("/index-3.json", {orvalastore::FaultKind::DropHalfway, 0});

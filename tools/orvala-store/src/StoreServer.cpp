@@ -71,6 +71,7 @@ platform::Status StoreServer::start() {
 
   server_->Get(".*",
                [this](const httplib::Request& request, httplib::Response& response) { answer(request, response); });
+  if (options_.closeConnections) server_->set_keep_alive_max_count(1);
   if (options_.host == "::1") server_->set_address_family(AF_INET6);
   if (options_.port == 0) {
     port_ = server_->bind_to_any_port(options_.host);

@@ -1,5 +1,6 @@
 #include "Orvala/LanguagePacks/support/StoreTestSupport.h"
 
+#include <httplib.h>
 #include <minizip/zip.h>
 
 #include <cstdlib>
@@ -50,8 +51,8 @@ void writeZip(const fs::path& archive, const std::vector<ZipEntry>& entries) {
     zip_fileinfo info{};
     info.external_fa = static_cast<uLong>(entry.mode) << 16;
     // Version made by: Unix (3), so that readers take the mode bits.
-    ASSERT_EQ(zipOpenNewFileInZip4_64(zip, entry.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6,
-                                      0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, 3 << 8, 0, 0),
+    ASSERT_EQ(zipOpenNewFileInZip4_64(zip, entry.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6, 0,
+                                      -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, 3 << 8, 0, 0),
               ZIP_OK)
         << entry.name;
     if (!entry.contents.empty()) {
@@ -100,12 +101,38 @@ TestStore::TestStore() {
   fs::create_directories(root_);
   orvalastore::StoreServerOptions options;
   options.root = root_;
+  options.closeConnections = true;
   server_ = std::make_unique<orvalastore::StoreServer>(options);
   auto started = server_->start();
   EXPECT_TRUE(started.isOk()) << started.message();
 }
 
 TestStore::~TestStore() { server_->stop(); }
+
+struct ErrorPageServer::Impl {
+  httplib::Server server;
+  std::thread thread;
+  int port = 0;
+};
+
+ErrorPageServer::ErrorPageServer(int status, std::string body) : impl_(std::make_unique<Impl>()) {
+  impl_->server.Get(".*", [status, body](const httplib::Request&, httplib::Response& response) {
+    response.status = status;
+    response.set_content(body, "application/json");
+  });
+  impl_->server.set_keep_alive_max_count(1);
+  impl_->port = impl_->server.bind_to_any_port("127.0.0.1");
+  EXPECT_GT(impl_->port, 0);
+  impl_->thread = std::thread([this] { impl_->server.listen_after_bind(); });
+  EXPECT_TRUE(eventually([this] { return impl_->server.is_running(); }));
+}
+
+ErrorPageServer::~ErrorPageServer() {
+  impl_->server.stop();
+  impl_->thread.join();
+}
+
+std::string ErrorPageServer::baseURL() const { return "http://127.0.0.1:" + std::to_string(impl_->port) + "/"; }
 
 void StoreTest::SetUp() {
   (void)testRoot();

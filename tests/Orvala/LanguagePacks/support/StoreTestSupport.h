@@ -59,6 +59,19 @@ class TestStore {
   std::unique_ptr<orvalastore::StoreServer> server_;
 };
 
+// A server on 127.0.0.1 that answers every request with one status and one body, as a store's
+// front end does with an error document in the store's own format.
+class ErrorPageServer {
+ public:
+  ErrorPageServer(int status, std::string body);
+  ~ErrorPageServer();
+  std::string baseURL() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
 // Every test starts with empty "LanguagePacks/" and "ThemePacks/" folders (removed), an empty
 // shared suite and no store URL set; it gets a scratch folder and a store of its own.
 class StoreTest : public ::testing::Test {
