@@ -5,10 +5,11 @@
 include(GNUInstallDirs)
 set(orvala_data_dir "${CMAKE_INSTALL_DATADIR}/orvala")
 
-set_target_properties(orvala-sim wordloom-build wordloom-bench orvala-store OrvalaKeyboard PROPERTIES
+set_target_properties(orvala-sim wordloom-build wordloom-bench orvala-store PROPERTIES
   INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
+set_target_properties(Platform Wordloom OrvalaCommon OrvalaKeyboard PROPERTIES INSTALL_RPATH "$ORIGIN")
 install(TARGETS orvala-sim wordloom-build wordloom-bench orvala-store RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS Wordloom OrvalaKeyboard LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(TARGETS Platform Wordloom OrvalaCommon OrvalaKeyboard LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/Resources/ DESTINATION ${orvala_data_dir}/Resources)
 install(DIRECTORY ${CMAKE_BINARY_DIR}/bundle/ DESTINATION ${orvala_data_dir}/bundle OPTIONAL)
 if(TARGET Orvala)

@@ -11,7 +11,8 @@ scripts/setup.sh release asan
 scripts/format.sh
 
 # Only the suites that exercise threads are built under ThreadSanitizer.
-thread_suites=(platform_tests wordloom_object_tests geometry_tests analytics_tests languagepacks_tests themegallery_tests)
+thread_suites=(platform_tests wordloom_object_tests geometry_tests analytics_tests controller_tests languagepacks_tests
+  themegallery_tests)
 cmake --preset tsan >/dev/null
 existing=()
 for t in "${thread_suites[@]}"; do
@@ -29,6 +30,6 @@ echo "test: AddressSanitizer + UndefinedBehaviorSanitizer"
 ASAN_OPTIONS=detect_leaks=1 ctest --preset asan -j "$jobs" || status=1
 if [ ${#existing[@]} -gt 0 ]; then
   echo "test: ThreadSanitizer"
-  TSAN_OPTIONS=halt_on_error=1 ctest --preset tsan -j "$jobs" || status=1
+  TSAN_OPTIONS="halt_on_error=1 suppressions=$here/tests/tsan-suppressions.txt" ctest --preset tsan -j "$jobs" || status=1
 fi
 exit $status

@@ -65,6 +65,15 @@ const char* const kSymbolsTwo[] = {
     "🔴",  "🔵", "🔻",      "⬜️", "⬛️", "🔶",      "🔷",      "🔸",      "🔹",
 };
 
+// The most-used list's seed, before the user has picked any emoji. Five entries carry U+FE0F
+// (emoji presentation), so they differ from the category tables' bare symbols.
+const char* const kCommonEmoji[] = {
+    "😍", "😂",      "😒",      "☺️", "😊", "😘",      "😭", "😩", "😔",      "😉", "😏", "😴", "😎", "😐", "😋",
+    "😜", "😡",      "😈",      "👌",      "👍", "✌️", "👊", "🙌", "🙏",      "👀", "🙅", "💁", "🙈", "🙊", "💩",
+    "💖", "💔",      "❤️", "💕",      "💋", "💦",      "✨", "💯", "☀️", "🌚", "🎶", "📱", "🌸", "🌹", "👻",
+    "🔫", "☕️", "🍕",      "🚗",      "🚲", "🍒",      "🍇", "🍉", "🍓",      "🍑", "🍈", "🍌", "🍐",
+};
+
 // Shown as text unless followed by the variation selector, so they are stored with it.
 const char32_t kProblemSymbolScalars[] = {0x00A9, 0x00AE, 0x2122, 0x203C, 0x2049};
 
@@ -137,6 +146,11 @@ const std::unordered_map<std::string, bool>& EMOJI_ALL_DICTIONARY() {
     for (const auto& e : EMOJI_ALL_ARRAY()) t.emplace(e, true);
     return t;
   }();
+  return table;
+}
+
+const std::vector<std::string>& PLACEHOLDER_COMMON_EMOJI() {
+  static const std::vector<std::string> table(std::begin(kCommonEmoji), std::end(kCommonEmoji));
   return table;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The keyboard's fixed vocabulary of emoji: the emoji board's five category tables in display
-// order, the list of all of them and the membership table built from it. Every entry is one
-// user-perceived character. Each table is built once, on first use, from any thread.
+// order, the list of all of them, the membership table built from it, and the seed of the
+// most-used list. Every entry is one user-perceived character. Each table is built once, on first
+// use, from any thread.
 
 #include <string>
 #include <string_view>
@@ -21,6 +22,9 @@ const std::vector<std::string>& EMOJI_SYMBOLS_ARRAY();
 const std::vector<std::string>& EMOJI_ALL_ARRAY();
 // Every entry of EMOJI_ALL_ARRAY mapped to true. Looked up with the whole string, unnormalised.
 const std::unordered_map<std::string, bool>& EMOJI_ALL_DICTIONARY();
+
+// The seed of the emoji board's most-used list: 58 entries, shown until the user picks emoji.
+const std::vector<std::string>& PLACEHOLDER_COMMON_EMOJI();
 
 // The character followed by U+FE0F, which asks for the emoji presentation of a symbol.
 std::string add_emoji_variation_selector(std::string_view toCharacter);

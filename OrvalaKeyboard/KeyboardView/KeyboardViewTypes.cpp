@@ -6,6 +6,11 @@ std::string description(SimpleInterfaceOrientation orientation) {
   return orientation == SimpleInterfaceOrientation::Portrait ? "Portrait" : "Landscape";
 }
 
+SimpleInterfaceOrientation fromOrientation(platform::InterfaceOrientation orientation) {
+  return platform::interfaceOrientationIsPortrait(orientation) ? SimpleInterfaceOrientation::Portrait
+                                                               : SimpleInterfaceOrientation::Landscape;
+}
+
 std::string description(ContainerPosition position) {
   switch (position) {
     case ContainerPosition::Top:

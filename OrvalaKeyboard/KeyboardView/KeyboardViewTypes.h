@@ -11,6 +11,7 @@
 #include <string>
 
 #include "Platform/ui/Geometry.h"
+#include "Platform/ui/InterfaceOrientation.h"
 
 namespace orvala {
 
@@ -18,6 +19,10 @@ enum class SimpleInterfaceOrientation { Portrait, Landscape };
 
 // "Portrait" or "Landscape".
 std::string description(SimpleInterfaceOrientation orientation);
+
+// Portrait for the two portrait orientations, Landscape for every other one, the unknown
+// orientation included.
+SimpleInterfaceOrientation fromOrientation(platform::InterfaceOrientation orientation);
 
 // The values are those of the positions' order; a position's hash is its value.
 enum class ContainerPosition { Top = 0, Bottom = 1, Left = 2, Right = 3, None = 4 };

@@ -35,7 +35,9 @@ class CandidateEventReceiver {
   virtual void forgetCandidateEvent(const std::string& text) = 0;
 };
 
-class Candidates {
+// Held through shared pointers (the text engine's list, which the candidate bar also holds);
+// shared_from_this is how a receiver told by reference keeps the list.
+class Candidates : public std::enable_shared_from_this<Candidates> {
  public:
   // Empty, nothing selected, no receiver; nobody is told.
   Candidates();

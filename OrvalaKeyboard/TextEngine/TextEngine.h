@@ -107,6 +107,8 @@ class TextEngine : public OrvalaInputReceiver,
   // The stored mode while "autocaps" is on, else none.
   platform::TextAutocapitalizationType autoCapsMode();
   void setAutoCapsMode(platform::TextAutocapitalizationType mode) { autoCapsMode_ = mode; }
+  // The field's mode as last stored, whatever the setting.
+  platform::TextAutocapitalizationType storedAutoCapsMode() const { return autoCapsMode_; }
 
   // Whether engine results replace the word in progress as soon as they arrive.
   bool liveCorrectionEnabled = true;
@@ -123,6 +125,11 @@ class TextEngine : public OrvalaInputReceiver,
   const std::shared_ptr<ShiftMachine>& shiftMachine() const { return shiftMachine_; }
   const std::shared_ptr<wordloom::Disambiguator>& disambiguator() const { return disambiguator_; }
   const std::shared_ptr<TextManipulator>& textManipulator() const { return textManipulator_; }
+  // Another view of the host's text, such as the emoji board's own proxy while it shows; null
+  // is ignored.
+  void setTextManipulator(std::shared_ptr<TextManipulator> manipulator) {
+    if (manipulator) textManipulator_ = std::move(manipulator);
+  }
 
   // The shared settings the switches read; tests point it at their own store.
   OrvalaSharedSettingsManager settingsManager;

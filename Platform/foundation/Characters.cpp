@@ -140,6 +140,18 @@ int canonicalCompare(std::string_view a, std::string_view b) {
   return nfcNormalized(a).compareCodePointOrder(nfcNormalized(b));
 }
 
+std::string canonicalDecomposition(std::string_view text) {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
+  requireSuccess(status, "getNFDInstance");
+  icu::UnicodeString s = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+  icu::UnicodeString n = nfd->normalize(s, status);
+  requireSuccess(status, "normalize");
+  std::string out;
+  n.toUTF8String(out);
+  return out;
+}
+
 std::string_view trimmingCharacters(std::string_view text, const CharacterSet& set) {
   const auto* s = reinterpret_cast<const uint8_t*>(text.data());
   const int32_t length = static_cast<int32_t>(text.size());

@@ -94,6 +94,10 @@ bool canonicallyEqual(std::string_view a, std::string_view b);
 // alphabet before every small one). Negative, zero or positive.
 int canonicalCompare(std::string_view a, std::string_view b);
 
+// The canonical decomposition (NFD) of `text`: canonically equal texts give the same bytes, so
+// hashing this form agrees with canonicallyEqual.
+std::string canonicalDecomposition(std::string_view text);
+
 class CharacterSet;
 
 // `text` without the leading and trailing code points that are in `set`.

@@ -51,6 +51,14 @@ struct Rect {
   friend bool operator==(const Rect&, const Rect&) = default;
 };
 
+// The smallest rectangle on whole points that holds `rect` (standardised first): the origin
+// rounded down, the far edges rounded up.
+inline Rect integralRect(Rect rect) {
+  const Rect r = rect.standardized();
+  const Float x = std::floor(r.minX()), y = std::floor(r.minY());
+  return Rect(x, y, std::ceil(r.maxX()) - x, std::ceil(r.maxY()) - y);
+}
+
 // Insets from each edge of a rectangle; positive values shrink it.
 struct EdgeInsets {
   Float top = 0;

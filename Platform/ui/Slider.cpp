@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include <cmath>
+
 #include "Platform/ui/GraphicsContext.h"
+#include "Platform/ui/Touch.h"
 #include "Platform/ui/ValueChecks.h"
 
 namespace platform {
@@ -37,6 +40,42 @@ Point Slider::thumbCenter() const {
   const Float fraction = maximum_ > minimum_ ? (value_ - minimum_) / (maximum_ - minimum_) : 0;
   const Float travel = std::max<Float>(0, b.size.width - kThumbDiameter);
   return {b.origin.x + kThumbDiameter / 2 + fraction * travel, b.origin.y + b.size.height / 2};
+}
+
+Float Slider::valueAtThumbX(Float x) const {
+  const Rect b = bounds();
+  const Float travel = b.size.width - kThumbDiameter;
+  if (travel <= 0 || maximum_ <= minimum_) return minimum_;
+  const Float fraction = std::clamp((x - b.origin.x - kThumbDiameter / 2) / travel, Float{0}, Float{1});
+  return minimum_ + fraction * (maximum_ - minimum_);
+}
+
+bool Slider::beginTrackingWithTouch(const Touch& touch, const Event*) {
+  const Point p = touch.locationInView(this);
+  const Float offset = p.x - thumbCenter().x;
+  if (std::fabs(offset) > kThumbDiameter) return false;
+  grabOffset_ = offset;
+  changedSinceSent_ = false;
+  return true;
+}
+
+bool Slider::continueTrackingWithTouch(const Touch& touch, const Event*) {
+  const Float value = valueAtThumbX(touch.locationInView(this).x - grabOffset_);
+  if (value != value_) {
+    value_ = value;
+    setNeedsDisplay();
+    changedSinceSent_ = true;
+    if (continuous_) {
+      changedSinceSent_ = false;
+      sendActionsForControlEvents(ControlEventValueChanged);
+    }
+  }
+  return true;
+}
+
+void Slider::endTrackingWithTouch(const Touch*, const Event*) {
+  if (changedSinceSent_) sendActionsForControlEvents(ControlEventValueChanged);
+  changedSinceSent_ = false;
 }
 
 void Slider::drawRect(GraphicsContext& context, Rect) {

@@ -179,6 +179,9 @@ TableViewHeaderFooterView::TableViewHeaderFooterView() {
   textLabel_ = std::make_shared<Label>();
   textLabel_->setFont(Font::systemFontOfSize(13));
   textLabel_->setTextColor(Color::fromRGBA(0.43, 0.43, 0.45));
+  // A long footer wraps within the width rather than being cut; the section's height is the
+  // delegate's to give.
+  textLabel_->setNumberOfLines(0);
 }
 
 void TableViewHeaderFooterView::attachParts() const {

@@ -1,6 +1,7 @@
 #include "Platform/ui/Window.h"
 
 #include "Platform/foundation/Log.h"
+#include "Platform/ui/NotificationCenter.h"
 
 namespace platform {
 
@@ -34,8 +35,15 @@ Window* Window::keyWindow() { return gKeyWindow; }
 
 bool Window::isKeyboardShown() const { return firstResponder_ && firstResponder_->showsKeyboard(); }
 
+void Window::postKeyboardChange(bool wasShown) {
+  const bool shown = isKeyboardShown();
+  if (shown == wasShown) return;
+  NotificationCenter::defaultCenter().post(shown ? KeyboardWillShowNotification : KeyboardWillHideNotification, this);
+}
+
 bool Window::setFirstResponder(Responder* responder) {
   if (firstResponder_ == responder) return true;
+  const bool wasShown = isKeyboardShown();
   if (firstResponder_) {
     // A handover: the observer hears of the new responder only, the keyboard stays up.
     handingOver_ = true;
@@ -45,13 +53,17 @@ bool Window::setFirstResponder(Responder* responder) {
   }
   firstResponder_ = responder;
   if (observer_) observer_(firstResponder_);
+  postKeyboardChange(wasShown);
   return true;
 }
 
 void Window::clearFirstResponder(Responder* responder) {
   if (firstResponder_ != responder) return;
+  const bool wasShown = isKeyboardShown();
   firstResponder_ = nullptr;
-  if (observer_ && !handingOver_) observer_(nullptr);
+  if (handingOver_) return;
+  if (observer_) observer_(nullptr);
+  postKeyboardChange(wasShown);
 }
 
 }  // namespace platform

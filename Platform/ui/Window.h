@@ -13,6 +13,12 @@ namespace platform {
 
 class TouchRouter;
 
+// Posted on the default notification centre (NotificationCenter.h), with the window as sender,
+// when its first responder changes so that the keyboard comes up or goes down. A handover from
+// one text field to another posts nothing.
+inline constexpr char KeyboardWillShowNotification[] = "KeyboardWillShowNotification";
+inline constexpr char KeyboardWillHideNotification[] = "KeyboardWillHideNotification";
+
 class Window : public View {
  public:
   Window();
@@ -58,6 +64,8 @@ class Window : public View {
   bool setFirstResponder(Responder* responder);
   // Called when `responder` leaves the window or resigns.
   void clearFirstResponder(Responder* responder);
+  // Posts the keyboard notification when the keyboard's visibility differs from `wasShown`.
+  void postKeyboardChange(bool wasShown);
 
   Responder* firstResponder_ = nullptr;
   std::shared_ptr<ViewController> rootViewController_;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/foundation/Log.h"
 #include "Wordloom/disambigtools/src/bloomier.h"
 #include "Wordloom/disambigtools/src/feerror.h"
 #include "Wordloom/disambigtools/src/owners.h"
@@ -225,6 +226,28 @@ TEST_F(BloomierFiles, EachDamagedFileFailsWithItsCode) {
     EXPECT_EQ(loadError(), c.expected);
     writeFile(target, original);
     ASSERT_EQ(loadError(), FE_OK);
+  }
+}
+
+TEST_F(BloomierFiles, ADamagedFilterSaysWhyInTheSystemLog) {
+  const std::string bits = readFile(path("bits"));
+  const struct {
+    const char* file;
+    std::string content;
+    const char* logged;
+  } cases[] = {
+      {"bloom", "cellBytes 3 maxValue 254 nCells 400", "holds 3 of its 4 fields"},
+      {"bloom", "cellBytes 0 maxValue 0 nCells 400 nHashes 3", "header is out of range"},
+      {"bits", bits + "x", "does not hold the cells its header names"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.logged);
+    const std::string original = readFile(path(c.file));
+    writeFile(path(c.file), c.content);
+    platform::LogCapture log;
+    EXPECT_EQ(loadError(), FE_ERR_READ_FILE);
+    EXPECT_TRUE(log.contains(platform::LogChannel::SystemLog, c.logged));
+    writeFile(path(c.file), original);
   }
 }
 

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "Platform/foundation/Log.h"
 #include "bpgraph.h"
 #include "feerror.h"
 
@@ -245,12 +246,12 @@ bool readHeader(const std::string& path, BloomHeader* h, int* err) {
   fclose(f);
   const int fields = parseHeader(text, h);
   if (fields != 4) {
-    fprintf(stderr, "Read incorrect number of entries from bloom file: %d\n", fields);
+    platform::systemLog("Wordloom: the Bloom filter header holds " + std::to_string(fields) + " of its 4 fields");
     _feSetErr(err, FE_ERR_READ_FILE);
     return false;
   }
   if (!feBloomierParamsValid(h->cellBytes, h->nCells, h->maxValue, h->nHashes)) {
-    fprintf(stderr, "Bloom file header out of range\n");
+    platform::systemLog("Wordloom: the Bloom filter header is out of range");
     _feSetErr(err, FE_ERR_READ_FILE);
     return false;
   }
@@ -281,9 +282,9 @@ const char* mmapErrorName(int code) {
 void printMmapError(int code) {
   const char* name = mmapErrorName(code);
   if (name != nullptr) {
-    fprintf(stderr, "%s\n", name);
+    platform::systemLog(std::string("Wordloom: mapping the Bloom filter failed: ") + name);
   } else {
-    fprintf(stderr, "Unexpected error code %x\n", code);
+    platform::systemLog("Wordloom: mapping the Bloom filter failed with error " + std::to_string(code));
   }
 }
 
@@ -296,7 +297,7 @@ uint8_t* mapCells(const std::string& path, size_t bytes, int* err) {
   }
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) != bytes) {
-    fprintf(stderr, "Bloom bits file does not hold nCells x cellBytes bytes\n");
+    platform::systemLog("Wordloom: " + path + " does not hold the cells its header names");
     close(fd);
     _feSetErr(err, FE_ERR_READ_FILE);
     return nullptr;

@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include "Platform/foundation/Log.h"
 #include "emoji.h"
 #include "feerror.h"
 #include "layout.h"
@@ -296,7 +297,8 @@ void feDisambiguatorAddLanguageModule(FeDisambiguator* engine, const FeKeyboardL
       feLanguageModuleFree(&module);
       return;
     }
-    fprintf(stderr, "Warning, non-critical error during feInitializeDatabase: %s\n", feErrorString(dbErr));
+    platform::systemLog(std::string("Wordloom: the language database opened with a recoverable error: ") +
+                        feErrorString(dbErr));
   }
   module->vocab = feVocabCreate(module->database);
 
@@ -307,7 +309,7 @@ void feDisambiguatorAddLanguageModule(FeDisambiguator* engine, const FeKeyboardL
     if (module->ngrams == nullptr || ngramErr != FE_OK) {
       if (ngramErr == FE_OK) ngramErr = FE_ERR_NGRAM_STORE_MALFORMED;
       _feSetErr(err, ngramErr);
-      fprintf(stderr, "Error deserializing ngrams: %s\n", feErrorString(ngramErr));
+      platform::systemLog(std::string("Wordloom: the n-gram store could not be read: ") + feErrorString(ngramErr));
       feLanguageModuleFree(&module);
       return;
     }

@@ -11,6 +11,7 @@
 
 #include <sqlite3.h>
 
+#include "Platform/foundation/Log.h"
 #include "recents.h"
 #include "schema.h"
 #include "util.h"
@@ -565,7 +566,8 @@ FeScoredEmojiGroup* runQuery(sqlite3_stmt* stmt, const char* text, int count) {
                              static_cast<float>(sqlite3_column_double(stmt, 1)));
   }
   if (sqliteErr != SQLITE_DONE) {
-    std::fprintf(stderr, "Emoji learner query failed: %s\n", sqlite3_errmsg(sqlite3_db_handle(stmt)));
+    platform::systemLog(std::string("Wordloom: the emoji learner's query failed: ") +
+                        sqlite3_errmsg(sqlite3_db_handle(stmt)));
   }
   FE_ASSERT(sqliteErr == 101);
   sqlite3_reset(stmt);

@@ -8,6 +8,7 @@
 
 #include <sqlite3.h>
 
+#include "Platform/foundation/Log.h"
 #include "schema.h"
 #include "schema_internal.h"
 #include "util.h"
@@ -27,7 +28,7 @@ struct FeLexiconWriter {
 namespace {
 
 bool writerFail(FeLexiconWriter* writer, int* err) {
-  std::fprintf(stderr, "Could not write %s: %s\n", writer->path.c_str(), sqlite3_errmsg(writer->db));
+  platform::systemLog("Wordloom: could not write " + writer->path + ": " + sqlite3_errmsg(writer->db));
   _feSetErr(err, FE_ERR_DB_BROKEN);
   return false;
 }

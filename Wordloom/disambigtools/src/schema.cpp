@@ -51,7 +51,7 @@ void closeDatabase(sqlite3** db) {
 
 void removeFile(const std::string& path) {
   if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
-    std::fprintf(stderr, "Could not delete %s: %s\n", path.c_str(), std::strerror(errno));
+    platform::systemLog("Wordloom: could not delete " + path + ": " + std::strerror(errno));
   }
 }
 
@@ -211,7 +211,7 @@ sqlite3_stmt* prepareStatement(sqlite3* db, const char* sql) {
   sqlite3_stmt* stmt = nullptr;
   int sqliteErr = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
   if (sqliteErr != SQLITE_OK) {
-    std::fprintf(stderr, "Could not prepare \"%s\": %s\n", sql, sqlite3_errmsg(db));
+    platform::systemLog(std::string("Wordloom: could not prepare \"") + sql + "\": " + sqlite3_errmsg(db));
   }
   FE_ASSERT(sqliteErr == 0);
   return stmt;

@@ -7,6 +7,7 @@
 
 #include <sqlite3.h>
 
+#include "Platform/foundation/Log.h"
 #include "schema.h"
 #include "schema_internal.h"
 #include "util.h"
@@ -140,7 +141,7 @@ bool copyDatabaseFromPathWithRetries(sqlite3* dest, const char* sourcePath, int 
   feUseBusyTimeout(source);
   sqlite3_backup* backup = sqlite3_backup_init(dest, "main", source, "main");
   if (backup == nullptr) {
-    std::fprintf(stderr, "Could not start copying %s: %s\n", sourcePath, sqlite3_errmsg(dest));
+    platform::systemLog(std::string("Wordloom: could not start copying ") + sourcePath + ": " + sqlite3_errmsg(dest));
     sqlite3_close(source);
     _feSetErr(err, FE_ERR_DB_BROKEN);
     return false;
@@ -163,7 +164,7 @@ bool copyDatabaseFromPathWithRetries(sqlite3* dest, const char* sourcePath, int 
   sqlite3_close(source);
   if (rc != SQLITE_DONE || finishRc != SQLITE_OK) {
     const int failed = rc != SQLITE_DONE ? rc : finishRc;
-    std::fprintf(stderr, "Could not copy %s: %s\n", sourcePath, sqlite3_errstr(failed));
+    platform::systemLog(std::string("Wordloom: could not copy ") + sourcePath + ": " + sqlite3_errstr(failed));
     _feSetErr(err, openErrorCode(failed));
     return false;
   }

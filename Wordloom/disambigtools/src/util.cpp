@@ -9,10 +9,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <unordered_set>
 
 #include <sqlite3.h>
 #include <unicode/putil.h>
+
+#include "Platform/foundation/Log.h"
 
 // =============================================================================================
 // Errors and allocation
@@ -48,9 +51,8 @@ const char* feErrorString(int code) {
 }
 
 void feAssertFailed(const char* condition, const char* file, int line) {
-  std::fprintf(stderr, "Assertion failed: (%s), %s:%d\n", condition, file, line);
-  std::fflush(stderr);
-  std::abort();
+  platform::fatalError(std::string("Wordloom: assertion failed: (") + condition + "), " + file + ":" +
+                       std::to_string(line));
 }
 
 void* feMalloc(size_t size) {

@@ -10,9 +10,10 @@
 #include <system_error>
 
 #include "Platform/foundation/TemporaryDirectory.h"
-#include "bench/wordloom-bench/src/EnglishKeyboard.h"
+#include "bench/wordloom-bench/src/LetterKeyboard.h"
 #include "bench/wordloom-bench/src/Phrases.h"
 #include "bench/wordloom-bench/src/ProcessMemory.h"
+#include "bench/wordloom-bench/src/Progress.h"
 #include "bench/wordloom-bench/src/Typist.h"
 
 namespace wordloom::bench {
@@ -67,10 +68,18 @@ platform::Result<std::vector<Phrase>> loadPhrases(const Options& options, BenchR
                                                           options.referenceDir +
                                                           " (build it with wordloom-build, or give --reference)");
   }
+  std::error_code missing;
+  if (options.phraseFile.empty() && !std::filesystem::exists(report.phraseFile, missing)) {
+    // wordloom-build holds phrases back only from a corpus large enough to spare them.
+    return platform::Result<std::vector<Phrase>>::failure(
+        "the reference folder " + options.referenceDir +
+        " has no eval-phrases.txt (its corpus was too small to hold phrases back); give phrases with --phrase-file");
+  }
   PhraseFile file = readPhraseFile(report.phraseFile, options.phrases);
   if (!file.error.empty()) return platform::Result<std::vector<Phrase>>::failure(file.error);
   if (file.phrases.empty()) {
-    return platform::Result<std::vector<Phrase>>::failure("the phrase file " + report.phraseFile + " holds no phrases");
+    return platform::Result<std::vector<Phrase>>::failure("the phrase file " + report.phraseFile +
+                                                          " holds no phrases; give phrases with --phrase-file");
   }
   std::vector<Phrase> phrases;
   phrases.reserve(file.phrases.size());
@@ -87,7 +96,7 @@ platform::Result<std::vector<Phrase>> loadPhrases(const Options& options, BenchR
 // cold load left; the engine stays loaded for typing.
 platform::Result<LoadedMode> loadMode(EngineDriver& driver, const Options& options, Mode mode,
                                       const platform::TemporaryDirectory& scratch, std::ostream& progress) {
-  platform::Result<LetterKeyboard> keyboard = englishKeyboard(options.keyboardDefinitions, mode);
+  platform::Result<LetterKeyboard> keyboard = letterKeyboard(options.keyboardDefinitions, options.language, mode);
   if (!keyboard) return platform::Result<LoadedMode>::failure(keyboard.message());
   LoadedMode loaded{keyboard->engineLayout, KeyGeometry(keyboard->engineLayout, keyboard->keyPoints), {}};
   ModeLoads& loads = loaded.loads;
@@ -121,16 +130,28 @@ void writeResults(std::ostream& out, Mode mode, const NoiseLevel& noise, size_t 
   out << '\n';
 }
 
+// The level as typed on the mode's keys: one number is the same distance in points along both
+// axes (the unit square is `aspectRatio` times as wide as it is high).
+NoiseLevel typedNoise(const NoiseLevel& noise, const KeyGeometry& geometry, double aspectRatio) {
+  return noise.forKeys(geometry.keyWidth() * aspectRatio, geometry.keyHeight());
+}
+
+void announceSetting(std::ostream& progress, const char* what, Mode mode, const NoiseLevel& noise) {
+  progress << what << " " << modeName(mode) << " noise " << noise.x << ":" << noise.y << "\n" << std::flush;
+}
+
 SettingResult typeSetting(EngineDriver& driver, const Options& options, const LoadedMode& loaded,
-                          const NoiseLevel& noise, const std::vector<Phrase>& phrases, size_t* untypeable,
-                          std::ostream* resultsOut, std::ostream& progress) {
+                          const NoiseLevel& level, const std::vector<Phrase>& phrases, size_t* untypeable,
+                          std::ostream* resultsOut, ProgressMeter& meter, std::ostream& progress) {
+  const NoiseLevel noise = typedNoise(level, loaded.geometry, options.aspectRatio);
   const Typist typist(loaded.geometry, noise.x, noise.y, options.seed);
   SettingResult setting;
   setting.mode = loaded.loads.mode;
   setting.noise = noise;
-  progress << "typing " << modeName(setting.mode) << " noise " << noise.x << ":" << noise.y << "\n" << std::flush;
+  announceSetting(progress, "typing", setting.mode, noise);
   for (size_t p = 0; p < phrases.size(); ++p) {
     for (size_t w = 0; w < phrases[p].words.size(); ++w) {
+      meter.advance();
       const PhraseWord& word = phrases[p].words[w];
       const TypedWord typed = typist.type(word.text, p, w);
       if (!typed.typeable()) {
@@ -142,6 +163,51 @@ SettingResult typeSetting(EngineDriver& driver, const Options& options, const Lo
                                                     options.includeEmoji, kRequestTimeoutSeconds);
       setting.stats.add(judge(word, typed.taps.size(), request));
       if (resultsOut != nullptr) writeResults(*resultsOut, setting.mode, noise, p, w, request);
+    }
+  }
+  return setting;
+}
+
+// Every word of every phrase typed letter by letter at one noise level, each taken from the bar
+// as soon as it is shown there.
+SavingsResult typeSavingsSetting(EngineDriver& driver, const Options& options, const LoadedMode& loaded,
+                                 const NoiseLevel& level, const std::vector<Phrase>& phrases, size_t* untypeable,
+                                 ProgressMeter& meter, std::ostream& progress) {
+  const NoiseLevel noise = typedNoise(level, loaded.geometry, options.aspectRatio);
+  const Typist typist(loaded.geometry, noise.x, noise.y, options.seed);
+  SavingsResult setting;
+  setting.mode = loaded.loads.mode;
+  setting.noise = noise;
+  announceSetting(progress, "typing for savings", setting.mode, noise);
+  for (size_t p = 0; p < phrases.size(); ++p) {
+    for (size_t w = 0; w < phrases[p].words.size(); ++w) {
+      meter.advance();
+      const PhraseWord& word = phrases[p].words[w];
+      const TypedWord typed = typist.type(word.text, p, w);
+      if (!typed.typeable()) {
+        if (untypeable) ++*untypeable;
+        continue;
+      }
+      const std::string context(requestContext(phrases[p].text, word));
+      const std::vector<std::shared_ptr<Tap>> taps = engineTaps(typed);
+      const BarContents bar = [&](size_t tapsSoFar) {
+        const RequestOutcome outcome =
+            tapsSoFar == 0
+                ? driver.predict(context)
+                : driver.request({taps.begin(), taps.begin() + static_cast<std::ptrdiff_t>(tapsSoFar)}, context,
+                                 options.aspectRatio, options.smartSpace, options.includeEmoji, kRequestTimeoutSeconds);
+        setting.stats.addKeystrokeTime(outcome.latencyMs);
+        std::vector<std::string> shown;
+        if (outcome.results) {
+          for (size_t i = 0; i < outcome.results->count() && i < options.bar; ++i) {
+            shown.push_back(outcome.results->resultAtIndex(i).text());
+          }
+        }
+        return shown;
+      };
+      // Predictions follow a committed word; the first word of a phrase has none before it.
+      setting.stats.add(costOfWord(word.text, word.sentenceStart, taps.size(), options.bar, w > 0, bar));
+      if (options.learn) driver.learn(word.text);
     }
   }
   return setting;
@@ -179,6 +245,7 @@ BenchRunResult runBenchmark(const Options& options, std::ostream& progress) {
 
   EngineDriver driver;
   driver.setSearchBudget(options.budget);
+  ProgressMeter meter(progress, report.wordsInPhrases * options.modes.size() * options.noise.size(), "words");
   for (Mode mode : options.modes) {
     platform::Result<LoadedMode> loaded = loadMode(driver, options, mode, scratch, progress);
     if (!loaded) {
@@ -189,8 +256,14 @@ BenchRunResult runBenchmark(const Options& options, std::ostream& progress) {
     size_t untypeable = 0;
     for (size_t n = 0; n < options.noise.size(); ++n) {
       // Which words cannot be typed depends on the mode only: count them at the first level.
-      report.settings.push_back(typeSetting(driver, options, *loaded, options.noise[n], *phrases,
-                                            n == 0 ? &untypeable : nullptr, resultsOut, progress));
+      size_t* untypeableCount = n == 0 ? &untypeable : nullptr;
+      if (options.savings) {
+        report.savings.push_back(
+            typeSavingsSetting(driver, options, *loaded, options.noise[n], *phrases, untypeableCount, meter, progress));
+      } else {
+        report.settings.push_back(typeSetting(driver, options, *loaded, options.noise[n], *phrases, untypeableCount,
+                                              resultsOut, meter, progress));
+      }
     }
     report.untypeableWords.push_back(untypeable);
     driver.unload();

@@ -1,6 +1,7 @@
 #pragma once
 // One benchmark run: for each mode, a cold load of the language into a fresh mutable folder and
-// a warm load from the cache it left, then the phrases typed at every noise level.
+// a warm load from the cache it left, then the phrases typed at every noise level (decoding, or
+// keystroke savings with --savings).
 
 #include <cstdint>
 #include <iosfwd>
@@ -11,6 +12,7 @@
 #include "Wordloom/DisambiguatorLayout.h"
 #include "bench/wordloom-bench/src/EngineDriver.h"
 #include "bench/wordloom-bench/src/Options.h"
+#include "bench/wordloom-bench/src/Savings.h"
 #include "bench/wordloom-bench/src/Statistics.h"
 
 namespace wordloom::bench {
@@ -27,8 +29,14 @@ struct ModeLoads {
 
 struct SettingResult {
   Mode mode = Mode::TwoD;
-  NoiseLevel noise;
+  NoiseLevel noise;  // as typed: y in row pitches worked out for the mode's keys
   SettingStatistics stats;
+};
+
+struct SavingsResult {
+  Mode mode = Mode::TwoD;
+  NoiseLevel noise;
+  SavingsStatistics stats;
 };
 
 struct BenchReport {
@@ -38,7 +46,8 @@ struct BenchReport {
   size_t wordsInPhrases = 0;  // words of the phrases (per setting)
   std::vector<ModeLoads> loads;
   std::vector<size_t> untypeableWords;  // per mode, in the order of `loads`
-  std::vector<SettingResult> settings;
+  std::vector<SettingResult> settings;  // decoding
+  std::vector<SavingsResult> savings;   // with --savings, instead of decoding
   uint64_t peakResidentBytes = 0;
   double seconds = 0;  // the whole run
 };

@@ -104,4 +104,19 @@ RequestOutcome EngineDriver::request(const std::vector<std::shared_ptr<Tap>>& ta
   return outcome;
 }
 
+RequestOutcome EngineDriver::predict(const std::string& context) {
+  RequestOutcome outcome;
+  if (!engine_) return outcome;
+  const double cpuStart = processCpuMs();
+  const auto start = std::chrono::steady_clock::now();
+  outcome.results = engine_->predictNext(context);
+  outcome.latencyMs = secondsSince(start) * 1000.0;
+  outcome.cpuMs = processCpuMs() - cpuStart;
+  return outcome;
+}
+
+void EngineDriver::learn(const std::string& word) {
+  if (engine_) engine_->learn(word, false);
+}
+
 }  // namespace wordloom::bench

@@ -47,6 +47,11 @@ class EngineDriver {
 
   RequestOutcome request(const std::vector<std::shared_ptr<Tap>>& taps, const std::string& context, double aspectRatio,
                          bool smartSpace, bool includeEmoji, double timeoutSeconds);
+  // The next-word predictions after `context`, as the bar shows them before the first tap
+  // (results nullptr when nothing is loaded or nothing came).
+  RequestOutcome predict(const std::string& context);
+  // Learns a committed word, as the keyboard does when the user commits it.
+  void learn(const std::string& word);
 
  private:
   class Receiver;

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 namespace wordloom::bench {
@@ -47,7 +48,7 @@ std::optional<std::vector<NoiseLevel>> parseNoise(const std::string& text) {
     const std::optional<double> x = parseNonNegative(xy[0]);
     const std::optional<double> y = xy.size() == 2 ? parseNonNegative(xy[1]) : x;
     if (!x || !y) return std::nullopt;
-    levels.push_back({*x, *y});
+    levels.push_back({*x, *y, xy.size() == 1});
   }
   if (levels.empty()) return std::nullopt;
   return levels;
@@ -64,6 +65,11 @@ std::optional<std::vector<Mode>> parseModes(const std::string& text) {
 
 const char* modeName(Mode mode) { return mode == Mode::OneD ? "1d" : "2d"; }
 
+NoiseLevel NoiseLevel::forKeys(double keyWidthPoints, double rowPitchPoints) const {
+  if (!sameDistance || rowPitchPoints <= 0) return *this;
+  return {x, x * keyWidthPoints / rowPitchPoints, true};
+}
+
 std::string Options::effectivePhraseFile() const {
   return phraseFile.empty() ? referenceDir + "/eval-phrases.txt" : phraseFile;
 }
@@ -77,6 +83,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args, const Defaults&
     parsed.error = message;
     return parsed;
   };
+  bool referenceGiven = false;
   for (size_t i = 0; i < args.size(); ++i) {
     std::string flag = args[i];
     std::optional<std::string> inlineValue;
@@ -86,7 +93,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args, const Defaults&
     }
     const bool takesValue = flag == "--phrase-file" || flag == "--reference" || flag == "--keyboards" ||
                             flag == "--mode" || flag == "--noise" || flag == "--seed" || flag == "--phrases" ||
-                            flag == "--aspect-ratio" || flag == "--budget" || flag == "--results-out";
+                            flag == "--aspect-ratio" || flag == "--budget" || flag == "--results-out" ||
+                            flag == "--language" || flag == "--bar";
     std::string value;
     if (takesValue) {
       if (inlineValue) {
@@ -110,12 +118,27 @@ ParsedOptions parseOptions(const std::vector<std::string>& args, const Defaults&
       o.smartSpace = false;
     } else if (flag == "--no-emoji") {
       o.includeEmoji = false;
+    } else if (flag == "--savings") {
+      o.savings = true;
+    } else if (flag == "--learn") {
+      o.learn = true;
+    } else if (flag == "--bar") {
+      auto n = parseUnsigned(value);
+      if (!n || *n == 0 || *n > 10)
+        return fail("--bar must be a number of candidates from 1 to 10, not '" + value + "'");
+      o.bar = static_cast<size_t>(*n);
+    } else if (flag == "--language") {
+      if (value.empty() || value.find_first_of("/\\.") != std::string::npos) {
+        return fail("--language needs a language code such as en or de, not '" + value + "'");
+      }
+      o.language = value;
     } else if (flag == "--phrase-file") {
       if (value.empty()) return fail("--phrase-file needs a path");
       o.phraseFile = value;
     } else if (flag == "--reference") {
       if (value.empty()) return fail("--reference needs a folder");
       o.referenceDir = value;
+      referenceGiven = true;
     } else if (flag == "--keyboards") {
       if (value.empty()) return fail("--keyboards needs a path");
       o.keyboardDefinitions = value;
@@ -155,6 +178,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& args, const Defaults&
       return fail("unknown option '" + args[i] + "'");
     }
   }
+  if (o.learn && !o.savings) return fail("--learn goes with --savings");
+  if (!referenceGiven && o.language != "en" && !o.referenceDir.empty()) {
+    o.referenceDir = (std::filesystem::path(o.referenceDir).parent_path() / o.language).string();
+  }
   return parsed;
 }
 
@@ -167,22 +194,33 @@ std::string usageText(const Defaults& defaults) {
          "noise; the text before the word is the context. One request per word, with all its\n"
          "taps; nothing is learned.\n"
          "\n"
+         "With --savings it measures the taps that predictions and completions save instead: the\n"
+         "typist types each word letter by letter and, before each tap, looks at what the bar\n"
+         "shows (the first N candidates, and the next-word predictions before the first letter);\n"
+         "as soon as the word is there it taps it (one keystroke, the space included). Savings =\n"
+         "1 - keystrokes used / characters typed without help, counting a space per word.\n"
+         "\n"
          "Options:\n"
          "  --reference DIR      the language's reference folder (reference.db, reference.ver,\n"
          "                       n-gram files); default " +
          defaults.referenceDir +
          "\n"
-         "  --keyboards PATH     the keyboard-definition file whose English letter layouts are\n"
-         "                       typed on; default " +
+         "  --keyboards PATH     the keyboard-definition file whose letter layouts are typed\n"
+         "                       on; default " +
          defaults.keyboardDefinitions +
          "\n"
+         "  --language CODE      type on this language's default letter layout (default en);\n"
+         "                       the reference folder defaults to the folder CODE beside the\n"
+         "                       English one\n"
          "  --phrase-file PATH   phrases to type, one a line; default DIR/eval-phrases.txt (the\n"
          "                       held-out evaluation phrases that wordloom-build writes)\n"
          "  --phrases N          type at most the first N phrases (default 500)\n"
          "  --mode MODE          1d, 2d or both (default both)\n"
          "  --noise LIST         comma-separated noise levels, each SD or SDX:SDY: standard\n"
          "                       deviations of the taps, x in key widths and y in row pitches,\n"
-         "                       drawn apart (default 0.2,0.4,0.6)\n"
+         "                       drawn apart. One number SD is the same distance in screen\n"
+         "                       points along both axes, as people's errors are: y = SD x key\n"
+         "                       width / row pitch in points (default 0.2,0.4,0.6)\n"
          "  --seed N             seed of the typist (default 1); the same seed gives the same taps\n"
          "  --aspect-ratio R     key layout width / height sent with each request (default 2)\n"
          "  --no-smart-space     requests without two-word readings (the keyboard's default is on)\n"
@@ -192,6 +230,10 @@ std::string usageText(const Defaults& defaults) {
          "  --results-out PATH   write every request's results to PATH, one line a request: mode,\n"
          "                       noise, phrase and word number, then the results' texts in order;\n"
          "                       two such files compare with bench/wordloom-bench/compare-results.sh\n"
+         "  --savings            measure keystroke savings instead of decoding (see above)\n"
+         "  --bar N              candidates the bar shows, for --savings (default 3)\n"
+         "  --learn              with --savings, learn each word as it is committed, as the\n"
+         "                       keyboard does (a second pass then shows what learning changes)\n"
          "  --json               print one JSON object instead of the table\n"
          "  --help               show this text\n"
          "  --version            print the version\n"

@@ -21,11 +21,36 @@ std::string format(const char* pattern, ...) {
 }
 
 std::string noiseLabel(const NoiseLevel& noise) {
-  return noise.x == noise.y ? format("%g", noise.x) : format("%g:%g", noise.x, noise.y);
+  return noise.x == noise.y ? format("%g", noise.x) : format("%.2g:%.2g", noise.x, noise.y);
 }
 
 std::string percent(size_t n, size_t of) {
   return of == 0 ? "-" : format("%.1f%%", 100.0 * static_cast<double>(n) / of);
+}
+
+// "93.2% [91.0-95.0]": the share and its 95 % interval.
+std::string percentWithInterval(size_t n, size_t of) {
+  if (of == 0) return "-";
+  const Interval i = wilsonInterval(n, of);
+  return format("%.1f%% [%.1f-%.1f]", 100.0 * static_cast<double>(n) / of, 100.0 * i.low, 100.0 * i.high);
+}
+
+nlohmann::json intervalJson(const Interval& i) { return nlohmann::json::array({i.low, i.high}); }
+
+void savingsTable(std::ostringstream& out, const BenchReport& report) {
+  out << "Keystroke savings (the word is tapped in the bar of " << report.options.bar
+      << " as soon as it is shown; savings = 1 - keystrokes / characters typed without help, a space per word;\n"
+         "time = one look at the bar, a prediction or a search, ms)\n";
+  out << format("  %-5s %-9s %6s %9s %9s %8s | %8s %8s %8s | %8s %8s\n", "mode", "noise", "words", "keys", "unaided",
+                "savings", "predict", "complete", "typed", "t.med", "t.p95");
+  for (const SavingsResult& s : report.savings) {
+    const SavingsStatistics& st = s.stats;
+    const Summary t = st.keystrokeTime();
+    out << format("  %-5s %-9s %6zu %9zu %9zu %7.1f%% | %8s %8s %8s | %8.2f %8.2f\n", modeName(s.mode),
+                  noiseLabel(s.noise).c_str(), st.words(), st.keystrokes(), st.withoutHelp(), 100.0 * st.savings(),
+                  percent(st.fromPredictions(), st.words()).c_str(), percent(st.fromCandidates(), st.words()).c_str(),
+                  percent(st.typedOut(), st.words()).c_str(), t.median, t.p95);
+  }
 }
 
 nlohmann::json summaryJson(const Summary& s) {
@@ -45,8 +70,11 @@ std::string reportTable(const BenchReport& report) {
   std::ostringstream out;
   out << "wordloom-bench: " << report.phrases << " phrases of " << report.phraseFile << ", " << report.wordsInPhrases
       << " words; seed " << o.seed << ", aspect ratio " << o.aspectRatio << ", smart space "
-      << (o.smartSpace ? "on" : "off") << ", emoji " << (o.includeEmoji ? "on" : "off") << "\n";
-  out << "reference " << o.referenceDir << "\n\n";
+      << (o.smartSpace ? "on" : "off") << ", emoji " << (o.includeEmoji ? "on" : "off") << ", language " << o.language
+      << (o.learn ? ", learning" : "") << "\n";
+  out << "reference " << o.referenceDir << "\n";
+  out << "noise: standard deviations, x in key widths and y in row pitches; a level given as one number is the same\n"
+         "distance in screen points along both axes (y = x * key width / row pitch)\n\n";
 
   out << "Loads (call to completion on the main queue)\n";
   out << format("  %-5s %-10s %9s %9s %10s %10s %16s %8s\n", "mode", "layout", "key w", "key h", "cold s", "warm s",
@@ -59,9 +87,14 @@ std::string reportTable(const BenchReport& report) {
   }
   out << format("  peak resident memory of the process: %.1f MiB\n\n", mebibytes(report.peakResidentBytes));
 
+  if (o.savings) {
+    savingsTable(out, report);
+    out << format("\nrun time %.1f s\n", report.seconds);
+    return out.str();
+  }
   out << "Accuracy and latency (one request per word; latency = request to results on the main\n"
-         "queue, cpu = processor time of the request, both ms; cand = candidates scored)\n";
-  out << format("  %-5s %-7s %6s %7s %7s %7s %8s | %7s %7s %7s %7s | %7s %7s %7s | %8s %8s %8s\n", "mode", "noise",
+         "queue, cpu = processor time of the request, both ms; cand = candidates scored; [95 % interval])\n";
+  out << format("  %-5s %-9s %6s %18s %18s %7s %8s | %7s %7s %7s %7s | %7s %7s %7s | %8s %8s %8s\n", "mode", "noise",
                 "words", "top-1", "top-3", "literal", "answered", "median", "p95", "p99", "max", "cpu.med", "cpu.p95",
                 "cpu.max", "cand.med", "cand.p95", "cand.max");
   for (const SettingResult& s : report.settings) {
@@ -70,11 +103,11 @@ std::string reportTable(const BenchReport& report) {
     const Summary cand = st.candidates();
     const Summary cpu = st.cpu();
     out << format(
-        "  %-5s %-7s %6zu %7s %7s %7s %8zu | %7.2f %7.2f %7.2f %7.2f | %7.2f %7.2f %7.2f"
+        "  %-5s %-9s %6zu %18s %18s %7s %8zu | %7.2f %7.2f %7.2f %7.2f | %7.2f %7.2f %7.2f"
         " | %8.0f %8.0f %8.0f\n",
-        modeName(s.mode), noiseLabel(s.noise).c_str(), st.words(), percent(st.top1(), st.words()).c_str(),
-        percent(st.top3(), st.words()).c_str(), percent(st.literal(), st.words()).c_str(), st.answered(), lat.median,
-        lat.p95, lat.p99, lat.max, cpu.median, cpu.p95, cpu.max, cand.median, cand.p95, cand.max);
+        modeName(s.mode), noiseLabel(s.noise).c_str(), st.words(), percentWithInterval(st.top1(), st.words()).c_str(),
+        percentWithInterval(st.top3(), st.words()).c_str(), percent(st.literal(), st.words()).c_str(), st.answered(),
+        lat.median, lat.p95, lat.p99, lat.max, cpu.median, cpu.p95, cpu.max, cand.median, cand.p95, cand.max);
   }
 
   std::set<size_t> tapCounts;
@@ -122,6 +155,7 @@ nlohmann::json reportJson(const BenchReport& report) {
   j["aspectRatio"] = o.aspectRatio;
   j["smartSpace"] = o.smartSpace;
   j["includeEmoji"] = o.includeEmoji;
+  j["language"] = o.language;
   j["peakResidentBytes"] = report.peakResidentBytes;
   j["seconds"] = report.seconds;
   j["loads"] = nlohmann::json::array();
@@ -153,11 +187,32 @@ nlohmann::json reportJson(const BenchReport& report) {
                              {"literal", st.literal()},
                              {"top1Rate", st.top1Rate()},
                              {"top3Rate", st.top3Rate()},
+                             {"top1Interval95", intervalJson(st.top1Interval())},
+                             {"top3Interval95", intervalJson(st.top3Interval())},
                              {"literalRate", st.literalRate()},
                              {"latencyMs", summaryJson(st.latency())},
                              {"latencyMsByTaps", byTaps},
                              {"cpuMs", summaryJson(st.cpu())},
                              {"candidatesPerRequest", summaryJson(st.candidates())}});
+  }
+  if (o.savings) {
+    j["bar"] = o.bar;
+    j["learn"] = o.learn;
+    j["savings"] = nlohmann::json::array();
+    for (const SavingsResult& s : report.savings) {
+      const SavingsStatistics& st = s.stats;
+      j["savings"].push_back({{"mode", modeName(s.mode)},
+                              {"noiseX", s.noise.x},
+                              {"noiseY", s.noise.y},
+                              {"words", st.words()},
+                              {"keystrokes", st.keystrokes()},
+                              {"withoutHelp", st.withoutHelp()},
+                              {"keystrokeSavings", st.savings()},
+                              {"fromPredictions", st.fromPredictions()},
+                              {"fromCandidates", st.fromCandidates()},
+                              {"typedOut", st.typedOut()},
+                              {"keystrokeMs", summaryJson(st.keystrokeTime())}});
+    }
   }
   return j;
 }

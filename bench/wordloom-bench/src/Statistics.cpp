@@ -15,6 +15,17 @@ double percentile(std::vector<double> values, double p) {
   return values[index];
 }
 
+Interval wilsonInterval(size_t successes, size_t trials) {
+  if (trials == 0) return {0, 1};
+  constexpr double z = 1.959963984540054;  // the normal quantile of 97.5 %
+  const double n = static_cast<double>(trials);
+  const double p = static_cast<double>(successes) / n;
+  const double denominator = 1 + z * z / n;
+  const double centre = (p + z * z / (2 * n)) / denominator;
+  const double halfWidth = z * std::sqrt(p * (1 - p) / n + z * z / (4 * n * n)) / denominator;
+  return {std::max(0.0, centre - halfWidth), std::min(1.0, centre + halfWidth)};
+}
+
 Summary summarize(const std::vector<double>& values) {
   Summary s;
   s.count = values.size();

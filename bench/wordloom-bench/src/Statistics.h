@@ -20,6 +20,15 @@ struct Summary {
   double max = 0;
 };
 
+// A share with its 95 % confidence interval (Wilson's score interval, which stays inside [0, 1]
+// and is sound for shares near 0 or 1 and for small samples).
+struct Interval {
+  double low = 0;
+  double high = 0;
+};
+// The interval of `successes` in `trials`; [0, 1] when there were no trials.
+Interval wilsonInterval(size_t successes, size_t trials);
+
 // Nearest-rank percentile of `values` (any order) for 0 < p <= 100; 0 for an empty sample.
 double percentile(std::vector<double> values, double p);
 Summary summarize(const std::vector<double>& values);
@@ -49,6 +58,8 @@ class SettingStatistics {
   double top1Rate() const { return rate(top1_); }
   double top3Rate() const { return rate(top3_); }
   double literalRate() const { return rate(literal_); }
+  Interval top1Interval() const { return wilsonInterval(top1_, words_); }
+  Interval top3Interval() const { return wilsonInterval(top3_, words_); }
 
   // Latency of answered requests, in milliseconds; overall and by number of taps.
   Summary latency() const { return summarize(latencies_); }

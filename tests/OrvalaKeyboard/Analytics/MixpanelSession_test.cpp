@@ -145,6 +145,8 @@ TEST_F(MixpanelSessionTest, AReportCarriesEverySessionWithItsEndTimeAndEmptiesTh
   clock->advance(60);
   session->newSession();  // ends the first session, which reports: the first report is due
   queue->waitUntilIdle();
+  // The report is on its way; moving the clock while it is would time the request out.
+  ASSERT_EQ(flushAndWait(*client), true);
   clock->advance(60);
   session->endSession();
   queue->waitUntilIdle();

@@ -192,6 +192,13 @@ TEST(EmojiTables, CountsAndContents) {
   EXPECT_EQ(EMOJI_SYMBOLS_ARRAY()[134], "\u2049\uFE0F");
   EXPECT_EQ(EMOJI_SYMBOLS_ARRAY()[135], "\u2757");
   EXPECT_EQ(EMOJI_ALL_ARRAY().front(), "\U0001F604");
+  // The most-used seed: its five entries with U+FE0F are not the tables' bare symbols.
+  ASSERT_EQ(PLACEHOLDER_COMMON_EMOJI().size(), 58u);
+  EXPECT_EQ(PLACEHOLDER_COMMON_EMOJI()[3], "\u263A\uFE0F");
+  EXPECT_EQ(PLACEHOLDER_COMMON_EMOJI()[32], "\u2764\uFE0F");
+  EXPECT_FALSE(isEmoji(PLACEHOLDER_COMMON_EMOJI()[32]));
+  EXPECT_TRUE(isEmoji("\u2764"));
+  EXPECT_EQ(PLACEHOLDER_COMMON_EMOJI().back(), "\U0001F350");
 }
 
 TEST(StringClassification, RangeOfTokenizedStringNeedsNonAlphanumericNeighbours) {

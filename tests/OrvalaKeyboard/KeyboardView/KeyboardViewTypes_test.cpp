@@ -21,5 +21,19 @@ TEST(KeyboardViewTypesTest, DescriptionsAreTheFixedWords) {
   EXPECT_EQ(PLACEHOLDER_CANDIDATES_HEIGHT, 40);
 }
 
+TEST(KeyboardViewTypesTest, OrientationFromTheInterfacesOrientation) {
+  using platform::InterfaceOrientation;
+  const std::pair<InterfaceOrientation, SimpleInterfaceOrientation> cases[] = {
+      {InterfaceOrientation::Portrait, SimpleInterfaceOrientation::Portrait},
+      {InterfaceOrientation::PortraitUpsideDown, SimpleInterfaceOrientation::Portrait},
+      {InterfaceOrientation::LandscapeLeft, SimpleInterfaceOrientation::Landscape},
+      {InterfaceOrientation::LandscapeRight, SimpleInterfaceOrientation::Landscape},
+      {InterfaceOrientation::Unknown, SimpleInterfaceOrientation::Landscape},
+  };
+  for (const auto& [orientation, expected] : cases) {
+    EXPECT_EQ(fromOrientation(orientation), expected) << static_cast<int>(orientation);
+  }
+}
+
 }  // namespace
 }  // namespace orvala

@@ -44,6 +44,8 @@ TEST(Characters, CodePointsAndCase) {
   EXPECT_EQ(lowercased("I"), "i");  // root rules, not Turkish
   EXPECT_TRUE(canonicallyEqual("\u00E9", "e\u0301"));
   EXPECT_FALSE(canonicallyEqual("\u00E9", "e"));
+  EXPECT_EQ(canonicalDecomposition("\u00E9"), "e\u0301");
+  EXPECT_EQ(canonicalDecomposition("e\u0301"), "e\u0301");
 }
 
 TEST(Characters, CodePointWalkGivesEachCodePointWithItsBytes) {

@@ -117,7 +117,8 @@ TEST(OptionsTest, FlagsAndDefaults) {
       {"/ref", "/k.plist"});
   ASSERT_TRUE(p.error.empty()) << p.error;
   EXPECT_EQ(p.options.modes, std::vector<Mode>{Mode::OneD});
-  EXPECT_EQ(p.options.noise, (std::vector<NoiseLevel>{{0.3, 0.3}, {0.5, 0.25}}));
+  // One number is the same distance in points on both axes; two are taken as they stand.
+  EXPECT_EQ(p.options.noise, (std::vector<NoiseLevel>{{0.3, 0.3, true}, {0.5, 0.25, false}}));
   EXPECT_EQ(p.options.seed, 42u);
   EXPECT_EQ(p.options.phrases, 10u);
   EXPECT_TRUE(p.options.json);
@@ -126,6 +127,30 @@ TEST(OptionsTest, FlagsAndDefaults) {
   EXPECT_EQ(p.options.effectivePhraseFile(), "/p.txt");
   EXPECT_EQ(p.options.aspectRatio, 1.5);
   EXPECT_EQ(p.options.keyboardDefinitions, "/other.plist");
+  EXPECT_FALSE(p.options.savings);
+  EXPECT_EQ(p.options.language, "en");
+}
+
+TEST(OptionsTest, SavingsAndAnotherLanguage) {
+  const ParsedOptions p =
+      parseOptions({"--savings", "--bar", "5", "--learn", "--language", "de"}, {"/data/bundle/en", "/k.plist"});
+  ASSERT_TRUE(p.error.empty()) << p.error;
+  EXPECT_TRUE(p.options.savings);
+  EXPECT_TRUE(p.options.learn);
+  EXPECT_EQ(p.options.bar, 5u);
+  EXPECT_EQ(p.options.language, "de");
+  EXPECT_EQ(p.options.referenceDir, "/data/bundle/de") << "the language's folder beside the English one";
+  const ParsedOptions given = parseOptions({"--language", "de", "--reference", "/mine"}, {"/data/bundle/en", "/k"});
+  EXPECT_EQ(given.options.referenceDir, "/mine");
+}
+
+TEST(NoiseLevelTest, OneNumberIsTheSameDistanceInPointsAlongBothAxes) {
+  // Keys 32 points wide on rows 54 points apart: 0.4 key widths is 12.8 points, 0.237 row pitches.
+  const NoiseLevel same = NoiseLevel{0.4, 0.4, true}.forKeys(32, 54);
+  EXPECT_DOUBLE_EQ(same.x, 0.4);
+  EXPECT_DOUBLE_EQ(same.y, 0.4 * 32 / 54);
+  const NoiseLevel given{0.4, 0.1, false};
+  EXPECT_EQ(given.forKeys(32, 54), given);
 }
 
 TEST(OptionsTest, BadCommandLinesSayWhatIsWrong) {
@@ -139,7 +164,9 @@ TEST(OptionsTest, BadCommandLinesSayWhatIsWrong) {
         Case{{"--noise", "-0.1"}, "--noise must be"}, Case{{"--noise", "0.1:0.2:0.3"}, "--noise must be"},
         Case{{"--seed", "-1"}, "--seed must be"}, Case{{"--phrases", "0"}, "--phrases must be"},
         Case{{"--phrases", "12abc"}, "--phrases must be"}, Case{{"--aspect-ratio", "0"}, "--aspect-ratio must be"},
-        Case{{"--json=yes"}, "takes no value"}}) {
+        Case{{"--json=yes"}, "takes no value"}, Case{{"--bar", "0"}, "--bar must be"},
+        Case{{"--bar", "11"}, "--bar must be"}, Case{{"--learn"}, "--learn goes with --savings"},
+        Case{{"--language", "../x"}, "--language needs a language code"}}) {
     const ParsedOptions p = parseOptions(c.args, {"/ref", "/k.plist"});
     EXPECT_NE(p.error.find(c.message), std::string::npos) << c.args[0] << ": " << p.error;
   }

@@ -73,5 +73,20 @@ TEST(SettingStatisticsTest, NoWordsGiveZeroRates) {
   EXPECT_TRUE(stats.latencyByTaps().empty());
 }
 
+TEST(WilsonIntervalTest, KnownIntervalsStayInsideZeroAndOne) {
+  const struct {
+    size_t successes, trials;
+    double low, high;
+  } cases[] = {
+      {50, 100, 0.4038, 0.5962}, {0, 10, 0.0, 0.2775}, {10, 10, 0.7225, 1.0}, {203, 227, 0.8475, 0.9279}, {0, 0, 0, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.successes) + " of " + std::to_string(c.trials));
+    const Interval i = wilsonInterval(c.successes, c.trials);
+    EXPECT_NEAR(i.low, c.low, 5e-4);
+    EXPECT_NEAR(i.high, c.high, 5e-4);
+  }
+}
+
 }  // namespace
 }  // namespace wordloom::bench

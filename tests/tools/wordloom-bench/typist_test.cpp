@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Wordloom/disambigtools/src/layout.h"
-#include "bench/wordloom-bench/src/EnglishKeyboard.h"
+#include "bench/wordloom-bench/src/LetterKeyboard.h"
 #include "bench/wordloom-bench/src/Typist.h"
 
 namespace wordloom::bench {
@@ -50,7 +50,7 @@ TEST(KeyGeometryTest, KeySizesAndCentresOfTheEnglishLayouts) {
 TEST(KeyGeometryTest, TheKeyboardsEnglishLayoutsPlaceTheKeysWhereTheEngineLooks) {
   for (Mode mode : {Mode::TwoD, Mode::OneD}) {
     SCOPED_TRACE(modeName(mode));
-    const platform::Result<LetterKeyboard> keyboard = englishKeyboard(kDefinitions, mode);
+    const platform::Result<LetterKeyboard> keyboard = letterKeyboard(kDefinitions, "en", mode);
     ASSERT_TRUE(keyboard) << keyboard.message();
     const KeyGeometry g(keyboard->engineLayout, keyboard->keyPoints);
     EXPECT_EQ(g.is2d(), mode == Mode::TwoD);
@@ -65,7 +65,7 @@ TEST(KeyGeometryTest, TheKeyboardsEnglishLayoutsPlaceTheKeysWhereTheEngineLooks)
           << static_cast<char>(c);
     }
   }
-  const platform::Result<LetterKeyboard> missing = englishKeyboard("/nonexistent.plist", Mode::TwoD);
+  const platform::Result<LetterKeyboard> missing = letterKeyboard("/nonexistent.plist", "en", Mode::TwoD);
   EXPECT_FALSE(missing);
   EXPECT_FALSE(missing.message().empty());
 }

@@ -1,4 +1,4 @@
-#include "bench/wordloom-bench/src/EnglishKeyboard.h"
+#include "bench/wordloom-bench/src/LetterKeyboard.h"
 
 #include <unicode/umachine.h>
 
@@ -18,16 +18,18 @@ UChar32 singleCodePoint(const std::string& glyph) {
 
 }  // namespace
 
-platform::Result<LetterKeyboard> englishKeyboard(const std::string& definitionsPath, Mode mode) {
+platform::Result<LetterKeyboard> letterKeyboard(const std::string& definitionsPath, const std::string& language,
+                                                Mode mode) {
   auto loader = orvala::KeyboardDataLoader::fromFile(definitionsPath, [](const std::string&) { return std::string(); });
   if (!loader) {
     return platform::Result<LetterKeyboard>::failure("cannot read the keyboard definitions: " + loader.message());
   }
-  const std::string layoutName = loader.value()->defaultLayoutForLanguage("en").identifier;
-  std::shared_ptr<orvala::LanguageModel> model = loader.value()->loadLanguageModel("en", layoutName);
+  const std::string layoutName = loader.value()->defaultLayoutForLanguage(language).identifier;
+  std::shared_ptr<orvala::LanguageModel> model =
+      layoutName.empty() ? nullptr : loader.value()->loadLanguageModel(language, layoutName);
   if (!model) {
     return platform::Result<LetterKeyboard>::failure("the keyboard definitions " + definitionsPath +
-                                                     " have no English language model");
+                                                     " have no language model for '" + language + "'");
   }
   const orvala::KeyboardMode keyboardMode =
       mode == Mode::TwoD ? orvala::KeyboardMode::Mode2d : orvala::KeyboardMode::Mode1d;
@@ -38,8 +40,8 @@ platform::Result<LetterKeyboard> englishKeyboard(const std::string& definitionsP
     if (const UChar32 c = singleCodePoint(glyph); c != 0) keyboard.keyPoints[c] = {point.x, point.y};
   }
   if (!keyboard.engineLayout || keyboard.keyPoints.empty()) {
-    return platform::Result<LetterKeyboard>::failure(std::string("the English ") + modeName(mode) +
-                                                     " letter layout of " + definitionsPath + " has no keys");
+    return platform::Result<LetterKeyboard>::failure("the " + language + " " + modeName(mode) + " letter layout of " +
+                                                     definitionsPath + " has no keys");
   }
   return keyboard;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The English letter keyboard of a mode as the keyboard builds it: the engine layout of the
+// A language's letter keyboard of a mode as the keyboard builds it: the engine layout of the
 // language model (the layout the keyboard hands to the engine) and the keys' points in the
 // normalised layout (where the keyboard's taps land: in 1-D the keys along the line at their
 // staggered heights). Read from the keyboard-definition file with the language's default
@@ -25,6 +25,7 @@ struct LetterKeyboard {
 };
 
 // From the keyboard-definition file at `definitionsPath`; an error names what is missing.
-platform::Result<LetterKeyboard> englishKeyboard(const std::string& definitionsPath, Mode mode);
+platform::Result<LetterKeyboard> letterKeyboard(const std::string& definitionsPath, const std::string& language,
+                                                Mode mode);
 
 }  // namespace wordloom::bench

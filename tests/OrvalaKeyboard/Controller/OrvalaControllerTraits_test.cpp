@@ -1,0 +1,180 @@
+// The host field's text-input traits: applied when the keyboard first appears in a field and at
+// every field change, for each keyboard type, capitalisation and correction mode and secure entry.
+#include <gtest/gtest.h>
+
+#include "OrvalaKeyboard/Controller/OrvalaController.h"
+#include "OrvalaKeyboard/Controller/support/ControllerTestSupport.h"
+#include "OrvalaKeyboard/Settings/OrvalaSettingsManager.h"
+
+namespace orvala {
+namespace {
+
+using Autocap = platform::TextAutocapitalizationType;
+using Autocorrect = platform::TextAutocorrectionType;
+using Type = platform::KeyboardType;
+using Set = KeyboardDisplayCharacterSet;
+using testing::fieldWithTraits;
+using testing::makeTraits;
+
+class OrvalaControllerTraitsTest : public testing::ControllerTest {
+ protected:
+  std::shared_ptr<platform::HostTextField> field(std::optional<Type> type, std::optional<bool> secure = std::nullopt,
+                                                 std::optional<Autocap> autocap = std::nullopt,
+                                                 std::optional<Autocorrect> autocorrect = std::nullopt) {
+    return fieldWithTraits(makeTraits(autocap, autocorrect, type, secure));
+  }
+  void moveTo(const std::shared_ptr<platform::HostTextField>& next) { host->focusField(next, *controller); }
+  TextEngine& engine() { return *controller->textEngine(); }
+  Set set() const { return controller->currentKeyboardDisplayCharacterSet(); }
+
+  std::shared_ptr<OrvalaController> controller;
+};
+
+struct KeyboardTypeCase {
+  Type type;
+  bool numbers;
+  bool autoSpacing;
+};
+
+TEST_F(OrvalaControllerTraitsTest, EachKeyboardTypeSetsTheCharacterSetAndSpacingAtFirstAppearanceAndOnAChange) {
+  const KeyboardTypeCase cases[] = {
+      {Type::defaultType, false, true},
+      {Type::asciiCapable, false, true},
+      {Type::numbersAndPunctuation, true, false},
+      {Type::url, false, false},
+      {Type::numberPad, true, false},
+      {Type::phonePad, true, false},
+      {Type::namePhonePad, false, true},
+      {Type::emailAddress, false, false},
+      {Type::decimalPad, true, false},
+      {static_cast<Type>(9), false, true},
+      {static_cast<Type>(10), false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.type));
+    // First appearance in such a field.
+    host->field = field(c.type);
+    controller = makeController();
+    EXPECT_EQ(controller->keyboardType(), c.type);
+    EXPECT_EQ(set(), c.numbers ? Set::Numbers : Set::Letters);
+    EXPECT_EQ(engine().autoSpacingEnabled(), c.autoSpacing);
+    EXPECT_EQ(keyboardView().told("toggler Normal"), c.numbers);
+
+    // Moving into such a field from a field of another kind (a phone pad, or a URL field for it).
+    const Type other = c.type == Type::phonePad ? Type::url : Type::phonePad;
+    host->field = field(other);
+    controller = makeController();
+    keyboardView().calls.clear();
+    controller->advanceToNextPrimaryKeyboardCharacterSet();  // from the numbers back to the letters
+    if (set() != Set::Letters) controller->advanceToNextPrimaryKeyboardCharacterSet();
+    moveTo(field(c.type));
+    EXPECT_EQ(controller->keyboardType(), c.type);
+    EXPECT_TRUE(keyboardView().told("bottom buttons"));
+    EXPECT_EQ(set(), c.numbers ? Set::Numbers : Set::Letters);
+    EXPECT_EQ(engine().autoSpacingEnabled(), c.autoSpacing);
+  }
+}
+
+TEST_F(OrvalaControllerTraitsTest, TheSameKeyboardTypeAgainChangesNothingAndADefaultFieldKeepsTheSet) {
+  controller = makeController();
+  moveTo(field(Type::numberPad));
+  ASSERT_EQ(set(), Set::Numbers);
+  const int updates = keyboardView().countOf("update keyboard");
+  engine().setAutoSpacingEnabled(true);  // so that a second application would show
+  moveTo(field(Type::numberPad));
+  EXPECT_EQ(keyboardView().countOf("update keyboard"), updates);
+  EXPECT_TRUE(engine().autoSpacingEnabled());
+
+  moveTo(field(Type::defaultType));
+  EXPECT_TRUE(engine().autoSpacingEnabled());
+  EXPECT_EQ(set(), Set::Numbers);  // the character set stays
+
+  moveTo(field(Type::url));
+  moveTo(field(Type::emailAddress));
+  EXPECT_FALSE(engine().autoSpacingEnabled());
+  EXPECT_EQ(set(), Set::Numbers);
+}
+
+TEST_F(OrvalaControllerTraitsTest, AllCharactersSendsCapsLockOnceAndNeverUndoesTheUsersUnlock) {
+  for (const bool autocapsSetting : {true, false}) {
+    SCOPED_TRACE(autocapsSetting);
+    OrvalaSharedSettingsManager().setAutocapsEnabled(autocapsSetting);
+    controller = makeController();
+    moveTo(field(std::nullopt, std::nullopt, Autocap::allCharacters));
+    EXPECT_EQ(controller->currentShiftState(), ShiftState::capsLock);
+    EXPECT_EQ(engine().storedAutoCapsMode(), Autocap::allCharacters);
+    // The user unlocks; the field's next change does not lock again.
+    engine().capsLock();
+    ASSERT_EQ(controller->currentShiftState(), ShiftState::lower);
+    moveTo(field(std::nullopt, std::nullopt, Autocap::allCharacters));
+    EXPECT_EQ(controller->currentShiftState(), ShiftState::lower);
+  }
+}
+
+TEST_F(OrvalaControllerTraitsTest, AllCharactersWithCapsLockOnAlreadyKeepsItAndAFirstFieldLocksAtOnce) {
+  host->field = field(std::nullopt, std::nullopt, Autocap::allCharacters);
+  controller = makeController();
+  EXPECT_EQ(controller->currentShiftState(), ShiftState::capsLock);
+
+  host->field = field(std::nullopt);
+  controller = makeController();
+  engine().capsLock();
+  ASSERT_EQ(controller->currentShiftState(), ShiftState::capsLock);
+  engine().setAutoCapsMode(Autocap::sentences);
+  moveTo(field(std::nullopt, std::nullopt, Autocap::allCharacters));
+  EXPECT_EQ(controller->currentShiftState(), ShiftState::capsLock);
+}
+
+TEST_F(OrvalaControllerTraitsTest, AutocorrectionAndSecureEntrySetCorrectionAndLearning) {
+  // In 2-D mode with autocorrection on in the settings, the stored switch shows through.
+  controller = makeController();
+  const std::pair<Autocorrect, bool> corrections[] = {
+      {Autocorrect::no, false}, {Autocorrect::defaultType, true}, {Autocorrect::yes, true}};
+  for (const auto& [type, on] : corrections) {
+    moveTo(field(std::nullopt, std::nullopt, std::nullopt, type));
+    EXPECT_EQ(engine().disambiguationEnabled(), on) << static_cast<int>(type);
+  }
+
+  // A secure field with default correction: neither corrected nor learned; the next plain field
+  // restores both.
+  moveTo(field(std::nullopt, true, std::nullopt, Autocorrect::defaultType));
+  EXPECT_FALSE(engine().learningEnabled);
+  EXPECT_FALSE(engine().disambiguationEnabled());
+  moveTo(field(std::nullopt, false, std::nullopt, Autocorrect::defaultType));
+  EXPECT_TRUE(engine().learningEnabled);
+  EXPECT_TRUE(engine().disambiguationEnabled());
+}
+
+TEST_F(OrvalaControllerTraitsTest, ASecureFieldShownFirstLearnsNothing) {
+  host->field = field(std::nullopt, true);
+  controller = makeController();
+  EXPECT_FALSE(engine().learningEnabled);
+  EXPECT_FALSE(engine().disambiguationEnabled());
+  engine().tryToLearn("hunter2");
+  EXPECT_TRUE(testing::engine()->learned.empty());
+}
+
+TEST_F(OrvalaControllerTraitsTest, AFieldThatAnswersNoTraitLeavesEverySwitch) {
+  controller = makeController();
+  moveTo(field(Type::url, true, Autocap::words, Autocorrect::no));
+  moveTo(std::make_shared<platform::HostTextField>("text"));
+  EXPECT_EQ(engine().storedAutoCapsMode(), Autocap::words);
+  EXPECT_FALSE(engine().autoSpacingEnabled());
+  EXPECT_FALSE(engine().learningEnabled);
+  EXPECT_EQ(controller->keyboardType(), Type::url);
+  // The text was still re-read: the word before the cursor is what the engine now sees.
+  EXPECT_EQ(engine().state().fullFieldRepresentation, "text");
+}
+
+TEST_F(OrvalaControllerTraitsTest, SelectionChangesReReadTheTextAndTheOtherNotificationsDoNothing) {
+  controller = makeController();
+  host->field->hostReplaceText("moved here");
+  controller->selectionWillChange(host->field.get());
+  controller->textWillChange(host->field.get());
+  EXPECT_NE(engine().state().fullFieldRepresentation, "moved here");
+  controller->selectionDidChange(host->field.get());
+  EXPECT_EQ(engine().state().fullFieldRepresentation, "moved here");
+}
+
+}  // namespace
+}  // namespace orvala
