@@ -51,13 +51,16 @@ bool LanguageJSONFetcher::initializeDirectory() {
 
 std::shared_ptr<platform::URLSession> LanguageJSONFetcher::configureURLSession() {
   std::lock_guard lock(mutex_);
-  if (!session_ || session_->isInvalidated()) {
+  // A session that has had its request is being invalidated (perhaps not yet finished): a
+  // task made on it now would be refused.
+  if (!session_ || sessionUsed_) {
     auto configuration = platform::URLSessionConfiguration::backgroundSessionConfiguration(indexSessionIdentifier);
     configuration.HTTPMaximumConnectionsPerHost = 1;
     configuration.timeoutIntervalForRequest = 120;
     configuration.timeoutIntervalForResource = 120;
     configuration.sharedContainerIdentifier = applicationGroupIdentifier;
     session_ = platform::URLSession::sessionWithConfiguration(std::move(configuration), shared_from_this());
+    sessionUsed_ = false;
   }
   return session_;
 }
@@ -80,6 +83,7 @@ bool LanguageJSONFetcher::downloadLanguagesIndexWithUrlBase(std::optional<std::s
   auto task = session->downloadTaskWithURL(url);
   {
     std::lock_guard lock(mutex_);
+    sessionUsed_ = true;
     currentDownloadTask_ = task;
     indexStored_ = false;
     failure_.reset();

@@ -49,7 +49,7 @@ class LanguageJSONFetcher : public platform::URLSessionDelegate,
   // folder is success, its contents untouched). Logs the reason of a failure.
   bool initializeDirectory();
 
-  // The index session: made when there is none or the last one has been invalidated.
+  // The index session: made when there is none or the last one has had its request.
   std::shared_ptr<platform::URLSession> configureURLSession();
 
   // Requests urlBase + "3.json"; without a base, the store's base URL followed by "index-".
@@ -82,6 +82,7 @@ class LanguageJSONFetcher : public platform::URLSessionDelegate,
   std::filesystem::path languageDirectoryURL_;
   std::weak_ptr<DownloadReceiver> downloadReceiver_;
   std::shared_ptr<platform::URLSession> session_;
+  bool sessionUsed_ = false;
   std::shared_ptr<platform::URLSessionDownloadTask> currentDownloadTask_;
   // Whether the running request's index was stored (set on the delegate queue).
   bool indexStored_ = false;

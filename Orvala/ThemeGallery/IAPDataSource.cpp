@@ -138,8 +138,8 @@ void IAPDataSource::updateAllThemePacks() {
 void IAPDataSource::availableThemePacksChanged() {
   for (const std::string& id : provider_->productIDsWithDetails()) {
     auto details = provider_->detailsForProductID(id);
-    availableThemePacks_[id] = std::make_shared<BuyableThemePack>(id, details->title, details->description,
-                                                                  details->contentVersion, remotelyAvailableAssets_[id]);
+    availableThemePacks_[id] = std::make_shared<BuyableThemePack>(
+        id, details->title, details->description, details->contentVersion, remotelyAvailableAssets_[id]);
   }
   updateAllThemePacks();
   if (auto target = receiver()) target->dataSourceChangedForProductID(std::nullopt);

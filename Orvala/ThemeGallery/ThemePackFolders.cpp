@@ -91,8 +91,8 @@ platform::Status installThemePackArchive(const fs::path& archive, const std::str
   if (ec) return fail(platform::Status::failure("cannot create " + staged.string() + ": " + ec.message()));
   if (auto extracted = extractArchive(archive, staged, limits); !extracted) return fail(extracted);
   if (!readMatchingThemePackDescription(staged))
-    return fail(platform::Status::failure("the archive holds no ThemePack.plist whose productID is \"" + productID +
-                                          "\""));
+    return fail(
+        platform::Status::failure("the archive holds no ThemePack.plist whose productID is \"" + productID + "\""));
   auto placed = putInPlace(staged, packsDirectory / productID);
   removeQuietly(staging.value());
   return placed;

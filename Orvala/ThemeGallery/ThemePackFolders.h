@@ -44,8 +44,7 @@ platform::Status copyThemePackFolder(const std::filesystem::path& source, const 
 // (a description whose "productID" equals `productID`), then put in place, replacing an older
 // copy of the pack in one step. On failure nothing changes but the staging folder's removal.
 platform::Status installThemePackArchive(const std::filesystem::path& archive, const std::string& productID,
-                                         const std::filesystem::path& packsDirectory,
-                                         const ArchiveLimits& limits = {});
+                                         const std::filesystem::path& packsDirectory, const ArchiveLimits& limits = {});
 
 // Removes the staging folders that an interrupted copy or install left behind.
 void removeStagingFolders(const std::filesystem::path& packsDirectory);

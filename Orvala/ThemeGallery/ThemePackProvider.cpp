@@ -108,8 +108,8 @@ void ThemePackProvider::catalogueStored(std::set<std::string> productIDs) {
   if (!baseURL_) return;
   std::weak_ptr<ThemePackProvider> weak = weak_from_this();
   auto handler = [weak, productIDs = std::move(productIDs)](std::optional<std::string> data,
-                                                             std::optional<platform::HTTPURLResponse> response,
-                                                             std::optional<platform::URLError> error) {
+                                                            std::optional<platform::HTTPURLResponse> response,
+                                                            std::optional<platform::URLError> error) {
     if (error || !data || !response || !response->isSuccess()) {
       platform::printLine("theme pack details not available: " +
                           (error ? error->localizedDescription

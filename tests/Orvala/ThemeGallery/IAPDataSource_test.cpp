@@ -35,9 +35,9 @@ class IAPDataSourceTest : public testing::StoreTest {
     // The app bundle's built-in packs, tagged 10 to 13.
     for (size_t i = 0; i < builtIns().size(); ++i) {
       fs::remove_all(testing::bundleDirectory() / builtIns()[i]);
-      testing::writeThemePack(testing::bundleDirectory() / builtIns()[i],
-                              testing::themePackDescription(builtIns()[i], 10 + std::int64_t(i),
-                                                            {{"Light", "Light"}, {"Dark", "Dark"}}));
+      testing::writeThemePack(
+          testing::bundleDirectory() / builtIns()[i],
+          testing::themePackDescription(builtIns()[i], 10 + std::int64_t(i), {{"Light", "Light"}, {"Dark", "Dark"}}));
     }
     fs::create_directories(themes());
     ::setenv("ORVALA_STORE_URL", store().baseURL().c_str(), 1);
@@ -156,8 +156,8 @@ TEST_F(IAPDataSourceTest, TheCatalogueIsMergedWithTheInstalledPacksEntryByEntry)
       "a/b": {"tag": 0}
     })",
                  R"({"com.feldane.Orvala.Default": )" + ocean + R"(, "com.test.Ocean": )" + ocean +
-                     R"(, "com.test.Untagged": )" + ocean + R"(, "com.test.Broken": )" + ocean + R"(, "..": )" +
-                     ocean + R"(, "a/b": )" + ocean + R"(, "com.test.Elsewhere": )" + ocean + "}");
+                     R"(, "com.test.Untagged": )" + ocean + R"(, "com.test.Broken": )" + ocean + R"(, "..": )" + ocean +
+                     R"(, "a/b": )" + ocean + R"(, "com.test.Elsewhere": )" + ocean + "}");
   makeSource();
   ASSERT_TRUE(testing::runMainUntil([&] { return source->allThemePacks().size() == 7; }));
   std::vector<std::string> expected{"com.test.Ocean"};
@@ -207,7 +207,8 @@ TEST_F(IAPDataSourceTest, AnswersThatAreNotACatalogueAreDropped) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     store().server().clearFaults();
-    if (c.fault) store().server().setFault("/themes/IAPProductList_v1.json", {orvalastore::FaultKind::Status, *c.fault});
+    if (c.fault)
+      store().server().setFault("/themes/IAPProductList_v1.json", {orvalastore::FaultKind::Status, *c.fault});
     serveCatalogue(c.body, details);
     receiver = std::make_shared<testing::RecordingStoreReceiver>();
     makeSource();
@@ -271,10 +272,8 @@ TEST_F(IAPDataSourceTest, PacksThatCannotBeInstalledFailAndChangeNothing) {
     bool wrongHash = false;
     std::optional<int> status = std::nullopt;
   } cases[] = {
-      {"another pack's description", {}},
-      {"zip-slip", {{"ThemePack.plist", ""}, {"../../escaped.png", "x"}}},
-      {"no description", {{"thumb.png", "x"}}},
-      {"hash differs", {}, true},
+      {"another pack's description", {}},       {"zip-slip", {{"ThemePack.plist", ""}, {"../../escaped.png", "x"}}},
+      {"no description", {{"thumb.png", "x"}}}, {"hash differs", {}, true},
       {"error answer", {}, false, 404},
   };
   // A good archive of another pack's folder, for the cases that use it.
@@ -301,7 +300,8 @@ TEST_F(IAPDataSourceTest, PacksThatCannotBeInstalledFailAndChangeNothing) {
     ASSERT_TRUE(testing::runMainUntil([&] { return source->allThemePacksList().count("com.test.Ocean") == 1; }));
     platform::LogCapture log;
     ASSERT_TRUE(source->installThemePack("com.test.Ocean"));
-    ASSERT_TRUE(testing::runMainUntil([&] { return log.contains(platform::LogChannel::StandardOutput, "failed product ID: com.test.Ocean"); }));
+    ASSERT_TRUE(testing::runMainUntil(
+        [&] { return log.contains(platform::LogChannel::StandardOutput, "failed product ID: com.test.Ocean"); }));
     EXPECT_EQ(receiver->events.back(), "progress:com.test.Ocean");
     EXPECT_EQ(source->availableThemePacks().at("com.test.Ocean")->state(), ThemePackState::Available());
     EXPECT_FALSE(fs::exists(packs / "com.test.Ocean"));

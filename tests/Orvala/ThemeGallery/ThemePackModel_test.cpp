@@ -46,8 +46,12 @@ TEST_F(ThemePackModelTest, AnInstalledThemeLoadsItsPicturesFromThePackFolder) {
       {"no fullName", {{"previewImage", "preview.png"}}, "", true, false, false},
       {"a number as fullName", {{"fullName", 12}}, "12", false, false, false},
       {"background as thumbnail", {{"backgroundImage", "background.png"}}, "", false, true, true},
-      {"pictures that are not there", {{"previewImage", "gone.png"}, {"thumbnailImage", "../thumb.png"}}, "", false,
-       false, false},
+      {"pictures that are not there",
+       {{"previewImage", "gone.png"}, {"thumbnailImage", "../thumb.png"}},
+       "",
+       false,
+       false,
+       false},
   };
   auto background = platform::Image::contentsOfFile(pack() / "background.png");
   ASSERT_TRUE(background);
@@ -75,8 +79,8 @@ TEST_F(ThemePackModelTest, CatalogueThemesReadTheirMembersAsText) {
     const char* entry;
     std::string themeName, displayName, thumbnailPath, previewPath;
   } cases[] = {
-      {R"({"name": "Sea", "fullName": "Deep Sea", "thumbnailImage": "t/sea.png", "previewImage": "p/sea.png"})",
-       "Sea", "Deep Sea", "t/sea.png", "p/sea.png"},
+      {R"({"name": "Sea", "fullName": "Deep Sea", "thumbnailImage": "t/sea.png", "previewImage": "p/sea.png"})", "Sea",
+       "Deep Sea", "t/sea.png", "p/sea.png"},
       {R"({"name": 12, "fullName": 5, "thumbnailImage": true})", "12", "", "true", ""},
       {R"({"name": 1.5, "fullName": null, "previewImage": ["x"]})", "1.5", "", "", ""},
       {R"(["not", "an", "object"])", "", "", "", ""},
@@ -109,7 +113,10 @@ TEST_F(ThemePackModelTest, ThemesAreInCodePointOrderOfTheirCanonicalNames) {
   // Compared in their canonical forms: "e" + U+0301 is "\u00e9", after "\u00e9a".
   BuyableThemePack equivalent("p", std::nullopt, std::nullopt, std::nullopt,
                               json(R"({"themes": [{"name": "e\u0301b"}, {"name": "\u00e9a"}]})"));
-  EXPECT_EQ(names(equivalent), (std::vector<std::string>{"\xC3\xA9" "a", "e\xCC\x81" "b"}));
+  EXPECT_EQ(names(equivalent), (std::vector<std::string>{"\xC3\xA9"
+                                                         "a",
+                                                         "e\xCC\x81"
+                                                         "b"}));
 }
 
 TEST_F(ThemePackModelTest, AnInstalledPackReadsItsDescription) {

@@ -47,7 +47,9 @@ class RecordingStoreReceiver : public StoreDataReceiver {
   void downloadProgressChangedForProductID(const std::string& productID) override {
     events.push_back("progress:" + productID);
   }
-  void downloadFinishedForProductID(const std::string& productID) override { events.push_back("finished:" + productID); }
+  void downloadFinishedForProductID(const std::string& productID) override {
+    events.push_back("finished:" + productID);
+  }
 
   size_t count(const std::string& event) const;
   // Main thread only, like every report.
