@@ -28,8 +28,8 @@ struct Drawn {
 
 // Runs the keyboard's process, which draws with the theme the settings select.
 Drawn drawInTheKeyboard(const fs::path& png) {
-  const std::string command = "ORVALA_ROOT='" + testing::testRoot().string() + "' '" +
-                              ORVALA_KEYBOARD_THEME_HELPER + "' '" + kResources.string() + "' '" + png.string() + "'";
+  const std::string command = "ORVALA_ROOT='" + testing::testRoot().string() + "' '" + ORVALA_KEYBOARD_THEME_HELPER +
+                              "' '" + kResources.string() + "' '" + png.string() + "'";
   Drawn drawn;
   if (FILE* pipe = popen(command.c_str(), "r")) {
     char buffer[256];
@@ -71,8 +71,9 @@ class ThemePacksInTheKeyboardTest : public testing::StoreTest {
     testing::writeText(store().root() / "themes" / "IAPProductList_v1.json",
                        std::string(R"({")") + kStorePack + R"(": {"tag": 50, "themes": [{"name": "Plum"}]}})");
     testing::writeText(store().root() / "themes" / "ThemePackDetails_v1.json",
-                       std::string(R"({")") + kStorePack + R"(": {"title": "Night", "href": "packs/night.zip", "hash": ")" +
-                           testing::sha256(archive) + R"("}})");
+                       std::string(R"({")") + kStorePack +
+                           R"(": {"title": "Night", "href": "packs/night.zip", "hash": ")" + testing::sha256(archive) +
+                           R"("}})");
     ::setenv("ORVALA_STORE_URL", store().baseURL().c_str(), 1);
   }
   void TearDown() override {
