@@ -7,14 +7,60 @@
 namespace orvala {
 
 const std::vector<std::string>& futureLanguageRequests() {
-  static const std::vector<std::string> names = {
-      "Afrikaans", "Albanian", "Arabic", "Armenian", "Azerbaijani", "Basque", "Belarusian", "Bosnian", "Bulgarian",
-      "Catalan", "Chinese (Simplified)", "Chinese (Traditional)", "Croatian", "Danish", "English (AU)", "English (CA)",
-      "Estonian", "Farsi", "French (CA)", "Finnish", "Galician", "Georgian", "Greek", "Hebrew", "Hindi", "Hinglish",
-      "Hungarian", "Icelandic", "Indonesian", "Italian", "Japanese", "Kazakh", "Korean", "Kyrgyz", "Latvian",
-      "Lithuanian", "Macedonian", "Malay", "Mongolian", "Norwegian", "Romanian", "Serbian", "Slovak", "Slovenian",
-      "Spanish (Latin America)", "Sundanese", "Tagalog", "Thai", "Turkmen", "Ukrainian", "Urdu", "Uzbek", "Vietnamese",
-      "More..."};
+  static const std::vector<std::string> names = {"Afrikaans",
+                                                 "Albanian",
+                                                 "Arabic",
+                                                 "Armenian",
+                                                 "Azerbaijani",
+                                                 "Basque",
+                                                 "Belarusian",
+                                                 "Bosnian",
+                                                 "Bulgarian",
+                                                 "Catalan",
+                                                 "Chinese (Simplified)",
+                                                 "Chinese (Traditional)",
+                                                 "Croatian",
+                                                 "Danish",
+                                                 "English (AU)",
+                                                 "English (CA)",
+                                                 "Estonian",
+                                                 "Farsi",
+                                                 "French (CA)",
+                                                 "Finnish",
+                                                 "Galician",
+                                                 "Georgian",
+                                                 "Greek",
+                                                 "Hebrew",
+                                                 "Hindi",
+                                                 "Hinglish",
+                                                 "Hungarian",
+                                                 "Icelandic",
+                                                 "Indonesian",
+                                                 "Italian",
+                                                 "Japanese",
+                                                 "Kazakh",
+                                                 "Korean",
+                                                 "Kyrgyz",
+                                                 "Latvian",
+                                                 "Lithuanian",
+                                                 "Macedonian",
+                                                 "Malay",
+                                                 "Mongolian",
+                                                 "Norwegian",
+                                                 "Romanian",
+                                                 "Serbian",
+                                                 "Slovak",
+                                                 "Slovenian",
+                                                 "Spanish (Latin America)",
+                                                 "Sundanese",
+                                                 "Tagalog",
+                                                 "Thai",
+                                                 "Turkmen",
+                                                 "Ukrainian",
+                                                 "Urdu",
+                                                 "Uzbek",
+                                                 "Vietnamese",
+                                                 "More..."};
   return names;
 }
 
@@ -25,7 +71,8 @@ std::vector<LanguageObject> installedLanguageObjects() {
     auto text = platform::FileManager::defaultManager().readFile(languagePacksDirectory() / folder / "info.json");
     if (!text) continue;
     auto json = platform::JSONValue::parse(text.value());
-    const LanguagePackDescriber describer = LanguagePackDescriber::fullPack(json ? json.value() : platform::JSONValue());
+    const LanguagePackDescriber describer =
+        LanguagePackDescriber::fullPack(json ? json.value() : platform::JSONValue());
     // Only a folder named by its own language is that language's pack.
     if (describer.shortName != folder || !isPlainLanguageTag(folder)) continue;
     const std::string name = describer.name == "French" ? "Français" : describer.name;
