@@ -79,9 +79,12 @@ void LanguageAvailableCell::setDownloading(bool downloading) {
 void LanguageAvailableCell::updateDownloadProgress(double progress) { pieChartProgressBar_->setProgress(progress); }
 
 std::shared_ptr<LanguageSubtitleCell> LanguageSubtitleCell::make(std::string reuseIdentifier) {
-  auto cell = std::make_shared<LanguageSubtitleCell>(std::move(reuseIdentifier));
-  cell->contentView()->addSubview(cell->labelDetail_);
-  return cell;
+  return std::make_shared<LanguageSubtitleCell>(std::move(reuseIdentifier));
+}
+
+const std::shared_ptr<platform::Label>& LanguageSubtitleCell::labelDetail() {
+  if (!labelDetail_->superview()) contentView()->addSubview(labelDetail_);
+  return labelDetail_;
 }
 
 LanguageSubtitleCell::LanguageSubtitleCell(std::string reuseIdentifier)
@@ -90,6 +93,7 @@ LanguageSubtitleCell::LanguageSubtitleCell(std::string reuseIdentifier)
 
 void LanguageSubtitleCell::layoutSubviews() {
   TableViewCell::layoutSubviews();
+  if (!labelDetail_->superview()) return;
   // The detail at the right end of the content, vertically centred.
   const platform::Rect content = contentView()->bounds();
   const platform::Size size = labelDetail_->sizeThatFits(content.size);

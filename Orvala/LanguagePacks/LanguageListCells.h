@@ -71,7 +71,8 @@ class LanguageSubtitleCell : public platform::TableViewCell {
 
   const std::shared_ptr<platform::Label>& labelTitle() const { return textLabel(); }
   const std::shared_ptr<platform::Label>& labelSubtitle() const { return detailTextLabel(); }
-  const std::shared_ptr<platform::Label>& labelDetail() const { return labelDetail_; }
+  // At the right end of the row; a subview of the content from its first use.
+  const std::shared_ptr<platform::Label>& labelDetail();
   void layoutSubviews() override;
 
  private:

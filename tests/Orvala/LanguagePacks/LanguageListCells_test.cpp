@@ -52,10 +52,14 @@ TEST_F(LanguageListCellsTest, TheSectorGrowsClockwiseFromTwelve) {
     bool filled[4];  // upper right, lower right, lower left, upper left
     platform::Float stored;
   } cases[] = {
-      {0, {false, false, false, false}, 0},       {0.25, {true, false, false, false}, 0.25},
-      {0.5, {true, true, false, false}, 0.5},     {0.75, {true, true, true, false}, 0.75},
-      {1, {true, true, true, true}, 1},           {-0.2, {false, false, false, false}, 0},
-      {1.7, {true, true, true, true}, 1},         {std::numeric_limits<double>::quiet_NaN(), {false, false, false, false}, 0},
+      {0, {false, false, false, false}, 0},
+      {0.25, {true, false, false, false}, 0.25},
+      {0.5, {true, true, false, false}, 0.5},
+      {0.75, {true, true, true, false}, 0.75},
+      {1, {true, true, true, true}, 1},
+      {-0.2, {false, false, false, false}, 0},
+      {1.7, {true, true, true, true}, 1},
+      {std::numeric_limits<double>::quiet_NaN(), {false, false, false, false}, 0},
       {std::numeric_limits<double>::infinity(), {true, true, true, true}, 1},
   };
   for (const Case& c : cases) {
@@ -122,10 +126,11 @@ TEST_F(LanguageListCellsTest, RowsDrawnForAPerson) {
   ASSERT_TRUE(canvas.writePNG(path));
   std::cout << "picture: " << path.string() << std::endl;
   // The detail sits at the right of the installed row; the bar at the right of the other.
-  const platform::Rect detail = installed->labelDetail()->convertRectToView(installed->labelDetail()->bounds(), window.get());
+  const platform::Rect detail =
+      installed->labelDetail()->convertRectToView(installed->labelDetail()->bounds(), window.get());
   EXPECT_GT(detail.minX(), 250);
-  const platform::Rect bar = available->pieChartProgressBar()->convertRectToView(available->pieChartProgressBar()->bounds(),
-                                                                          window.get());
+  const platform::Rect bar =
+      available->pieChartProgressBar()->convertRectToView(available->pieChartProgressBar()->bounds(), window.get());
   EXPECT_GT(bar.minX(), 300);
   EXPECT_GT(bar.minY(), 44);
 }

@@ -1,0 +1,9 @@
+#pragma once
+// The storyboard "LanguageDownloader": a navigation controller (its initial scene) over the
+// language screen, scene "LanguageDownloaderViewController". Main thread only.
+
+namespace orvala {
+
+void registerLanguagePacksStoryboards();
+
+}  // namespace orvala
