@@ -1,6 +1,7 @@
 #include "Orvala/LanguagePacks/LanguageDownloaderViewController.h"
 
 #include "Orvala/LanguagePacks/LanguageListCells.h"
+#include "Orvala/LanguagePacks/LanguagePreferencesViewController.h"
 #include "Orvala/LanguagePacks/Reachability.h"
 #include "Orvala/Shell/AppAddresses.h"
 #include "Orvala/Shell/ShareLinks.h"
@@ -109,11 +110,18 @@ void LanguageDownloaderViewController::dataSourceChanged() {
 void LanguageDownloaderViewController::prepareForSegue(platform::StoryboardSegue& segue, const void* sender) {
   platform::printLine(segue.identifier());
   TableViewController::prepareForSegue(segue, sender);
+  auto preferences = std::dynamic_pointer_cast<LanguagePreferencesViewController>(segue.destinationViewController());
+  const auto selected = tableView()->indexPathForSelectedRow();
+  if (segue.identifier() != kShowPreferencesSegue || !preferences || !selected ||
+      selected->section != int(Section::Installed) || static_cast<size_t>(selected->row()) >= lists_.installed.size())
+    return;
+  preferences->setLanguageObject(lists_.installed[static_cast<size_t>(selected->row())]);
 }
 
 void LanguageDownloaderViewController::showDismissibleDialog(const std::string& title, const std::string& message,
                                                              const std::string& action) {
-  auto alert = platform::AlertController::alertControllerWithTitle(title, message, platform::AlertControllerStyle::Alert);
+  auto alert =
+      platform::AlertController::alertControllerWithTitle(title, message, platform::AlertControllerStyle::Alert);
   alert->addAction(platform::AlertAction::actionWithTitle(action.empty() ? localized("OK") : action,
                                                           platform::AlertActionStyle::Default));
   presentViewController(alert, true);
@@ -139,7 +147,8 @@ int LanguageDownloaderViewController::numberOfRowsInSection(platform::TableView&
   }
 }
 
-std::optional<std::string> LanguageDownloaderViewController::titleForHeaderInSection(platform::TableView&, int section) {
+std::optional<std::string> LanguageDownloaderViewController::titleForHeaderInSection(platform::TableView&,
+                                                                                     int section) {
   switch (section) {
     case int(Section::Installed):
       return localized("Installed");
@@ -152,14 +161,16 @@ std::optional<std::string> LanguageDownloaderViewController::titleForHeaderInSec
   }
 }
 
-std::optional<std::string> LanguageDownloaderViewController::titleForFooterInSection(platform::TableView&, int section) {
+std::optional<std::string> LanguageDownloaderViewController::titleForFooterInSection(platform::TableView&,
+                                                                                     int section) {
   if (section != int(Section::Installed)) return std::nullopt;
-  return localized("To switch between installed languages: On the keyboard, long press on the \u201C\U0001F310\u201D "
-                   "button");
+  return localized(
+      "To switch between installed languages: On the keyboard, long press on the \u201C\U0001F310\u201D "
+      "button");
 }
 
 std::optional<platform::Float> LanguageDownloaderViewController::heightForFooterInSection(platform::TableView&,
-                                                                                        int section) {
+                                                                                          int section) {
   if (section == int(Section::Installed)) return 64;
   return std::nullopt;
 }
@@ -168,7 +179,8 @@ std::shared_ptr<platform::TableViewCell> LanguageDownloaderViewController::cellF
     platform::TableView& table, platform::IndexPath indexPath) {
   const size_t row = static_cast<size_t>(indexPath.row());
   if (indexPath.section == int(Section::Installed) && row < lists_.installed.size()) {
-    auto cell = std::dynamic_pointer_cast<LanguageSubtitleCell>(table.dequeueReusableCellWithIdentifier(kInstalledCell, indexPath));
+    auto cell = std::dynamic_pointer_cast<LanguageSubtitleCell>(
+        table.dequeueReusableCellWithIdentifier(kInstalledCell, indexPath));
     const LanguageObject& language = lists_.installed[row];
     cell->labelTitle()->setText(language.name);
     cell->labelSubtitle()->setText(language.layoutNameForIdentifier(language.currentLayout()));
@@ -176,7 +188,8 @@ std::shared_ptr<platform::TableViewCell> LanguageDownloaderViewController::cellF
     return cell;
   }
   if (indexPath.section == int(Section::Available) && row < lists_.available.size()) {
-    auto cell = std::dynamic_pointer_cast<LanguageAvailableCell>(table.dequeueReusableCellWithIdentifier(kAvailableCell, indexPath));
+    auto cell = std::dynamic_pointer_cast<LanguageAvailableCell>(
+        table.dequeueReusableCellWithIdentifier(kAvailableCell, indexPath));
     cell->setBackgroundColor(rowBackground());
     const LanguageObject& language = lists_.available[row];
     cell->textLabel()->setText(language.name);
@@ -210,7 +223,8 @@ std::shared_ptr<LanguageAvailableCell> LanguageDownloaderViewController::downloa
   return nullptr;
 }
 
-bool LanguageDownloaderViewController::canEditRowAtIndexPath(platform::TableView& table, platform::IndexPath indexPath) {
+bool LanguageDownloaderViewController::canEditRowAtIndexPath(platform::TableView& table,
+                                                             platform::IndexPath indexPath) {
   if (indexPath.section == int(Section::Installed)) return indexPath.row() > 0;
   if (indexPath.section == int(Section::Available)) {
     auto cell = std::dynamic_pointer_cast<LanguageAvailableCell>(table.cellForRowAtIndexPath(indexPath));
@@ -219,8 +233,8 @@ bool LanguageDownloaderViewController::canEditRowAtIndexPath(platform::TableView
   return false;
 }
 
-std::vector<std::shared_ptr<platform::TableViewRowAction>> LanguageDownloaderViewController::editActionsForRowAtIndexPath(
-    platform::TableView&, platform::IndexPath indexPath) {
+std::vector<std::shared_ptr<platform::TableViewRowAction>>
+LanguageDownloaderViewController::editActionsForRowAtIndexPath(platform::TableView&, platform::IndexPath indexPath) {
   platform::printLine("edit actions index path: " + indexPath.description());
   std::weak_ptr<ViewController> weak = weak_from_this();
   auto screen = [weak] { return std::static_pointer_cast<LanguageDownloaderViewController>(weak.lock()); };
@@ -280,6 +294,9 @@ void LanguageDownloaderViewController::didSelectRowAtIndexPath(platform::TableVi
     startDownload(language, indexPath);
   } else if (indexPath.section == int(Section::Coming) && row < futureLangs_.size()) {
     composeSocialPost(requestText(futureLangs_[row]));
+  } else if (indexPath.section == int(Section::Installed) && storyboard()) {
+    // The installed row's segue in the storyboard.
+    performSegueWithIdentifier(kShowPreferencesSegue);
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The storyboard "LanguageDownloader": a navigation controller (its initial scene) over the
-// language screen, scene "LanguageDownloaderViewController". Main thread only.
+// language screen, scene "LanguageDownloaderViewController", whose segue "ShowLanguagePreferences"
+// shows the scene "LanguagePreferencesViewController". Main thread only.
 
 namespace orvala {
 

@@ -11,6 +11,8 @@
 #include <iostream>
 
 #include "Orvala/LanguagePacks/LanguageListCells.h"
+#include "Orvala/LanguagePacks/LanguagePacksStoryboards.h"
+#include "Orvala/LanguagePacks/LanguagePreferencesViewController.h"
 #include "Orvala/LanguagePacks/support/StoreTestSupport.h"
 #include "OrvalaKeyboard/Languages/LanguagePacks.h"
 #include "OrvalaKeyboard/Settings/OrvalaSettingsManager.h"
@@ -19,6 +21,7 @@
 #include "Platform/render/Render.h"
 #include "Platform/ui/AlertController.h"
 #include "Platform/ui/NavigationController.h"
+#include "Platform/ui/Storyboard.h"
 #include "Platform/ui/Window.h"
 
 namespace orvala {
@@ -181,9 +184,9 @@ TEST_F(LanguageScreenTest, ARefreshThatShiftsTheRowsKeepsTheProgressOnItsLanguag
   ASSERT_TRUE(runUntil([&] { return availableCell("de")->pieChartProgressBar()->progress() > 0; }));
   const int before = availableRow("de");
   // A new index puts two languages before it.
-  testing::writeText(languagePacksDirectory() / "cache.json",
-                     R"({"packs": [{"shortname": "cs", "name": "Čeština"}, {"shortname": "da", "name": "Dansk"}, )" +
-                         de + "]}");
+  testing::writeText(
+      languagePacksDirectory() / "cache.json",
+      R"({"packs": [{"shortname": "cs", "name": "Čeština"}, {"shortname": "da", "name": "Dansk"}, )" + de + "]}");
   screen_->dataSourceChanged();
   runFor(0.1);
   ASSERT_EQ(availableRow("de"), before + 2);
@@ -246,6 +249,68 @@ TEST_F(LanguageScreenTest, RequestTexts) {
             "Hey @orvala, I'd like more #OrvalaLanguages please: #Chinese (Simplified)");
   EXPECT_EQ(LanguageDownloaderViewController::shareText(),
             "I love @orvala's new international language support! #OrvalaLanguages ");
+}
+
+}  // namespace
+}  // namespace orvala
+
+namespace orvala {
+namespace {
+
+class LanguagePreferencesScreenTest : public LanguageScreenTest {};
+
+TEST_F(LanguagePreferencesScreenTest, AnInstalledRowOpensItsPreferencesWhoseTapsReachTheKeyboardSetting) {
+  fs::create_directories(languagePacksDirectory() / "fr");
+  testing::writeText(languagePacksDirectory() / "fr" / "info.json", info("fr", "Français"));
+  serveIndex({});
+  registerLanguagePacksStoryboards();
+  auto navigation = std::dynamic_pointer_cast<platform::NavigationController>(
+      platform::Storyboard::storyboardWithName("LanguageDownloader")->instantiateInitialViewController());
+  ASSERT_TRUE(navigation);
+  screen_ = std::dynamic_pointer_cast<LanguageDownloaderViewController>(navigation->topViewController());
+  ASSERT_TRUE(screen_);
+  window_ = std::make_shared<platform::Window>(platform::Rect(0, 0, 375, 667));
+  window_->setRootViewController(navigation);
+  window_->makeKeyAndVisible();
+  ASSERT_TRUE(runUntil([&] { return screen_->installedLanguageObjectsForTableview().size() == 2; }));
+
+  table().selectRowAtIndexPath({int(Section::Installed), 1}, false);
+  screen_->didSelectRowAtIndexPath(table(), {int(Section::Installed), 1});
+  runFor(1);
+  auto preferences = std::dynamic_pointer_cast<LanguagePreferencesViewController>(navigation->topViewController());
+  ASSERT_TRUE(preferences);
+  ASSERT_TRUE(preferences->languageObject());
+  EXPECT_EQ(preferences->languageObject()->shortName, "fr");
+  auto& prefsTable = *preferences->tableView();
+  EXPECT_EQ(prefsTable.numberOfSections(), 2);
+  ASSERT_GE(prefsTable.numberOfRowsInSection(1), 2);
+
+  auto checked = [&] {
+    std::vector<int> rows;
+    prefsTable.layoutIfNeeded();
+    for (int row = 0; row < prefsTable.numberOfRowsInSection(1); ++row)
+      if (auto cell = prefsTable.cellForRowAtIndexPath({1, row});
+          cell && cell->accessoryType() == platform::TableViewCellAccessoryType::Checkmark)
+        rows.push_back(row);
+    return rows;
+  };
+  preferences->didSelectRowAtIndexPath(prefsTable, {1, 1});
+  EXPECT_EQ(checked(), std::vector<int>{1});
+  const std::string chosen = preferences->languageObject()->availableLayouts()->at(1).identifier;
+  EXPECT_EQ(LanguageObject("fr", "Français").currentLayout(), chosen);
+
+  // Off, then on and off again: each tap stored at once, and the setting follows the last one.
+  preferences->didSelectRowAtIndexPath(prefsTable, {0, 0});
+  EXPECT_FALSE(LanguageObject("fr", "Français").isEnabled());
+  preferences->didSelectRowAtIndexPath(prefsTable, {0, 0});
+  preferences->didSelectRowAtIndexPath(prefsTable, {0, 0});
+  LanguagePreferencesViewController::syncQueue().waitUntilIdle();
+  EXPECT_EQ(OrvalaSharedSettingsManager().enabledLanguages(), Strings{"en"});
+  preferences->didSelectRowAtIndexPath(prefsTable, {0, 0});
+  LanguagePreferencesViewController::syncQueue().waitUntilIdle();
+  EXPECT_EQ(OrvalaSharedSettingsManager().enabledLanguages(), (Strings{"en", "fr"}));
+  runFor(0.5);
+  picture("LanguagePreferences.png");
 }
 
 }  // namespace
