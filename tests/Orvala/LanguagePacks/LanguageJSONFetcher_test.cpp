@@ -59,7 +59,9 @@ TEST_F(LanguageJSONFetcherTest, TheIndexIsFetchedCachedAndReported) {
   EXPECT_EQ(cached.value()["packs"][0].stringOr("shortname"), "fr");
   // The request's session is finished with; the next request gets a new one.
   EXPECT_TRUE(testing::eventually([&] { return session->isInvalidated(); }));
-  EXPECT_NE(fetcher->configureURLSession(), session);
+  auto next = fetcher->configureURLSession();
+  EXPECT_NE(next, session);
+  next->invalidateAndCancel();  // it holds the fetcher until then
   EXPECT_EQ(session->configuration().identifier, "com.orvala.Orvala.indexjsondownloader");
   EXPECT_EQ(session->configuration().HTTPMaximumConnectionsPerHost, 1);
 }
