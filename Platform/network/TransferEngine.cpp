@@ -409,7 +409,8 @@ void TransferEngine::State::enforceTimeouts() {
   double now = systemUptime();
   std::vector<std::pair<uint64_t, std::string>> expired;
   for (auto& [identifier, t] : transfers) {
-    if (t->paused) continue;
+    // A suspension counts from the call, before this thread has paused the transfer.
+    if (t->paused || t->task->state() == URLSessionTaskState::Suspended) continue;
     bool idle = t->requestTimeout > 0 && now - t->lastActivity > t->requestTimeout;
     bool tooLong = t->resourceTimeout > 0 && now - t->startedAt > t->resourceTimeout;
     if (idle || tooLong)
