@@ -26,8 +26,9 @@
 // go to (no data source, no keyboard) is refused and its end moves nothing. A key whose current
 // item has no font size (a placeholder) moves without scaling.
 //
-// Main thread only. Made with make(); the view owns its key views and its cache, and holds its
-// data source weakly.
+// Main thread only, and so are the calls it makes on its data source (the keyboard controller's
+// KeyboardLayoutDataSource): the background work never calls it. Made with make(); the view owns
+// its key views and its cache, and holds its data source weakly.
 
 #include <cstdint>
 #include <map>
@@ -35,8 +36,8 @@
 #include <optional>
 #include <vector>
 
+#include "OrvalaKeyboard/Controller/ControllerProtocols.h"
 #include "OrvalaKeyboard/Controller/InteractiveTransitionParticipant.h"
-#include "OrvalaKeyboard/Geometry/KeyboardLayoutDataSource.h"
 #include "OrvalaKeyboard/Geometry/KeyboardLayoutMap.h"
 #include "OrvalaKeyboard/Geometry/KeyboardLayoutMapCache.h"
 #include "OrvalaKeyboard/Keys/KeyboardKeyButton.h"

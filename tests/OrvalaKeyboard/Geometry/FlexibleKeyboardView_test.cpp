@@ -30,12 +30,6 @@ using testing::StandInLayoutDataSource;
 using Mode = KeyboardMode;
 using Set = KeyboardDisplayCharacterSet;
 
-// The smallest whole-point rectangle around `r`.
-Rect integral(const Rect& r) {
-  const double x = std::floor(r.origin.x), y = std::floor(r.origin.y);
-  return Rect(x, y, std::ceil(r.origin.x + r.size.width) - x, std::ceil(r.origin.y + r.size.height) - y);
-}
-
 std::vector<KeyPosition> allPositions() {
   std::vector<KeyPosition> positions;
   for (std::int64_t row = 0; row < 3; ++row) {
@@ -60,7 +54,7 @@ class KeyViewTest : public testing::KeyViewFixture {
       }
       ASSERT_TRUE(button->keyItem()) << position.description();
       EXPECT_EQ(button->keyItem()->frame, item->frame) << position.description();
-      EXPECT_EQ(button->frame(), integral(item->frame)) << position.description();
+      EXPECT_EQ(button->frame(), platform::integralRect(item->frame)) << position.description();
       EXPECT_EQ(button->label()->text(), lowercase ? item->lowercase() : item->uppercase()) << position.description();
       EXPECT_EQ(button->label()->font().pointSize(), item->fontSize) << position.description();
     }

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "OrvalaKeyboard/Controller/ControllerProtocols.h"
 #include "OrvalaKeyboard/Geometry/FlexibleKeyboardView.h"
-#include "OrvalaKeyboard/Geometry/KeyboardLayoutDataSource.h"
 #include "OrvalaKeyboard/Languages/KeyboardDataLoader.h"
 #include "OrvalaKeyboard/Languages/LanguageModel.h"
 #include "OrvalaKeyboard/Languages/support/LanguagesTestSupport.h"
