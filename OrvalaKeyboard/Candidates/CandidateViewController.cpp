@@ -21,7 +21,9 @@ using Style = CandidateViewController::ScrollViewGradientMaskStyle;
 struct CandidateViewController::PendingForget {
   std::string word;
   std::shared_ptr<ForgetCandidateView> overlay;
-  std::shared_ptr<platform::Timer> timer;
+  // The run loop holds the timer while it waits, and the timer's block holds this: a strong
+  // reference here would make a cycle that outlives the firing.
+  std::weak_ptr<platform::Timer> timer;
   // Read when the forget happens, in case the bar has gone by then.
   std::weak_ptr<CandidateEventReceiver> receiver;
   std::function<void(const std::string&)> forgetter;
@@ -318,7 +320,7 @@ void CandidateViewController::removeForgottenWord(const std::string& word) {
 void CandidateViewController::buttonClicked(platform::Control*) {
   auto pending = pending_;
   if (!pending) return;
-  if (pending->timer) pending->timer->invalidate();
+  if (auto timer = pending->timer.lock()) timer->invalidate();
   // Undone at once: a long press during the fade-out starts afresh with its own word.
   if (!pending->settled) candidateForForgetEvent_.reset();
   pending->settled = true;
@@ -326,7 +328,9 @@ void CandidateViewController::buttonClicked(platform::Control*) {
 }
 
 void CandidateViewController::dismissMenu(platform::Control*) {
-  if (pending_ && pending_->timer) pending_->timer->invalidate();
+  if (pending_) {
+    if (auto timer = pending_->timer.lock()) timer->invalidate();
+  }
   forgetCandidate();
 }
 

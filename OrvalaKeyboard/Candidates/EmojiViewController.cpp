@@ -78,7 +78,7 @@ EmojiViewController::EmojiViewController()
       }()),
       candidatesViewController_(std::make_shared<CandidateViewController>()),
       candidatesContainerView_(std::make_shared<platform::View>()),
-      deleteButton_(std::make_shared<platform::Button>()),
+      deleteButton_(std::make_shared<RepeatingButton>(Rect{})),
       nextKeyboardButton_(std::make_shared<BGHighlightingButton>()),
       emojiView_(
           std::make_shared<platform::CollectionView>(Rect{}, std::make_shared<platform::CollectionViewFlowLayout>())),
@@ -92,7 +92,6 @@ EmojiViewController::~EmojiViewController() {
   emojiView_->setCollectionDelegate(nullptr);
   for (const auto& button : bottomButtons_) button->removeTarget(this, platform::ControlEventAllEvents);
   nextKeyboardButton_->removeTarget(this, platform::ControlEventAllEvents);
-  deleteButton_->removeTarget(this, platform::ControlEventAllEvents);
 }
 
 std::shared_ptr<EmojiViewController> EmojiViewController::sharedSelf() {
@@ -216,9 +215,11 @@ void EmojiViewController::setupBottomButtons() {
   deleteButton_->setBackgroundImage(theme->imageForKey("keyboardButtonImage"), platform::ControlStateNormal);
   deleteButton_->setBackgroundImage(theme->imageForKey("keyboardHighlightedButtonImage"),
                                     platform::ControlStateHighlighted);
-  deleteButton_->addTarget(
-      this, "deleteBackward", [this](platform::Control&, platform::ControlEvents) { deleteBackward(); },
-      platform::ControlEventTouchDown);
+  // Every firing of the key's repeat, the first at touch down included, deletes one character.
+  std::weak_ptr<EmojiViewController> weakSelf = sharedSelf();
+  deleteButton_->setRepeatingCallback([weakSelf] {
+    if (auto self = weakSelf.lock()) self->deleteBackward();
+  });
   view()->addSubview(deleteButton_);
 }
 

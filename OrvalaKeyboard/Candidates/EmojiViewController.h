@@ -10,7 +10,8 @@
 // Input: a tapped emoji is typed through the letter keyboard's text engine (which the host keeps
 // for the board as its shared text engine) and goes to the front of the most-used list, the
 // first category; a tapped prediction is typed and not recorded; the delete key deletes straight
-// through the host's text-document proxy. The last chosen category is kept in the keyboard's own
+// through the host's text-document proxy, one character at touch down and more while it is held
+// (the key repeat's intervals). The last chosen category is kept in the keyboard's own
 // defaults and shown by the next board; scroll positions last only as long as the board.
 //
 // Geometry: every size comes from the 2-D layout values of the device and orientation that the
@@ -37,6 +38,7 @@
 #include "OrvalaKeyboard/Controller/ControllerProtocols.h"
 #include "OrvalaKeyboard/Controller/OrvalaInputController.h"
 #include "OrvalaKeyboard/Geometry/LayoutValueCollection.h"
+#include "OrvalaKeyboard/Keys/RepeatingButton.h"
 #include "OrvalaKeyboard/TextEngine/OrvalaInputReceiver.h"
 #include "OrvalaKeyboard/TextEngine/RichTextDocumentProxy.h"
 #include "Platform/ui/Button.h"
@@ -138,7 +140,7 @@ class EmojiViewController : public platform::ViewController,
   const std::shared_ptr<CandidateViewController>& candidatesViewController() const { return candidatesViewController_; }
   const std::shared_ptr<platform::View>& candidatesContainerView() const { return candidatesContainerView_; }
   const std::shared_ptr<BGHighlightingButton>& nextKeyboardButton() const { return nextKeyboardButton_; }
-  const std::shared_ptr<platform::Button>& deleteButton() const { return deleteButton_; }
+  const std::shared_ptr<RepeatingButton>& deleteButton() const { return deleteButton_; }
   const std::vector<std::shared_ptr<platform::Button>>& bottomButtons() const { return bottomButtons_; }
   const std::shared_ptr<platform::Button>& selectedButton() const { return selectedButton_; }
   const std::shared_ptr<platform::CollectionView>& emojiView() const { return emojiView_; }
@@ -182,7 +184,7 @@ class EmojiViewController : public platform::ViewController,
   std::shared_ptr<platform::Button> selectedButton_;
   std::shared_ptr<CandidateViewController> candidatesViewController_;
   std::shared_ptr<platform::View> candidatesContainerView_;
-  std::shared_ptr<platform::Button> deleteButton_;
+  std::shared_ptr<RepeatingButton> deleteButton_;
   std::shared_ptr<BGHighlightingButton> nextKeyboardButton_;
   std::vector<std::shared_ptr<platform::Button>> bottomButtons_;
   std::shared_ptr<platform::CollectionView> emojiView_;

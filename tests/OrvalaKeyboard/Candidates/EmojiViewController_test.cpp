@@ -284,12 +284,18 @@ TEST_F(EmojiBoardTest, APredictedEmojiIsTypedButNotRecorded) {
   EXPECT_FALSE(bar.forgetCandidateView());
 }
 
-TEST_F(EmojiBoardTest, TheDeleteKeyDeletesThroughTheHostsProxy) {
+TEST_F(EmojiBoardTest, TheDeleteKeyDeletesThroughTheHostsProxyWhileHeld) {
   makeBoard();
-  host->field->hostReplaceText("ab😀");
-  const Rect f = board->deleteButton()->frame();
-  tap(*window, board->view()->convertPointToView(center(f), nullptr), 0);
-  EXPECT_EQ(host->field->text(), "ab");
+  host->field->hostReplaceText("abcdef😀");
+  const Point key = board->view()->convertPointToView(center(board->deleteButton()->frame()), nullptr);
+  tap(*window, key, 0);
+  EXPECT_EQ(host->field->text(), "abcdef") << "one character at touch down";
+  // Held for 1.1 s: at 0, 0.5 and 1.0 s; the text engine is not told.
+  press(*window, key, 1, 1.1);
+  EXPECT_EQ(host->field->text(), "abc");
+  EXPECT_TRUE(engineObject->requests.empty());
+  runTo(4);
+  EXPECT_EQ(host->field->text(), "abc") << "nothing after the lift";
 }
 
 TEST_F(EmojiBoardTest, WithoutASharedEngineEmojiAreRecordedButNotTyped) {
