@@ -1,8 +1,5 @@
 #include "OrvalaKeyboard/KeyboardView/BottomRowItems.h"
 
-#include "Platform/foundation/UserDefaults.h"
-#include "Platform/keyboardhost/SystemKeyboards.h"
-
 namespace orvala {
 
 namespace {
@@ -14,15 +11,8 @@ bool showNextKeyboardButton(std::size_t enabledLanguageCount, bool isOnlyKeyboar
   return !(enabledLanguageCount == 1 && isOnlyKeyboard && emojiPredictionEnabled);
 }
 
-bool readIsOnlyKeyboard() {
-  const auto defaults = platform::UserDefaults::standard();
-  if (!defaults) return false;
-  const auto keyboards = defaults->arrayForKey(platform::kSystemKeyboardsKey);
-  return keyboards && keyboards->size() == 1;
-}
-
-std::vector<KeyboardControlType> bottomRowItems(const LayoutValueCollection& values, platform::KeyboardType keyboardType,
-                                                bool showNextKeyboard) {
+std::vector<KeyboardControlType> bottomRowItems(const LayoutValueCollection& values,
+                                                platform::KeyboardType keyboardType, bool showNextKeyboard) {
   using T = KeyboardControlType;
   if (!values.bottomButtonsVisible) return {};
   if (!values.showExtraBottomButtons) return {T::ModeToggle(), T::Spacebar(), T::ReturnKey()};

@@ -2,12 +2,17 @@
 
 #include <algorithm>
 
+#include "Platform/ui/Transaction.h"
+
 namespace fs = std::filesystem;
 
 namespace orvala::testing {
 
 void KeyboardViewTest::SetUp() {
   LanguagesTest::SetUp();
+  // An earlier test's run loop may have been reset with animations still waiting to begin; end
+  // that transaction so that this test's animations begin.
+  platform::Transaction::flush();
   static const bool copied = [] {
     const fs::path resources = fs::path(ORVALA_SOURCE_DIR) / "Resources";
     for (const auto& entry : fs::directory_iterator(resources)) {

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "OrvalaKeyboard/KeyboardView/KeyboardControlGenerator.h"
+#include "OrvalaKeyboard/Controller/KeyboardControlManager.h"
 #include "OrvalaKeyboard/Keys/KeyboardButton.h"
 #include "OrvalaKeyboard/Languages/support/LanguagesTestSupport.h"
 
