@@ -256,7 +256,8 @@ void KeyboardViewController::setupBottomRow() {
   row->setTranslatesAutoresizingMaskIntoConstraints(false);
   row->setReceiver(weakSelf());
   row->setControlGenerator(controlManager_);
-  if (auto manager = keyboardManager_.lock()) controlManager_->setEnabledLanguages(manager->enabledLanguageIdentifiers());
+  if (auto manager = keyboardManager_.lock())
+    controlManager_->setEnabledLanguages(manager->enabledLanguageIdentifiers());
   view()->addSubview(row);
 }
 

@@ -78,7 +78,9 @@ class KeyboardViewController : public KeyboardViewControllerInterface,
   // Replacing the coordinator removes the old one's recogniser from its view.
   void setInteractiveTransitionCoordinator(std::shared_ptr<InteractiveTransitionCoordinator> coordinator) override;
   // The background image view of the storyboard scene (weak).
-  void setBackgroundView(std::weak_ptr<platform::ImageView> backgroundView) { backgroundView_ = std::move(backgroundView); }
+  void setBackgroundView(std::weak_ptr<platform::ImageView> backgroundView) {
+    backgroundView_ = std::move(backgroundView);
+  }
 
   // ---- View controller ----
   void viewDidLoad() override;
@@ -166,9 +168,7 @@ class KeyboardViewController : public KeyboardViewControllerInterface,
   // ---- Inspection ----
   const std::shared_ptr<FlexibleKeyboardView>& flexibleKeyboardView() const { return flexibleKeyboardView_; }
   const std::shared_ptr<KeyboardTouchView>& keyboardTouchView() const { return keyboardTouchView_; }
-  const std::shared_ptr<CandidateViewController>& candidatesViewController() const {
-    return candidatesViewController_;
-  }
+  const std::shared_ptr<CandidateViewController>& candidatesViewController() const { return candidatesViewController_; }
   const std::shared_ptr<platform::View>& candidatesContainerView() const { return candidatesContainerView_; }
   const std::shared_ptr<BottomButtonsContainerView>& bottomButtonsContainerView();
   const std::shared_ptr<platform::View>& leftButtonsContainer();

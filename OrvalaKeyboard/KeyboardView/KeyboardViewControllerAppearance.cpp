@@ -4,9 +4,9 @@
 #include "OrvalaKeyboard/Foundation/BuildFlags.h"
 #include "OrvalaKeyboard/Geometry/FlexibleKeyboardView.h"
 #include "OrvalaKeyboard/KeyboardView/KeyboardViewController.h"
+#include "OrvalaKeyboard/Menus/NotificationButton.h"
 #include "OrvalaKeyboard/Settings/ThemeManager.h"
 #include "Platform/foundation/Bundle.h"
-#include "OrvalaKeyboard/Menus/NotificationButton.h"
 #include "Platform/foundation/Log.h"
 #include "Platform/ui/Appearance.h"
 
@@ -43,7 +43,8 @@ void KeyboardViewController::configureAppearanceProxy(bool force) {
 void KeyboardViewController::setupBackground() {
   view()->setBackgroundColor(Color::clear());
   if (flexibleKeyboardView_) flexibleKeyboardView_->setBackgroundColor(Color::clear());
-  if (auto background = backgroundView()) background->setImage(ThemeManager::currentTheme()->imageForKey("backgroundImage"));
+  if (auto background = backgroundView())
+    background->setImage(ThemeManager::currentTheme()->imageForKey("backgroundImage"));
 }
 
 // ---- Engine loading ----

@@ -25,7 +25,9 @@ constexpr Float kFadeSlope = 4;
 constexpr Float kDarkeningOpacity = 0.4;
 constexpr double kDarkeningFadeDuration = 0.1;
 
-Float bottomRowHeight(const LayoutValueCollection& values) { return values.bottomButtonsVisible ? values.keyHeight : 0; }
+Float bottomRowHeight(const LayoutValueCollection& values) {
+  return values.bottomButtonsVisible ? values.keyHeight : 0;
+}
 
 std::shared_ptr<platform::BasicAnimation> fadeInAnimation(Float finalOpacity = 1.0) {
   auto fade = platform::BasicAnimation::animationWithKeyPath("opacity");
@@ -57,13 +59,14 @@ void KeyboardViewController::setupNextTransition() {
   if (interactiveTransitionCoordinator_ && interactiveTransitionCoordinator_->isTransitioning()) {
     interactiveTransitionCoordinator_->cancelTransitionInProgress();
   }
-  const Float distance =
-      std::min(std::fabs(manager->keyboardLayoutValues().transitionTotalHeightDifference()), kMaximumTransitionDistance);
+  const Float distance = std::min(std::fabs(manager->keyboardLayoutValues().transitionTotalHeightDifference()),
+                                  kMaximumTransitionDistance);
   const bool oneD = manager->keyboardMode() == KeyboardMode::Mode1d;
   const auto condition =
       oneD ? PanTransitionStateExitCondition::Up(distance) : PanTransitionStateExitCondition::Down(distance);
-  TransitionState state(condition, distance / kExitThresholdDivisor,
-                        std::string("transition to ") + description(oneD ? KeyboardMode::Mode2d : KeyboardMode::Mode1d));
+  TransitionState state(
+      condition, distance / kExitThresholdDivisor,
+      std::string("transition to ") + description(oneD ? KeyboardMode::Mode2d : KeyboardMode::Mode1d));
   auto coordinator = InteractiveTransitionCoordinator::make(host->containerView(), std::move(state));
   setInteractiveTransitionCoordinator(coordinator);
   coordinator->addInteractiveTransitionParticipant(self());

@@ -50,7 +50,9 @@ class EngineLoadingNoticeTest : public testing::KeyboardViewTest {
   }
   void run(double seconds) { platform::RunLoop::main().runFor(seconds); }
   // The notice texts need a space bar that shows notices.
-  static bool showsNotices(KeyboardFixture& k) { return k.controller->controlManager()->notificationDisplay() != nullptr; }
+  static bool showsNotices(KeyboardFixture& k) {
+    return k.controller->controlManager()->notificationDisplay() != nullptr;
+  }
 
   platform::ScopedClock clock_{std::make_shared<platform::VirtualClock>()};
 };

@@ -161,8 +161,8 @@ TEST_F(KeyboardViewControllerTest, PhoneInPortraitAsDrawnInPoints) {
   EXPECT_EQ(c.candidatesViewController()->view()->frame(), Rect(0, 0, 281, 40));
   std::vector<Rect> row;
   for (const auto& b : c.bottomButtonsContainerView()->buttons()) row.push_back(b->frame());
-  EXPECT_EQ(row, (std::vector<Rect>{Rect(2, 0, 42, 42), Rect(48, 0, 42, 42), Rect(94, 0, 187, 42),
-                                    Rect(285, 0, 42, 42), Rect(331, 0, 42, 42)}))
+  EXPECT_EQ(row, (std::vector<Rect>{Rect(2, 0, 42, 42), Rect(48, 0, 42, 42), Rect(94, 0, 187, 42), Rect(285, 0, 42, 42),
+                                    Rect(331, 0, 42, 42)}))
       << "mode, globe, space, punctuation, return";
 }
 
@@ -246,7 +246,9 @@ TEST_F(KeyboardViewControllerTest, GlobeKeyByLanguagesKeyboardsAndEmojiPredictio
 
 TEST_F(KeyboardViewControllerTest, WidthChangeRunsTheRefreshOnceAndOnlyForANewWidth) {
   KeyboardFixture k(375, KeyboardMode::Mode2d);
-  const auto refreshes = [&] { return std::count(k.manager->calls.begin(), k.manager->calls.end(), "keyboardNeedsRefresh"); };
+  const auto refreshes = [&] {
+    return std::count(k.manager->calls.begin(), k.manager->calls.end(), "keyboardNeedsRefresh");
+  };
   EXPECT_EQ(refreshes(), 1) << "the first pass at a non-zero width";
   k.controller->view()->setNeedsLayout();
   k.layout();
@@ -280,7 +282,8 @@ TEST_F(KeyboardViewControllerTest, ThemeLookThroughTheAppearanceDefaultsAndTheKe
   OrvalaSharedSettingsManager().setTheme("Dark");
   ThemeManager::loadTheme();
   const auto dark = ThemeManager::currentTheme();
-  ASSERT_NE(dark->colourForKey("secondaryButtonNormalTitleColour"), theme->colourForKey("secondaryButtonNormalTitleColour"));
+  ASSERT_NE(dark->colourForKey("secondaryButtonNormalTitleColour"),
+            theme->colourForKey("secondaryButtonNormalTitleColour"));
   const auto titleColourOfNewKey = [] {
     auto probe = std::make_shared<AuxiliaryKeyboardButtonPlain>(Rect{});
     auto window = std::make_shared<platform::Window>(Rect(0, 0, 10, 10));
@@ -293,7 +296,8 @@ TEST_F(KeyboardViewControllerTest, ThemeLookThroughTheAppearanceDefaultsAndTheKe
   EXPECT_EQ(titleColourOfNewKey(), dark->colourForKey("secondaryButtonNormalTitleColour"));
 
   KeyboardFixture oneD(375, KeyboardMode::Mode1d);
-  EXPECT_EQ(oneD.controller->flexibleKeyboardView()->fontForKeys()->fontName(), dark->fontForKey("fontThick", 12).fontName());
+  EXPECT_EQ(oneD.controller->flexibleKeyboardView()->fontForKeys()->fontName(),
+            dark->fontForKey("fontThick", 12).fontName());
   EXPECT_TRUE(oneD.controller->shiftyTogglerButton()->backgroundImageForState(platform::ControlStateNormal))
       << "1-D keys stand on the theme's key image";
 }

@@ -12,8 +12,8 @@
 #include "OrvalaKeyboard/Settings/OrvalaSettingsManager.h"
 #include "OrvalaKeyboard/Settings/ThemeManager.h"
 #include "OrvalaKeyboard/TextEngine/RichTextDocumentProxy.h"
-#include "Platform/keyboardhost/HostTextField.h"
 #include "Platform/foundation/UserDefaults.h"
+#include "Platform/keyboardhost/HostTextField.h"
 #include "Platform/keyboardhost/SystemKeyboards.h"
 #include "Platform/ui/support/TouchScript.h"
 
@@ -65,7 +65,8 @@ class KeyboardViewDispatchTest : public testing::KeyboardViewTest {
       auto key = std::dynamic_pointer_cast<KeyboardKeyButton>(view);
       if (key && key->keyItem() && key->keyItem()->lowercase() == glyph) {
         const auto frame = key->frame();
-        return key->superview()->convertPointToView({frame.minX() + frame.size.width / 2, frame.minY() + frame.size.height / 2}, nullptr);
+        return key->superview()->convertPointToView(
+            {frame.minX() + frame.size.width / 2, frame.minY() + frame.size.height / 2}, nullptr);
       }
     }
     ADD_FAILURE() << "no key " << glyph;
@@ -76,6 +77,10 @@ class KeyboardViewDispatchTest : public testing::KeyboardViewTest {
     touches.play(*k->host.window, {{now, 1, TouchPhase::Began, at}, {now + 0.05, 1, TouchPhase::Ended, at}});
     now += 0.05;
     touches.runTo(now + 0.01);
+  }
+  void TearDown() override {
+    k.reset();
+    testing::KeyboardViewTest::TearDown();
   }
   std::vector<std::string>& calls() { return receiver->calls; }
   // The engine calls but the mode reports that every keyboard update ends with.
@@ -302,7 +307,7 @@ TEST_F(KeyboardViewPanTest, PanUpFromOneDCompletesIntoTwoD) {
   EXPECT_EQ(c.shiftyTogglerButton()->alpha(), 0) << "faded out past a quarter of the pan";
   EXPECT_GT(k->host.inputView->frame().size.height, 162) << "the keyboard grows with the finger";
   touches.play(*k->host.window, {{now + 0.05, 1, TouchPhase::Moved, {start.x, start.y - 150}},
-                                  {now + 0.1, 1, TouchPhase::Ended, {start.x, start.y - 150}}});
+                                 {now + 0.1, 1, TouchPhase::Ended, {start.x, start.y - 150}}});
   now += 0.1;
   touches.runTo(now + 1);
   k->layout();

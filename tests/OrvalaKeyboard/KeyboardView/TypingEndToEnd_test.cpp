@@ -53,8 +53,9 @@ TEST_F(TypingEndToEndTest, TapsOfHelloReachTheHostFieldAndTheCandidateBar) {
   }
   platform::TemporaryDirectory mutableDir("orvala-kbview-typing");
   bool loaded = false;
-  auto engine = wordloom::CDisambiguator::initWithReferenceDir(
-      ORVALA_ENGLISH_DATA, mutableDir.path().string(), layout, [&](const wordloom::LoadResult& r) { loaded = r.loaded(); });
+  auto engine =
+      wordloom::CDisambiguator::initWithReferenceDir(ORVALA_ENGLISH_DATA, mutableDir.path().string(), layout,
+                                                     [&](const wordloom::LoadResult& r) { loaded = r.loaded(); });
   ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return loaded; }, 120));
 
   auto provider = std::make_shared<FieldProvider>();
@@ -73,15 +74,15 @@ TEST_F(TypingEndToEndTest, TapsOfHelloReachTheHostFieldAndTheCandidateBar) {
       auto key = std::dynamic_pointer_cast<KeyboardKeyButton>(view);
       if (key && key->keyItem() && key->keyItem()->lowercase() == letter) {
         const auto f = key->frame();
-        centre = key->superview()->convertPointToView({f.minX() + f.size.width / 2, f.minY() + f.size.height / 2}, nullptr);
+        centre =
+            key->superview()->convertPointToView({f.minX() + f.size.width / 2, f.minY() + f.size.height / 2}, nullptr);
       }
     }
     now += 0.3;
     touches.play(*k.host.window, {{now, 1, TouchPhase::Began, centre}, {now + 0.05, 1, TouchPhase::Ended, centre}});
     now += 0.05;
     // Each tap's search answers on the main queue.
-    ASSERT_TRUE(
-        platform::RunLoop::main().runUntil([&] { return !textEngine->state().activeDisambiguatorInput; }, 10.0))
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return !textEngine->state().activeDisambiguatorInput; }, 10.0))
         << letter;
   }
   ASSERT_TRUE(platform::RunLoop::main().runUntil(
@@ -94,7 +95,8 @@ TEST_F(TypingEndToEndTest, TapsOfHelloReachTheHostFieldAndTheCandidateBar) {
   const auto shown = c.candidatesViewController()->candidates();
   ASSERT_NE(shown, nullptr);
   bool hasHello = false;
-  for (const auto& candidate : c.candidatesViewController()->fullCandidatesArray()) hasHello |= candidate.text == "hello";
+  for (const auto& candidate : c.candidatesViewController()->fullCandidatesArray())
+    hasHello |= candidate.text == "hello";
   EXPECT_TRUE(hasHello) << "the engine's candidates are in the bar";
   textEngine.reset();
   engine->queue().waitUntilAllOperationsAreFinished();

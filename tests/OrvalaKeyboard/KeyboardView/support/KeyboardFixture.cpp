@@ -1,7 +1,7 @@
 #include "OrvalaKeyboard/KeyboardView/support/KeyboardFixture.h"
 
-#include "OrvalaKeyboard/KeyboardView/support/KeyboardViewTestSupport.h"
 #include "OrvalaKeyboard/Controller/OrvalaController.h"
+#include "OrvalaKeyboard/KeyboardView/support/KeyboardViewTestSupport.h"
 #include "Platform/render/Render.h"
 #include "Platform/ui/Storyboard.h"
 

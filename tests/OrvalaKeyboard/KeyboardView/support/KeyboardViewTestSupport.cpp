@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Platform/foundation/RunLoop.h"
 #include "Platform/ui/Transaction.h"
 
 namespace fs = std::filesystem;
@@ -23,6 +24,11 @@ void KeyboardViewTest::SetUp() {
     return true;
   }();
   (void)copied;
+}
+
+void KeyboardViewTest::TearDown() {
+  platform::RunLoop::main().reset();
+  LanguagesTest::TearDown();
 }
 
 fs::path picturesDirectory() {

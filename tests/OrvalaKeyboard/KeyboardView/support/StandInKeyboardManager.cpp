@@ -8,9 +8,10 @@ namespace orvala::testing {
 namespace {
 
 SimpleInterfaceOrientation orientationForWidth(platform::Float width) {
-  for (auto device : {KeyboardDisplayDevice::iPhone5, KeyboardDisplayDevice::iPhone6, KeyboardDisplayDevice::iPhone6Plus,
-                      KeyboardDisplayDevice::iPad}) {
-    if (screenWidth(device, SimpleInterfaceOrientation::Landscape) == width) return SimpleInterfaceOrientation::Landscape;
+  for (auto device : {KeyboardDisplayDevice::iPhone5, KeyboardDisplayDevice::iPhone6,
+                      KeyboardDisplayDevice::iPhone6Plus, KeyboardDisplayDevice::iPad}) {
+    if (screenWidth(device, SimpleInterfaceOrientation::Landscape) == width)
+      return SimpleInterfaceOrientation::Landscape;
   }
   return SimpleInterfaceOrientation::Portrait;
 }
@@ -32,7 +33,8 @@ platform::Float screenWidth(KeyboardDisplayDevice device, SimpleInterfaceOrienta
   return 320;
 }
 
-StandInKeyboardManager::StandInKeyboardManager(KeyboardHostTree& host, KeyboardMode mode, ContainerPosition oneHandedSide)
+StandInKeyboardManager::StandInKeyboardManager(KeyboardHostTree& host, KeyboardMode mode,
+                                               ContainerPosition oneHandedSide)
     : host_(host),
       english_(KeyboardDataLoader().loadLanguageModel("en", std::string("qwerty"))),
       mode_(mode),

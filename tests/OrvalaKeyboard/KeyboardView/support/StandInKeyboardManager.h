@@ -21,7 +21,8 @@ namespace orvala::testing {
 
 class StandInKeyboardManager : public OrvalaKeyboard, public KeyboardHostManager, public KeyboardLayout {
  public:
-  StandInKeyboardManager(KeyboardHostTree& host, KeyboardMode mode, ContainerPosition oneHandedSide = ContainerPosition::None);
+  StandInKeyboardManager(KeyboardHostTree& host, KeyboardMode mode,
+                         ContainerPosition oneHandedSide = ContainerPosition::None);
 
   // The view told of refreshes (updateKeyboard), held weakly.
   void setView(const std::shared_ptr<KeyboardViewController>& view) { view_ = view; }
@@ -57,7 +58,9 @@ class StandInKeyboardManager : public OrvalaKeyboard, public KeyboardHostManager
   void setOneHandedMode(bool on) override;
   void advanceToNextLanguage() override { calls.push_back("advanceToNextLanguage"); }
   void advanceToLanguage(const std::string& identifier) override { calls.push_back("advanceToLanguage " + identifier); }
-  void toggleKeyboardMode() override { setMode(mode_ == KeyboardMode::Mode1d ? KeyboardMode::Mode2d : KeyboardMode::Mode1d); }
+  void toggleKeyboardMode() override {
+    setMode(mode_ == KeyboardMode::Mode1d ? KeyboardMode::Mode2d : KeyboardMode::Mode1d);
+  }
   void advanceToNextPrimaryKeyboardCharacterSet() override { calls.push_back("nextPrimary"); }
   void advanceToNextSecondaryKeyboardCharacterSet() override { calls.push_back("nextSecondary"); }
   void showEmojiKeyboard() override { calls.push_back("showEmojiKeyboard"); }
