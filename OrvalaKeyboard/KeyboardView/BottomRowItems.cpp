@@ -1,8 +1,5 @@
 #include "OrvalaKeyboard/KeyboardView/BottomRowItems.h"
 
-#include "Platform/foundation/UserDefaults.h"
-#include "Platform/keyboardhost/SystemKeyboards.h"
-
 namespace orvala {
 
 namespace {
@@ -12,13 +9,6 @@ constexpr int kWebSearchKeyboardType = 10;
 
 bool showNextKeyboardButton(std::size_t enabledLanguageCount, bool isOnlyKeyboard, bool emojiPredictionEnabled) {
   return !(enabledLanguageCount == 1 && isOnlyKeyboard && emojiPredictionEnabled);
-}
-
-bool readIsOnlyKeyboard() {
-  const auto defaults = platform::UserDefaults::standard();
-  if (!defaults) return false;
-  const auto keyboards = defaults->arrayForKey(platform::kSystemKeyboardsKey);
-  return keyboards && keyboards->size() == 1;
 }
 
 std::vector<KeyboardControlType> bottomRowItems(const LayoutValueCollection& values,

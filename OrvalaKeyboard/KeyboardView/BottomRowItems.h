@@ -17,10 +17,6 @@ namespace orvala {
 // only keyboard, and emoji prediction is on (the emoji key then stands for it).
 bool showNextKeyboardButton(std::size_t enabledLanguageCount, bool isOnlyKeyboard, bool emojiPredictionEnabled);
 
-// True when the system's list of the user's keyboards ("AppleKeyboards" in the standard
-// defaults) holds exactly one entry; a missing list, or one that is not an array, counts as not.
-bool readIsOnlyKeyboard();
-
 // The row's items, in display order: none while the layout hides the row; mode toggle, space
 // bar, return where the layout has no room for more; otherwise by keyboard type (raw values 9,
 // a social network's field, and 10, web search, have no name in platform::KeyboardType).

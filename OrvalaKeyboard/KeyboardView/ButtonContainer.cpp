@@ -1,6 +1,6 @@
 #include "OrvalaKeyboard/KeyboardView/ButtonContainer.h"
 
-#include "OrvalaKeyboard/KeyboardView/KeyboardControlGenerator.h"
+#include "OrvalaKeyboard/Controller/KeyboardControlManager.h"
 
 namespace orvala {
 

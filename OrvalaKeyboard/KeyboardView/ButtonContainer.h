@@ -29,7 +29,7 @@
 
 namespace orvala {
 
-class KeyboardControlGenerator;  // KeyboardControlGenerator.h
+class KeyboardControlGenerator;
 
 class ButtonContainer : public platform::View {
  public:

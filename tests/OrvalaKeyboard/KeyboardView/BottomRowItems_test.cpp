@@ -4,8 +4,6 @@
 #include "OrvalaKeyboard/KeyboardView/BottomRowItems.h"
 #include "OrvalaKeyboard/KeyboardView/support/KeyboardViewTestSupport.h"
 #include "OrvalaKeyboard/Settings/OrvalaSettingsManager.h"
-#include "Platform/foundation/UserDefaults.h"
-#include "Platform/keyboardhost/SystemKeyboards.h"
 
 namespace orvala {
 namespace {
@@ -62,22 +60,6 @@ TEST_F(BottomRowItemsTest, NextKeyboardKeyRule) {
   EXPECT_TRUE(showNextKeyboardButton(2, true, true));
   EXPECT_TRUE(showNextKeyboardButton(0, true, true)) << "a missing list counts as none";
   EXPECT_TRUE(showNextKeyboardButton(1, false, true));
-}
-
-TEST_F(BottomRowItemsTest, OnlyKeyboardFromTheSystemList) {
-  auto defaults = platform::UserDefaults::globalDomain();
-  ASSERT_TRUE(defaults);
-  defaults->removeObject(platform::kSystemKeyboardsKey);
-  EXPECT_FALSE(readIsOnlyKeyboard()) << "missing";
-  defaults->setObject(platform::kSystemKeyboardsKey, platform::PlistValue(std::string("not a list")));
-  EXPECT_FALSE(readIsOnlyKeyboard()) << "not an array";
-  defaults->setObject(platform::kSystemKeyboardsKey, platform::PlistArray{});
-  EXPECT_FALSE(readIsOnlyKeyboard()) << "empty";
-  ASSERT_TRUE(platform::addSystemKeyboard("com.orvala.OrvalaKeyboard").isOk());
-  EXPECT_TRUE(readIsOnlyKeyboard());
-  ASSERT_TRUE(platform::addSystemKeyboard("com.example.other").isOk());
-  EXPECT_FALSE(readIsOnlyKeyboard());
-  defaults->removeObject(platform::kSystemKeyboardsKey);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "OrvalaKeyboard/KeyboardView/KeyboardConstraintLayout.h"
 #include "OrvalaKeyboard/KeyboardView/support/KeyboardHostTree.h"
+#include "OrvalaKeyboard/KeyboardView/support/StandInKeyboardManager.h"
 #include "OrvalaKeyboard/Languages/support/LanguagesTestSupport.h"
 #include "OrvalaKeyboard/Settings/OrvalaSettingsManager.h"
 #include "Platform/ui/ViewController.h"
@@ -63,28 +64,13 @@ class KeyboardConstraintLayoutTest : public testing::LanguagesTest {
   }
 };
 
-Float screenWidth(Device device, Orientation orientation) {
-  const bool portrait = orientation == Orientation::Portrait;
-  switch (device) {
-    case Device::iPhone5:
-      return portrait ? 320 : 568;
-    case Device::iPhone6:
-      return portrait ? 375 : 667;
-    case Device::iPhone6Plus:
-      return portrait ? 414 : 736;
-    case Device::iPad:
-      return portrait ? 768 : 1024;
-  }
-  return 320;
-}
-
 TEST_F(KeyboardConstraintLayoutTest, FramesOnEveryDeviceOrientationAndMode) {
   for (KeyboardMode mode : {KeyboardMode::Mode2d, KeyboardMode::Mode1d}) {
     for (Orientation orientation : {Orientation::Portrait, Orientation::Landscape}) {
       for (Device device : {Device::iPhone5, Device::iPhone6, Device::iPhone6Plus, Device::iPad}) {
         const LayoutValueCollection v(device, orientation, mode);
         SCOPED_TRACE(v.description());
-        const Float W = screenWidth(device, orientation);
+        const Float W = testing::screenWidth(device, orientation);
         testing::KeyboardHostTree host(W, v.totalHeight());
         Face face;
         host.embed(face.root());

@@ -2,12 +2,18 @@
 
 #include <algorithm>
 
+#include "Platform/foundation/RunLoop.h"
+#include "Platform/ui/Transaction.h"
+
 namespace fs = std::filesystem;
 
 namespace orvala::testing {
 
 void KeyboardViewTest::SetUp() {
   LanguagesTest::SetUp();
+  // An earlier test's run loop may have been reset with animations still waiting to begin; end
+  // that transaction so that this test's animations begin.
+  platform::Transaction::flush();
   static const bool copied = [] {
     const fs::path resources = fs::path(ORVALA_SOURCE_DIR) / "Resources";
     for (const auto& entry : fs::directory_iterator(resources)) {
@@ -18,6 +24,11 @@ void KeyboardViewTest::SetUp() {
     return true;
   }();
   (void)copied;
+}
+
+void KeyboardViewTest::TearDown() {
+  platform::RunLoop::main().reset();
+  LanguagesTest::TearDown();
 }
 
 fs::path picturesDirectory() {

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "OrvalaKeyboard/KeyboardView/KeyboardControlGenerator.h"
+#include "OrvalaKeyboard/Controller/KeyboardControlManager.h"
 #include "OrvalaKeyboard/Keys/KeyboardButton.h"
 #include "OrvalaKeyboard/Languages/support/LanguagesTestSupport.h"
 
@@ -18,6 +18,9 @@ namespace orvala::testing {
 class KeyboardViewTest : public LanguagesTest {
  protected:
   void SetUp() override;
+  // Drops what the main run loop still holds (a replaced coordinator, say), so that nothing of
+  // this test's views outlives it to be freed at the program's exit.
+  void TearDown() override;
 };
 
 // build/<preset>/pictures/keyboard, made on first use.

@@ -1,0 +1,360 @@
+// What the keyboard view controller does with the overlay's touch events, the buttons' actions,
+// the shift key's gestures, the candidate bar's events and the keyboard controller's updates.
+#include "OrvalaKeyboard/Analytics/MixpanelSession.h"
+#include "OrvalaKeyboard/Foundation/StringClassification.h"
+#include "OrvalaKeyboard/Geometry/FindNearestActiveGlyphView.h"
+#include "OrvalaKeyboard/Geometry/FlexibleKeyboardView.h"
+#include "OrvalaKeyboard/KeyboardView/KeyboardViewController.h"
+#include "OrvalaKeyboard/Keys/KeyboardKeyButton.h"
+#include "OrvalaKeyboard/Keys/SoundManager.h"
+#include "OrvalaKeyboard/Languages/LanguageNames.h"
+#include "OrvalaKeyboard/Menus/MenuView.h"
+#include "OrvalaKeyboard/Menus/NotificationButton.h"
+#include "OrvalaKeyboard/Settings/OrvalaSettingsManager.h"
+#include "OrvalaKeyboard/Settings/ThemeManager.h"
+#include "Platform/foundation/Characters.h"
+#include "Platform/foundation/Log.h"
+
+namespace orvala {
+
+using platform::ControlStateNormal;
+
+namespace {
+
+constexpr double kLanguageNoticeDuration = 4;
+
+std::string firstCharacter(const std::string& text) {
+  const auto clusters = platform::graphemes(text);
+  return clusters.empty() ? std::string() : std::string(clusters.front());
+}
+
+}  // namespace
+
+// ---- Actions ----
+
+void KeyboardViewController::handleKeyboardAction(const KeyboardAction& action) {
+  using Kind = KeyboardAction::Kind;
+  auto manager = keyboardManager_.lock();
+  switch (action.kind()) {
+    case Kind::Tap:
+    case Kind::DeleteCharacter:
+    case Kind::DeleteWord:
+      break;
+    case Kind::ShiftDrag:
+    case Kind::ModeDrag:
+      handleDragFromModifierAction(action);
+      break;
+    case Kind::EnterText:
+      if (auto receiver = inputReceiver_.lock()) receiver->insertText(action.text());
+      break;
+    case Kind::ChangeLanguage:
+      if (manager) manager->advanceToLanguage(action.languageIdentifier());
+      break;
+    case Kind::Space:
+      spacebarAction();
+      break;
+    case Kind::Return:
+      if (auto receiver = inputReceiver_.lock()) receiver->enter();
+      break;
+    case Kind::TogglePrimaryDisplay:
+      togglePrimaryKeyboardDisplayCharacterSet();
+      break;
+    case Kind::NextLanguage:
+      if (manager) manager->advanceToNextLanguage();
+      break;
+    case Kind::NextKeyboard:
+      nextKeyboardAction();
+      break;
+    case Kind::EmojiMode:
+      if (manager) manager->showEmojiKeyboard();
+      break;
+    case Kind::OneHandedMode:
+      oneHandedModeAction();
+      break;
+    case Kind::OneHandedSideToggle:
+      toggleOneHandedHand();
+      break;
+  }
+}
+
+void KeyboardViewController::nextKeyboardAction() {
+  auto manager = keyboardManager_.lock();
+  if (!manager) return;
+  if (isOnlyKeyboard()) {
+    manager->advanceToNextLanguage();
+  } else {
+    manager->advanceToNextInputMode();
+  }
+}
+
+void KeyboardViewController::spacebarAction() {
+  auto manager = keyboardManager_.lock();
+  if (manager && manager->currentKeyboardDisplayCharacterSet() != KeyboardDisplayCharacterSet::Letters &&
+      textManipulator_) {
+    const auto before = textManipulator_->getCharacterBefore();
+    if (before && !isLetter(*before) && !isWhitespace(*before)) togglePrimaryKeyboardDisplayCharacterSet();
+  }
+  if (auto receiver = inputReceiver_.lock()) receiver->space();
+}
+
+void KeyboardViewController::togglePrimaryKeyboardDisplayCharacterSet() {
+  if (auto manager = keyboardManager_.lock()) manager->advanceToNextPrimaryKeyboardCharacterSet();
+}
+
+void KeyboardViewController::toggleSecondaryKeyboardDisplayCharacterSet() {
+  if (auto manager = keyboardManager_.lock()) manager->advanceToNextSecondaryKeyboardCharacterSet();
+}
+
+void KeyboardViewController::oneHandedModeAction() {
+  if (auto manager = keyboardManager_.lock()) manager->setOneHandedMode(!manager->oneHandedMode());
+}
+
+void KeyboardViewController::toggleOneHandedHand() {
+  OrvalaExtensionSettingsManager settings;
+  settings.setIsRightHanded(!settings.isRightHanded());
+  const char* name = OrvalaExtensionSettingsManager().isRightHanded() ? "onehanded-right" : "onehanded-left";
+  auto image = platform::Image::named(name);
+  oneHandedModeButton()->setImage(
+      image ? std::optional(image->withRenderingMode(platform::ImageRenderingMode::AlwaysTemplate)) : std::nullopt,
+      ControlStateNormal);
+  if (auto manager = keyboardManager_.lock()) manager->keyboardNeedsRefresh();
+}
+
+void KeyboardViewController::handleShiftSingleTap() {
+  auto manager = keyboardManager_.lock();
+  if (manager && secondaryKeyIsToggle(manager->currentKeyboardDisplayCharacterSet())) {
+    toggleSecondaryKeyboardDisplayCharacterSet();
+  } else if (auto receiver = inputReceiver_.lock()) {
+    receiver->shift();
+  }
+}
+
+void KeyboardViewController::handleShiftDoubleTap() {
+  if (auto receiver = inputReceiver_.lock()) receiver->capsLock();
+}
+
+// ---- A drag from the shift or mode key onto a key ----
+
+void KeyboardViewController::handleDragFromModifierAction(const KeyboardAction& action) {
+  const auto& recognizer = action.gestureRecognizer();
+  auto manager = keyboardManager_.lock();
+  if (!recognizer || !manager || !keyboardTouchView_ || !flexibleKeyboardView_) return;
+  using platform::GestureRecognizerState;
+  const platform::Point location = recognizer->locationInView(keyboardTouchView_.get());
+  const auto nearestKey = [&] {
+    return findNearestActiveGlyphView(location, flexibleKeyboardView_->viewsForHitTesting(), true);
+  };
+  // Follow the finger: back on the modifier key, or over the keys.
+  if (platform::View* modifier = recognizer->view()) {
+    if (modifier->pointInside(recognizer->locationInView(modifier))) {
+      if (activeGlyphView_) {
+        keyboardTouchView_->handleControl(activeGlyphView_.get(), platform::ControlEventTouchUpInside);
+        activeGlyphView_ = nullptr;
+      }
+    } else if (keyboardTouchView_->containsPoint(location)) {
+      activeGlyphView_ = nearestKey();
+      if (const auto& balloon = keyboardTouchView_->popupView()) balloon->removeFromSuperview();
+      keyboardTouchView_->handleControl(activeGlyphView_.get(), platform::ControlEventTouchDragEnter);
+    }
+  }
+  std::weak_ptr<KeyboardViewController> weak = weakSelf();
+  switch (recognizer->state()) {
+    case GestureRecognizerState::Began:
+      if (action.kind() == KeyboardAction::Kind::ModeDrag) {
+        togglePrimaryKeyboardDisplayCharacterSet();
+        modifierGestureCompletionHandler_ = [weak] {
+          if (auto self = weak.lock()) self->togglePrimaryKeyboardDisplayCharacterSet();
+        };
+      } else if (secondaryKeyIsToggle(manager->currentKeyboardDisplayCharacterSet())) {
+        toggleSecondaryKeyboardDisplayCharacterSet();
+        modifierGestureCompletionHandler_ = [weak] {
+          if (auto self = weak.lock()) self->toggleSecondaryKeyboardDisplayCharacterSet();
+        };
+      } else {
+        if (auto receiver = inputReceiver_.lock()) receiver->shift();
+        const ShiftState reached = manager->currentShiftState();
+        // Undone only when nothing (a letter using up a one-shot shift) changed it since.
+        modifierGestureCompletionHandler_ = [weak, reached] {
+          auto self = weak.lock();
+          if (!self) return;
+          auto manager = self->keyboardManager_.lock();
+          if (!manager || manager->currentShiftState() != reached) return;
+          if (auto receiver = self->inputReceiver_.lock()) receiver->shift();
+        };
+      }
+      break;
+    case GestureRecognizerState::Changed:
+      if (!keyboardTouchView_->containsPoint(location)) {
+        keyboardTouchView_->handleControl(nearestKey().get(), platform::ControlEventTouchUpInside);
+      }
+      break;
+    case GestureRecognizerState::Ended:
+      if (activeGlyphView_ && keyboardTouchView_->pointInside(location)) handleTapEvent(location, false);
+      keyboardTouchView_->handleControl(nearestKey().get(), platform::ControlEventTouchUpInside);
+      if (modifierGestureCompletionHandler_) modifierGestureCompletionHandler_();
+      break;
+    default:
+      keyboardTouchView_->handleControl(nearestKey().get(), platform::ControlEventTouchUpOutside);
+      if (modifierGestureCompletionHandler_) modifierGestureCompletionHandler_();
+      break;
+  }
+}
+
+// ---- Shift display ----
+
+void KeyboardViewController::shiftStateChanged(const std::string& rawValue) {
+  auto manager = keyboardManager_.lock();
+  if (!manager || secondaryKeyIsToggle(manager->currentKeyboardDisplayCharacterSet())) return;
+  const auto state = shiftStateFromRawValue(rawValue);
+  if (!state) return;
+  const bool upper = isUpper(*state);
+  if (flexibleKeyboardView_) flexibleKeyboardView_->setShouldAppearUpperCase(upper);
+  if (keyboardTouchView_) keyboardTouchView_->setShouldAppearUpperCase(upper);
+  setShiftyTogglerTitleForCurrentMode(*state);
+}
+
+void KeyboardViewController::setShiftyTogglerTitleForCurrentMode(ShiftState shiftState) {
+  auto manager = keyboardManager_.lock();
+  const KeyboardDisplayCharacterSet set =
+      manager ? manager->currentKeyboardDisplayCharacterSet() : KeyboardDisplayCharacterSet::Letters;
+  controlManager_->setModeButtonTitle(set == KeyboardDisplayCharacterSet::Letters ? "123" : "ABC");
+  if (secondaryKeyIsToggle(set)) {
+    shiftyTogglerButton_->setImage(std::nullopt, ControlStateNormal);
+    shiftyTogglerButton_->setTitle(titleForSecondaryToggleKey(set), ControlStateNormal);
+    return;
+  }
+  const char* key = "shiftNormal";
+  if (shiftState == ShiftState::capsLock) key = "shiftLock";
+  if (shiftState == ShiftState::shift || shiftState == ShiftState::autoShift) key = "shiftOn";
+  shiftyTogglerButton_->setTitle(std::nullopt, ControlStateNormal);
+  shiftyTogglerButton_->setImage(ThemeManager::currentTheme()->imageForKey(key), ControlStateNormal);
+}
+
+// ---- Touches ----
+
+void KeyboardViewController::handleKeyboardTouchEvent(const KeyboardTouchEventType& event) {
+  using Kind = KeyboardTouchEventType::Kind;
+  switch (event.kind) {
+    case Kind::Tap:
+      handleTapEvent(event.point, true);
+      break;
+    case Kind::Precise:
+      handlePreciseEntry(event.text);
+      break;
+    case Kind::SwipeLeft:
+      swipeToDeleteTimer_->start();
+      break;
+    case Kind::SwipeRight: {
+      if (auto receiver = inputReceiver_.lock()) receiver->space();
+      SoundManager::sharedInstance().playAltSound();
+      auto manager = keyboardManager_.lock();
+      if (manager && manager->currentKeyboardDisplayCharacterSet() != KeyboardDisplayCharacterSet::Letters) {
+        togglePrimaryKeyboardDisplayCharacterSet();
+      }
+      break;
+    }
+    case Kind::SwipeCancel:
+      swipeToDeleteTimer_->cancel();
+      break;
+    case Kind::NoEvent:
+      platform::printLine("received noEvent");
+      break;
+  }
+}
+
+void KeyboardViewController::handleTapEvent(platform::Point point, bool shouldAutoSwitchApostrophe) {
+  auto manager = keyboardManager_.lock();
+  if (!manager || !flexibleKeyboardView_) return;
+  const platform::Point normalized = flexibleKeyboardView_->normalize(point);
+  if (auto session = mixpanelSession()) session->newEvent(EventType::TapPosition, "1", true, false);
+  const auto nearest = findNearestActiveGlyphView(point, flexibleKeyboardView_->viewsForHitTesting(), false);
+  const auto* key = dynamic_cast<const KeyboardKeyButton*>(nearest.get());
+  const std::string glyph = key && key->keyItem() ? key->keyItem()->lowercase() : std::string();
+  const std::string character = firstCharacter(glyph);
+  // A tap that finds no key has no character to send.
+  if (character.empty()) return;
+  auto receiver = inputReceiver_.lock();
+  if (manager->currentKeyboardDisplayCharacterSet() == KeyboardDisplayCharacterSet::Letters) {
+    if (receiver) receiver->press(normalized.x, normalized.y, character);
+    return;
+  }
+  if (receiver) receiver->preciseEntry(character);
+  if (shouldAutoSwitchApostrophe &&
+      manager->currentKeyboardDisplayCharacterSet() != KeyboardDisplayCharacterSet::Letters && glyph == "'") {
+    togglePrimaryKeyboardDisplayCharacterSet();
+  }
+}
+
+void KeyboardViewController::handlePreciseEntry(const std::string& text) {
+  if (auto receiver = inputReceiver_.lock()) receiver->preciseEntry(firstCharacter(text));
+}
+
+void KeyboardViewController::handleKeyboardFadeEvent(bool fade) { setDarkeningFilter(fade); }
+
+bool KeyboardViewController::in2DMode() const {
+  auto manager = keyboardManager_.lock();
+  return manager && manager->keyboardMode() == KeyboardMode::Mode2d;
+}
+
+// ---- Candidates ----
+
+void KeyboardViewController::updateCandidates(Candidates& candidates) {
+  if (candidatesViewController_) candidatesViewController_->updateCandidates(candidates);
+}
+
+void KeyboardViewController::handleCandidateSelectedEvent(Candidates& candidates, const Candidate& candidate) {
+  if (auto receiver = inputReceiver_.lock()) receiver->candidates(candidates, candidate, isEmoji(candidate.text));
+  auto manager = keyboardManager_.lock();
+  if (manager && manager->currentKeyboardDisplayCharacterSet() != KeyboardDisplayCharacterSet::Letters) {
+    togglePrimaryKeyboardDisplayCharacterSet();
+  }
+}
+
+void KeyboardViewController::forgetCandidateEvent(const std::string& word) {
+  if (auto receiver = inputReceiver_.lock()) receiver->forgetCandidate(word);
+}
+
+// ---- Updates ----
+
+void KeyboardViewController::keyboardManagerLanguageChanged(const std::string& languageIdentifier) {
+  const std::string name = display_name_for_short_name(languageIdentifier).value_or(languageIdentifier);
+  showNotification(name, kLanguageNoticeDuration);
+}
+
+void KeyboardViewController::showNotification(const std::string& text, double duration) {
+  if (auto display = controlManager_->notificationDisplay()) display->showNotification(text, duration);
+}
+
+void KeyboardViewController::updateKeyboard(bool forceFullUpdate) {
+  auto manager = keyboardManager_.lock();
+  if (!manager || !isViewLoaded()) return;
+  const LayoutValueCollection values = manager->keyboardLayoutValues();
+  if (auto host = keyboardHostManager_.lock()) host->resizeHeight(values.totalHeight(), std::nullopt);
+  constraints_.applyLayoutValues(values);
+  bottomButtonsContainerView()->setHidden(!values.bottomButtonsVisible);
+  flexibleKeyboardView_->reloadKeyboard();
+  if (values.transitionKeyboardWidthDifference() != 0 || forceFullUpdate) view()->layoutIfNeeded();
+  layoutShiftAndDeleteKeys();
+  layoutSidePanels();
+  layoutBottomButtons();
+  didChangeDisplayMode();
+}
+
+void KeyboardViewController::didChangeDisplayMode() {
+  auto manager = keyboardManager_.lock();
+  if (!manager) return;
+  keyboardTouchView_->setKeysForTouches(flexibleKeyboardView_->viewsForHitTesting());
+  const bool twoD = manager->keyboardMode() == KeyboardMode::Mode2d;
+  candidatesViewController_->setIsFullWidth(!manager->keyboardLayoutValues().roundCandidatesCorners);
+  adjustFontWeight(twoD);
+  if (auto receiver = inputReceiver_.lock()) receiver->keyboardSizeChange(twoD);
+  setupNextTransition();
+}
+
+void KeyboardViewController::adjustFontWeight(bool is2D) {
+  if (!flexibleKeyboardView_) return;
+  flexibleKeyboardView_->setFontForKeys(
+      ThemeManager::currentTheme()->fontForKey(is2D ? "font" : "fontThick", PLACEHOLDER_FONT_SIZE));
+}
+
+}  // namespace orvala

@@ -1,0 +1,411 @@
+// What the keyboard view controller makes of touches, actions and the pan: taps through the
+// window become presses with the point in the layout's unit square (or precise entries on the
+// other pages), swipes delete words or type a space, each button action reaches the text engine
+// or the keyboard controller, the darkening layer, and the pan between the modes, on the
+// virtual clock.
+#include <gtest/gtest.h>
+
+#include "OrvalaKeyboard/Controller/InteractiveTransitionCoordinator.h"
+#include "OrvalaKeyboard/Geometry/FlexibleKeyboardView.h"
+#include "OrvalaKeyboard/KeyboardView/support/KeyboardFixture.h"
+#include "OrvalaKeyboard/KeyboardView/support/KeyboardViewTestSupport.h"
+#include "OrvalaKeyboard/Settings/OrvalaSettingsManager.h"
+#include "OrvalaKeyboard/Settings/ThemeManager.h"
+#include "OrvalaKeyboard/TextEngine/RichTextDocumentProxy.h"
+#include "Platform/foundation/UserDefaults.h"
+#include "Platform/keyboardhost/HostTextField.h"
+#include "Platform/keyboardhost/SystemKeyboards.h"
+#include "Platform/ui/support/TouchScript.h"
+
+namespace orvala {
+namespace {
+
+using platform::Point;
+using platform::TouchPhase;
+using testing::KeyboardFixture;
+using A = KeyboardAction;
+
+class RecordingInputReceiver : public OrvalaInputReceiver {
+ public:
+  void press(double x, double y, const std::string& character) override {
+    calls.push_back("press " + character);
+    points.push_back({x, y});
+  }
+  void preciseEntry(const std::string& character) override { calls.push_back("precise " + character); }
+  void keyboardSizeChange(bool expands) override { calls.push_back(expands ? "size 2D" : "size 1D"); }
+  void space() override { calls.push_back("space"); }
+  void deleteWord() override { calls.push_back("deleteWord"); }
+  void deleteCharacter() override { calls.push_back("deleteCharacter"); }
+  void shift() override { calls.push_back("shift"); }
+  void capsLock() override { calls.push_back("capsLock"); }
+  void enter() override { calls.push_back("enter"); }
+  void candidates(Candidates&, const Candidate& candidate, bool isEmoji) override {
+    calls.push_back("candidate " + candidate.text + (isEmoji ? " emoji" : ""));
+  }
+  void forgetCandidate(const std::string& word) override { calls.push_back("forget " + word); }
+  void insertText(const std::string& text) override { calls.push_back("insert " + text); }
+  std::vector<std::string> calls;
+  std::vector<Point> points;
+};
+
+class KeyboardViewDispatchTest : public testing::KeyboardViewTest {
+ protected:
+  void SetUp() override {
+    testing::KeyboardViewTest::SetUp();
+    OrvalaSharedSettingsManager().setShowSpacebar(true);
+    platform::UserDefaults::globalDomain()->removeObject(platform::kSystemKeyboardsKey);
+  }
+  void make(KeyboardMode mode) {
+    k = std::make_unique<KeyboardFixture>(375, mode);
+    k->controller->setInputReceiver(receiver);
+  }
+  // The window point at the centre of the key showing `glyph`.
+  Point keyCentre(const std::string& glyph) {
+    for (const auto& view : k->controller->flexibleKeyboardView()->viewsForHitTesting()) {
+      auto key = std::dynamic_pointer_cast<KeyboardKeyButton>(view);
+      if (key && key->keyItem() && key->keyItem()->lowercase() == glyph) {
+        const auto frame = key->frame();
+        return key->superview()->convertPointToView(
+            {frame.minX() + frame.size.width / 2, frame.minY() + frame.size.height / 2}, nullptr);
+      }
+    }
+    ADD_FAILURE() << "no key " << glyph;
+    return {};
+  }
+  void tap(Point at) {
+    now += 0.3;
+    touches.play(*k->host.window, {{now, 1, TouchPhase::Began, at}, {now + 0.05, 1, TouchPhase::Ended, at}});
+    now += 0.05;
+    touches.runTo(now + 0.01);
+  }
+  void TearDown() override {
+    k.reset();
+    testing::KeyboardViewTest::TearDown();
+  }
+  std::vector<std::string>& calls() { return receiver->calls; }
+  // The engine calls but the mode reports that every keyboard update ends with.
+  std::vector<std::string> actionCalls() const {
+    std::vector<std::string> out;
+    for (const auto& call : receiver->calls) {
+      if (call.rfind("size ", 0) != 0) out.push_back(call);
+    }
+    return out;
+  }
+
+  platform::testing::TouchClock touches;
+  double now = 0;
+  std::shared_ptr<RecordingInputReceiver> receiver = std::make_shared<RecordingInputReceiver>();
+  std::unique_ptr<KeyboardFixture> k;
+};
+
+TEST_F(KeyboardViewDispatchTest, TapsOnTheLettersBecomePressesAtTheirUnitSquarePoints) {
+  for (KeyboardMode mode : {KeyboardMode::Mode2d, KeyboardMode::Mode1d}) {
+    SCOPED_TRACE(description(mode));
+    make(mode);
+    receiver->calls.clear();
+    receiver->points.clear();
+    k->manager->setShiftState(ShiftState::shift);
+    for (const char* letter : {"h", "e", "l", "l", "o"}) tap(keyCentre(letter));
+    EXPECT_EQ(calls(), (std::vector<std::string>{"press h", "press e", "press l", "press l", "press o"}))
+        << "lower case whatever the shift state";
+    // The normalised point of the key's centre, which the engine's layout puts at the key.
+    const auto& view = *k->controller->flexibleKeyboardView();
+    const Point centre = view.convertPointFromView(keyCentre("h"), nullptr);
+    EXPECT_EQ(receiver->points[0].x, view.normalize(centre).x);
+    EXPECT_EQ(receiver->points[0].y, view.normalize(centre).y);
+    EXPECT_GT(receiver->points[0].x, 0);
+    EXPECT_LT(receiver->points[0].x, 1);
+  }
+}
+
+TEST_F(KeyboardViewDispatchTest, NumbersPageTapsEnterTheirCharactersAndTheApostropheReturnsToLetters) {
+  make(KeyboardMode::Mode2d);
+  k->manager->setCharacterSet(KeyboardDisplayCharacterSet::Numbers);
+  k->manager->keyboardNeedsRefresh();
+  k->layout();
+  calls().clear();
+  tap(keyCentre("1"));
+  tap(keyCentre("-"));
+  EXPECT_EQ(calls(), (std::vector<std::string>{"precise 1", "precise -"}));
+  EXPECT_EQ(std::count(k->manager->calls.begin(), k->manager->calls.end(), "nextPrimary"), 0);
+  tap(keyCentre("'"));
+  EXPECT_EQ(calls().back(), "precise '");
+  EXPECT_EQ(k->manager->calls.back(), "nextPrimary");
+  // The same apostrophe from a drag off a modifier key does not switch by itself.
+  k->manager->calls.clear();
+  const auto& view = *k->controller->flexibleKeyboardView();
+  k->controller->handleTapEvent(view.convertPointFromView(keyCentre("'"), nullptr), false);
+  EXPECT_TRUE(k->manager->calls.empty());
+}
+
+TEST_F(KeyboardViewDispatchTest, TapThatFindsNoKeySendsNothing) {
+  make(KeyboardMode::Mode2d);
+  // No key shows anything to tap: the nearest-key search finds none.
+  for (const auto& key : k->controller->flexibleKeyboardView()->viewsForHitTesting()) key->setHidden(true);
+  k->controller->handleKeyboardTouchEvent(KeyboardTouchEventType::Tap({100, 40}));
+  EXPECT_TRUE(calls().empty());
+}
+
+TEST_F(KeyboardViewDispatchTest, SwipesDeleteWordsWhileHeldAndTypeASpace) {
+  make(KeyboardMode::Mode2d);
+  auto& c = *k->controller;
+  c.handleKeyboardTouchEvent(KeyboardTouchEventType::SwipeLeft());
+  touches.runTo(1.1);
+  c.handleKeyboardTouchEvent(KeyboardTouchEventType::SwipeCancel());
+  touches.runTo(3);
+  EXPECT_EQ(calls(), (std::vector<std::string>{"deleteWord", "deleteWord", "deleteWord"})) << "at 0, 0.5 and 1.0 s";
+  calls().clear();
+  c.handleKeyboardTouchEvent(KeyboardTouchEventType::SwipeRight());
+  EXPECT_EQ(calls(), (std::vector<std::string>{"space"}));
+  EXPECT_TRUE(k->manager->calls.empty() || k->manager->calls.back() != "nextPrimary") << "letters page: no switch";
+  k->manager->setCharacterSet(KeyboardDisplayCharacterSet::Specials);
+  c.handleKeyboardTouchEvent(KeyboardTouchEventType::SwipeRight());
+  EXPECT_EQ(k->manager->calls.back(), "nextPrimary");
+  c.handleKeyboardTouchEvent(KeyboardTouchEventType::Precise("é"));
+  EXPECT_EQ(calls().back(), "precise é");
+}
+
+TEST_F(KeyboardViewDispatchTest, EachActionReachesItsReceiver) {
+  make(KeyboardMode::Mode2d);
+  auto& c = *k->controller;
+  struct Row {
+    A action;
+    std::string engine, manager;
+  } rows[] = {
+      {A::EnterText("@"), "insert @", ""},
+      {A::Space(), "space", ""},
+      {A::Return(), "enter", ""},
+      {A::TogglePrimaryDisplay(), "", "nextPrimary"},
+      {A::ChangeLanguage("de"), "", "advanceToLanguage de"},
+      {A::NextLanguage(), "", "advanceToNextLanguage"},
+      {A::NextKeyboard(), "", "advanceToNextInputMode"},
+      {A::EmojiMode(), "", "showEmojiKeyboard"},
+      {A::OneHandedMode(), "", "oneHandedMode on"},
+      {A::Tap({3, 4}), "", ""},
+      {A::DeleteCharacter(), "", ""},
+      {A::DeleteWord(), "", ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.action.description());
+    calls().clear();
+    k->manager->calls.clear();
+    c.handleKeyboardAction(row.action);
+    EXPECT_EQ(actionCalls(), row.engine.empty() ? std::vector<std::string>{} : std::vector<std::string>{row.engine});
+    if (row.manager.empty()) {
+      EXPECT_TRUE(k->manager->calls.empty());
+    } else {
+      ASSERT_FALSE(k->manager->calls.empty());
+      EXPECT_EQ(k->manager->calls.front(), row.manager);
+    }
+  }
+}
+
+TEST_F(KeyboardViewDispatchTest, NextKeyboardCyclesLanguagesWhenThisIsTheOnlyKeyboard) {
+  ASSERT_TRUE(platform::addSystemKeyboard("com.orvala.OrvalaKeyboard"));
+  make(KeyboardMode::Mode2d);
+  k->controller->handleKeyboardAction(A::NextKeyboard());
+  EXPECT_EQ(k->manager->calls.back(), "advanceToNextLanguage");
+  platform::UserDefaults::globalDomain()->removeObject(platform::kSystemKeyboardsKey);
+}
+
+TEST_F(KeyboardViewDispatchTest, ShiftKeyShowsTheStateOrTheSecondaryToggle) {
+  make(KeyboardMode::Mode2d);
+  auto& c = *k->controller;
+  const auto image = [&] { return c.shiftyTogglerButton()->imageForState(platform::ControlStateNormal); };
+  c.shiftStateChanged("CapsLock");
+  ASSERT_TRUE(image());
+  EXPECT_TRUE(c.flexibleKeyboardView()->shouldAppearUpperCase());
+  EXPECT_TRUE(c.keyboardTouchView()->shouldAppearUpperCase());
+  c.shiftStateChanged("Lower");
+  EXPECT_FALSE(c.flexibleKeyboardView()->shouldAppearUpperCase());
+  k->manager->setCharacterSet(KeyboardDisplayCharacterSet::Specials);
+  c.setShiftyTogglerTitleForCurrentMode(ShiftState::normal);
+  EXPECT_FALSE(image());
+  EXPECT_EQ(c.shiftyTogglerButton()->titleForState(platform::ControlStateNormal), "123");
+  c.shiftStateChanged("Shift");
+  EXPECT_EQ(c.shiftyTogglerButton()->titleForState(platform::ControlStateNormal), "123") << "left alone";
+}
+
+TEST_F(KeyboardViewDispatchTest, DarkeningLayerNeverStacks) {
+  make(KeyboardMode::Mode2d);
+  auto& c = *k->controller;
+  const auto darkLayers = [&] {
+    int n = 0;
+    for (const auto& layer : c.view()->layer()->sublayers()) n += layer == c.darkeningLayer();
+    return n;
+  };
+  c.handleKeyboardFadeEvent(false);
+  EXPECT_EQ(c.darkeningLayer(), nullptr) << "off without one: nothing";
+  c.handleKeyboardFadeEvent(true);
+  const auto first = c.darkeningLayer();
+  ASSERT_NE(first, nullptr);
+  EXPECT_NEAR(first->opacity(), 0.4, 1e-6);
+  EXPECT_NE(first->animationForKey("fadeIn"), nullptr);
+  EXPECT_EQ(c.view()->subviews().back(), c.keyboardTouchView()) << "the overlay above the filter";
+  c.handleKeyboardFadeEvent(true);
+  EXPECT_EQ(first->superlayer(), nullptr) << "the open menu's layer went first";
+  EXPECT_EQ(darkLayers(), 1);
+  c.handleKeyboardFadeEvent(false);
+  EXPECT_EQ(c.darkeningLayer()->superlayer(), nullptr);
+  // Let the fade's commit run: a reset run loop would drop it and hold back later animations.
+  touches.runTo(1);
+}
+
+TEST_F(KeyboardViewDispatchTest, TransitionSetUpLeadsTowardsTheOtherMode) {
+  for (KeyboardMode mode : {KeyboardMode::Mode1d, KeyboardMode::Mode2d}) {
+    make(mode);
+    const auto& coordinator = k->controller->interactiveTransitionCoordinator();
+    ASSERT_NE(coordinator, nullptr);
+    const auto& state = coordinator->transitionState();
+    const bool oneD = mode == KeyboardMode::Mode1d;
+    EXPECT_EQ(state.transitionCondition.direction,
+              oneD ? PanTransitionStateExitCondition::Direction::Up : PanTransitionStateExitCondition::Direction::Down);
+    // iPhone6 portrait: 162 and 262, a difference of 100 in both directions.
+    EXPECT_EQ(state.transitionCondition.distance, 100);
+    EXPECT_NEAR(state.exitThreshold, 100 / 1.2, 1e-9);
+    EXPECT_EQ(state.identifier, oneD ? "transition to 2D" : "transition to 1D");
+    // One recogniser on the container, however often the keyboard was updated.
+    k->controller->updateKeyboard(false);
+    k->controller->updateKeyboard(true);
+    ASSERT_EQ(k->host.container->gestureRecognizers().size(), 1u);
+    EXPECT_EQ(k->host.container->gestureRecognizers()[0],
+              k->controller->interactiveTransitionCoordinator()->gestureRecognizer());
+  }
+}
+
+}  // namespace
+}  // namespace orvala
+
+namespace orvala {
+namespace {
+
+class KeyboardViewPanTest : public KeyboardViewDispatchTest {
+ protected:
+  // A finger put down at the middle of the key area and moved straight up (or down) by
+  // `travel` points in ten steps; lifted unless `lift` is false.
+  void pan(double travel, bool lift = true) {
+    const auto& keys = *k->controller->flexibleKeyboardView();
+    start = keys.convertPointToView({keys.bounds().size.width / 2, keys.bounds().size.height / 2}, nullptr);
+    std::vector<platform::testing::TouchStep> steps{{now + 0.1, 1, TouchPhase::Began, start}};
+    for (int i = 1; i <= 10; ++i) {
+      steps.push_back({now + 0.1 + 0.02 * i, 1, TouchPhase::Moved, {start.x, start.y + travel * i / 10}});
+    }
+    if (lift) steps.push_back({now + 0.4, 1, TouchPhase::Ended, {start.x, start.y + travel}});
+    touches.play(*k->host.window, steps);
+    now += 0.4;
+  }
+  Point start;
+};
+
+TEST_F(KeyboardViewPanTest, PanUpFromOneDCompletesIntoTwoD) {
+  make(KeyboardMode::Mode1d);
+  auto& c = *k->controller;
+  const auto first = c.interactiveTransitionCoordinator();
+  pan(-100, /*lift=*/false);
+  ASSERT_TRUE(first->isTransitioning());
+  EXPECT_TRUE(k->manager->transitionInProgress());
+  EXPECT_EQ(c.shiftyTogglerButton()->alpha(), 0) << "faded out past a quarter of the pan";
+  EXPECT_GT(k->host.inputView->frame().size.height, 162) << "the keyboard grows with the finger";
+  touches.play(*k->host.window, {{now + 0.05, 1, TouchPhase::Moved, {start.x, start.y - 150}},
+                                 {now + 0.1, 1, TouchPhase::Ended, {start.x, start.y - 150}}});
+  now += 0.1;
+  touches.runTo(now + 1);
+  k->layout();
+  EXPECT_EQ(k->manager->keyboardMode(), KeyboardMode::Mode2d);
+  EXPECT_FALSE(k->manager->transitionInProgress());
+  EXPECT_EQ(k->host.inputView->frame().size.height, 262);
+  EXPECT_EQ(c.flexibleKeyboardView()->frame().size.height, 174);
+  EXPECT_EQ(c.shiftyTogglerButton()->alpha(), 1);
+  EXPECT_EQ(c.shiftyTogglerButton()->superview(), c.view()) << "placed for 2-D";
+  EXPECT_NE(c.interactiveTransitionCoordinator(), first) << "a new coordinator for the way back";
+  EXPECT_EQ(c.interactiveTransitionCoordinator()->transitionState().identifier, "transition to 1D");
+  EXPECT_EQ(k->host.container->gestureRecognizers().size(), 1u);
+  EXPECT_NE(std::find(calls().begin(), calls().end(), "size 2D"), calls().end()) << "the engine hears of 2-D";
+}
+
+TEST_F(KeyboardViewPanTest, ShortPanSpringsBack) {
+  make(KeyboardMode::Mode2d);
+  auto& c = *k->controller;
+  pan(30);
+  touches.runTo(now + 1);
+  k->layout();
+  EXPECT_EQ(k->manager->keyboardMode(), KeyboardMode::Mode2d);
+  EXPECT_FALSE(k->manager->transitionInProgress());
+  EXPECT_EQ(k->host.inputView->frame().size.height, 262);
+  EXPECT_EQ(c.deleteButton()->alpha(), 1);
+  EXPECT_EQ(c.flexibleKeyboardView()->fontForKeys()->fontName(),
+            ThemeManager::currentTheme()->fontForKey("font", 12).fontName());
+}
+
+TEST_F(KeyboardViewPanTest, KeyboardUpdateInTheMiddleOfAPanEndsTheTransition) {
+  make(KeyboardMode::Mode2d);
+  auto& c = *k->controller;
+  const auto first = c.interactiveTransitionCoordinator();
+  pan(60, /*lift=*/false);
+  ASSERT_TRUE(first->isTransitioning());
+  ASSERT_TRUE(c.flexibleKeyboardView()->isTransitioning());
+  c.updateKeyboard(false);
+  EXPECT_FALSE(first->isTransitioning());
+  EXPECT_FALSE(c.flexibleKeyboardView()->isTransitioning());
+  EXPECT_FALSE(k->manager->transitionInProgress()) << "the host's display link stops";
+  EXPECT_NE(c.interactiveTransitionCoordinator(), first);
+  // The finger lifting afterwards changes nothing.
+  touches.play(*k->host.window, {{now + 0.1, 1, TouchPhase::Ended, {start.x, start.y + 60}}});
+  touches.runTo(now + 1);
+  EXPECT_EQ(k->manager->keyboardMode(), KeyboardMode::Mode2d);
+  EXPECT_FALSE(k->manager->transitionInProgress());
+}
+
+}  // namespace
+}  // namespace orvala
+
+namespace orvala {
+namespace {
+
+TEST_F(KeyboardViewDispatchTest, DeleteKeyDeletesACharacterAtOnceAndWordsWhileHeld) {
+  make(KeyboardMode::Mode2d);
+  const auto& key = k->controller->deleteButton();
+  const Point centre = key->superview()->convertPointToView(
+      {key->frame().minX() + key->frame().size.width / 2, key->frame().minY() + key->frame().size.height / 2}, nullptr);
+  calls().clear();
+  touches.play(*k->host.window, {{1, 1, TouchPhase::Began, centre}, {1.05, 1, TouchPhase::Ended, centre}});
+  touches.runTo(2);
+  EXPECT_EQ(calls(), (std::vector<std::string>{"deleteCharacter"})) << "a short press";
+  calls().clear();
+  touches.play(*k->host.window, {{3, 1, TouchPhase::Began, centre}, {4.1, 1, TouchPhase::Ended, centre}});
+  touches.runTo(5);
+  EXPECT_EQ(calls(), (std::vector<std::string>{"deleteCharacter", "deleteWord", "deleteWord"}))
+      << "held 1.1 s: a character at once, then a word at 0.5 and 1.0 s";
+}
+
+}  // namespace
+}  // namespace orvala
+
+namespace orvala {
+namespace {
+
+class OneFieldProvider : public platform::TextDocumentProxyProvider {
+ public:
+  explicit OneFieldProvider(std::string text) : field(std::make_shared<platform::HostTextField>(std::move(text))) {}
+  std::shared_ptr<platform::TextDocumentProxy> providedTextDocumentProxy() override { return field; }
+  std::shared_ptr<platform::HostTextField> field;
+};
+
+TEST_F(KeyboardViewDispatchTest, SpaceOnTheNumbersPageReturnsToLettersAfterADigitOrMark) {
+  make(KeyboardMode::Mode2d);
+  k->manager->setCharacterSet(KeyboardDisplayCharacterSet::Numbers);
+  const std::pair<const char*, bool> cases[] = {{"5", true}, {"!", true}, {"a", false}, {"a ", false}, {"", false}};
+  for (const auto& [before, returns] : cases) {
+    SCOPED_TRACE(before);
+    auto provider = std::make_shared<OneFieldProvider>(before);
+    k->controller->setTextManipulator(std::make_shared<RichTextDocumentProxy>(provider));
+    k->manager->calls.clear();
+    calls().clear();
+    k->controller->handleKeyboardAction(KeyboardAction::Space());
+    EXPECT_EQ(calls(), (std::vector<std::string>{"space"}));
+    EXPECT_EQ(!k->manager->calls.empty() && k->manager->calls.back() == "nextPrimary", returns);
+  }
+}
+
+}  // namespace
+}  // namespace orvala
