@@ -1,5 +1,6 @@
 #include "OrvalaKeyboard/Controller/OrvalaViewController.h"
 
+#include "OrvalaKeyboard/Candidates/EmojiBoardRegistration.h"
 #include "OrvalaKeyboard/Controller/OrvalaController.h"
 #include "OrvalaKeyboard/Foundation/AppGroup.h"
 #include "OrvalaKeyboard/Foundation/BuildFlags.h"
@@ -102,22 +103,22 @@ void OrvalaViewController::setSharedTextEngine(std::shared_ptr<TextEngine> textE
 }
 
 void OrvalaViewController::presentInputControllerWithType(OrvalaInputControllerType type) {
-  if (type == OrvalaInputControllerType::OrvalaEmojiBoard && !emojiBoardFactory()) {
-    platform::systemLog("OrvalaViewController: no emoji board to present");
-    return;
-  }
   if (keyboardController_) keyboardController_->hostWillDisappear();
   if (type == OrvalaInputControllerType::OrvalaEmojiBoard) {
-    auto board = emojiBoardFactory()();
-    keyboardController_ = board;
+    if (!emojiBoardFactory()) registerEmojiBoard();
+    auto board = emojiBoardFactory() ? emojiBoardFactory()() : nullptr;
     if (board) {
+      keyboardController_ = board;
       board->setHost(sharedSelf());
       board->embedKeyboardViewController();
+      board->hostDidAppear();
+      return;
     }
-  } else {
-    keyboardController_ = OrvalaController::create(sharedSelf());
+    // The keyboard stays usable: the letters again, with a full start-up.
+    platform::systemLog("OrvalaViewController: no emoji board could be made; the letters are shown again");
   }
-  if (keyboardController_) keyboardController_->hostDidAppear();
+  keyboardController_ = OrvalaController::create(sharedSelf());
+  keyboardController_->hostDidAppear();
 }
 
 void OrvalaViewController::displayContentController(std::shared_ptr<platform::ViewController> controller) {

@@ -34,8 +34,9 @@ class OrvalaViewController : public platform::InputViewController, public Keyboa
 
   // What presenting the emoji board makes: the emoji board's input controller.
   using EmojiBoardFactory = std::function<std::shared_ptr<OrvalaInputController>()>;
-  // Replaces the maker of the emoji board (main thread). Without one the request is logged and the
-  // current input controller stays.
+  // Replaces the maker of the emoji board (main thread); without one the emoji board's own is
+  // installed when it is first needed. A maker that makes nothing is logged, and the letters are
+  // presented again instead.
   static void setEmojiBoardFactory(EmojiBoardFactory factory);
 
   OrvalaViewController();

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "OrvalaKeyboard/Candidates/EmojiViewController.h"
 #include "OrvalaKeyboard/Controller/OrvalaController.h"
 #include "OrvalaKeyboard/Controller/support/ControllerTestSupport.h"
 #include "OrvalaKeyboard/Foundation/AppGroup.h"
@@ -201,13 +202,31 @@ TEST_F(OrvalaViewControllerTest, PresentingTheLettersAgainBuildsANewKeyboardAfte
   EXPECT_NE(letters(*keyboard), nullptr);
 }
 
-TEST_F(OrvalaViewControllerTest, WithoutAnEmojiBoardTheLettersStayAndTheRequestIsLogged) {
+TEST_F(OrvalaViewControllerTest, TheEmojiKeyShowsTheRealEmojiBoardWithTheLetterKeyboardsTextEngine) {
   auto keyboard = show(field);
-  auto controller = letters(*keyboard);
+  auto textEngine = letters(*keyboard)->textEngine();
+  letters(*keyboard)->showEmojiKeyboard();
+  auto board = std::dynamic_pointer_cast<EmojiViewController>(keyboard->keyboardController());
+  ASSERT_TRUE(board);
+  EXPECT_EQ(board->host().get(), static_cast<KeyboardHost*>(keyboard.get()));
+  EXPECT_EQ(keyboard->keyboardViewController(), board);
+  // Back to the letters: the board gives the text engine up.
+  keyboard->presentInputControllerWithType(OrvalaInputControllerType::OrvalaKeyboard);
+  EXPECT_EQ(keyboard->sharedTextEngine(), nullptr);
+  EXPECT_TRUE(letters(*keyboard));
+}
+
+TEST_F(OrvalaViewControllerTest, ABoardThatCannotBeMadeBringsTheLettersBackAndIsLogged) {
+  OrvalaViewController::setEmojiBoardFactory([]() -> std::shared_ptr<OrvalaInputController> { return nullptr; });
+  auto keyboard = show(field);
+  std::weak_ptr<OrvalaController> old = letters(*keyboard);
   platform::LogCapture log;
-  controller->showEmojiKeyboard();
-  EXPECT_EQ(keyboard->keyboardController(), controller);
-  EXPECT_TRUE(log.contains(platform::LogChannel::SystemLog, "no emoji board"));
+  old.lock()->showEmojiKeyboard();
+  EXPECT_TRUE(log.contains(platform::LogChannel::SystemLog, "no emoji board could be made"));
+  auto now = letters(*keyboard);
+  ASSERT_TRUE(now);
+  EXPECT_TRUE(old.expired());
+  EXPECT_NE(now->textEngine(), nullptr);
 }
 
 TEST_F(OrvalaViewControllerTest, DisappearingTellsTheKeyboardAndLogsIt) {
