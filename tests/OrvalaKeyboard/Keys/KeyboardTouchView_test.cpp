@@ -128,6 +128,8 @@ TEST_F(KeyboardTouchViewTest, SwipeLiftedTogetherWithAFingerOutsideStillStopsDel
   touchView->touchesEnded({outside, swiping}, nullptr);
   EXPECT_EQ(receiver->events, (Strings{"swipeCancel"}));
   EXPECT_EQ(touchView->activeTouches().size(), 1u) << "the finger outside waits for the next touch";
+  // The window lets go of both fingers too.
+  play({{0.2, 2, TouchPhase::Ended, {at("a").x, 190}}, {0.2, 1, TouchPhase::Ended, at("o", -60)}});
 }
 
 TEST_F(KeyboardTouchViewTest, InOneDimensionalModeNothingLightsUpAndTapsStillArrive) {

@@ -16,6 +16,8 @@
 #include "OrvalaKeyboard/Keys/support/ButtonTestSupport.h"
 #include "OrvalaKeyboard/Menus/support/MenuTestSupport.h"
 #include "OrvalaKeyboard/Settings/OrvalaSettingsManager.h"
+#include "Platform/foundation/Clock.h"
+#include "Platform/ui/TouchRouter.h"
 #include "Platform/ui/Window.h"
 #include "Platform/ui/support/TouchScript.h"
 
@@ -73,6 +75,11 @@ class TouchViewTest : public ::testing::Test {
     touchView->setKeysForTouches(keyViews);
   }
   void TearDown() override {
+    // Fingers a test leaves down are let go, so that no touch outlives its window.
+    for (int finger = 1; finger <= 3; ++finger) {
+      if (window->touchRouter()->activeTouchCount() == 0) break;
+      window->sendTouch(platform::systemUptime(), finger, platform::TouchPhase::Cancelled, {0, 0});
+    }
     OrvalaSharedSettingsManager().setDisplayUppercase(false);
     setGlobalLocale("en");
   }
