@@ -11,6 +11,8 @@ pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 pkg_check_modules(PANGO REQUIRED IMPORTED_TARGET pango pangocairo pangoft2)
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
+# Sound output (Platform/audio) and the app's window front end (Orvala/Program/WindowFrontEnd.cpp).
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 find_package(ZLIB REQUIRED)
 # URL sessions (Platform/network) and the loopback store (tools/orvala-store, TLS by OpenSSL).
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)

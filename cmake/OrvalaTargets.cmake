@@ -32,7 +32,8 @@ function(orvala_add_test_suite name dir)
   target_compile_definitions(${name} PRIVATE
     ORVALA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     ORVALA_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  # Tests are silent: no sound device is opened unless a test asks for one (ORVALA_SOUND).
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 ENVIRONMENT "ORVALA_SOUND=off")
   # Labels are set after discovery: gtest_discover_tests splits a list-valued property, so only
   # the first label would survive its PROPERTIES (and the sanitizer presets would find no tests).
   set(labels_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake")

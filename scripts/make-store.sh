@@ -2,12 +2,20 @@
 # Builds the store folder that tools/orvala-store serves: every language pack from the public
 # data that scripts/setup.sh --with-store-data installs (data/README.md lists each language's
 # sources), as build/packs/<code>/ and build/store/languages/<code>.zip, with the index
-# build/store/index-3.json holding each archive's SHA-256.
-#   scripts/make-store.sh [CODE...]   default: every language below
+# build/store/index-3.json holding each archive's SHA-256; and the theme store, build/store/themes/
+# (the catalogue, the packs' details and archives, thumbnails and previews, drawn by
+# scripts/make-theme-packs.py).
+#   scripts/make-store.sh [CODE...]      default: every language below, then the theme store
+#   scripts/make-store.sh --themes-only  the theme store alone (a minute; no language data needed)
 # Run from anywhere; paths are relative to the repository root. Prints each pack's time.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$here"
+
+if [ "${1:-}" = "--themes-only" ]; then
+  python3 scripts/make-theme-packs.py --store build/store/themes
+  exit 0
+fi
 
 preset=release
 tool="build/$preset/tools/wordloom-build/wordloom-build"
@@ -87,3 +95,4 @@ done
 awk -F'"' '/"hash":/ { hash = $4 } /"href":/ { print hash "  '"$store"'/" $4 }' "$store/index-3.json" |
   sha256sum --check --quiet
 echo "make-store: $store/index-3.json lists $(grep -c '"shortname"' "$store/index-3.json") packs, hashes checked"
+python3 scripts/make-theme-packs.py --store "$store/themes"

@@ -11,7 +11,8 @@ scripts/setup.sh release asan
 scripts/format.sh
 
 # Only the suites that exercise threads are built under ThreadSanitizer.
-thread_suites=(platform_tests wordloom_object_tests geometry_tests analytics_tests controller_tests)
+thread_suites=(platform_tests wordloom_object_tests geometry_tests analytics_tests controller_tests languagepacks_tests
+  themegallery_tests)
 cmake --preset tsan >/dev/null
 existing=()
 for t in "${thread_suites[@]}"; do

@@ -8,7 +8,7 @@ namespace orvala {
 PrivacySettingsViewController::PrivacySettingsViewController()
     : SettingsTableViewController("Privacy Control", {OrvalaSetting::UsageData, OrvalaSetting::TypingData}) {
   navigationItem().setRightBarButtonItem(std::make_shared<platform::BarButtonItem>(
-      "Full Access?", [this](platform::BarButtonItem& item) { moreInfoButtonAction(&item); }));
+      "Info", [this](platform::BarButtonItem& item) { moreInfoButtonAction(&item); }));
 }
 
 void PrivacySettingsViewController::moreInfoButtonAction(const void*) { openURLString(fullAccessHelpPage()); }

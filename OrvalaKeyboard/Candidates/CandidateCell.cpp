@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "OrvalaKeyboard/Foundation/BuildFlags.h"
+#include "OrvalaKeyboard/Foundation/EmojiTables.h"
 #include "OrvalaKeyboard/Foundation/StringClassification.h"
 #include "OrvalaKeyboard/Settings/OrvalaSettingsManager.h"
 #include "OrvalaKeyboard/Settings/ThemeManager.h"
@@ -89,7 +90,8 @@ void CandidateCell::didMoveToSuperview() {
 bool CandidateCell::showsDebugScores() const { return DEVELOPMENT && debugScores_; }
 
 void CandidateCell::updateCandidate(const Candidate& candidate) {
-  label_->setText(needsQuotes ? "\u201C" + candidate.text + "\u201D" : candidate.text);
+  text_ = needsQuotes ? "\u201C" + candidate.text + "\u201D" : candidate.text;
+  label_->setText(isEmoji(text_) ? emojiPresentationForm(text_) : text_);
   if (DEVELOPMENT) {
     scoreLabel_->setText(logText(candidate.score));
     pWLabel_->setText(logText(candidate.pW));
@@ -104,9 +106,7 @@ void CandidateCell::layoutSubviews() {
   const Rect b = bounds();
   label_->setCenter({b.size.width / 2, b.size.height / 2});
   // Whole points outwards, so the text is not drawn across pixel boundaries.
-  const Rect f = label_->frame();
-  const Float x0 = std::floor(f.minX()), y0 = std::floor(f.minY());
-  label_->setFrame(Rect(x0, y0, std::ceil(f.maxX()) - x0, std::ceil(f.maxY()) - y0));
+  label_->setFrame(platform::integralRect(label_->frame()));
   if (showsDebugScores()) {
     const Float w = frame().size.width, h = frame().size.height;
     pEgivenWLabel_->setFrame(Rect(0, 0, w * 0.5 - 3, h * 0.5));

@@ -57,8 +57,9 @@ class CandidateCell : public platform::CollectionViewCell {
   const std::shared_ptr<platform::Label>& scoreLabel() const { return scoreLabel_; }
   const std::shared_ptr<platform::Label>& pWLabel() const { return pWLabel_; }
   const std::shared_ptr<platform::Label>& pEgivenWLabel() const { return pEgivenWLabel_; }
-  // The label's text ("" when it has none).
-  std::string text() const { return label_->text(); }
+  // The text shown: the candidate's, between “ and ” when quoted ("" before any candidate). An
+  // emoji is drawn in its emoji presentation (see emojiPresentationForm), but this is its text.
+  const std::string& text() const { return text_; }
 
   // Shows the candidate (between “ and ” when needsQuotes).
   void updateCandidate(const Candidate& candidate);
@@ -93,6 +94,7 @@ class CandidateCell : public platform::CollectionViewCell {
   std::shared_ptr<platform::Label> pWLabel_;
   std::shared_ptr<platform::Label> pEgivenWLabel_;
   bool debugScores_ = false;
+  std::string text_;
 };
 
 }  // namespace orvala

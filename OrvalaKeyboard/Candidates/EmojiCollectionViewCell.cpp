@@ -1,5 +1,7 @@
 #include "OrvalaKeyboard/Candidates/EmojiCollectionViewCell.h"
 
+#include "OrvalaKeyboard/Foundation/EmojiTables.h"
+
 namespace orvala {
 
 EmojiCollectionViewCell::EmojiCollectionViewCell(platform::Rect frame)
@@ -21,7 +23,7 @@ void EmojiCollectionViewCell::didMoveToSuperview() {
 
 void EmojiCollectionViewCell::setText(std::optional<std::string> text) {
   text_ = std::move(text);
-  _label->setText(text_.value_or(""));
+  _label->setText(text_ ? emojiPresentationForm(*text_) : "");
 }
 
 void EmojiCollectionViewCell::setFontSize(std::optional<platform::Float> size) {

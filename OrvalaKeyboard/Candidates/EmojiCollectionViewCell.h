@@ -1,6 +1,7 @@
 #pragma once
 // One cell of the emoji board's grid: an emoji shown as text, centred, in a label that covers
-// the cell. The board sets `fontSize` and then `text` for each cell it hands out; only a new
+// the cell; a lone code point is shown in its emoji presentation (with U+FE0F), so symbols with a
+// text form are drawn in colour too. The board sets `fontSize` and then `text` for each cell it hands out; only a new
 // size changes the font (the system font of that size). Made by the grid with
 // std::make_shared; main thread only.
 
@@ -18,7 +19,7 @@ class EmojiCollectionViewCell : public platform::CollectionViewCell {
   explicit EmojiCollectionViewCell(platform::Rect frame = {});
 
   const std::optional<std::string>& text() const { return text_; }
-  // Absent clears the label.
+  // The emoji the cell stands for (what is typed); absent clears the label.
   void setText(std::optional<std::string> text);
   const std::optional<platform::Float>& fontSize() const { return fontSize_; }
   // A new size sets the label's font; the same size again, or none, changes nothing.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "OrvalaKeyboard/Keys/KeyboardKeyButton.h"
 #include "OrvalaKeyboard/Settings/ThemeManager.h"
 #include "Platform/foundation/Log.h"
 
@@ -55,8 +56,9 @@ void UndoButton::layoutSubviews() {
   undoActionLabel_->setText("undo");
   undoActionLabel_->setTextColor(ThemeManager::currentTheme()->colourForKey("candidateNormalTextColour"));
   const Font& face = undoActionLabel_->font();
+  // The keyboard's small-caption size.
   undoActionLabel_->setFont(
-      Font::withName(face.fontName(), captionFontSize).value_or(Font::systemFontOfSize(captionFontSize)));
+      Font::withName(face.fontName(), PLACEHOLDER_FONT_SIZE).value_or(Font::systemFontOfSize(PLACEHOLDER_FONT_SIZE)));
   undoActionLabel_->sizeToFit();
   undoActionLabel_->setCenter({c.x, bounds().size.height - undoActionLabel_->frame().size.height * 0.5 - 4});
   keepSubview(*this, undoActionLabel_);

@@ -32,9 +32,6 @@ class UndoButton : public platform::Button {
  public:
   using Float = platform::Float;
 
-  // The caption's point size, that of the keyboard's small captions.
-  static constexpr Float captionFontSize = 12.0;
-
   explicit UndoButton(platform::Rect frame = {});
 
   // The theme's "undo" image at its own size (empty when the theme has none).

@@ -57,8 +57,8 @@ void InteractiveTransitionCoordinator::addInteractiveTransitionParticipant(
 
 void InteractiveTransitionCoordinator::removeInteractiveTransitionParticipant(
     const InteractiveTransitionParticipant* participant) {
-  std::erase_if(transitionParticipants_, [participant](const std::weak_ptr<InteractiveTransitionParticipant>& box) {
-    return box.lock().get() == participant;
+  std::erase_if(transitionParticipants_, [participant](const Weak<InteractiveTransitionParticipant>& box) {
+    return box.value().get() == participant;
   });
 }
 
@@ -233,7 +233,7 @@ void InteractiveTransitionCoordinator::forEachParticipant(
   // only when its turn comes, so one released meanwhile hears nothing.
   const auto boxes = transitionParticipants_;
   for (const auto& box : boxes) {
-    if (auto participant = box.lock()) message(*participant);
+    if (auto participant = box.value()) message(*participant);
   }
 }
 

@@ -22,6 +22,7 @@
 
 #include "OrvalaKeyboard/Controller/InteractiveTransitionParticipant.h"
 #include "OrvalaKeyboard/Controller/InteractiveTransitionState.h"
+#include "OrvalaKeyboard/Foundation/WeakBox.h"
 #include "Platform/ui/Geometry.h"
 #include "Platform/ui/PanGestureRecognizer.h"
 #include "Platform/ui/View.h"
@@ -110,7 +111,7 @@ class InteractiveTransitionCoordinator : public platform::GestureRecognizerDeleg
   bool _isTransitioning = false;
   std::function<void()> finalCompletionCallback_;
   std::function<void()> finalCancelationCallback_;
-  std::vector<std::weak_ptr<InteractiveTransitionParticipant>> transitionParticipants_;
+  std::vector<Weak<InteractiveTransitionParticipant>> transitionParticipants_;
   platform::Float completionPercentage_ = 0;
   platform::Point transitionStartPoint_;
   bool transitionRecognized_ = false;

@@ -6,6 +6,7 @@
 #include "OrvalaKeyboard/Controller/DataMigrations.h"
 #include "OrvalaKeyboard/Foundation/BuildFlags.h"
 #include "OrvalaKeyboard/Geometry/KeyboardDisplayDevice.h"
+#include "OrvalaKeyboard/Keys/SoundManager.h"
 #include "OrvalaKeyboard/Languages/LanguagePacks.h"
 #include "OrvalaKeyboard/Settings/OrvalaSettingsManager.h"
 #include "OrvalaKeyboard/Settings/ThemeManager.h"
@@ -75,6 +76,8 @@ OrvalaController::~OrvalaController() {
 
 void OrvalaController::finishConstruction() {
   if (DEBUG_CLEAR_ALL_CACHES) deleteAllCaches(platform::cachesDirectory());
+  // The key clicks are registered once per process, when the manager is first made.
+  (void)SoundManager::sharedInstance();
   ThemeManager::loadTheme();
   migrateOldEnglishFiles(oldMutableDataFolder());
   migrateMutableDataToCaches(oldMutableDataFolder(), mutableDataFolder());

@@ -3,6 +3,7 @@
 #include "OrvalaKeyboard/Controller/OrvalaController.h"
 #include "OrvalaKeyboard/Foundation/AppGroup.h"
 #include "OrvalaKeyboard/Foundation/BuildFlags.h"
+#include "OrvalaKeyboard/Keys/SoundManager.h"
 #include "OrvalaKeyboard/TextEngine/TextEngine.h"
 #include "Platform/foundation/DispatchQueue.h"
 #include "Platform/foundation/FileManager.h"
@@ -142,6 +143,12 @@ void OrvalaViewController::displayContentController(std::shared_ptr<platform::Vi
   view->setTranslatesAutoresizingMaskIntoConstraints(false);
   container->addConstraints(edgeConstraints(container, view));
   controller->didMoveToParentViewController(this);
+}
+
+void OrvalaViewController::touchesBegan(const platform::TouchSet& touches, const platform::Event* event) {
+  for (const auto& touch : touches)
+    if (touch) SoundManager::sharedInstance().playTapSound();
+  platform::InputViewController::touchesBegan(touches, event);
 }
 
 void OrvalaViewController::textWillChange(platform::HostTextField* textInput) {

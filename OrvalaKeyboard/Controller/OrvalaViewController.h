@@ -5,8 +5,8 @@
 // left, right and bottom edges, reaching above the input view's top when the keyboard is lower)
 // and the input view's height constraint (219 points at priority 950 from viewWillAppear on),
 // passes the host's text and selection notifications on, and tells it when the keyboard appears
-// and disappears. Its view loading also writes the proof file that tells the app the keyboard has
-// run (on a background queue; a failure, as without full access, is ignored).
+// and disappears. Touches that reach it click. Its view loading also writes the proof file that tells the app the
+// keyboard has run (on a background queue; a failure, as without full access, is ignored).
 //
 // The letter keyboard is presented at viewDidLoad and told hostDidAppear then and again at
 // viewDidAppear, the second time with the real height constraint. Presenting another input
@@ -60,6 +60,10 @@ class OrvalaViewController : public platform::InputViewController, public Keyboa
   void requestSupplementaryLexiconWithCompletion(std::function<void(const platform::Lexicon&)> completion) override {
     platform::InputViewController::requestSupplementaryLexiconWithCompletion(std::move(completion));
   }
+
+  // Every touch that reaches the view controller clicks (with full access and key sounds on),
+  // then goes on to the base.
+  void touchesBegan(const platform::TouchSet& touches, const platform::Event* event) override;
 
   // --- The host's notifications, passed on to the current input controller ---
   void textWillChange(platform::HostTextField* textInput) override;

@@ -154,4 +154,8 @@ const std::vector<std::string>& PLACEHOLDER_COMMON_EMOJI() {
   return table;
 }
 
+std::string emojiPresentationForm(std::string_view text) {
+  return platform::codePoints(text).size() == 1 ? add_emoji_variation_selector(text) : std::string(text);
+}
+
 }  // namespace orvala

@@ -29,4 +29,9 @@ const std::vector<std::string>& PLACEHOLDER_COMMON_EMOJI();
 // The character followed by U+FE0F, which asks for the emoji presentation of a symbol.
 std::string add_emoji_variation_selector(std::string_view toCharacter);
 
+// How an emoji is shown so that it is drawn in colour: a lone code point with U+FE0F (symbols such
+// as ☺ and ❤ also have a text form), any other text as it is. For display only: the tables and
+// what is typed keep their own form.
+std::string emojiPresentationForm(std::string_view text);
+
 }  // namespace orvala

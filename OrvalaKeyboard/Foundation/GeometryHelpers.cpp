@@ -26,4 +26,12 @@ Rect CGRectRetinaIntegral(const Rect& rect) {
               CGFloatIntegral(rect.size.height));
 }
 
+std::shared_ptr<platform::ShapeLayer> shapeLayerByRoundingCorners(platform::RectCorner corners, const Rect& ofRect,
+                                                                  Float withRadius) {
+  auto layer = platform::ShapeLayer::make();
+  layer->setFrame(ofRect);
+  layer->setPath(platform::Path::roundedRect(Rect(Point{}, ofRect.size), corners, Size{withRadius, withRadius}));
+  return layer;
+}
+
 }  // namespace orvala

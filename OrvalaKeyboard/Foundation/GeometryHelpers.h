@@ -6,7 +6,11 @@
 // standardised unless a function says so. Each setter moves only the named component and keeps
 // the size (except `setWidth` and `setHeight`).
 
+#include <memory>
+
 #include "Platform/ui/Geometry.h"
+#include "Platform/ui/Layer.h"
+#include "Platform/ui/Path.h"
 
 namespace orvala {
 
@@ -58,5 +62,10 @@ Rect rectByApplyingInsets(const EdgeInsets& insets, const Rect& toRect);
 Float CGFloatIntegral(Float v);
 // CGFloatIntegral applied to x, y, width and height.
 Rect CGRectRetinaIntegral(const Rect& rect);
+
+// A new shape layer over `ofRect` (its frame) whose path is that rectangle, in the layer's own
+// coordinates, with `corners` rounded by `withRadius`; as a mask it rounds just those corners.
+std::shared_ptr<platform::ShapeLayer> shapeLayerByRoundingCorners(platform::RectCorner corners, const Rect& ofRect,
+                                                                  Float withRadius);
 
 }  // namespace orvala

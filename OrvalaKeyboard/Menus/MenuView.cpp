@@ -139,36 +139,26 @@ void MenuView::placeCells() {
 
 void MenuView::maskEndCells() {
   using namespace platform;
-  const std::size_t n = peripheralsInView_.size();
-  if (n < 2) return;
-  const auto& keyCell = peripheralsInView_.front();
+  if (peripheralsInView_.size() < 2) return;
+  // By position: the rounded corners of the cell over the key and of the far end of the row.
+  struct EndCorners {
+    RectCorner keyCell;
+    RectCorner farCell;
+  };
+  static constexpr EndCorners corners[] = {
+      {RectCornerTopLeft | RectCornerBottomLeft | RectCornerBottomRight, RectCornerTopRight | RectCornerBottomRight},
+      {RectCornerTopRight | RectCornerBottomLeft | RectCornerBottomRight, RectCornerTopLeft | RectCornerBottomLeft},
+      {RectCornerTopLeft | RectCornerTopRight | RectCornerBottomLeft, RectCornerTopRight | RectCornerBottomRight},
+      {RectCornerTopLeft | RectCornerTopRight | RectCornerBottomRight, RectCornerTopLeft | RectCornerBottomLeft},
+  };
+  const EndCorners& c = corners[static_cast<int>(menuPosition_)];
   const auto& farCell = peripheralsInView_.back();
-  RectCorner keyCorners = 0;
-  RectCorner farCorners = 0;
-  switch (menuPosition_) {
-    case MenuPosition::TopRight:
-      keyCorners = RectCornerTopLeft | RectCornerBottomLeft | RectCornerBottomRight;
-      farCorners = RectCornerTopRight | RectCornerBottomRight;
-      break;
-    case MenuPosition::BottomRight:
-      keyCorners = RectCornerTopLeft | RectCornerTopRight | RectCornerBottomLeft;
-      farCorners = RectCornerTopRight | RectCornerBottomRight;
-      break;
-    case MenuPosition::TopLeft:
-      keyCorners = RectCornerTopRight | RectCornerBottomLeft | RectCornerBottomRight;
-      farCorners = RectCornerTopLeft | RectCornerBottomLeft;
-      break;
-    case MenuPosition::BottomLeft:
-      keyCorners = RectCornerTopLeft | RectCornerTopRight | RectCornerBottomRight;
-      farCorners = RectCornerTopLeft | RectCornerBottomLeft;
-      break;
-  }
-  keyCell->cornerRadius(keyCorners);
-  farCell->cornerRadius(farCorners);
+  peripheralsInView_.front()->cornerRadius(c.keyCell);
+  farCell->cornerRadius(c.farCell);
   // The interaction frame's mask needs its laid-out bounds.
   farCell->setNeedsLayout();
   farCell->layoutIfNeeded();
-  farCell->cornerRadiusForLabel(farCorners);
+  farCell->cornerRadiusForLabel(c.farCell);
 }
 
 void MenuView::layoutSubviews() {

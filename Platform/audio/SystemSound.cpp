@@ -3,8 +3,10 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <mutex>
 
+#include "Platform/audio/SoundOutput.h"
 #include "Platform/foundation/Clock.h"
 #include "Platform/foundation/Log.h"
 
@@ -12,9 +14,14 @@ namespace platform {
 
 namespace {
 
+struct Sound {
+  std::string name;
+  std::shared_ptr<const SoundClip> clip;
+};
+
 struct Sounds {
   std::mutex mutex;
-  std::map<SystemSoundID, std::string> names;
+  std::map<SystemSoundID, Sound> byID;
   SystemSoundID next = 1;
   std::vector<PlayedSound> played;
 };
@@ -64,23 +71,33 @@ SoundStatus createSystemSoundID(const std::filesystem::path& file, SystemSoundID
     systemLog("sound: not PCM WAV data: " + file.string());
     return SoundStatus::UnsupportedFormat;
   }
+  std::shared_ptr<const SoundClip> clip = loadSoundClip(file.c_str());
+  if (!clip) {
+    systemLog("sound: the WAV data cannot be read: " + file.string());
+    return SoundStatus::UnsupportedFormat;
+  }
   std::lock_guard lock(sounds().mutex);
   const SystemSoundID id = sounds().next++;
-  sounds().names[id] = file.filename().string();
+  sounds().byID[id] = {file.filename().string(), std::move(clip)};
   if (sound) *sound = id;
   return SoundStatus::Ok;
 }
 
 void playSystemSound(SystemSoundID sound) {
-  std::lock_guard lock(sounds().mutex);
-  auto found = sounds().names.find(sound);
-  if (found == sounds().names.end()) return;
-  sounds().played.push_back({systemUptime(), found->second});
+  std::shared_ptr<const SoundClip> clip;
+  {
+    std::lock_guard lock(sounds().mutex);
+    auto found = sounds().byID.find(sound);
+    if (found == sounds().byID.end()) return;
+    sounds().played.push_back({systemUptime(), found->second.name});
+    clip = found->second.clip;
+  }
+  playOnSoundOutput(clip);
 }
 
 void disposeSystemSoundID(SystemSoundID sound) {
   std::lock_guard lock(sounds().mutex);
-  sounds().names.erase(sound);
+  sounds().byID.erase(sound);
 }
 
 std::vector<PlayedSound> playedSounds() {

@@ -3,11 +3,10 @@
 // data (RIFF, PCM), whatever their extension: the keyboard's clicks keep the names and ".caf"
 // extension its resources list ("click-tap.caf", "click-alt.caf") with WAV data inside.
 //
-// This machine has no sound output that tests could hear, so playing is recorded instead: every
-// play of a created sound is appended to the recorder with the uptime and the file's name, and
-// nothing is sent to a device. Creating a sound from a missing or unreadable file fails with an
-// error code and a log line; playing or disposing of an unknown identifier does nothing.
-// Thread-safe.
+// Every play of a created sound is appended to the recorder with the uptime and the file's name,
+// so tests see what was played, and goes to the sound device when there is one (SoundOutput.h). Creating a sound from a
+// missing or unreadable file fails with an error code and a log line; playing or disposing of an unknown identifier
+// does nothing. Thread-safe.
 
 #include <cstdint>
 #include <filesystem>

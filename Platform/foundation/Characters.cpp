@@ -115,18 +115,29 @@ std::string lowercased(std::string_view text) {
   return out;
 }
 
-bool canonicallyEqual(std::string_view a, std::string_view b) {
-  if (a == b) return true;
+namespace {
+
+icu::UnicodeString nfcNormalized(std::string_view text) {
   UErrorCode status = U_ZERO_ERROR;
   const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
   requireSuccess(status, "getNFCInstance");
-  auto normalized = [&](std::string_view t) {
-    icu::UnicodeString s = icu::UnicodeString::fromUTF8(icu::StringPiece(t.data(), static_cast<int32_t>(t.size())));
-    icu::UnicodeString n = nfc->normalize(s, status);
-    requireSuccess(status, "normalize");
-    return n;
-  };
-  return normalized(a) == normalized(b);
+  icu::UnicodeString s = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+  icu::UnicodeString n = nfc->normalize(s, status);
+  requireSuccess(status, "normalize");
+  return n;
+}
+
+}  // namespace
+
+bool canonicallyEqual(std::string_view a, std::string_view b) {
+  if (a == b) return true;
+  return nfcNormalized(a) == nfcNormalized(b);
+}
+
+int canonicalCompare(std::string_view a, std::string_view b) {
+  if (a == b) return 0;
+  // Code point order, not UTF-16 unit order: the two differ above U+FFFF.
+  return nfcNormalized(a).compareCodePointOrder(nfcNormalized(b));
 }
 
 std::string canonicalDecomposition(std::string_view text) {

@@ -89,6 +89,10 @@ std::string lowercased(std::string_view text);
 
 // Equal after canonical normalisation (NFC): "é" precomposed equals "e" + U+0301.
 bool canonicallyEqual(std::string_view a, std::string_view b);
+// Orders texts by code point after canonical normalisation (NFC), so canonically equivalent texts
+// compare equal; case-sensitive and the same in every locale (every capital letter of the Latin
+// alphabet before every small one). Negative, zero or positive.
+int canonicalCompare(std::string_view a, std::string_view b);
 
 // The canonical decomposition (NFD) of `text`: canonically equal texts give the same bytes, so
 // hashing this form agrees with canonicallyEqual.

@@ -1,6 +1,7 @@
 #include "Platform/ui/Switch.h"
 
 #include "Platform/ui/GraphicsContext.h"
+#include "Platform/ui/Touch.h"
 
 namespace platform {
 
@@ -13,6 +14,10 @@ void Switch::setOn(bool on, bool) {
   if (on_ == on) return;
   on_ = on;
   setNeedsDisplay();
+}
+
+void Switch::endTrackingWithTouch(const Touch* touch, const Event*) {
+  if (touch && isInsideTrackingArea(touch->locationInView(this))) toggleSendingValueChanged();
 }
 
 void Switch::toggleSendingValueChanged() {
@@ -49,6 +54,12 @@ void Switch::drawRect(GraphicsContext& context, Rect) {
   context.beginPath();
   context.addEllipseInRect(Rect(x, 2, thumb, thumb));
   context.fillPath();
+  // A white thumb on a white row needs an edge to be seen when the switch is off.
+  context.setStrokeColor(Color::fromRGBA(0.8, 0.8, 0.8, 1));
+  context.setLineWidth(0.75);
+  context.beginPath();
+  context.addEllipseInRect(Rect(x, 2, thumb, thumb));
+  context.strokePath();
 }
 
 }  // namespace platform

@@ -1,7 +1,8 @@
 #pragma once
 // An on/off switch of a fixed size (51 × 31 points): a rounded track, filled with `onTintColor`
 // when on, and a round thumb at the end of its state. `setOn` changes the state without sending
-// an event; the touch that flips it sends value-changed. Main thread only.
+// an event; a touch that lifts inside the switch flips it and sends value-changed. Main thread
+// only.
 
 #include "Platform/ui/Control.h"
 
@@ -28,6 +29,7 @@ class Switch : public Control {
   Size sizeThatFits(Size) const override { return kSize; }
   Size intrinsicContentSize() const override { return kSize; }
   void drawRect(GraphicsContext& context, Rect rect) override;
+  void endTrackingWithTouch(const Touch* touch, const Event* event) override;
 
  private:
   bool on_ = false;

@@ -16,29 +16,7 @@
 #include "Platform/foundation/Characters.h"
 #include "Platform/foundation/Log.h"
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ORVALA_ADDRESS_SANITIZER 1
-#endif
-#if __has_feature(thread_sanitizer)
-#define ORVALA_THREAD_SANITIZER 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(ORVALA_ADDRESS_SANITIZER)
-// Fontconfig keeps its patterns with pointers stored as offsets, which LeakSanitizer cannot
-// follow, so the font map's caches (alive until exit) would be reported as leaked.
-extern "C" const char* __lsan_default_suppressions() {  // NOLINT(bugprone-reserved-identifier)
-  return "leak:libfontconfig.so\n";
-}
-#endif
-#if defined(__SANITIZE_THREAD__) || defined(ORVALA_THREAD_SANITIZER)
-// Pango matches fonts on a thread of its own and hands the result over with GLib's futex-based
-// locks, which ThreadSanitizer does not see; every use of the engine from our side holds its
-// mutex.
-extern "C" const char* __tsan_default_suppressions() {  // NOLINT(bugprone-reserved-identifier)
-  return "race:libpangoft2-1.0.so\nrace:libfontconfig.so\n";
-}
-#endif
+// LeakSanitizer's suppressions for the font libraries are in TypesetterSanitizerDefaults.cpp.
 
 namespace platform::typesetter {
 

@@ -19,6 +19,7 @@ const char* const kAnimatedKeyPaths[] = {"position",        "bounds",       "opa
 struct RecordedLayer {
   std::weak_ptr<Layer> layer;
   LayerValues before;
+  LayerValues shown;  // the presentation before the change: where BeginFromCurrentState starts
 };
 
 // One running block: the layers it changed, in the order they were first changed.
@@ -72,7 +73,7 @@ void ViewAnimation::layerWillChange(Layer& layer) {
   Block& block = blocks().back();
   if (block.index.count(&layer)) return;
   block.index[&layer] = block.layers.size();
-  block.layers.push_back({layer.weak_from_this(), layer.modelValues()});
+  block.layers.push_back({layer.weak_from_this(), layer.modelValues(), layer.presentationValues()});
 }
 
 void ViewAnimation::performWithoutAnimation(const Animations& changes) {
@@ -101,7 +102,7 @@ void ViewAnimation::animateWithDuration(double duration, double delay, ViewAnima
   for (const RecordedLayer& recorded : block.layers) {
     auto layer = recorded.layer.lock();
     if (!layer) continue;
-    const LayerValues shown = layer->presentationValues();
+    const LayerValues& shown = recorded.shown;
     for (const char* keyPath : kAnimatedKeyPaths) {
       const auto before = valueForKeyPath(recorded.before, keyPath);
       const auto after = valueForKeyPath(layer->modelValues(), keyPath);

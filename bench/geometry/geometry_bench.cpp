@@ -1,4 +1,4 @@
-// The key geometry on the road of a tap.
+// The key geometry on the road of a tap, and the key view's layout pass and pan start.
 //   build/release/bench/geometry/geometry-bench
 #include <benchmark/benchmark.h>
 
@@ -7,13 +7,17 @@
 #include <filesystem>
 #include <memory>
 
+#include "OrvalaKeyboard/Controller/InteractiveTransitionCoordinator.h"
+#include "OrvalaKeyboard/Geometry/FlexibleKeyboardView.h"
 #include "OrvalaKeyboard/Geometry/KeyboardLayoutMap.h"
 #include "OrvalaKeyboard/Languages/KeyboardDataLoader.h"
 #include "OrvalaKeyboard/Languages/LanguageModel.h"
 #include "Platform/foundation/Bundle.h"
 #include "Platform/foundation/Directories.h"
+#include "Platform/foundation/DispatchQueue.h"
 #include "Platform/foundation/Log.h"
 #include "Platform/foundation/TemporaryDirectory.h"
+#include "Platform/ui/Transaction.h"
 
 namespace {
 
@@ -77,6 +81,64 @@ void BM_LayoutValuesWithNextLayout(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LayoutValuesWithNextLayout)->Unit(benchmark::kMicrosecond);
+
+// The English keyboards of an iPhone 6 in portrait, 2-D letters shown.
+class EnglishSource : public orvala::KeyboardLayoutDataSource {
+ public:
+  std::shared_ptr<orvala::KeyboardLayoutModel> keyboard() const override {
+    return englishKeyboard(KeyboardMode::Mode2d);
+  }
+  orvala::LayoutValueCollection keyboardLayoutValues() const override { return iPhone6Portrait(KeyboardMode::Mode2d); }
+  std::shared_ptr<orvala::KeyboardLayoutModel> keyboardForNextModeChange() override {
+    return englishKeyboard(KeyboardMode::Mode1d);
+  }
+  void keyboardUpdatedLayout(const orvala::KeyboardLayoutMap&) override {}
+};
+
+// Runs the key view's background work and what it handed back to the main queue.
+void finishKeyViewWork() {
+  platform::DispatchQueue::global().waitUntilIdle();
+  platform::DispatchQueue::main().waitUntilIdle();
+  platform::DispatchQueue::main().waitUntilIdle();
+}
+
+// A key view laid out on the English grid, its next map ready.
+std::shared_ptr<orvala::FlexibleKeyboardView> laidOutKeyView(const std::shared_ptr<EnglishSource>& source) {
+  auto view = orvala::FlexibleKeyboardView::make();
+  view->setFrame(platform::Rect(0, 0, 375, 174));
+  view->setDataSource(source);
+  view->reloadKeyboard();
+  finishKeyViewWork();
+  return view;
+}
+
+// Every layout pass of the key view with nothing changed: a cache hit, 36 key items, and the
+// placement and next map computed in the background and handed back (all counted).
+void BM_KeyViewLayoutPass(benchmark::State& state) {
+  auto source = std::make_shared<EnglishSource>();
+  auto view = laidOutKeyView(source);
+  for (auto _ : state) {
+    view->reloadKeyboard();
+    finishKeyViewWork();
+  }
+}
+BENCHMARK(BM_KeyViewLayoutPass)->Unit(benchmark::kMicrosecond);
+
+// The start of a pan between the layouts (a paused group on each of the 36 keys) and its
+// cancellation (a settling animation on each).
+void BM_KeyViewPanStartAndCancel(benchmark::State& state) {
+  auto source = std::make_shared<EnglishSource>();
+  auto view = laidOutKeyView(source);
+  auto coordinator = orvala::InteractiveTransitionCoordinator::make(
+      view, orvala::TransitionState(orvala::PanTransitionStateExitCondition::Up(100), 83, "bench"));
+  for (auto _ : state) {
+    view->interactiveTransitionBegan(*coordinator);
+    platform::Transaction::flush();
+    view->interactiveTransitionCanceled(*coordinator);
+    platform::Transaction::flush();
+  }
+}
+BENCHMARK(BM_KeyViewPanStartAndCancel)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -61,6 +61,16 @@ TEST_F(CandidateCellTest, ItemWidthsFollowTheCountAndTheBarWidth) {
   }
 }
 
+TEST_F(CandidateCellTest, AnEmojiWithATextFormIsDrawnAsAnEmojiAndMeasuredAsOne) {
+  auto cell = std::make_shared<CandidateCell>(platform::Rect{}, 40);
+  cell->updateCandidate(Candidate("\u2764", 1));
+  EXPECT_EQ(cell->text(), "\u2764");
+  EXPECT_EQ(cell->label()->text(), "\u2764\uFE0F");
+  EXPECT_EQ(cell->layoutCellForContentSize(5, 320).width, 64) << "an emoji's padding and minimum";
+  cell->updateCandidate(Candidate("no", 1));
+  EXPECT_EQ(cell->label()->text(), "no");
+}
+
 TEST_F(CandidateCellTest, AMiddleSizedTextTakesItsOwnWidthPlusPadding) {
   const Float natural = naturalWidth("because");
   ASSERT_GT(natural, 56);

@@ -31,12 +31,18 @@ TEST(EmojiCollectionViewCell, ShowsItsTextCentredOverTheWholeCell) {
   auto cell = std::make_shared<EmojiCollectionViewCell>(Rect(0, 0, 46, 37));
   window->addSubview(cell);
   cell->setText("😙");
-  EXPECT_EQ(cell->label()->text(), "😙");
+  EXPECT_EQ(cell->text(), "😙");
+  EXPECT_EQ(cell->label()->text(), "😙\uFE0F");
   EXPECT_EQ(cell->label()->textAlignment(), platform::TextAlignment::Center);
   cell->setFrame(Rect(10, 10, 53.5, 40));
   window->layoutIfNeeded();
   EXPECT_EQ(cell->label()->frame(), Rect(0, 0, 53.5, 40));
   EXPECT_EQ(cell->label()->superview(), cell);
+  cell->setText("\u263A");  // a symbol with a text form is shown as an emoji
+  EXPECT_EQ(cell->text(), "\u263A");
+  EXPECT_EQ(cell->label()->text(), "\u263A\uFE0F");
+  cell->setText("1\u20E3");
+  EXPECT_EQ(cell->label()->text(), "1\u20E3");
   cell->setText(std::nullopt);
   EXPECT_EQ(cell->label()->text(), "");
   EXPECT_EQ(cell->label()->superview(), cell);

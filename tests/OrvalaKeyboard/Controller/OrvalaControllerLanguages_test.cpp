@@ -4,20 +4,16 @@
 
 #include <filesystem>
 
-#include "OrvalaKeyboard/Analytics/AnalyticsClient.h"
 #include "OrvalaKeyboard/Analytics/MixpanelSession.h"
-#include "OrvalaKeyboard/Analytics/UsageDatabase.h"
 #include "OrvalaKeyboard/Controller/OrvalaController.h"
 #include "OrvalaKeyboard/Controller/SharedDisambiguator.h"
 #include "OrvalaKeyboard/Controller/support/ControllerTestSupport.h"
 #include "OrvalaKeyboard/Languages/GlobalLocale.h"
 #include "OrvalaKeyboard/Languages/LanguagePacks.h"
 #include "OrvalaKeyboard/Settings/OrvalaSettingsManager.h"
-#include "Platform/foundation/Clock.h"
 #include "Platform/foundation/DispatchQueue.h"
 #include "Platform/foundation/Log.h"
 #include "Platform/foundation/RunLoop.h"
-#include "Platform/foundation/TemporaryDirectory.h"
 
 namespace fs = std::filesystem;
 
@@ -73,28 +69,14 @@ TEST_F(OrvalaControllerLanguagesTest, SwitchingToTheNextLanguageAndBackReloadsTh
 
 TEST_F(OrvalaControllerLanguagesTest, ALanguageSwitchIsRecordedAndStartsANewUsageSession) {
   auto controller = makeBilingual();
-  platform::TemporaryDirectory folder{"controller-usage"};
-  auto queue = platform::DispatchQueue::makeSerial("test.analytics");
-  auto database = std::make_shared<UsageDatabase>(folder.path() / UsageDatabase::FILENAME);
-  MixpanelSession::Environment environment;
-  environment.database = database;
-  // Nothing is due to be reported; an unused loopback port if it were.
-  OrvalaSharedSettingsManager().setLastReportDispatch(platform::currentTime());
-  environment.client = AnalyticsClient::make({"0123456789abcdef0123456789abcdef", "http://127.0.0.1:1", 5}, database);
-  environment.queue = queue;
-  environment.attributeValue = [](AttributeType) { return std::string("value"); };
-  environment.usageAllowed = [] { return true; };
-  setMixpanelSession(MixpanelSession::make(environment));
-  queue->waitUntilIdle();
-
+  startUsageSession();
   controller->advanceToLanguage("fr");
-  queue->waitUntilIdle();
-  auto events = database->query("SELECT info FROM EventType");
-  const auto& rows = std::get<DatabaseRows>(events);
-  ASSERT_EQ(rows.size(), 1u);
-  EXPECT_EQ(std::get<std::string>(rows[0].at("info")), "fr");
-  auto sessions = database->query("SELECT COUNT(*) AS n FROM Session");
-  EXPECT_EQ(std::get<std::int64_t>(std::get<DatabaseRows>(sessions).front().at("n")), 2);
+  EXPECT_EQ(usageEvents(), std::vector<std::string>{"fr"});
+  EXPECT_EQ(usageSessions(), 2);
+  // Nothing loads, and nothing is recorded, for a language that is already the last one.
+  controller->advanceToLanguage("fr");
+  EXPECT_EQ(usageEvents(), std::vector<std::string>{"fr"});
+  EXPECT_EQ(usageSessions(), 2);
 }
 
 TEST_F(OrvalaControllerLanguagesTest, WithOneLanguageOrTheLastLanguageNothingLoads) {

@@ -65,6 +65,29 @@ TEST_F(OrvalaControllerModesTest, TogglingModesReloadsTheEngineStoresTheModeAndA
   EXPECT_EQ(OrvalaExtensionSettingsManager().lastKeyboardMode(), "Mode2d");
 }
 
+TEST_F(OrvalaControllerModesTest, AModeChangeIsRecordedAndStartsANewUsageSession) {
+  auto controller = makeLoaded();
+  startUsageSession();
+  controller->toggleKeyboardMode();
+  EXPECT_EQ(usageEvents(), std::vector<std::string>{"Mode1d"});
+  EXPECT_EQ(usageSessions(), 2);
+  controller->changePreferredMode(KeyboardMode::Mode1d);
+  controller->toggleKeyboardMode();
+  EXPECT_EQ(usageEvents(), (std::vector<std::string>{"Mode1d", "Mode2d"}));
+  EXPECT_EQ(usageSessions(), 3);
+  // Leaving for the emoji board starts one too.
+  controller->showEmojiKeyboard();
+  EXPECT_EQ(usageSessions(), 4);
+}
+
+TEST_F(OrvalaControllerModesTest, AWideMainScreenStartsInLandscape) {
+  platform::Screen::mainScreen().setOrientation(platform::InterfaceOrientation::LandscapeRight);
+  auto controller = makeController();
+  EXPECT_EQ(controller->keyboardLayoutValues().orientation(), SimpleInterfaceOrientation::Landscape);
+  EXPECT_EQ(controller->keyboardLayoutValues().device(), KeyboardDisplayDevice::iPhone6);  // 667 wide
+  EXPECT_EQ(controller->keyboardLayoutValues().totalHeight(), 206);
+}
+
 TEST_F(OrvalaControllerModesTest, TheSamePreferredModeChangesNothing) {
   auto controller = makeLoaded();
   controller->changePreferredMode(KeyboardMode::Mode2d);

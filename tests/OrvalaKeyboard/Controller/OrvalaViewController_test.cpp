@@ -10,10 +10,14 @@
 #include "OrvalaKeyboard/Controller/OrvalaController.h"
 #include "OrvalaKeyboard/Controller/support/ControllerTestSupport.h"
 #include "OrvalaKeyboard/Foundation/AppGroup.h"
+#include "OrvalaKeyboard/Settings/OrvalaSettingsManager.h"
+#include "Platform/audio/SystemSound.h"
+#include "Platform/foundation/Clock.h"
 #include "Platform/foundation/ContainerAccess.h"
 #include "Platform/foundation/DispatchQueue.h"
 #include "Platform/foundation/Log.h"
 #include "Platform/keyboardhost/KeyboardHost.h"
+#include "Platform/ui/Touch.h"
 #include "Platform/ui/View.h"
 #include "Platform/ui/Window.h"
 
@@ -98,6 +102,7 @@ TEST_F(OrvalaViewControllerTest, TheHostLoadsThePluginAndTheKeyboardTakesItsHeig
   // The container is 260 high whatever the input view's height, pinned to its bottom.
   const auto container = keyboard->viewForEmbeddingKeyboard()->frame();
   EXPECT_EQ(container, platform::Rect(0, 2, 375, 260));
+  EXPECT_FALSE(keyboard->viewForEmbeddingKeyboard()->backgroundColor());  // no debug colour
   EXPECT_EQ(view.view()->frame().size.width, 375);
 
   // Hidden and shown again: a new principal controller and letter keyboard, the same engine.
@@ -150,14 +155,19 @@ TEST_F(OrvalaViewControllerTest, FieldChangesReachTheLetterKeyboardWithTheirTrai
 
 TEST_F(OrvalaViewControllerTest, TheEmojiBoardReplacesTheLetterKeyboardInOrderAndBackAgain) {
   std::vector<std::string> journal;
-  OrvalaViewController::setEmojiBoardFactory([&journal] { return std::make_shared<StandInEmojiBoard>(journal); });
+  OrvalaViewController::setEmojiBoardFactory([&journal, this] {
+    // The letter keyboard has been told to disappear before the board is made.
+    journal.push_back(keyboardView().told("transition coordinator released") ? "letters told" : "letters not told");
+    return std::make_shared<StandInEmojiBoard>(journal);
+  });
   auto keyboard = show(field);
   std::weak_ptr<OrvalaController> letterKeyboard = letters(*keyboard);
   auto textEngine = letterKeyboard.lock()->textEngine();
 
   letterKeyboard.lock()->showEmojiKeyboard();
   EXPECT_TRUE(letterKeyboard.expired());  // released by the host, after its operation returned
-  EXPECT_EQ(journal, (std::vector<std::string>{"board made", "board embedded with host", "board appeared"}));
+  EXPECT_EQ(journal,
+            (std::vector<std::string>{"letters told", "board made", "board embedded with host", "board appeared"}));
   EXPECT_EQ(keyboard->sharedTextEngine(), textEngine);
   EXPECT_EQ(keyboard->sharedDisambiguator(), engine());
   keyboard->textDidChange(nullptr);
@@ -226,6 +236,41 @@ TEST_F(OrvalaViewControllerTest, TheProofFileIsWrittenWithFullAccessOnly) {
   platform::DispatchQueue::global(platform::QualityOfService::Background).waitUntilIdle();
   EXPECT_TRUE(fs::exists(proof_file_url()));
   EXPECT_EQ(fs::file_size(proof_file_url()), 0u);
+}
+
+// Counts the touches that reach the next responder.
+class TouchCounter : public platform::View {
+ public:
+  void touchesBegan(const platform::TouchSet& touches, const platform::Event*) override {
+    ++calls;
+    received += static_cast<int>(touches.size());
+  }
+  int calls = 0;
+  int received = 0;
+};
+
+TEST_F(OrvalaViewControllerTest, EachTouchThatReachesItClicksWhenSoundsAreOnThenGoesOn) {
+  auto keyboard = show(field);
+  auto below = std::make_shared<TouchCounter>();
+  below->addSubview(keyboard->inputView());  // the view controller's next responder's next
+  auto touch = [&](int finger) {
+    return std::make_shared<platform::Touch>(finger, nullptr, keyboard->inputView(), platform::Point{10, 10},
+                                             platform::systemUptime(), 1);
+  };
+  const platform::TouchSet three = {touch(1), touch(2), touch(3)};
+  platform::clearPlayedSounds();
+  OrvalaSharedSettingsManager().setSoundEnabled(true);
+  keyboard->touchesBegan(three, nullptr);
+  const auto played = platform::playedSounds();
+  ASSERT_EQ(played.size(), 3u);
+  for (const auto& sound : played) EXPECT_EQ(sound.name, "click-tap.caf");
+  EXPECT_EQ(below->calls, 1);
+  EXPECT_EQ(below->received, 3);
+
+  OrvalaSharedSettingsManager().setSoundEnabled(false);
+  keyboard->touchesBegan(three, nullptr);
+  EXPECT_EQ(platform::playedSounds().size(), 3u);
+  EXPECT_EQ(below->calls, 2);
 }
 
 TEST_F(OrvalaViewControllerTest, NotificationsWithoutAnInputControllerDoNothing) {

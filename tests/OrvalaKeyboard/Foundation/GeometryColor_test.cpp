@@ -104,3 +104,20 @@ TEST(ColorHelpers, RandomColourStaysInItsRanges) {
 
 }  // namespace
 }  // namespace orvala
+
+namespace orvala {
+namespace {
+
+TEST(GeometryHelpers, ShapeLayerRoundsOnlyTheGivenCorners) {
+  const platform::Rect button(3, 180, 43.5, 38);
+  auto layer = shapeLayerByRoundingCorners(platform::RectCornerTopLeft | platform::RectCornerBottomLeft, button, 4);
+  EXPECT_EQ(layer->frame(), button);
+  ASSERT_TRUE(layer->path());
+  EXPECT_EQ(*layer->path(), platform::Path::roundedRect(platform::Rect(0, 0, 43.5, 38),
+                                                        platform::RectCornerTopLeft | platform::RectCornerBottomLeft,
+                                                        platform::Size{4, 4}));
+  EXPECT_NE(*layer->path(), platform::Path::rect(platform::Rect(0, 0, 43.5, 38)));
+}
+
+}  // namespace
+}  // namespace orvala

@@ -199,6 +199,10 @@ TEST(EmojiTables, CountsAndContents) {
   EXPECT_FALSE(isEmoji(PLACEHOLDER_COMMON_EMOJI()[32]));
   EXPECT_TRUE(isEmoji("\u2764"));
   EXPECT_EQ(PLACEHOLDER_COMMON_EMOJI().back(), "\U0001F350");
+  // Shown in colour: a lone code point gains U+FE0F, keycaps and flags stay as they are.
+  EXPECT_EQ(emojiPresentationForm("\u2764"), "\u2764\uFE0F");
+  EXPECT_EQ(emojiPresentationForm("1\u20E3"), "1\u20E3");
+  EXPECT_EQ(emojiPresentationForm("\U0001F1FA\U0001F1F8"), "\U0001F1FA\U0001F1F8");
 }
 
 TEST(StringClassification, RangeOfTokenizedStringNeedsNonAlphanumericNeighbours) {

@@ -32,6 +32,7 @@ using platform::Float;
 using platform::Point;
 using platform::Rect;
 using testing::finishKeyViewWork;
+using testing::gridModel;
 using testing::PanDriver;
 using testing::StandInLayoutDataSource;
 using Mode = KeyboardMode;
@@ -41,16 +42,6 @@ constexpr Point kStart{100, 40};
 
 Float easeOut(Float t) {
   return platform::MediaTimingFunction::functionWithName(platform::TimingFunctionName::EaseOut).valueAt(t);
-}
-
-std::shared_ptr<KeyboardLayoutModel> gridModel(const std::string& name, const std::vector<std::string>& rows) {
-  std::vector<std::vector<KeyboardItem>> items;
-  for (const std::string& letters : rows) {
-    auto& row = items.emplace_back();
-    for (char c : letters) row.push_back(KeyboardItem::glyph(std::string(1, c), std::nullopt, std::nullopt));
-  }
-  return std::make_shared<KeyboardLayoutModel>("en", Set::Letters, Mode::Mode2d,
-                                               KeyboardDef{name, std::move(items), Mode::Mode2d});
 }
 
 // Stands in for the keyboard view controller, the first participant: on completion it switches
@@ -67,32 +58,18 @@ class ModeSwitcher : public InteractiveTransitionParticipant {
   std::shared_ptr<StandInLayoutDataSource> source_;
 };
 
-class KeyViewTransitionTest : public testing::LanguagesTest {
+class KeyViewTransitionTest : public testing::KeyViewFixture {
  protected:
   void SetUp() override {
-    testing::LanguagesTest::SetUp();
-    OrvalaSharedSettingsManager().setShowSpacebar(true);
-    english_ = KeyboardDataLoader().loadLanguageModel("en", std::string("qwerty"));
-    source_ = std::make_shared<StandInLayoutDataSource>(english_);
+    testing::KeyViewFixture::SetUp();
     switcher_ = std::make_shared<ModeSwitcher>(source_);
     window_->addSubview(container_);
     container_->addSubview(view_);
-    view_->setFrame(Rect(0, 0, 375, 174));
-    view_->setDataSource(source_);
     // 100 points down are the whole transition; a release completes past 50 %.
     coordinator_ = InteractiveTransitionCoordinator::make(
         container_, TransitionState(PanTransitionStateExitCondition::Down(100), 50, "transition to 1D"));
     coordinator_->addInteractiveTransitionParticipant(switcher_);
     coordinator_->addInteractiveTransitionParticipant(view_);
-  }
-  void TearDown() override {
-    finishKeyViewWork();
-    testing::LanguagesTest::TearDown();
-  }
-
-  void layOut() {
-    view_->layoutIfNeeded();
-    finishKeyViewWork();
   }
 
   // Begins the pan; the paused groups take their start at the end of that turn.
@@ -133,12 +110,9 @@ class KeyViewTransitionTest : public testing::LanguagesTest {
     }
   }
 
-  std::shared_ptr<LanguageModel> english_;
-  std::shared_ptr<StandInLayoutDataSource> source_;
   std::shared_ptr<ModeSwitcher> switcher_;
   std::shared_ptr<platform::Window> window_ = std::make_shared<platform::Window>(Rect(0, 0, 375, 480));
   std::shared_ptr<platform::View> container_ = std::make_shared<platform::View>(Rect(0, 0, 375, 260));
-  std::shared_ptr<FlexibleKeyboardView> view_ = FlexibleKeyboardView::make();
   std::shared_ptr<InteractiveTransitionCoordinator> coordinator_;
   PanDriver pan_{*window_};
 };

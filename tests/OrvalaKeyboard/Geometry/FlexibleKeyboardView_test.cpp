@@ -25,6 +25,7 @@ namespace {
 using platform::Point;
 using platform::Rect;
 using testing::finishKeyViewWork;
+using testing::gridModel;
 using testing::StandInLayoutDataSource;
 using Mode = KeyboardMode;
 using Set = KeyboardDisplayCharacterSet;
@@ -43,39 +44,8 @@ std::vector<KeyPosition> allPositions() {
   return positions;
 }
 
-std::shared_ptr<KeyboardLayoutModel> gridModel(const std::vector<std::string>& rows) {
-  std::vector<std::vector<KeyboardItem>> items;
-  for (const std::string& letters : rows) {
-    auto& row = items.emplace_back();
-    for (char c : letters) row.push_back(KeyboardItem::glyph(std::string(1, c), std::nullopt, std::nullopt));
-  }
-  return std::make_shared<KeyboardLayoutModel>(
-      "en", Set::Letters, Mode::Mode2d,
-      KeyboardDef{"grid" + std::to_string(rows.size()), std::move(items), Mode::Mode2d});
-}
-
-class KeyViewTest : public testing::LanguagesTest {
+class KeyViewTest : public testing::KeyViewFixture {
  protected:
-  void SetUp() override {
-    testing::LanguagesTest::SetUp();
-    OrvalaSharedSettingsManager().setShowSpacebar(true);
-    english_ = KeyboardDataLoader().loadLanguageModel("en", std::string("qwerty"));
-    source_ = std::make_shared<StandInLayoutDataSource>(english_);
-    view_ = FlexibleKeyboardView::make();
-    view_->setFrame(Rect(0, 0, 375, 174));
-    view_->setDataSource(source_);
-  }
-  void TearDown() override {
-    finishKeyViewWork();
-    testing::LanguagesTest::TearDown();
-  }
-
-  // A layout pass, and the background work it started run to its end.
-  void layOut() {
-    view_->layoutIfNeeded();
-    finishKeyViewWork();
-  }
-
   // Every key of `map` shown by the button of its position, at its frame made whole, in the given
   // case; the other buttons show nothing.
   void expectKeysOf(const KeyboardLayoutMap& map, bool lowercase) {
@@ -95,10 +65,6 @@ class KeyViewTest : public testing::LanguagesTest {
       EXPECT_EQ(button->label()->font().pointSize(), item->fontSize) << position.description();
     }
   }
-
-  std::shared_ptr<LanguageModel> english_;
-  std::shared_ptr<StandInLayoutDataSource> source_;
-  std::shared_ptr<FlexibleKeyboardView> view_;
 };
 
 TEST_F(KeyViewTest, ANewViewHas36EmptyKeysAtFixedPositions) {
@@ -212,7 +178,7 @@ TEST_F(KeyViewTest, KeysTheKeyboardLacksWaitAsPlaceholdersRightOfTheirRow) {
 }
 
 TEST_F(KeyViewTest, ARowWithNoKeysLinesUpFromItsFirstPosition) {
-  source_->keyboardOverride = gridModel({"abcdefghij", "klmnopqrs"});
+  source_->keyboardOverride = gridModel("two rows", {"abcdefghij", "klmnopqrs"});
   view_->reloadKeyboard();
   finishKeyViewWork();
   for (std::int64_t item = 0; item < 12; ++item) {
@@ -226,7 +192,7 @@ TEST_F(KeyViewTest, ARowWithNoKeysLinesUpFromItsFirstPosition) {
 // real items: here the older keyboard lacked (0, 10) and (0, 11), the newer one has them.
 TEST_F(KeyViewTest, AnOlderPlacementNeverHidesTheKeysOfANewerLayout) {
   view_->reloadKeyboard();  // English: (0, 10) and (0, 11) absent, placement queued
-  source_->keyboardOverride = gridModel({"abcdefghijkl", "mnopqrstu", "vwxyz"});
+  source_->keyboardOverride = gridModel("twelve", {"abcdefghijkl", "mnopqrstu", "vwxyz"});
   view_->reloadKeyboard();
   finishKeyViewWork();
   EXPECT_EQ(view_->keyButtonAtPosition({0, 10})->label()->text(), "k");
@@ -377,7 +343,7 @@ TEST_F(KeyViewTest, WithoutASourceOrKeyboardNothingChanges) {
 // The nearest key to a tap skips keys that show nothing: placeholders, and keys emptied by a key
 // update whose placeholders have not arrived yet (their frames are left from the old layout).
 TEST_F(KeyViewTest, TheNearestKeySkipsKeysThatShowNothing) {
-  source_->keyboardOverride = gridModel({"abcdefghijkl", "mnopqrstu", "vwxyz"});
+  source_->keyboardOverride = gridModel("twelve", {"abcdefghijkl", "mnopqrstu", "vwxyz"});
   layOut();
   const auto l = view_->keyButtonAtPosition({0, 11});
   const Point onL = l->center();

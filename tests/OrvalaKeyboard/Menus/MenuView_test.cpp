@@ -74,24 +74,45 @@ TEST_F(MenuViewTest, WidensTheKeyAndPlacesTheRowBesideIt) {
   }
 }
 
+struct CornerCase {
+  Position position;
+  platform::RectCorner keyCell;
+  platform::RectCorner farCell;
+};
+
 TEST_F(MenuViewTest, OuterCornersOfTheRowAreRounded) {
   using namespace platform;
-  auto m = menu(Position::TopRight);
+  const CornerCase cases[] = {
+      {Position::TopRight, RectCornerTopLeft | RectCornerBottomLeft | RectCornerBottomRight,
+       RectCornerTopRight | RectCornerBottomRight},
+      {Position::TopLeft, RectCornerTopRight | RectCornerBottomLeft | RectCornerBottomRight,
+       RectCornerTopLeft | RectCornerBottomLeft},
+      {Position::BottomRight, RectCornerTopLeft | RectCornerTopRight | RectCornerBottomLeft,
+       RectCornerTopRight | RectCornerBottomRight},
+      {Position::BottomLeft, RectCornerTopLeft | RectCornerTopRight | RectCornerBottomRight,
+       RectCornerTopLeft | RectCornerBottomLeft},
+  };
   const auto maskOf = [](const std::shared_ptr<Layer>& l) {
     auto mask = std::dynamic_pointer_cast<ShapeLayer>(l->mask());
     return mask ? mask->path() : std::nullopt;
   };
   const Rect cell(0, 0, 37.5, 85);
-  EXPECT_EQ(maskOf(m->peripheralsInView()[0]->layer()),
-            Path::roundedRect(cell, RectCornerTopLeft | RectCornerBottomLeft | RectCornerBottomRight,
-                              MENU_CORNER_RADIUS_SIZE));
-  EXPECT_EQ(maskOf(m->peripheralsInView()[2]->layer()),
-            Path::roundedRect(cell, RectCornerTopRight | RectCornerBottomRight, MENU_CORNER_RADIUS_SIZE));
-  EXPECT_EQ(
-      maskOf(m->peripheralsInView()[2]->peripheralInteractionFrame()->layer()),
-      Path::roundedRect(Rect(0, 0, 37.5, 65), RectCornerTopRight | RectCornerBottomRight, MENU_CORNER_RADIUS_SIZE))
-      << "the far cell's coloured area, laid out first";
-  EXPECT_FALSE(maskOf(m->peripheralsInView()[1]->layer())) << "middle cells are not masked";
+  for (const CornerCase& c : cases) {
+    auto m = menu(c.position);
+    const auto& cells = m->peripheralsInView();
+    EXPECT_EQ(maskOf(cells[0]->layer()), Path::roundedRect(cell, c.keyCell, MENU_CORNER_RADIUS_SIZE))
+        << static_cast<int>(c.position);
+    EXPECT_EQ(maskOf(cells[2]->layer()), Path::roundedRect(cell, c.farCell, MENU_CORNER_RADIUS_SIZE))
+        << static_cast<int>(c.position);
+    // The far cell's coloured area is masked too, once laid out: 40 + half the key + the gap high,
+    // at the strip's end of the cell.
+    const Rect area = cells[2]->peripheralInteractionFrame()->bounds();
+    EXPECT_EQ(area, Rect(0, 0, 37.5, 65));
+    EXPECT_EQ(maskOf(cells[2]->peripheralInteractionFrame()->layer()),
+              Path::roundedRect(area, c.farCell, MENU_CORNER_RADIUS_SIZE))
+        << static_cast<int>(c.position);
+    EXPECT_FALSE(maskOf(cells[1]->layer())) << "middle cells are not masked";
+  }
 }
 
 struct PositionCase {

@@ -2,9 +2,15 @@
 // missing or foreign files are errors that never stop anything.
 #include "Platform/audio/SystemSound.h"
 
+#include "Platform/audio/SoundOutput.h"
+
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <fstream>
+#include <optional>
+#include <string>
 
 #include "Platform/foundation/Clock.h"
 #include "Platform/foundation/Log.h"
@@ -46,6 +52,59 @@ TEST(SystemSound, MissingAndForeignFilesAreErrorsAndLogged) {
   EXPECT_TRUE(log.contains(LogChannel::SystemLog, "noise.caf"));
   playSystemSound(12345);  // never made: nothing happens
   disposeSystemSoundID(12345);
+}
+
+// Sets an environment variable for the test's length, and opens the sound output afresh.
+class ScopedSoundSetting {
+ public:
+  ScopedSoundSetting(const char* name, const char* value) : name_(name) {
+    if (const char* old = getenv(name)) previous_ = old;
+    setenv(name, value, 1);
+    resetSoundOutput();
+  }
+  ~ScopedSoundSetting() {
+    if (previous_) {
+      setenv(name_, previous_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+    resetSoundOutput();
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> previous_;
+};
+
+TEST(SoundOutput, ADevicePlaysAndAMissingOneLeavesTheSoundsSilentButRecorded) {
+  SystemSoundID tap = 0;
+  ASSERT_EQ(createSystemSoundID(ORVALA_RESOURCES_DIR "/click-tap.caf", &tap), SoundStatus::Ok);
+  ScopedSoundSetting on("ORVALA_SOUND", "on");
+  {
+    ScopedSoundSetting device("SDL_AUDIODRIVER", "dummy");  // SDL's device that plays into nothing
+    EXPECT_EQ(soundOutputState(), SoundOutputState::NotOpened) << "opened on the first play only";
+    playSystemSound(tap);
+    EXPECT_EQ(soundOutputState(), SoundOutputState::Open);
+    playSystemSound(tap);  // cuts the first short
+  }
+  {
+    ScopedSoundSetting noDevice("SDL_AUDIODRIVER", "no-such-driver");
+    LogCapture log;
+    clearPlayedSounds();
+    playSystemSound(tap);
+    playSystemSound(tap);
+    EXPECT_EQ(soundOutputState(), SoundOutputState::Silent);
+    EXPECT_EQ(log.lines(LogChannel::SystemLog).size(), 1u) << "said once, not at every play";
+    EXPECT_EQ(playedSounds().size(), 2u);
+  }
+  {
+    ScopedSoundSetting off("ORVALA_SOUND", "off");
+    LogCapture log;
+    playSystemSound(tap);
+    EXPECT_EQ(soundOutputState(), SoundOutputState::Silent);
+    EXPECT_TRUE(log.lines(LogChannel::SystemLog).empty());
+  }
+  disposeSystemSoundID(tap);
 }
 
 }  // namespace

@@ -203,5 +203,15 @@ TEST_F(LayerAnimationTest, AViewAnimationMovesTheModelAtOnceAndCompletesOnceWith
   EXPECT_TRUE(called);
 }
 
+// With nothing running, beginning from the current state starts from the value shown before the
+// change, not from the new model value.
+TEST_F(LayerAnimationTest, BeginningFromTheCurrentStateWithNothingRunningStartsFromTheOldValue) {
+  auto view = std::make_shared<View>(Rect(0, 0, 10, 10));
+  ViewAnimation::animateWithDuration(1, 0, ViewAnimationOptionBeginFromCurrentState | ViewAnimationOptionCurveLinear,
+                                     [&] { view->setAlpha(0); });
+  RunLoop::main().runFor(0.25);
+  EXPECT_NEAR(view->layer()->presentationValues().opacity, 0.75, 1e-9);
+}
+
 }  // namespace
 }  // namespace platform

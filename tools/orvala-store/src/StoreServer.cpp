@@ -71,6 +71,7 @@ platform::Status StoreServer::start() {
 
   server_->Get(".*",
                [this](const httplib::Request& request, httplib::Response& response) { answer(request, response); });
+  if (options_.closeConnections) server_->set_keep_alive_max_count(1);
   if (options_.host == "::1") server_->set_address_family(AF_INET6);
   if (options_.port == 0) {
     port_ = server_->bind_to_any_port(options_.host);
@@ -82,6 +83,9 @@ platform::Status StoreServer::start() {
     return platform::Status::failure("cannot listen on " + options_.host + ":" + std::to_string(options_.port));
   }
   thread_ = std::thread([server = server_.get()] { server->listen_after_bind(); });
+  // A stop() before the thread has begun listening would be lost (the server then listens on
+  // and stop() waits for it forever): return only once it listens.
+  for (int i = 0; i < 5000 && !server_->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   return platform::Status::ok();
 }
 

@@ -35,6 +35,9 @@ struct StoreServerOptions {
   bool tls = false;
   // Where the certificate's PEM file goes (https only); empty: a new temporary folder.
   std::filesystem::path certificateDirectory;
+  // Closes each connection after its answer, so that stop() never waits for a client's idle
+  // connection (a process-wide session keeps its connections open).
+  bool closeConnections = false;
 };
 
 struct RequestRecord {

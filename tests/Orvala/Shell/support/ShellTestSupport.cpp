@@ -35,6 +35,10 @@ const fs::path& ShellTest::root() {
     fs::create_directories(bundle);
     std::ofstream(bundle / "Info.plist") << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
                                             "<key>CFBundleVersion</key><string>42</string></dict></plist>\n";
+    // The app's pictures, as the program's bundle has them.
+    for (const auto& picture : fs::directory_iterator(fs::path(ORVALA_SOURCE_DIR) / "Resources" / "App")) {
+      fs::create_symlink(picture.path(), bundle / picture.path().filename());
+    }
     platform::Bundle::setMainBundlePath(bundle);
     std::atexit([] { delete directory; });
     return made;
@@ -90,6 +94,7 @@ std::shared_ptr<AppDelegate> ShellTest::launch() {
 void ShellTest::settle(double seconds) { platform::RunLoop::main().runFor(seconds); }
 
 void ShellTest::tap(platform::Window& window, platform::Point point) {
+  window.layoutForDrawing();
   const double t = platform::systemUptime();
   window.sendTouch(t, 1, platform::TouchPhase::Began, point);
   clock_->advance(0.05);
@@ -100,6 +105,7 @@ void ShellTest::tap(platform::Window& window, platform::Point point) {
 void ShellTest::tap(const platform::View& view) {
   platform::Window* window = view.window();
   ASSERT_NE(window, nullptr);
+  window->layoutForDrawing();
   const platform::Rect b = view.bounds();
   tap(*window, view.convertPointToView({b.origin.x + b.size.width / 2, b.origin.y + b.size.height / 2}, nullptr));
 }

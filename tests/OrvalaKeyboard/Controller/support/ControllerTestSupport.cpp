@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "OrvalaKeyboard/Analytics/AnalyticsClient.h"
 #include "OrvalaKeyboard/Analytics/MixpanelSession.h"
+#include "OrvalaKeyboard/Analytics/UsageDatabase.h"
 #include "OrvalaKeyboard/Controller/OrvalaController.h"
 #include "OrvalaKeyboard/Controller/OrvalaViewController.h"
 #include "OrvalaKeyboard/Controller/SharedDisambiguator.h"
+#include "OrvalaKeyboard/Keys/SoundManager.h"
 #include "OrvalaKeyboard/Settings/OrvalaSettingsManager.h"
 #include "Platform/foundation/Bundle.h"
+#include "Platform/foundation/ContainerAccess.h"
 #include "Platform/foundation/Directories.h"
 #include "Platform/foundation/DispatchQueue.h"
 #include "Platform/foundation/FileManager.h"
@@ -129,7 +133,13 @@ void ControllerTest::SetUp() {
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
         "<key>CFBundleVersion</key><string>" +
             std::string(kTestBuild) + "</string></dict></plist>\n");
+    // The key clicks, registered once for the whole program while it has full access.
+    for (const char* sound : {"click-tap.caf", "click-alt.caf"})
+      fs::copy_file(fs::path(ORVALA_SOURCE_DIR) / "Resources" / sound, bundleDirectory() / sound,
+                    fs::copy_options::overwrite_existing);
     platform::Bundle::setMainBundlePath(bundleDirectory());
+    platform::setSharedContainersWritable(true);
+    (void)SoundManager::sharedInstance();
     return true;
   }();
   (void)versioned;
@@ -170,6 +180,11 @@ void ControllerTest::SetUp() {
 
 void ControllerTest::TearDown() {
   platform::DispatchQueue::global(platform::QualityOfService::Background).waitUntilIdle();
+  setMixpanelSession(nullptr);
+  if (usageQueue_) usageQueue_->waitUntilIdle();
+  usageQueue_.reset();
+  usageDatabase_.reset();
+  usageFolder_.reset();
   platform::RunLoop::main().reset();
   host.reset();
   setSharedDisambiguatorProvider(nullptr);
@@ -187,6 +202,37 @@ std::shared_ptr<OrvalaController> ControllerTest::makeController() { return Orva
 void ControllerTest::drain() {
   platform::DispatchQueue::global(platform::QualityOfService::Background).waitUntilIdle();
   platform::RunLoop::main().drain();
+}
+
+void ControllerTest::startUsageSession() {
+  usageFolder_.emplace("controller-usage");
+  usageQueue_ = platform::DispatchQueue::makeSerial("test.analytics");
+  usageDatabase_ = std::make_shared<UsageDatabase>(usageFolder_->path() / UsageDatabase::FILENAME);
+  MixpanelSession::Environment environment;
+  environment.database = usageDatabase_;
+  OrvalaSharedSettingsManager().setLastReportDispatch(platform::currentTime());
+  // An unused loopback port, were a report ever due.
+  environment.client =
+      AnalyticsClient::make({"0123456789abcdef0123456789abcdef", "http://127.0.0.1:1", 5}, usageDatabase_);
+  environment.queue = usageQueue_;
+  environment.attributeValue = [](AttributeType) { return std::string("value"); };
+  environment.usageAllowed = [] { return true; };
+  setMixpanelSession(MixpanelSession::make(environment));
+  usageQueue_->waitUntilIdle();
+}
+
+std::vector<std::string> ControllerTest::usageEvents() {
+  usageQueue_->waitUntilIdle();
+  std::vector<std::string> infos;
+  auto result = usageDatabase_->query("SELECT info FROM EventType ORDER BY rowid");
+  for (const auto& row : std::get<DatabaseRows>(result)) infos.push_back(std::get<std::string>(row.at("info")));
+  return infos;
+}
+
+std::int64_t ControllerTest::usageSessions() {
+  usageQueue_->waitUntilIdle();
+  auto result = usageDatabase_->query("SELECT COUNT(*) AS n FROM Session");
+  return std::get<std::int64_t>(std::get<DatabaseRows>(result).front().at("n"));
 }
 
 void ControllerTest::installEnabledPack(const std::string& identifier, const std::string& name) {

@@ -22,13 +22,19 @@
 #include "OrvalaKeyboard/Controller/OrvalaInputController.h"
 #include "OrvalaKeyboard/Languages/support/LanguagesTestSupport.h"
 #include "Platform/foundation/Clock.h"
+#include "Platform/foundation/TemporaryDirectory.h"
 #include "Platform/keyboardhost/HostTextField.h"
 #include "Platform/ui/View.h"
 #include "Wordloom/Disambiguator.h"
 
+namespace platform {
+class DispatchQueue;
+}
+
 namespace orvala {
 class OrvalaController;
 class TextEngine;
+class UsageDatabase;
 }  // namespace orvala
 
 namespace orvala::testing {
@@ -195,9 +201,21 @@ class ControllerTest : public LanguagesTest {
   // A language pack that the disk reader lists (its "info.json" and an enabled preference).
   void installEnabledPack(const std::string& identifier, const std::string& name);
 
+  // Starts a usage session that records into its own database on its own queue (nothing is due to
+  // be reported), as the keyboard's would with usage data on.
+  void startUsageSession();
+  // The info of each event recorded so far, and the number of sessions, once the queue is idle.
+  std::vector<std::string> usageEvents();
+  std::int64_t usageSessions();
+
   std::shared_ptr<platform::VirtualClock> clock = std::make_shared<platform::VirtualClock>();
   std::optional<platform::ScopedClock> scopedClock;
   std::shared_ptr<StandInHost> host;
+
+ private:
+  std::optional<platform::TemporaryDirectory> usageFolder_;
+  std::shared_ptr<platform::DispatchQueue> usageQueue_;
+  std::shared_ptr<UsageDatabase> usageDatabase_;
 };
 
 }  // namespace orvala::testing

@@ -4,10 +4,15 @@
 // view's background work to its end.
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "OrvalaKeyboard/Geometry/FlexibleKeyboardView.h"
 #include "OrvalaKeyboard/Geometry/KeyboardLayoutDataSource.h"
+#include "OrvalaKeyboard/Languages/KeyboardDataLoader.h"
 #include "OrvalaKeyboard/Languages/LanguageModel.h"
+#include "OrvalaKeyboard/Languages/support/LanguagesTestSupport.h"
+#include "OrvalaKeyboard/Settings/OrvalaSettingsManager.h"
 #include "Platform/foundation/DispatchQueue.h"
 
 namespace orvala::testing {
@@ -52,6 +57,17 @@ class StandInLayoutDataSource : public KeyboardLayoutDataSource {
   std::shared_ptr<LanguageModel> language_;
 };
 
+// A hand-made 2-D letter keyboard, one row per text, one key per letter.
+inline std::shared_ptr<KeyboardLayoutModel> gridModel(const std::string& name, const std::vector<std::string>& rows) {
+  std::vector<std::vector<KeyboardItem>> items;
+  for (const std::string& letters : rows) {
+    auto& row = items.emplace_back();
+    for (char c : letters) row.push_back(KeyboardItem::glyph(std::string(1, c), std::nullopt, std::nullopt));
+  }
+  return std::make_shared<KeyboardLayoutModel>("en", KeyboardDisplayCharacterSet::Letters, KeyboardMode::Mode2d,
+                                               KeyboardDef{name, std::move(items), KeyboardMode::Mode2d});
+}
+
 // Until the key view's background work and what it handed to the main queue have run.
 inline void finishKeyViewWork() {
   for (int i = 0; i < 3; ++i) {
@@ -59,5 +75,33 @@ inline void finishKeyViewWork() {
     platform::DispatchQueue::main().waitUntilIdle();
   }
 }
+
+// A key view of 375 x 174 points over the English keyboards (2-D letters on an iPhone 6 in
+// portrait to start with) through a stand-in data source.
+class KeyViewFixture : public LanguagesTest {
+ protected:
+  void SetUp() override {
+    LanguagesTest::SetUp();
+    OrvalaSharedSettingsManager().setShowSpacebar(true);
+    english_ = KeyboardDataLoader().loadLanguageModel("en", std::string("qwerty"));
+    source_ = std::make_shared<StandInLayoutDataSource>(english_);
+    view_->setFrame(platform::Rect(0, 0, 375, 174));
+    view_->setDataSource(source_);
+  }
+  void TearDown() override {
+    finishKeyViewWork();
+    LanguagesTest::TearDown();
+  }
+
+  // A layout pass, and the background work it started run to its end.
+  void layOut() {
+    view_->layoutIfNeeded();
+    finishKeyViewWork();
+  }
+
+  std::shared_ptr<LanguageModel> english_;
+  std::shared_ptr<StandInLayoutDataSource> source_;
+  std::shared_ptr<FlexibleKeyboardView> view_ = FlexibleKeyboardView::make();
+};
 
 }  // namespace orvala::testing

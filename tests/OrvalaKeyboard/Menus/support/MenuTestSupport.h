@@ -1,8 +1,8 @@
 #pragma once
-// Shared ground for the tests of menus and touch: one platform root for the test program (the
-// shared container's path is fixed once per process) whose main bundle holds the built-in themes
-// and the keyboard definitions of Resources/, so that the current theme is the default one; the
-// keys of a language's 2-D letters keyboard; and pictures kept for a person to look at.
+// Shared ground for the tests of menus and touch: one platform root for the menus' test program
+// (the shared container's path is fixed once per process) whose main bundle is Resources/, so
+// that the current theme is the built-in default one; and the keys of a language's 2-D letters
+// keyboard.
 
 #include <filesystem>
 #include <optional>
@@ -18,46 +18,39 @@
 #include "Platform/foundation/Bundle.h"
 #include "Platform/foundation/Directories.h"
 #include "Platform/foundation/TemporaryDirectory.h"
-#include "Platform/render/Render.h"
 #include "Platform/ui/Color.h"
 
 namespace orvala::testing {
 
-class MenuTestRoot {
- public:
-  static MenuTestRoot& shared() {
-    static MenuTestRoot root;
-    return root;
-  }
-  const std::filesystem::path& path() const { return path_; }
-  KeyboardDataLoader& loader() { return *loader_; }
-
- private:
-  MenuTestRoot() {
-    path_ = dir_.path();
-    platform::setPlatformRoot(path_);
-    platform::setProcessIdentity(platform::ProcessIdentity::Keyboard);
-    const std::filesystem::path resources = std::filesystem::path(ORVALA_SOURCE_DIR) / "Resources";
-    const std::filesystem::path bundle = path_ / "Bundle";
-    std::filesystem::create_directories(bundle);
-    for (const auto& entry : std::filesystem::directory_iterator(resources)) {
-      std::filesystem::copy_file(entry.path(), bundle / entry.path().filename());
-    }
-    platform::Bundle::setMainBundlePath(bundle);
-    auto loaded = KeyboardDataLoader::fromFile(bundle / "orvala_keyboards_ios.plist");
+// The keyboard definitions of Resources/, read once.
+inline KeyboardDataLoader& definitionsLoader() {
+  static const std::shared_ptr<KeyboardDataLoader> loader = [] {
+    auto loaded = KeyboardDataLoader::fromFile(std::filesystem::path(ORVALA_SOURCE_DIR) / "Resources" /
+                                               "orvala_keyboards_ios.plist");
     EXPECT_TRUE(loaded.isOk());
-    loader_ = loaded.value();
-  }
-  platform::TemporaryDirectory dir_{"orvala-menus"};
-  std::filesystem::path path_;
-  std::shared_ptr<KeyboardDataLoader> loader_;
-};
+    return loaded.value();
+  }();
+  return *loader;
+}
 
-// Makes the shared root and sets the language's locale for case mapping.
+// Made once: the root and the bundle (Resources/ itself) cannot change under the process-wide
+// managers.
+inline void enterMenuTestRoot() {
+  static platform::TemporaryDirectory root{"orvala-menus"};
+  static const bool entered = [] {
+    platform::setPlatformRoot(root.path());
+    platform::setProcessIdentity(platform::ProcessIdentity::Keyboard);
+    platform::Bundle::setMainBundlePath(std::filesystem::path(ORVALA_SOURCE_DIR) / "Resources");
+    return true;
+  }();
+  (void)entered;
+}
+
+// Sets the language's locale for case mapping back to English around each test.
 class MenuTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    (void)MenuTestRoot::shared();
+    enterMenuTestRoot();
     setGlobalLocale("en");
   }
   void TearDown() override { setGlobalLocale("en"); }
@@ -67,7 +60,7 @@ class MenuTest : public ::testing::Test {
 // long-press alternatives; built with the language's locale.
 inline std::optional<KeyboardItem> letterKey(const std::string& language, const std::string& glyph) {
   setGlobalLocale(language);
-  auto keyboards = MenuTestRoot::shared().loader()._keyboardsForLanguage(language);
+  auto keyboards = definitionsLoader()._keyboardsForLanguage(language);
   const auto letters = keyboards.find("letters2D");
   if (letters == keyboards.end()) return std::nullopt;
   for (const auto& row : letters->second.items) {
@@ -80,13 +73,5 @@ inline std::optional<KeyboardItem> letterKey(const std::string& language, const 
 
 // The current theme's colour for `key`.
 inline platform::Color themeColour(const char* key) { return ThemeManager::currentTheme()->colourForKey(key); }
-
-// Writes "<name>.png" into the folder ORVALA_RENDER_OUT names, when it is set.
-inline void keepPicture(const platform::Canvas& canvas, const std::string& name) {
-  const char* out = std::getenv("ORVALA_RENDER_OUT");
-  if (!out || !*out) return;
-  std::filesystem::create_directories(out);
-  canvas.writePNG(std::filesystem::path(out) / (name + ".png"));
-}
 
 }  // namespace orvala::testing

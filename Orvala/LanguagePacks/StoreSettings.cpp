@@ -1,0 +1,50 @@
+#include "Orvala/LanguagePacks/StoreSettings.h"
+
+#include <cstdlib>
+
+#include "Platform/foundation/Log.h"
+#include "Platform/foundation/UserDefaults.h"
+
+namespace orvala {
+namespace {
+
+std::optional<std::string> baseURL(const char* key, std::string_view environmentSuffix) {
+  std::optional<std::string> url;
+  if (auto defaults = platform::UserDefaults::standard()) url = defaults->stringForKey(key);
+  if (!url || url->empty()) {
+    if (const char* root = std::getenv(STORE_URL_ENVIRONMENT); root && *root) {
+      url = std::string(root);
+      if (url->back() != '/') url->push_back('/');
+      url->append(environmentSuffix);
+    }
+  }
+  if (!url || url->empty()) {
+    platform::printLine(std::string("no store URL is set: neither the setting ") + key + " nor " +
+                        STORE_URL_ENVIRONMENT);
+    return std::nullopt;
+  }
+  if (!isWebURL(*url)) {
+    platform::printLine(std::string("the store URL of ") + key + " is not an http or https address: " + *url);
+    return std::nullopt;
+  }
+  if (url->back() != '/') url->push_back('/');
+  return url;
+}
+
+}  // namespace
+
+bool isWebURL(std::string_view text) {
+  for (std::string_view scheme : {std::string_view("http://"), std::string_view("https://")}) {
+    if (text.substr(0, scheme.size()) == scheme) {
+      const std::string_view rest = text.substr(scheme.size());
+      return !rest.empty() && rest.front() != '/' && rest.find_first_of(" \t\r\n") == std::string_view::npos;
+    }
+  }
+  return false;
+}
+
+std::optional<std::string> languagePackStoreBaseURL() { return baseURL(LANGUAGE_STORE_URL_KEY, ""); }
+
+std::optional<std::string> themeStoreBaseURL() { return baseURL(THEME_STORE_URL_KEY, "themes/"); }
+
+}  // namespace orvala

@@ -1,0 +1,26 @@
+#pragma once
+// Where the app's two stores are: the language-pack store (its index and pack archives) and the
+// theme store (the theme catalogue, its pictures and the theme-pack archives). Each is a base
+// URL, an absolute http or https address of a folder, read on every call from the app's own
+// defaults, else from the environment:
+//   "LanguagePackStoreURL"   else $ORVALA_STORE_URL
+//   "ThemeStoreURL"          else $ORVALA_STORE_URL followed by "themes/"
+// A base without its final "/" gets one. Nothing (and a log line) when no usable URL is set.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orvala {
+
+inline constexpr const char* LANGUAGE_STORE_URL_KEY = "LanguagePackStoreURL";
+inline constexpr const char* THEME_STORE_URL_KEY = "ThemeStoreURL";
+inline constexpr const char* STORE_URL_ENVIRONMENT = "ORVALA_STORE_URL";
+
+std::optional<std::string> languagePackStoreBaseURL();
+std::optional<std::string> themeStoreBaseURL();
+
+// An absolute http:// or https:// URL with a host part.
+bool isWebURL(std::string_view text);
+
+}  // namespace orvala

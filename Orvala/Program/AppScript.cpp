@@ -1,0 +1,119 @@
+#include "Orvala/Program/AppScript.h"
+
+#include <charconv>
+#include <map>
+
+namespace orvala::program {
+
+namespace {
+
+// Words split at spaces; a double-quoted word may hold spaces ("\"" inside is a quote).
+bool splitWords(std::string_view line, std::vector<std::string>& words, std::string& error) {
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    if (i >= line.size()) break;
+    std::string word;
+    if (line[i] == '"') {
+      ++i;
+      bool closed = false;
+      while (i < line.size()) {
+        if (line[i] == '\\' && i + 1 < line.size()) {
+          word += line[i + 1];
+          i += 2;
+          continue;
+        }
+        if (line[i] == '"') {
+          closed = true;
+          ++i;
+          break;
+        }
+        word += line[i++];
+      }
+      if (!closed) {
+        error = "unclosed quotation mark";
+        return false;
+      }
+    } else {
+      while (i < line.size() && line[i] != ' ' && line[i] != '\t') word += line[i++];
+    }
+    words.push_back(std::move(word));
+  }
+  return true;
+}
+
+std::optional<double> parseNumber(std::string_view text) {
+  double value = 0;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+std::optional<std::pair<double, double>> parsePoint(const std::string& text) {
+  const std::size_t comma = text.find(',');
+  if (comma == std::string::npos) return std::nullopt;
+  const auto x = parseNumber(std::string_view(text).substr(0, comma));
+  const auto y = parseNumber(std::string_view(text).substr(comma + 1));
+  if (!x || !y) return std::nullopt;
+  return std::make_pair(*x, *y);
+}
+
+std::optional<ScriptCommand> parseScriptLine(std::string_view line, std::string& error) {
+  error.clear();
+  while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' ')) line.remove_suffix(1);
+  std::vector<std::string> words;
+  if (!splitWords(line, words, error)) return std::nullopt;
+  if (words.empty() || words.front().starts_with("#")) return std::nullopt;
+  ScriptCommand command{words.front(), {words.begin() + 1, words.end()}, std::string(line)};
+  // Verb -> the number of words it takes at least (and at most; -1: any).
+  static const std::map<std::string, std::pair<int, int>> verbs = {{"tap", {1, -1}},
+                                                                   {"swipe", {1, 1}},
+                                                                   {"scroll", {1, 1}},
+                                                                   {"type", {1, -1}},
+                                                                   {"back", {0, 0}},
+                                                                   {"wait", {1, 1}},
+                                                                   {"background", {0, 0}},
+                                                                   {"foreground", {0, 0}},
+                                                                   {"add-keyboard", {0, 0}},
+                                                                   {"remove-keyboard", {0, 0}},
+                                                                   {"forget-keyboards", {0, 0}},
+                                                                   {"screenshot", {1, 1}},
+                                                                   {"install-app", {1, 1}},
+                                                                   {"share", {0, -1}},
+                                                                   {"show", {0, 0}},
+                                                                   {"quit", {0, 0}}};
+  const auto verb = verbs.find(command.verb);
+  if (verb == verbs.end()) {
+    error = "unknown command \"" + command.verb + "\"";
+    return std::nullopt;
+  }
+  const int count = static_cast<int>(command.words.size());
+  if (count < verb->second.first || (verb->second.second >= 0 && count > verb->second.second)) {
+    error = "wrong number of arguments for \"" + command.verb + "\"";
+    return std::nullopt;
+  }
+  if (command.verb == "swipe" && command.words[0] != "left" && command.words[0] != "right") {
+    error = "swipe takes left or right";
+    return std::nullopt;
+  }
+  if ((command.verb == "wait" || command.verb == "scroll") && !parseNumber(command.words[0])) {
+    error = command.verb + " takes a number";
+    return std::nullopt;
+  }
+  // Several words of a name or a text are one, as written with single spaces.
+  if ((command.verb == "tap" || command.verb == "type" || command.verb == "share") && command.words.size() > 1 &&
+      !(command.verb == "tap" && command.words[0] == "row")) {
+    std::string joined;
+    for (const auto& w : command.words) joined += (joined.empty() ? "" : " ") + w;
+    command.words = {joined};
+  }
+  if (command.verb == "tap" && command.words[0] == "row" && command.words.size() != 2) {
+    error = "tap row takes a section, or section.row";
+    return std::nullopt;
+  }
+  return command;
+}
+
+}  // namespace orvala::program

@@ -1,0 +1,44 @@
+#pragma once
+// The commands of a scripted run of the app, one a line ("#" starts a comment):
+//
+//   tap NAME | tap X,Y | tap row S[.R]   a tap on the thing named NAME (a button's title, a
+//                                        label, a table row's title, an alert's button; quotes
+//                                        allowed), at a window point, or on a table row
+//   swipe left | swipe right             a quick horizontal swipe across the middle (left turns
+//                                        a paged screen to the next page)
+//   scroll X                             the front scroll view's horizontal offset set to X
+//   type TEXT                            TEXT typed into the focused text field
+//   back                                 the navigation bar's back (or close) control
+//   wait SECONDS                         time passes
+//   background | foreground              the user leaves the app / comes back to it
+//   add-keyboard | remove-keyboard       the user adds or removes the keyboard in the system's
+//   | forget-keyboards                   settings (forget: no list of keyboards at all)
+//   install-app SCHEME                   an app that opens SCHEME: links is installed (so the
+//                                        social network's links open in its app)
+//   share TEXT                           the social-network post with TEXT, as the language
+//                                        screen asks for it (composeSocialPost)
+//   screenshot FILE                      the screen drawn to a PNG file
+//   show                                 the screen described again
+//   quit                                 the end (also at the end of the script)
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvala::program {
+
+struct ScriptCommand {
+  std::string verb;                // "tap", "swipe", ...
+  std::vector<std::string> words;  // the rest, quotes removed
+  std::string line;                // as written
+};
+
+// The command on `line`; nothing for a blank line or a comment. An unknown verb or a missing
+// argument is an error message in `error`.
+std::optional<ScriptCommand> parseScriptLine(std::string_view line, std::string& error);
+
+// "X,Y" as two numbers.
+std::optional<std::pair<double, double>> parsePoint(const std::string& text);
+
+}  // namespace orvala::program

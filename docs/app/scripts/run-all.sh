@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Runs the app's scripted walkthroughs on a fresh phone and redraws the pictures in docs/app.
+# From the repository root, after scripts/setup.sh: docs/app/scripts/run-all.sh [BUILD]
+set -euo pipefail
+build=${1:-build/release}
+export ORVALA_ROOT=${ORVALA_ROOT:-$(mktemp -d /tmp/orvala-app-demo.XXXXXX)}
+app="$build/Orvala/orvala"
+# Without the keyboard plug-in first: once shown, the keyboard leaves its proof file and the
+# full-access alert is gone for good.
+run() { echo "=== $1"; "$app" --keyboard none --script "docs/app/scripts/$1.txt"; }
+run first-start
+run settings
+echo "=== a keyboard process reads the shared settings"
+"$build/tools/orvala-sim/orvala-sim" --type "the quick brown fox jumps" --noise 0.3 --seed 1 | tail -2
+run tutorial-ordinary
+run share-links
+run later-start
+echo "=== keyboard"
+"$app" --script docs/app/scripts/keyboard.txt
+run opened
