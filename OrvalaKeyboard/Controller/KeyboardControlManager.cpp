@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "OrvalaKeyboard/Keys/MenuButton.h"
+#include "OrvalaKeyboard/Menus/NotificationButton.h"
 #include "OrvalaKeyboard/Settings/OrvalaSettingsManager.h"
 #include "OrvalaKeyboard/Settings/ThemeManager.h"
 #include "Platform/foundation/Clock.h"
@@ -68,9 +69,7 @@ std::shared_ptr<KeyboardButton> KeyboardControlManager::newControlForControlType
       return button;
     }
     case Kind::Spacebar: {
-      // The space bar shows notices once the notice button is part of the keyboard; until then
-      // it is the notice button's base.
-      auto button = std::make_shared<AuxiliaryKeyboardButton>(type);
+      auto button = NotificationButton::make(type);
       button->setTouchUpAction(KeyboardAction::Space());
       return button;
     }
@@ -203,8 +202,7 @@ std::shared_ptr<KeyboardButton> KeyboardControlManager::cachedControl(const Keyb
 }
 
 std::shared_ptr<KeyboardNotificationDisplay> KeyboardControlManager::notificationDisplay() const {
-  // The space bar is not yet a notice display (see newControlForControlType).
-  return nullptr;
+  return std::dynamic_pointer_cast<NotificationButton>(cachedControl(KeyboardControlType::Spacebar()));
 }
 
 void KeyboardControlManager::setModeButtonTitle(const std::string& title) {

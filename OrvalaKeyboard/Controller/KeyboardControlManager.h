@@ -75,7 +75,7 @@ class KeyboardControlManager : public KeyboardControlGenerator, public KeyboardC
   // nothing without a globe key or its image view.
   void startActivityAnimation(std::optional<double> delay = std::nullopt) override;
   void stopActivityAnimation() override;
-  // The cached space bar when it shows notices; null otherwise. Never makes a button.
+  // The cached space bar as notice display; null before it has been made. Never makes a button.
   std::shared_ptr<KeyboardNotificationDisplay> notificationDisplay() const override;
 
   // True exactly when the standard defaults hold an array under "AppleKeyboards" with one entry:

@@ -170,8 +170,14 @@ void MenuButton::hideMenu() {
   if (!menuView_) return;
   std::shared_ptr<MenuView> menu = std::move(menuView_);
   menuView_.reset();
+  // The fading menu is kept by the button (as its subview), not by its own animation's
+  // completion, which the menu's layer holds.
+  std::weak_ptr<MenuView> fading = menu;
   platform::ViewAnimation::animateWithDuration(
-      kMenuFadeDuration, [menu] { menu->setAlpha(0); }, [menu](bool) { menu->removeFromSuperview(); });
+      kMenuFadeDuration, [&menu] { menu->setAlpha(0); },
+      [fading](bool) {
+        if (const auto gone = fading.lock()) gone->removeFromSuperview();
+      });
 }
 
 }  // namespace orvala

@@ -15,6 +15,7 @@
 #include "OrvalaKeyboard/Foundation/AppGroup.h"
 #include "OrvalaKeyboard/Keys/MenuButton.h"
 #include "OrvalaKeyboard/Languages/support/LanguagesTestSupport.h"
+#include "OrvalaKeyboard/Menus/NotificationButton.h"
 #include "OrvalaKeyboard/Settings/OrvalaSettingsManager.h"
 #include "OrvalaKeyboard/Settings/ThemeManager.h"
 #include "Platform/foundation/UserDefaults.h"
@@ -116,7 +117,7 @@ TEST_F(KeyboardControlManagerTest, EachTypeGetsItsClassLookActionAndMenu) {
   auto exactlyKeyboardButton = [](const KeyboardButton& b) { return typeid(b) == typeid(KeyboardButton); };
   const std::vector<Row> rows = {
       {Type::TextInput("@"), exactlyKeyboardButton, "@", "none", ".EnterText(@)", std::nullopt},
-      {Type::Spacebar(), is((AuxiliaryKeyboardButton*)nullptr), std::nullopt, "none", ".Space", std::nullopt},
+      {Type::Spacebar(), is((NotificationButton*)nullptr), std::nullopt, "none", ".Space", std::nullopt},
       {Type::SplitSpacebar(), exactlyKeyboardButton, std::nullopt, "none", ".Space", std::nullopt},
       {Type::ReturnKey(), is((AuxiliaryKeyboardButton*)nullptr), std::nullopt, "returnNormal", ".Return", std::nullopt},
       {Type::Emoji(), exactlyKeyboardButton, std::nullopt, "any", ".EmojiMode", std::nullopt},
@@ -367,8 +368,15 @@ TEST_F(KeyboardControlManagerTest, OnlyKeyboardMeansAListOfExactlyOneKeyboard) {
   EXPECT_FALSE(KeyboardControlManager::isOnlyKeyboard()) << "not an array";
 }
 
-TEST_F(KeyboardControlManagerTest, NoNoticeDisplayBeforeASpaceBarIsMade) {
+TEST_F(KeyboardControlManagerTest, TheNoticeDisplayIsTheSpaceBarOnceItHasBeenMade) {
   EXPECT_EQ(manager.notificationDisplay(), nullptr);
+  EXPECT_EQ(manager.notificationDisplay(), nullptr) << "asking does not make one";
+  const auto space = manager.controlForControlType(Type::Spacebar());
+  const auto display = manager.notificationDisplay();
+  ASSERT_NE(display, nullptr);
+  EXPECT_EQ(dynamic_cast<KeyboardButton*>(display.get()), space.get());
+  display->setPermanentNotification("English");
+  EXPECT_EQ(std::dynamic_pointer_cast<NotificationButton>(space)->permanentNotification(), "English");
 }
 
 }  // namespace

@@ -82,6 +82,7 @@ TEST_F(KeyboardButtonPictureTest, AMenuKeyWithItsMenuOpen) {
   EXPECT_GT(platform::countInk(canvas, Rect(96, 78, 48, 36)), 10) << ".com";
   EXPECT_GT(platform::countColourful(canvas, Rect(150, 78, 40, 36)), 50) << ".org highlighted";
   EXPECT_TRUE(platform::closeTo(canvas.colorAt({150, 40}), canvas.colorAt({2, 2}), 0.02)) << "nothing above the menu";
+  clock.play(*window, {{0.4, 1, platform::TouchPhase::Ended, {170, 100}}});
 }
 
 }  // namespace

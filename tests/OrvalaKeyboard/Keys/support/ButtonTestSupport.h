@@ -1,8 +1,9 @@
 #pragma once
 // Shared ground for the button tests: one platform root per test program (the shared container
-// and the shared settings live there), the repository's Resources/ as the main bundle (themes,
-// key images and the two clicks), a virtual clock with an empty main run loop per test, sounds
-// switched on and the recorder emptied, and a receiver that records what it is sent.
+// and the shared settings live there), entered before the program's first test, with the
+// repository's Resources/ as the main bundle (themes, key images and the two clicks); per test a
+// virtual clock with an empty main run loop, sounds switched on and the recorder emptied; and a
+// receiver that records what it is sent.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include "Platform/foundation/Directories.h"
 #include "Platform/foundation/TemporaryDirectory.h"
 #include "Platform/ui/Image.h"
+#include "Platform/ui/Transaction.h"
 #include "Platform/ui/Window.h"
 #include "Platform/ui/support/TouchScript.h"
 
@@ -27,17 +29,10 @@ namespace orvala::testing {
 
 inline std::filesystem::path keysResourcesDirectory() { return std::filesystem::path(ORVALA_SOURCE_DIR) / "Resources"; }
 
-// Made once: the root and the bundle cannot change under the process-wide managers.
-inline void enterKeysTestRoot() {
-  static platform::TemporaryDirectory root{"orvala-keys-test"};
-  static const bool entered = [] {
-    platform::setPlatformRoot(root.path());
-    platform::setProcessIdentity(platform::ProcessIdentity::Keyboard);
-    platform::Bundle::setMainBundlePath(keysResourcesDirectory());
-    return true;
-  }();
-  (void)entered;
-}
+// The test program's platform root and main bundle, entered once before its first test (see
+// KeysTestEnvironment.cpp), so that the process-wide theme and sound managers, made on first use
+// by whichever test comes first, read Resources/.
+void enterKeysTestRoot();
 
 // The names of the clicks played since the recorder was last emptied.
 inline std::vector<std::string> playedClicks() {
@@ -72,6 +67,9 @@ class ButtonTest : public ::testing::Test {
     platform::clearPlayedSounds();
   }
   void TearDown() override {
+    // Commit animations still waiting for the turn's end: the run loop's reset drops that turn,
+    // and the transaction would then wait for it for the rest of the program.
+    platform::Transaction::flush();
     setSetting(OrvalaSetting::Theme, "default");
     ThemeManager::loadTheme();
   }
