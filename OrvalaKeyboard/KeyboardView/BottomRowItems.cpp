@@ -21,8 +21,8 @@ bool readIsOnlyKeyboard() {
   return keyboards && keyboards->size() == 1;
 }
 
-std::vector<KeyboardControlType> bottomRowItems(const LayoutValueCollection& values, platform::KeyboardType keyboardType,
-                                                bool showNextKeyboard) {
+std::vector<KeyboardControlType> bottomRowItems(const LayoutValueCollection& values,
+                                                platform::KeyboardType keyboardType, bool showNextKeyboard) {
   using T = KeyboardControlType;
   if (!values.bottomButtonsVisible) return {};
   if (!values.showExtraBottomButtons) return {T::ModeToggle(), T::Spacebar(), T::ReturnKey()};

@@ -24,7 +24,7 @@ bool readIsOnlyKeyboard();
 // The row's items, in display order: none while the layout hides the row; mode toggle, space
 // bar, return where the layout has no room for more; otherwise by keyboard type (raw values 9,
 // a social network's field, and 10, web search, have no name in platform::KeyboardType).
-std::vector<KeyboardControlType> bottomRowItems(const LayoutValueCollection& values, platform::KeyboardType keyboardType,
-                                                bool showNextKeyboard);
+std::vector<KeyboardControlType> bottomRowItems(const LayoutValueCollection& values,
+                                                platform::KeyboardType keyboardType, bool showNextKeyboard);
 
 }  // namespace orvala

@@ -70,7 +70,9 @@ class ScriptedRuns : public ::testing::Test {
     std::ofstream(file) << script;
     return shell("'" + std::string(ORVALA_APP_PROGRAM) + "' --keyboard none --script '" + file.string() + "' " + extra);
   }
-  Run keyboard(const std::string& command) { return shell("'" + std::string(ORVALA_SHELL_KEYBOARD_HELPER) + "' " + command); }
+  Run keyboard(const std::string& command) {
+    return shell("'" + std::string(ORVALA_SHELL_KEYBOARD_HELPER) + "' " + command);
+  }
   Run shell(const std::string& command) {
     const std::string full = "ORVALA_ROOT='" + root_.path().string() + "' " + command + " 2>/dev/null";
     Run run{-1, {}};
@@ -119,8 +121,9 @@ TEST_F(ScriptedRuns, SettingsChangedInTheAppAreWhatANewKeyboardProcessReads) {
   ASSERT_EQ(setup.status, 0) << setup.out;
   EXPECT_TRUE(has(setup, "button \"Tap Here to Continue\"") || has(setup, "screen TutorialViewController"));
   ASSERT_EQ(keyboard("write-proof").status, 0);
-  Run settings = app(
-      "tap \"Keyboard Settings\"\ntap row 0\ntap row 3\ntap row 8\nback\ntap \"Privacy Control\"\ntap row 0\ntap \"Info\"\n");
+  Run settings =
+      app("tap \"Keyboard Settings\"\ntap row 0\ntap row 3\ntap row 8\nback\ntap \"Privacy Control\"\ntap row 0\ntap "
+          "\"Info\"\n");
   ASSERT_EQ(settings.status, 0) << settings.out;
   EXPECT_TRUE(has(settings, "row \"Sloppy Typing\" [off]"));
   EXPECT_TRUE(has(settings, "row \"Share anonymous usage data\" [off]"));

@@ -49,7 +49,8 @@ TEST_F(BottomRowItemsTest, ItemsByKeyboardType) {
 TEST_F(BottomRowItemsTest, LayoutsWithoutRoomForMoreOrWithoutARow) {
   const LayoutValueCollection landscape(Device::iPhone6, Orientation::Landscape, KeyboardMode::Mode2d);
   ASSERT_FALSE(landscape.showExtraBottomButtons);
-  EXPECT_EQ(bottomRowItems(landscape, K::emailAddress, true), (std::vector<T>{T::ModeToggle(), T::Spacebar(), T::ReturnKey()}));
+  EXPECT_EQ(bottomRowItems(landscape, K::emailAddress, true),
+            (std::vector<T>{T::ModeToggle(), T::Spacebar(), T::ReturnKey()}));
   OrvalaSharedSettingsManager().setShowSpacebar(false);
   const LayoutValueCollection hidden(Device::iPhone6, Orientation::Portrait, KeyboardMode::Mode1d);
   EXPECT_TRUE(bottomRowItems(hidden, K::url, true).empty());

@@ -107,13 +107,20 @@ TEST_F(ButtonContainerTest, WidthsByButtonType) {
   const LayoutValueCollection v(Device::iPhone6, Orientation::Landscape, KeyboardMode::Mode2d);
   row->layoutWithLayoutValues(v);
   const std::pair<T, platform::Float> widths[] = {
-      {T::ReturnKey(), v.returnButtonWidth},    {T::ModeToggle(), v.modeButtonWidth},
-      {T::Delete(), v.deleteButtonWidth},       {T::Shift(), v.shiftButtonWidth},
-      {T::NextKeyboard(), v.extraButtonWidth},  {T::Punctuation(), v.extraButtonWidth},
-      {T::URLMenu(), v.extraButtonWidth},       {T::TextInput("anything"), v.extraButtonWidth},
-      {T::None(), 0},                           {T::Spacebar(), 0},
-      {T::SplitSpacebar(), 0},                  {T::Emoji(), 0},
-      {T::ModeToggleNoDrag(), 0},               {T::ShiftToggle(), 0},
+      {T::ReturnKey(), v.returnButtonWidth},
+      {T::ModeToggle(), v.modeButtonWidth},
+      {T::Delete(), v.deleteButtonWidth},
+      {T::Shift(), v.shiftButtonWidth},
+      {T::NextKeyboard(), v.extraButtonWidth},
+      {T::Punctuation(), v.extraButtonWidth},
+      {T::URLMenu(), v.extraButtonWidth},
+      {T::TextInput("anything"), v.extraButtonWidth},
+      {T::None(), 0},
+      {T::Spacebar(), 0},
+      {T::SplitSpacebar(), 0},
+      {T::Emoji(), 0},
+      {T::ModeToggleNoDrag(), 0},
+      {T::ShiftToggle(), 0},
   };
   for (const auto& [type, width] : widths) EXPECT_EQ(row->widthForButtonType(type), width) << type.description();
   EXPECT_NE(v.returnButtonWidth, v.extraButtonWidth);
@@ -234,9 +241,9 @@ TEST_F(ButtonContainerTest, OneHandedPanelButtonsMoveTheKeyboardOrLeaveOneHanded
     EXPECT_EQ(panel->buttons()[0]->frame(), Rect(x, 0, 49, 40));
     EXPECT_EQ(panel->buttons()[1]->frame(), Rect(x, 52, 49, 204));
   }
-  EXPECT_EQ(receiver->kinds,
-            (std::vector<KeyboardAction::Kind>{KeyboardAction::Kind::OneHandedSideToggle, KeyboardAction::Kind::OneHandedMode,
-                                               KeyboardAction::Kind::OneHandedSideToggle, KeyboardAction::Kind::OneHandedMode}));
+  EXPECT_EQ(receiver->kinds, (std::vector<KeyboardAction::Kind>{
+                                 KeyboardAction::Kind::OneHandedSideToggle, KeyboardAction::Kind::OneHandedMode,
+                                 KeyboardAction::Kind::OneHandedSideToggle, KeyboardAction::Kind::OneHandedMode}));
 }
 
 }  // namespace
