@@ -24,10 +24,11 @@ inline constexpr const char* kAppBuildVersion = ORVALA_VERSION;
 // The error names the folder at fault.
 platform::Status prepareAppDevice(const std::filesystem::path& pictures);
 
-// The keyboard plug-in runs inside the app's process here, where the main bundle is the app's:
-// the keyboard's resources (keyboard definitions, themes, images, sounds) and its English data
-// ("en") are linked into the app's bundle beside the pictures, as the app's bundle carries the
-// keyboard on the phone. An error when either folder lacks what the keyboard needs.
+// The keyboard's resources (keyboard definitions, themes, images, sounds) and its English data
+// ("en") linked into the app's bundle beside the pictures, as the app's bundle carries the
+// keyboard on the phone: the app reads the definitions itself (its language screens), and the
+// keyboard plug-in, which runs inside the app's process here, reads its bundle as the main one.
+// An error when either folder lacks what the keyboard needs.
 platform::Status addKeyboardResources(const std::filesystem::path& resources, const std::filesystem::path& englishData);
 
 }  // namespace orvala::program

@@ -8,7 +8,7 @@
 //                                        a paged screen to the next page)
 //   scroll X                             the front scroll view's horizontal offset set to X
 //   type TEXT                            TEXT typed into the focused text field
-//   back                                 the navigation bar's back (or close) control
+//   back                                 the navigation bar's back control (or its close one)
 //   wait SECONDS                         time passes
 //   background | foreground              the user leaves the app / comes back to it
 //   add-keyboard | remove-keyboard       the user adds or removes the keyboard in the system's

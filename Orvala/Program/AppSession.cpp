@@ -56,9 +56,11 @@ bool AppSession::start(const SessionOptions& options) {
     std::fprintf(stderr, "orvala: %s\n", device.message().c_str());
     return false;
   }
+  // The app reads the keyboard definitions of its bundle too (the language screens).
+  const platform::Status resources = addKeyboardResources(options.keyboardResources, options.keyboardData);
+  if (!resources) std::fprintf(stderr, "orvala: %s\n", resources.message().c_str());
   if (!options.keyboardPlugin.empty()) {
-    if (const platform::Status resources = addKeyboardResources(options.keyboardResources, options.keyboardData);
-        !resources) {
+    if (!resources) {
       printLine("keyboard: not available, text fields show no keyboard (" + resources.message() + ")");
     } else {
       keyboard_ = std::make_unique<AppKeyboard>(options.keyboardPlugin);
@@ -304,9 +306,12 @@ bool AppSession::back() {
       navigation->popViewControllerAnimated(true);
       return true;
     }
-    if (auto* left = navigation->navigationBar().leftControl()) {
-      const platform::Rect b = left->bounds();
-      return tapAt(left->convertPointToView({b.size.width / 2, b.size.height / 2}, nullptr));
+    // The screen's own close control: the bar's left button, else (a "Done") its right one.
+    platform::Button* control = navigation->navigationBar().leftControl();
+    if (!control) control = navigation->navigationBar().rightControl();
+    if (control) {
+      const platform::Rect b = control->bounds();
+      return tapAt(control->convertPointToView({b.size.width / 2, b.size.height / 2}, nullptr));
     }
   }
   printLine("nothing to go back from");
