@@ -71,7 +71,8 @@ int LanguagePreferencesViewController::numberOfRowsInSection(platform::TableView
 std::shared_ptr<platform::TableViewCell> LanguagePreferencesViewController::cellForRowAtIndexPath(
     platform::TableView& table, platform::IndexPath indexPath) {
   if (indexPath.section == 0) {
-    auto cell = std::dynamic_pointer_cast<ToggleSwitchCell>(table.dequeueReusableCellWithIdentifier(kToggleCell, indexPath));
+    auto cell =
+        std::dynamic_pointer_cast<ToggleSwitchCell>(table.dequeueReusableCellWithIdentifier(kToggleCell, indexPath));
     if (auto title = cell->labelTitle()) title->setText(platform::Bundle::main()->localizedString("Enabled"));
     if (auto toggle = cell->toggleSwitch()) toggle->setOn(enabled(), true);
     return cell;
