@@ -60,8 +60,8 @@ void openLocked(Output& out, const SoundClip& clip) {
 // The clip's samples in the device's format; empty when they cannot be converted.
 std::vector<std::uint8_t> samplesForDevice(const SoundClip& clip, const SDL_AudioSpec& spec) {
   SDL_AudioCVT cvt;
-  const int needed = SDL_BuildAudioCVT(&cvt, clip.format, clip.channels, clip.frequency, spec.format, spec.channels,
-                                       spec.freq);
+  const int needed =
+      SDL_BuildAudioCVT(&cvt, clip.format, clip.channels, clip.frequency, spec.format, spec.channels, spec.freq);
   if (needed < 0) return {};
   if (needed == 0) return clip.samples;
   std::vector<std::uint8_t> buffer(clip.samples.size() * static_cast<size_t>(cvt.len_mult));
