@@ -21,9 +21,11 @@ std::vector<std::weak_ptr<Layer>>& layersWaitingForCommit() {
   return layers;
 }
 
-bool& commitScheduled() {
-  static bool scheduled = false;
-  return scheduled;
+// Held by the scheduled commit's block: expired once that block has run or was dropped unrun
+// (RunLoop::reset), so a dropped commit never stops the next one from being scheduled.
+std::weak_ptr<const bool>& scheduledCommit() {
+  static std::weak_ptr<const bool> token;
+  return token;
 }
 
 // The animation's end in its layer's local time; infinity when it never ends.
@@ -38,13 +40,14 @@ double localEnd(const Animation& animation) {
 
 void Transaction::enqueue(Layer& layer) {
   layersWaitingForCommit().push_back(layer.weak_from_this());
-  if (commitScheduled()) return;
-  commitScheduled() = true;
-  RunLoop::main().async([] { Transaction::flush(); });
+  if (!scheduledCommit().expired()) return;
+  auto token = std::make_shared<const bool>(true);
+  scheduledCommit() = token;
+  RunLoop::main().async([token] { Transaction::flush(); });
 }
 
 void Transaction::flush() {
-  commitScheduled() = false;
+  scheduledCommit().reset();
   std::vector<std::weak_ptr<Layer>> layers;
   layers.swap(layersWaitingForCommit());
   for (const auto& weak : layers) {

@@ -98,6 +98,18 @@ TEST_F(LayerAnimationTest, ABeginTimeOfZeroIsFixedWhenTheTurnEnds) {
   EXPECT_DOUBLE_EQ(layer->animationForKey("again")->timing().beginTime, 1000.75);
 }
 
+TEST_F(LayerAnimationTest, ACommitDroppedByAResetRunLoopDoesNotStopLaterOnesFromBeginning) {
+  auto layer = Layer::make();
+  layer->addAnimation(move({0, 0}, {100, 0}, 1), "dropped");
+  RunLoop::main().reset();  // the turn's end never comes
+  auto later = Layer::make();
+  later->addAnimation(move({0, 0}, {100, 0}, 1), "later");
+  RunLoop::main().drain();
+  EXPECT_DOUBLE_EQ(later->animationForKey("later")->timing().beginTime, 1000);
+  clock->advance(0.5);
+  EXPECT_NEAR(later->presentationValues().position.x, 50, 1e-9);
+}
+
 TEST_F(LayerAnimationTest, AnAnimationReplacedUnderItsKeyStopsUnfinishedAndTheNewOneEndsFinished) {
   auto layer = Layer::make();
   auto first = std::make_shared<Stops>(), second = std::make_shared<Stops>();
