@@ -16,7 +16,7 @@ struct Output {
   std::mutex mutex;
   SoundOutputState state = SoundOutputState::NotOpened;
   SDL_AudioDeviceID device = 0;
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec deviceFormat{};
 };
 
 Output& output() {
@@ -45,7 +45,7 @@ void openLocked(Output& out, const SoundClip& clip) {
   wanted.format = clip.format;
   wanted.channels = clip.channels;
   wanted.samples = 512;  // short buffers: a click must sound with the tap
-  out.device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &out.spec, 0);
+  out.device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &out.deviceFormat, 0);
   if (out.device == 0) {
     systemLog(std::string("sound: cannot open the sound device (") + SDL_GetError() +
               "); sounds are recorded, not heard");
@@ -58,10 +58,10 @@ void openLocked(Output& out, const SoundClip& clip) {
 }
 
 // The clip's samples in the device's format; empty when they cannot be converted.
-std::vector<std::uint8_t> samplesForDevice(const SoundClip& clip, const SDL_AudioSpec& spec) {
+std::vector<std::uint8_t> samplesForDevice(const SoundClip& clip, const SDL_AudioSpec& device) {
   SDL_AudioCVT cvt;
   const int needed =
-      SDL_BuildAudioCVT(&cvt, clip.format, clip.channels, clip.frequency, spec.format, spec.channels, spec.freq);
+      SDL_BuildAudioCVT(&cvt, clip.format, clip.channels, clip.frequency, device.format, device.channels, device.freq);
   if (needed < 0) return {};
   if (needed == 0) return clip.samples;
   std::vector<std::uint8_t> buffer(clip.samples.size() * static_cast<size_t>(cvt.len_mult));
@@ -76,14 +76,14 @@ std::vector<std::uint8_t> samplesForDevice(const SoundClip& clip, const SDL_Audi
 }  // namespace
 
 std::shared_ptr<const SoundClip> loadSoundClip(const char* path) {
-  SDL_AudioSpec spec;
+  SDL_AudioSpec fileFormat;
   Uint8* buffer = nullptr;
   Uint32 length = 0;
-  if (SDL_LoadWAV(path, &spec, &buffer, &length) == nullptr) return nullptr;
+  if (SDL_LoadWAV(path, &fileFormat, &buffer, &length) == nullptr) return nullptr;
   auto clip = std::make_shared<SoundClip>();
-  clip->frequency = spec.freq;
-  clip->format = spec.format;
-  clip->channels = spec.channels;
+  clip->frequency = fileFormat.freq;
+  clip->format = fileFormat.format;
+  clip->channels = fileFormat.channels;
   clip->samples.assign(buffer, buffer + length);
   SDL_FreeWAV(buffer);
   return clip;
@@ -95,7 +95,7 @@ void playOnSoundOutput(const std::shared_ptr<const SoundClip>& clip) {
   std::lock_guard lock(out.mutex);
   if (out.state == SoundOutputState::NotOpened) openLocked(out, *clip);
   if (out.state != SoundOutputState::Open) return;
-  const std::vector<std::uint8_t> samples = samplesForDevice(*clip, out.spec);
+  const std::vector<std::uint8_t> samples = samplesForDevice(*clip, out.deviceFormat);
   if (samples.empty()) return;
   SDL_ClearQueuedAudio(out.device);
   if (SDL_QueueAudio(out.device, samples.data(), static_cast<Uint32>(samples.size())) != 0) {

@@ -117,14 +117,20 @@ std::string lowercased(std::string_view text) {
 
 namespace {
 
-icu::UnicodeString nfcNormalized(std::string_view text) {
+// `text` in the form of the normaliser that `instance` gives (ICU's NFC or NFD getter).
+icu::UnicodeString normalizedWith(const icu::Normalizer2* (*instance)(UErrorCode&), const char* name,
+                                  std::string_view text) {
   UErrorCode status = U_ZERO_ERROR;
-  const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
-  requireSuccess(status, "getNFCInstance");
+  const icu::Normalizer2* normalizer = instance(status);
+  requireSuccess(status, name);
   icu::UnicodeString s = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-  icu::UnicodeString n = nfc->normalize(s, status);
+  icu::UnicodeString n = normalizer->normalize(s, status);
   requireSuccess(status, "normalize");
   return n;
+}
+
+icu::UnicodeString nfcNormalized(std::string_view text) {
+  return normalizedWith(&icu::Normalizer2::getNFCInstance, "getNFCInstance", text);
 }
 
 }  // namespace
@@ -141,12 +147,7 @@ int canonicalCompare(std::string_view a, std::string_view b) {
 }
 
 std::string canonicalDecomposition(std::string_view text) {
-  UErrorCode status = U_ZERO_ERROR;
-  const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
-  requireSuccess(status, "getNFDInstance");
-  icu::UnicodeString s = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-  icu::UnicodeString n = nfd->normalize(s, status);
-  requireSuccess(status, "normalize");
+  const icu::UnicodeString n = normalizedWith(&icu::Normalizer2::getNFDInstance, "getNFDInstance", text);
   std::string out;
   n.toUTF8String(out);
   return out;
