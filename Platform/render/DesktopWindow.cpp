@@ -199,6 +199,12 @@ bool DesktopWindow::runFrame() {
   return true;
 }
 
+void DesktopWindow::redraw() {
+  if (!open_) return;
+  draw();
+  present();
+}
+
 bool DesktopWindow::run() {
   while (runFrame()) {
   }

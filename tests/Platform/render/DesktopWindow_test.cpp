@@ -182,6 +182,16 @@ class DesktopWindowTest : public ::testing::Test {
   std::vector<DesktopKey> keys_;
 };
 
+TEST_F(DesktopWindowTest, ARedrawBetweenFramesShowsTheScreenAsItIsThenAndReadsNoInput) {
+  view_->setBackgroundColor(kBlue);
+  mouse(SDL_MOUSEBUTTONDOWN, 40, 60);
+  window_->redraw();
+  EXPECT_TRUE(closeTo(shownAt({50, 40}), RGBA{0, 0, 1, 1}, 0.02)) << describe(shownAt({50, 40}));
+  EXPECT_TRUE(view_->seen.empty()) << "the press was read outside a frame";
+  ASSERT_TRUE(window_->runFrame());
+  EXPECT_EQ(view_->seen.size(), 1u);
+}
+
 TEST_F(DesktopWindowTest, TheMouseIsAFingerInScreenPointsAndTheNextFrameShowsWhatItDid) {
   EXPECT_TRUE(closeTo(shownAt({50, 40}), RGBA{1, 0, 0, 1}, 0.02)) << describe(shownAt({50, 40}));
   mouse(SDL_MOUSEBUTTONDOWN, 40, 60);
