@@ -66,12 +66,12 @@ TEST_F(SimWindow, AClickOnAKeyAndTheComputersKeysTypeAsAHeadlessRunOfTheSameTaps
   EXPECT_GT(shareOfPixelsAlike(shot, headless), 0.999) << run.output;
 }
 
-TEST_F(SimWindow, ReturnIsTheReturnKeyAndTheOneLineKeyboardTypesToo) {
+TEST_F(SimWindow, ReturnIsTheReturnKeyDigitsComeFromTheNumbersAndTheOneLineKeyboardTypesToo) {
   const fs::path shot = folder.path() / "window.png";
-  const auto run = windowed({"type:hello", "key:Return", "type:you"}, shot, "1d");
+  const auto run = windowed({"type:hello", "key:Return", "type:you 42"}, shot, "1d");
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_NE(run.output.find("1-D layout"), std::string::npos) << run.output;
-  EXPECT_NE(run.output.find("text: \"Hello\\nYou\""), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("text: \"Hello\\nYou 42\""), std::string::npos) << run.output;
 }
 
 }  // namespace

@@ -35,7 +35,8 @@ using platform::Status;
 using platform::TouchPhase;
 using Kind = KeyboardControlType::Kind;
 
-constexpr int kFinger = 1;
+// The person's finger; in a window the mouse's fingers (1 and 2) may be down beside it.
+constexpr int kFinger = 3;
 // A swipe over the keys: far enough sideways to be one (more than 50 points), quick enough that
 // the repeating word deletion has ticked once.
 constexpr platform::Float kSwipeTravel = 80;
@@ -45,6 +46,8 @@ constexpr platform::Float kModePanTravel = 120;
 constexpr double kModePanSeconds = 0.3;
 // Time for an animation to finish after a step that starts one (mode and page changes).
 constexpr double kAnimationSeconds = 0.5;
+// How often a window is redrawn while time passes in a step.
+constexpr double kRedrawSeconds = 1.0 / 60;
 
 // The first of two views that is there.
 std::shared_ptr<platform::View> either(std::shared_ptr<platform::View> first, std::shared_ptr<platform::View> second) {
@@ -138,7 +141,13 @@ Result<std::unique_ptr<PhoneKeyboard>> PhoneKeyboard::start(std::shared_ptr<Simu
 
 void PhoneKeyboard::pass(double seconds) {
   if (seconds <= 0) return;
-  if (awaitsAnswers_) {
+  if (awaitsAnswers_ && redraw_ && options_.realTime) {
+    const double end = platform::systemUptime() + seconds;
+    for (double now = platform::systemUptime(); now < end; now = platform::systemUptime()) {
+      platform::RunLoop::main().runUntilDate(std::min(end, now + kRedrawSeconds));
+      redraw_();
+    }
+  } else if (awaitsAnswers_) {
     platform::RunLoop::main().runFor(seconds);
   } else if (clock_) {
     clock_->advance(seconds);

@@ -27,6 +27,7 @@
 // follows every step, with a mark where the finger last touched. Main thread only.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -88,6 +89,10 @@ class PhoneKeyboard : public SimKeyboard {
   orvala::KeyboardMode mode() const override;
   void finish() override;
 
+  // Called about every frame while the phone lets time pass in real time (a finger held, an
+  // animation awaited), so that a window keeps showing the screen meanwhile.
+  void setRedraw(std::function<void()> redraw) { redraw_ = std::move(redraw); }
+
   // Text typed on the computer's keyboard: each letter a tap at the centre of its key (with the
   // shift key first for a capital), a space the space bar, a new line the return key, other
   // characters from the page that shows them.
@@ -138,6 +143,7 @@ class PhoneKeyboard : public SimKeyboard {
   bool finished_ = false;
   std::optional<platform::Point> lastTouch_;
   int frame_ = 0;
+  std::function<void()> redraw_;
 };
 
 }  // namespace orvalasim

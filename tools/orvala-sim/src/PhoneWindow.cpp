@@ -10,6 +10,9 @@ PhoneWindowEnd runPhoneInWindow(PhoneKeyboard& phone, const std::filesystem::pat
   options.screenshot = screenshot;
   auto window = platform::DesktopWindow::open(*phone.host().window(), options, &error);
   if (!window) return PhoneWindowEnd::NotOpened;
+  // A tap from the computer's keyboard holds its finger down for a moment and waits for the
+  // keyboard's animations; the window goes on showing them meanwhile.
+  phone.setRedraw([&window = *window] { window.redraw(); });
   window->setKeyHandler([&phone](const platform::DesktopKey& key) {
     if (key.phase == platform::DesktopKeyPhase::Released || key.control || key.alt) return;
     switch (key.name) {
@@ -27,7 +30,9 @@ PhoneWindowEnd runPhoneInWindow(PhoneKeyboard& phone, const std::filesystem::pat
         break;
     }
   });
-  if (!window->run()) {
+  const bool written = window->run();
+  phone.setRedraw(nullptr);
+  if (!written) {
     error = "cannot write the screenshot " + screenshot.string();
     return PhoneWindowEnd::ScreenshotFailed;
   }
