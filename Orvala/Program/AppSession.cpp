@@ -200,13 +200,9 @@ void AppSession::reportOpenedURLs() {
 
 bool AppSession::drawScreen(const std::filesystem::path& file) {
   platform::Window& w = window();
-  w.layoutForDrawing();
   platform::Canvas canvas(w.bounds().size, 2);
   canvas.clear(platform::Color::fromRGBA(0, 0, 0, 1));
-  canvas.paint(w);
-  for (const auto& alert : platform::AlertView::visibleAlertViews()) {
-    if (alert->window()) canvas.paint(*alert->window());
-  }
+  platform::paintScreen(canvas, w);
   return canvas.writePNG(file);
 }
 
