@@ -104,12 +104,22 @@ TEST_F(PreviewPageTest, APackOfOneThemePagesToANewPageOfTheSameTheme) {
 
 TEST_F(PreviewPageTest, TheGalleryMovesThePagerWithoutBeingTold) {
   open(MemoryThemePack::installed("com.test.Ocean", {"Dawn", "Noon", "Dusk"}), 0);
+  const auto& scroll = controller->pageViewController()->scrollView();
+  // Which way the pages slide: the offset's change between two moments of the slide.
+  auto slide = [&](double from) {
+    clock->runTo(from);
+    const platform::Float before = scroll->contentOffset().x;
+    clock->runTo(from + 0.05);
+    return scroll->contentOffset().x - before;
+  };
   controller->setCurrentPageIndex(2);
   EXPECT_EQ(controller->currentIndex(), 2);
   EXPECT_EQ(title(), "Dusk Theme");
+  EXPECT_GT(slide(1.05), 0);  // forwards: the new page comes in from the right
   clock->runTo(3);
   EXPECT_EQ(shownPage(), 2);
   controller->setCurrentPageIndex(1);
+  EXPECT_LT(slide(3.05), 0);  // a smaller index: in reverse, from the left
   clock->runTo(5);
   EXPECT_EQ(shownPage(), 1);
   EXPECT_EQ(controller->currentThemePreviewContentVC()->pageIndex(), 1);
@@ -193,6 +203,23 @@ TEST_F(PreviewPageTest, ASwipeDownAnywhereClosesButATapOnTheTitleRowDoesNothing)
   }
   EXPECT_EQ(dismissals, 2);
   EXPECT_EQ(controller->currentIndex(), 0);
+}
+
+TEST_F(PreviewPageTest, ThePagesMarkIsOneVeilShownWithAFadeAndHiddenAtOnce) {
+  auto page = std::make_shared<IAPThemePreviewContentViewController>();
+  EXPECT_FALSE(page->isViewLoaded());
+  page->setSelected(true);  // before the view: it is loaded to carry the mark
+  EXPECT_TRUE(page->isViewLoaded());
+  EXPECT_TRUE(page->shouldAnimate());
+  ASSERT_TRUE(page->selectionIndicator());
+  const auto veil = page->selectionIndicator();
+  page->setSelected(true);
+  EXPECT_EQ(page->selectionIndicator(), veil);
+  EXPECT_EQ(veil->subviews().size(), 1u);  // one checkmark
+  EXPECT_EQ(veil->alpha(), 1);
+  page->setSelected(false);
+  EXPECT_EQ(veil->alpha(), 0);
+  EXPECT_EQ(veil->layer()->presentationValues().opacity, 0);  // no fade out
 }
 
 TEST_F(PreviewPageTest, TheHeaderRowAndPagerAreLaidOutByConstraintsMadeOnce) {

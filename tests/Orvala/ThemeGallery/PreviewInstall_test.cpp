@@ -80,9 +80,9 @@ class PreviewInstallTest : public testing::StoreTest {
                        R"({"com.test.Ocean": {"tag": 6, "themes": [
                             {"name": "Wave", "fullName": "Big Wave", "previewImage": "previews/wave.png"},
                             {"name": "Reef", "fullName": "Reef", "previewImage": "previews/junk.png"}]}})");
-    testing::writeText(themes() / "ThemePackDetails_v1.json",
-                       R"({"com.test.Ocean": {"title": "Ocean", "href": "packs/com.test.Ocean.zip", "hash": ")" +
-                           hash + R"("}})");
+    testing::writeText(
+        themes() / "ThemePackDetails_v1.json",
+        R"({"com.test.Ocean": {"title": "Ocean", "href": "packs/com.test.Ocean.zip", "hash": ")" + hash + R"("}})");
   }
   void makeSource() {
     receiver = std::make_shared<RebindingReceiver>();
@@ -214,8 +214,8 @@ TEST_F(PreviewInstallTest, ATapInstallsThePackAndEveryButtonOfItFollows) {
   EXPECT_EQ(requestsFor("/themes/packs/com.test.Ocean.zip"), 1u);  // no second download was asked for
   // The ring followed fractions between 0 and 1 on the way.
   bool between = false;
-  for (const auto& s : receiver->shown) between |= s.kind == BuyButtonState::Kind::Downloading && s.fraction > 0 &&
-                                                   s.fraction < 1;
+  for (const auto& s : receiver->shown)
+    between |= s.kind == BuyButtonState::Kind::Downloading && s.fraction > 0 && s.fraction < 1;
   EXPECT_TRUE(between);
   ASSERT_TRUE(testing::runMainUntil(
       [&] { return source->allThemePacksList().at(kOcean)->state() == ThemePackState::Installed(); }));
@@ -231,7 +231,8 @@ TEST_F(PreviewInstallTest, AFailedInstallLeavesNothingBehindAndOffersToInstallAg
   platform::LogCapture log;
   button->tapReceived();
   EXPECT_EQ(button->currentButtonState(), BuyButtonState::Downloading(0));
-  ASSERT_TRUE(testing::runMainUntil([&] { return log.contains(platform::LogChannel::StandardOutput, "failed product ID"); }));
+  ASSERT_TRUE(
+      testing::runMainUntil([&] { return log.contains(platform::LogChannel::StandardOutput, "failed product ID"); }));
   EXPECT_EQ(ocean()->state(), ThemePackState::Available());
   EXPECT_EQ(button->currentButtonState(), BuyButtonState::Initial());
   EXPECT_EQ(button->buyLabel()->text(), "INSTALL");

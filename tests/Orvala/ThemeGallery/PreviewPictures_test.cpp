@@ -146,8 +146,8 @@ TEST_F(PreviewPicturesTest, TheInstallButtonInEachState) {
     const char* name;
     BuyButtonState state;
   } rows[] = {
-      {"Initial", BuyButtonState::Initial()},          {"Confirm", BuyButtonState::Confirm()},
-      {"Spinning", BuyButtonState::Downloading(0)},    {"Quarter", BuyButtonState::Downloading(0.25f)},
+      {"Initial", BuyButtonState::Initial()},           {"Confirm", BuyButtonState::Confirm()},
+      {"Spinning", BuyButtonState::Downloading(0)},     {"Quarter", BuyButtonState::Downloading(0.25f)},
       {"SixTenths", BuyButtonState::Downloading(0.6f)}, {"Installed", BuyButtonState::Installed()},
   };
   const platform::Float rowHeight = 44, columnWidth = 150;
@@ -162,14 +162,15 @@ TEST_F(PreviewPicturesTest, TheInstallButtonInEachState) {
       auto button = BuyButtonView::make();
       button->setTranslatesAutoresizingMaskIntoConstraints(false);
       if (white) button->setForcedButtonColour(Color::fromRGBA(1, 1, 1, 1));
-      auto host = white ? std::static_pointer_cast<platform::View>(dark) : std::static_pointer_cast<platform::View>(strip);
+      auto host =
+          white ? std::static_pointer_cast<platform::View>(dark) : std::static_pointer_cast<platform::View>(strip);
       host->addSubview(button);
+      host->addConstraint(platform::LayoutConstraint::constraintWithItem(button, platform::LayoutAttribute::Left,
+                                                                         platform::LayoutRelation::Equal, host,
+                                                                         platform::LayoutAttribute::Left, 1, 16));
       host->addConstraint(platform::LayoutConstraint::constraintWithItem(
-          button, platform::LayoutAttribute::Left, platform::LayoutRelation::Equal, host, platform::LayoutAttribute::Left,
-          1, 16));
-      host->addConstraint(platform::LayoutConstraint::constraintWithItem(
-          button, platform::LayoutAttribute::Top, platform::LayoutRelation::Equal, host, platform::LayoutAttribute::Top, 1,
-          7 + rowHeight * i));
+          button, platform::LayoutAttribute::Top, platform::LayoutRelation::Equal, host, platform::LayoutAttribute::Top,
+          1, 7 + rowHeight * i));
       button->setCurrentButtonState(rows[i].state);
       buttons.push_back(button);
     }
