@@ -90,8 +90,10 @@ std::optional<ScriptCommand> parseScriptLine(std::string_view line, std::string&
       return std::nullopt;
     }
   } else if (command.verb == "swipe" &&
-             (command.words.size() != 1 || (command.words[0] != "left" && command.words[0] != "right"))) {
-    error = "swipe takes left or right";
+             (command.words.size() > 2 ||
+              (command.words[0] != "left" && command.words[0] != "right" && command.words[0] != "down") ||
+              (command.words.size() == 2 && !parsePoint(command.words[1])))) {
+    error = "swipe takes left, right or down, and a point it passes through";
     return std::nullopt;
   }
   if ((command.verb == "wait" || command.verb == "scroll") && !parseNumber(command.words[0])) {

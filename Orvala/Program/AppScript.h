@@ -7,6 +7,8 @@
 //                                        number, or section S's row whose title is TITLE)
 //   swipe left | swipe right             a quick horizontal swipe across the middle (left turns
 //                                        a paged screen to the next page)
+//   swipe left|right|down X,Y            a quick swipe through a window point (down: 120 points
+//                                        downwards)
 //   swipe row S.R | swipe row S TITLE    a swipe to the left across a table row (its actions)
 //   scroll X                             the front scroll view's horizontal offset set to X
 //   type TEXT                            TEXT typed into the focused text field

@@ -131,6 +131,11 @@ bool AppSession::run(const ScriptCommand& command) {
   } else if (verb == "swipe") {
     if (arg == "row") {
       done = swipeRow(command.words[1], rowTitleIn(command));
+    } else if (command.words.size() == 2) {
+      const auto point = parsePoint(command.words[1]);
+      swipeThrough(arg, Point{point->first, point->second});
+    } else if (arg == "down") {
+      swipeThrough(arg, std::nullopt);
     } else {
       swipe(arg == "left");
     }
@@ -322,6 +327,19 @@ void AppSession::swipe(bool towardsNextPage) {
   const platform::Float from = towardsNextPage ? width * 0.8 : width * 0.2;
   const platform::Float to = towardsNextPage ? width * 0.2 : width * 0.8;
   swipeAcross({from, y}, {to, y});
+}
+
+void AppSession::swipeThrough(const std::string& direction, std::optional<Point> through) {
+  window().layoutForDrawing();
+  const platform::Rect bounds = touchedWindow().bounds();
+  const Point middle = through.value_or(Point{bounds.size.width / 2, bounds.size.height / 2});
+  if (direction == "down") {
+    swipeAcross({middle.x, middle.y - 60}, {middle.x, middle.y + 60});
+    return;
+  }
+  const platform::Float half = bounds.size.width * 0.3f;
+  const platform::Float sign = direction == "left" ? 1 : -1;
+  swipeAcross({middle.x + sign * half, middle.y}, {middle.x - sign * half, middle.y});
 }
 
 void AppSession::swipeAcross(Point from, Point to) {

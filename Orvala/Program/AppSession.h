@@ -59,6 +59,8 @@ class AppSession {
   // window coordinates; nothing (and a line saying so) when there is no such row.
   std::optional<platform::Rect> rowOnScreen(const std::string& where, const std::optional<std::string>& title);
   void swipe(bool towardsNextPage);
+  // "left", "right" or "down" through the point (the window's middle when none).
+  void swipeThrough(const std::string& direction, std::optional<platform::Point> through);
   void swipeAcross(platform::Point from, platform::Point to);
   bool swipeRow(const std::string& where, const std::optional<std::string>& title);
   bool waitFor(const std::string& text);

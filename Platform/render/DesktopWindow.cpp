@@ -103,6 +103,11 @@ struct DesktopWindow::Native {
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
   Point pointer;  // the mouse, in screen points
+  // The Ctrl keys held, followed through the key events in their order (the modifier state SDL
+  // reports is that after every event already read, which may be later than a press).
+  bool leftControl = false;
+  bool rightControl = false;
+  bool controlHeld() const { return leftControl || rightControl; }
   ~Native() {
     if (texture) SDL_DestroyTexture(texture);
     if (renderer) SDL_DestroyRenderer(renderer);
@@ -219,13 +224,16 @@ bool DesktopWindow::handleEvents() {
       case SDL_WINDOWEVENT:
         if (event.window.windowID != id) break;
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) return false;
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) sendFingers(fingers_.cancel());
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          sendFingers(fingers_.cancel());
+          native_->leftControl = native_->rightControl = false;  // released elsewhere, unseen
+        }
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (event.button.windowID != id || event.button.button != SDL_BUTTON_LEFT) break;
         native_->pointer = toPoints(event.button.x, event.button.y);
         target_ = frontAlertWindow();
-        sendFingers(fingers_.press(native_->pointer, (SDL_GetModState() & KMOD_CTRL) != 0));
+        sendFingers(fingers_.press(native_->pointer, native_->controlHeld()));
         break;
       case SDL_MOUSEMOTION:
         if (event.motion.windowID != id) break;
@@ -238,6 +246,7 @@ bool DesktopWindow::handleEvents() {
         sendFingers(fingers_.release(native_->pointer));
         break;
       case SDL_KEYDOWN:
+        noteControl(event.key.keysym.sym, true);
         if (event.key.keysym.sym == SDLK_ESCAPE) return false;
         if (event.key.keysym.sym == SDLK_F12 && !event.key.repeat) {
           if (options_.screenshot.empty()) {
@@ -250,6 +259,7 @@ bool DesktopWindow::handleEvents() {
         handleKey(&event.key);
         break;
       case SDL_KEYUP:
+        noteControl(event.key.keysym.sym, false);
         handleKey(&event.key);
         break;
       case SDL_TEXTINPUT: {
@@ -267,6 +277,11 @@ bool DesktopWindow::handleEvents() {
     }
   }
   return true;
+}
+
+void DesktopWindow::noteControl(int keyCode, bool down) {
+  if (keyCode == SDLK_LCTRL) native_->leftControl = down;
+  if (keyCode == SDLK_RCTRL) native_->rightControl = down;
 }
 
 void DesktopWindow::handleKey(const void* keyEvent) {
@@ -312,7 +327,7 @@ void DesktopWindow::present() {
   SDL_RenderCopy(native.renderer, native.texture, nullptr, nullptr);
   // Where the second finger is (or would land, while Ctrl is held): a square that the picture and
   // the screenshot leave out.
-  if (fingers_.fingersDown() == 2 || (SDL_GetModState() & KMOD_CTRL)) {
+  if (fingers_.fingersDown() == 2 || native.controlHeld()) {
     const Point mirrored = fingers_.mirrored(native.pointer);
     const int radius = static_cast<int>(8 * options_.scale);
     const SDL_Rect mark{static_cast<int>(mirrored.x * options_.scale) - radius,

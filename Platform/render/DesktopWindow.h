@@ -123,6 +123,7 @@ class DesktopWindow {
   DesktopWindow(Window& screen, DesktopWindowOptions options);
   bool handleEvents();
   void handleKey(const void* event);
+  void noteControl(int keyCode, bool down);
   // The front alert's window while one is up (a finger landing now lands there), else nullptr.
   std::shared_ptr<Window> frontAlertWindow() const;
   void sendFingers(const std::vector<FingerChange>& changes);

@@ -116,6 +116,35 @@ TEST(GestureRecognizer, ALongPressThatBeginsCancelsItsControlsTracking) {
   EXPECT_EQ(events, (std::vector<ControlEvents>{ControlEventTouchDown, ControlEventTouchCancel}));
 }
 
+TEST(GestureRecognizer, APanThatTurnsCancellingOnWhileItRunsCancelsTheViewsTouchThen) {
+  // As the keyboard's mode pan does: no cancelling while the pan starts, cancelling once the
+  // finger has gone far enough. The view must not see the touch end (it would read it as a tap).
+  Scene s;
+  auto pan = std::make_shared<PanGestureRecognizer>();
+  pan->setCancelsTouchesInView(false);
+  s.attach(pan, "pan");
+  pan->addTarget(this, "far", [](GestureRecognizer& g) {
+    auto& p = static_cast<PanGestureRecognizer&>(g);
+    if (g.state() == State::Changed) p.setCancelsTouchesInView(p.translationInView(nullptr).y > 40);
+  });
+  s.play({{0, 1, Began, {50, 20}},
+          {0.05, 1, Moved, {50, 40}},
+          {0.1, 1, Moved, {50, 60}},
+          {0.15, 1, Moved, {50, 80}},
+          {0.2, 1, Moved, {50, 100}},
+          {0.25, 1, Ended, {50, 100}}});
+  const Journal expected = {"view began f1 all=1",
+                            "pan began",
+                            "view moved f1 all=1",
+                            "pan changed",
+                            "view moved f1 all=1",
+                            "pan changed",
+                            "view cancelled f1 all=1",
+                            "pan changed",
+                            "pan ended"};
+  EXPECT_EQ(s.journal, expected);
+}
+
 TEST(GestureRecognizer, ASingleTapWaitsForTheDoubleTapToFail) {
   struct Case {
     const char* name;
