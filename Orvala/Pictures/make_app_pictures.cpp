@@ -1,5 +1,6 @@
 // Draws the app's pictures (the tutorial's keyboard, candidate bar, gestures, mini keyboard, globe
-// key and closing icons, the background and the logo) with the platform's views and writes them
+// key and closing icons, the background, the logo, the theme previews' checkmark and
+// placeholder) with the platform's views and writes them
 // as "@2x" PNG files into the folder given, Resources/App in the sources:
 //   build/release/Orvala/orvala-app-pictures Resources/App
 #include <cmath>
@@ -212,6 +213,41 @@ std::shared_ptr<View> cancelPicture() {
   return root;
 }
 
+// The theme previews' mark of the selected theme: drawn black, shown as a template in a tint.
+std::shared_ptr<View> checkmarkPicture() {
+  return std::make_shared<Drawing>(Rect(0, 0, 60, 60), [](platform::GraphicsContext& c, Rect) {
+    c.setStrokeColor(rgb(0x000000));
+    c.setLineWidth(4);
+    c.beginPath();
+    c.addEllipseInRect(Rect(3, 3, 54, 54));
+    c.strokePath();
+    c.setLineWidth(6);
+    c.setLineCap(platform::LineCap::Round);
+    c.setLineJoin(platform::LineJoin::Round);
+    c.beginPath();
+    c.moveTo({17, 31});
+    c.lineTo({26, 40});
+    c.lineTo({43, 21});
+    c.strokePath();
+  });
+}
+
+// What a theme preview shows when its picture could not be had: a keyboard's outline.
+std::shared_ptr<View> noPreviewPicture() {
+  const Float W = 320, H = 216;
+  auto root = box(Rect(0, 0, W, H), rgb(0xD1D5DB), 6);
+  const Float keyW = 26, gap = 6;
+  const int rows[] = {10, 9, 7};
+  for (int r = 0; r < 3; ++r) {
+    const Float width = rows[r] * keyW + (rows[r] - 1) * gap;
+    for (int k = 0; k < rows[r]; ++k)
+      root->addSubview(box(Rect((W - width) / 2 + k * (keyW + gap), 40 + r * 44, keyW, 36), rgb(0xF3F4F6), 5));
+  }
+  root->addSubview(box(Rect((W - 160) / 2, 172, 160, 32), rgb(0xF3F4F6), 5));
+  root->addSubview(text("No Preview", Rect(0, 6, W, 24), 15, rgb(0x6B7280)));
+  return root;
+}
+
 std::shared_ptr<View> backgroundPicture() {
   const Float W = 375, H = 667;
   auto root = box(Rect(0, 0, W, H), rgb(0x15263A));
@@ -242,6 +278,8 @@ int main(int argc, char** argv) {
       {"container-image-globe", globePicture()},
       {"settings-themes-lang", customizationPicture()},
       {"cancel-x", cancelPicture()},
+      {"store-checkmark", checkmarkPicture()},
+      {"no-theme-preview", noPreviewPicture()},
   };
   int failures = 0;
   for (const auto& [name, view] : pictures) {

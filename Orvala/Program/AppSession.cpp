@@ -1,7 +1,9 @@
 #include "Orvala/Program/AppSession.h"
 
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "Orvala/Program/AppDevice.h"
 #include "Orvala/Program/ScreenReport.h"
@@ -40,6 +42,12 @@ Found* findView(platform::View& view) {
     }
   }
   return nullptr;
+}
+
+// The title of "tap row S TITLE" and "swipe row S TITLE".
+std::optional<std::string> rowTitleIn(const ScriptCommand& command) {
+  if (command.words.size() == 3) return command.words[2];
+  return std::nullopt;
 }
 
 }  // namespace
@@ -114,14 +122,23 @@ bool AppSession::run(const ScriptCommand& command) {
   bool done = true;
   if (verb == "tap") {
     if (arg == "row") {
-      done = tapRow(command.words[1]);
+      done = tapRow(command.words[1], rowTitleIn(command));
     } else if (const auto point = parsePoint(arg)) {
       done = tapAt({point->first, point->second});
     } else {
       done = tapNamed(arg);
     }
   } else if (verb == "swipe") {
-    swipe(arg == "left");
+    if (arg == "row") {
+      done = swipeRow(command.words[1], rowTitleIn(command));
+    } else if (command.words.size() == 2) {
+      const auto point = parsePoint(command.words[1]);
+      swipeThrough(arg, Point{point->first, point->second});
+    } else if (arg == "down") {
+      swipeThrough(arg, std::nullopt);
+    } else {
+      swipe(arg == "left");
+    }
   } else if (verb == "scroll") {
     done = scrollTo(std::stod(arg));
   } else if (verb == "type") {
@@ -130,6 +147,8 @@ bool AppSession::run(const ScriptCommand& command) {
     done = back();
   } else if (verb == "wait") {
     settle(std::stod(arg));
+  } else if (verb == "wait-for") {
+    done = waitFor(arg);
   } else if (verb == "background") {
     application.enterBackground();
   } else if (verb == "foreground") {
@@ -222,54 +241,123 @@ bool AppSession::tapNamed(const std::string& name) {
   return tapAt(*point);
 }
 
-bool AppSession::tapRow(const std::string& where) {
+std::optional<platform::Rect> AppSession::rowOnScreen(const std::string& where,
+                                                      const std::optional<std::string>& title) {
   const std::size_t dot = where.find('.');
   int section = 0, row = 0;
   try {
     section = std::stoi(where.substr(0, dot));
     if (dot != std::string::npos) row = std::stoi(where.substr(dot + 1));
   } catch (...) {
-    printLine("tap row takes a section, or section.row");
-    return false;
+    printLine("a row is a section, or section.row");
+    return std::nullopt;
   }
   auto front = frontController(window());
   auto* table = front ? findView<platform::TableView>(*front->view()) : nullptr;
-  if (!table || section >= table->numberOfSections() || row >= table->numberOfRowsInSection(section) || section < 0 ||
-      row < 0) {
-    printLine("no row " + where + " on the screen");
-    return false;
+  if (!table || section < 0 || section >= table->numberOfSections()) {
+    printLine("no section " + std::to_string(section) + " on the screen");
+    return std::nullopt;
   }
   // Scrolled into view first, as a person would.
-  const platform::Rect rect = table->rectForRowAtIndexPath({section, row});
-  const auto range = table->verticalRange();
-  const platform::Rect visible = table->bounds();
-  if (rect.minY() < visible.minY() || rect.maxY() > visible.maxY()) {
-    table->setContentOffset({0, range.clamp(rect.origin.y - visible.size.height / 3)});
+  const auto scrolledTo = [&](int r) {
+    const platform::Rect rect = table->rectForRowAtIndexPath({section, r});
+    const auto range = table->verticalRange();
+    const platform::Rect visible = table->bounds();
+    if (rect.minY() < visible.minY() || rect.maxY() > visible.maxY()) {
+      table->setContentOffset({0, range.clamp(rect.origin.y - visible.size.height / 3)});
+    }
+    return table->convertRectToView(table->rectForRowAtIndexPath({section, r}), nullptr);
+  };
+  if (title) {
+    for (int r = 0; r < table->numberOfRowsInSection(section); ++r) {
+      const platform::Rect rect = scrolledTo(r);
+      table->layoutIfNeeded();
+      if (auto cell = table->cellForRowAtIndexPath({section, r}); cell && rowTitle(*cell) == *title) return rect;
+    }
+    printLine("no row \"" + *title + "\" in section " + std::to_string(section));
+    return std::nullopt;
   }
-  const platform::Rect shown = table->rectForRowAtIndexPath({section, row});
-  return tapAt(table->convertPointToView(
-      {shown.origin.x + shown.size.width * 0.8, shown.origin.y + shown.size.height / 2}, nullptr));
+  if (row < 0 || row >= table->numberOfRowsInSection(section)) {
+    printLine("no row " + where + " on the screen");
+    return std::nullopt;
+  }
+  return scrolledTo(row);
+}
+
+bool AppSession::tapRow(const std::string& where, const std::optional<std::string>& title) {
+  const auto rect = rowOnScreen(where, title);
+  if (!rect) return false;
+  return tapAt({rect->origin.x + rect->size.width * 0.8, rect->origin.y + rect->size.height / 2});
+}
+
+bool AppSession::swipeRow(const std::string& where, const std::optional<std::string>& title) {
+  const auto rect = rowOnScreen(where, title);
+  if (!rect) return false;
+  const platform::Float y = rect->origin.y + rect->size.height / 2;
+  swipeAcross({rect->origin.x + rect->size.width * 0.8, y}, {rect->origin.x + rect->size.width * 0.2, y});
+  return true;
+}
+
+bool AppSession::waitFor(const std::string& text) {
+  const auto shown = [&] {
+    for (const std::string& line : describeScreen(window()))
+      if (line.find(text) != std::string::npos) return true;
+    return false;
+  };
+  constexpr auto kLimit = std::chrono::seconds(60);
+  const auto limit = std::chrono::steady_clock::now() + kLimit;
+  // What other threads post (downloads) arrives in real time; the run loop's own time moves on
+  // with it a little at a time.
+  while (!shown()) {
+    if (std::chrono::steady_clock::now() >= limit) {
+      printLine("the screen did not show \"" + text + "\" within a minute");
+      return false;
+    }
+    if (!platform::RunLoop::main().runUntil(shown, 0.05, 0.05))
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
 }
 
 void AppSession::swipe(bool towardsNextPage) {
   window().layoutForDrawing();
-  platform::Window& w = touchedWindow();
-  w.layoutForDrawing();
-  const platform::Float width = w.bounds().size.width;
-  const platform::Float y = w.bounds().size.height / 2;
+  const platform::Rect bounds = touchedWindow().bounds();
+  const platform::Float width = bounds.size.width;
+  const platform::Float y = bounds.size.height / 2;
   const platform::Float from = towardsNextPage ? width * 0.8 : width * 0.2;
   const platform::Float to = towardsNextPage ? width * 0.2 : width * 0.8;
+  swipeAcross({from, y}, {to, y});
+}
+
+void AppSession::swipeThrough(const std::string& direction, std::optional<Point> through) {
+  window().layoutForDrawing();
+  const platform::Rect bounds = touchedWindow().bounds();
+  const Point middle = through.value_or(Point{bounds.size.width / 2, bounds.size.height / 2});
+  if (direction == "down") {
+    swipeAcross({middle.x, middle.y - 60}, {middle.x, middle.y + 60});
+    return;
+  }
+  const platform::Float half = bounds.size.width * 0.3f;
+  const platform::Float sign = direction == "left" ? 1 : -1;
+  swipeAcross({middle.x + sign * half, middle.y}, {middle.x - sign * half, middle.y});
+}
+
+void AppSession::swipeAcross(Point from, Point to) {
+  window().layoutForDrawing();
+  platform::Window& w = touchedWindow();
+  w.layoutForDrawing();
   const double t = platform::systemUptime();
-  w.sendTouch(t, 1, platform::TouchPhase::Began, {from, y});
+  w.sendTouch(t, 1, platform::TouchPhase::Began, from);
   for (int i = 1; i <= 5; ++i) {
     if (clock_) {
       clock_->advance(0.01);
     } else {
       settle(0.01);
     }
-    w.sendTouch(t + 0.01 * i, 1, platform::TouchPhase::Moved, {from + (to - from) * i / 5, y});
+    w.sendTouch(t + 0.01 * i, 1, platform::TouchPhase::Moved,
+                {from.x + (to.x - from.x) * i / 5, from.y + (to.y - from.y) * i / 5});
   }
-  w.sendTouch(t + 0.05, 1, platform::TouchPhase::Ended, {to, y});
+  w.sendTouch(t + 0.05, 1, platform::TouchPhase::Ended, to);
 }
 
 bool AppSession::scrollTo(double offset) {

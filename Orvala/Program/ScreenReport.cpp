@@ -3,9 +3,11 @@
 #include <cxxabi.h>
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <typeinfo>
 
+#include "Orvala/LanguagePacks/LanguageListCells.h"
 #include "Orvala/Shell/TutorialViewController.h"
 #include "Platform/ui/Button.h"
 #include "Platform/ui/Label.h"
@@ -72,6 +74,7 @@ struct Item {
 class Walker {
  public:
   explicit Walker(const platform::Window& window) : bounds_(window.bounds()) {}
+  explicit Walker(Rect bounds) : bounds_(bounds) {}
 
   std::vector<Item> items;
 
@@ -143,7 +146,6 @@ class Walker {
     for (const auto& subview : view.subviews()) walk(*subview);
   }
 
- private:
   Point center(const View& view) const {
     const Rect b = view.bounds();
     return view.convertPointToView({b.origin.x + b.size.width / 2, b.origin.y + b.size.height / 2}, nullptr);
@@ -165,8 +167,16 @@ class Walker {
       state = "slider " + number(slider->value());
       return;
     }
+    if (auto* pie = dynamic_cast<orvala::PieChartProgressBar*>(&view)) {
+      // Whole percents, rounded down: 25% is shown once a quarter has arrived.
+      const double fraction = std::clamp(static_cast<double>(pie->progress()), 0.0, 1.0);
+      state = "progress " + std::to_string(static_cast<int>(std::floor(fraction * 100 + 1e-4))) + "%";
+      return;
+    }
     for (const auto& subview : view.subviews()) collectTexts(*subview, texts, state);
   }
+
+ private:
   void describeCell(platform::TableViewCell& cell) {
     std::vector<std::string> texts;
     std::string state;
@@ -225,6 +235,14 @@ std::vector<std::string> describeScreen(platform::Window& window) {
       lines.push_back("  button " + quoted(alert->buttonTitleAtIndex(i)));
   }
   return lines;
+}
+
+std::string rowTitle(platform::TableViewCell& cell) {
+  Walker walker(platform::Rect{});
+  std::vector<std::string> texts;
+  std::string state;
+  walker.collectTexts(cell, texts, state);
+  return texts.empty() ? std::string() : texts.front();
 }
 
 std::optional<Point> tapPointForText(platform::Window& window, const std::string& text) {

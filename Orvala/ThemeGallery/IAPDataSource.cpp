@@ -169,6 +169,14 @@ void IAPDataSource::downloadFailed(const std::string& productID) {
   if (auto target = receiver()) target->downloadProgressChangedForProductID(productID);
 }
 
-bool IAPDataSource::installThemePack(const std::string& productID) { return provider_->installPack(productID); }
+bool IAPDataSource::installThemePack(const std::string& productID) {
+  if (!provider_->installPack(productID)) return false;
+  // Downloading from the start, before the first progress report: every button bound to the
+  // pack follows at once, and none of them offers to install it a second time.
+  if (auto it = availableThemePacks_.find(productID); it != availableThemePacks_.end())
+    it->second->updateState(ThemePackState::Downloading(0));
+  if (auto target = receiver()) target->downloadProgressChangedForProductID(productID);
+  return true;
+}
 
 }  // namespace orvala

@@ -79,7 +79,8 @@ class IAPDataSource : public std::enable_shared_from_this<IAPDataSource> {
   void downloadFinished(const std::string& productID);
   void downloadFailed(const std::string& productID);
 
-  // The user's install action: hands the pack to the provider; false when it cannot serve it.
+  // The user's install action: hands the pack to the provider and marks it Downloading (the
+  // receiver is told); false, and nothing changes, when the provider cannot serve it.
   bool installThemePack(const std::string& productID);
 
  private:

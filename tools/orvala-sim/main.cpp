@@ -139,7 +139,8 @@ int main(int argc, char** argv) {
   const Typists typists(*model, options.noise, options.seed);
 
   const platform::Size screen = platform::Screen::mainScreen().bounds().size;
-  std::cout << "orvala-sim: " << options.language << ", "
+  // The layout the language's preferences chose (the app's language screen sets it).
+  std::cout << "orvala-sim: " << options.language << " (" << model->layoutIdentifier << "), "
             << (options.mode == orvala::KeyboardMode::Mode2d ? "2-D" : "1-D") << " layout, noise " << options.noise
             << " key widths, seed " << options.seed << "\n";
   if (phone) {

@@ -11,6 +11,7 @@
 #include "Platform/ui/PanGestureRecognizer.h"
 #include "Platform/ui/SwipeGestureRecognizer.h"
 #include "Platform/ui/TapGestureRecognizer.h"
+#include "Platform/ui/TouchRouter.h"
 #include "Platform/ui/Window.h"
 #include "support/TouchScript.h"
 
@@ -358,6 +359,22 @@ TEST(GestureRecognizer, TransitionsThatAreNotAllowedAreLogged) {
   tap->setNumberOfTapsRequired(0);
   EXPECT_EQ(tap->numberOfTapsRequired(), 1);
   EXPECT_TRUE(s.journal.empty());
+}
+
+// A finger still down when the window goes must not keep the view tree alive (a touch and its
+// recognisers hold each other until the touch ends).
+TEST(GestureRecognizer, AWindowClosedUnderAFingerLetsItsViewsGo) {
+  std::weak_ptr<View> view;
+  std::weak_ptr<GestureRecognizer> recognizer;
+  {
+    Scene s;
+    recognizer = s.attach(std::make_shared<PanGestureRecognizer>(), "pan");
+    view = s.view;
+    s.play({{0, 1, Began, {50, 50}}, {0.1, 1, Moved, {90, 50}}});
+    ASSERT_EQ(s.window->touchRouter()->activeTouchCount(), 1u);
+  }
+  EXPECT_TRUE(view.expired());
+  EXPECT_TRUE(recognizer.expired());
 }
 
 }  // namespace
