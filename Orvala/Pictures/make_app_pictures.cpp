@@ -1,5 +1,6 @@
 // Draws the app's pictures (the tutorial's keyboard, candidate bar, gestures, mini keyboard, globe
-// key and closing icons, the background and the logo) with the platform's views and writes them
+// key and closing icons, the background and the logo, the theme gallery's checkmark, padlock and
+// missing-preview picture) with the platform's views and writes them
 // as "@2x" PNG files into the folder given, Resources/App in the sources:
 //   build/release/Orvala/orvala-app-pictures Resources/App
 #include <cmath>
@@ -223,6 +224,69 @@ std::shared_ptr<View> backgroundPicture() {
   return root;
 }
 
+// The gallery's mark of the theme in use, a template (only its alpha counts): a disc in the
+// lower right corner with the check cut out of it. Drawn the size of a tile less the indicator's
+// inset (tiles are 108 x 72, inset 8), so that it sits in the tile's corner.
+std::shared_ptr<View> storeCheckmarkPicture() {
+  return std::make_shared<Drawing>(Rect(0, 0, 92, 56), [](platform::GraphicsContext& c, Rect) {
+    const platform::Point centre{79, 43};
+    c.setFillColor(rgb(0x000000));
+    c.beginPath();
+    c.addArc(centre, 12, 0, 2 * M_PI, true);
+    c.closePath();
+    // The check, traced the other way round: the non-zero rule leaves it empty.
+    const std::vector<platform::Point> check = {{-6.5, 0.5}, {-2.5, 4.5}, {6.5, -4.5},
+                                                {4.5, -6.5}, {-2.5, 0.5}, {-4.5, -1.5}};
+    c.moveTo({centre.x + check[0].x, centre.y + check[0].y});
+    for (std::size_t i = 1; i < check.size(); ++i) c.lineTo({centre.x + check[i].x, centre.y + check[i].y});
+    c.closePath();
+    c.fillPath();
+  });
+}
+
+// The padlock over a theme that is not installed yet, in its own colours, centred on the tile.
+std::shared_ptr<View> storeLockPicture() {
+  return std::make_shared<Drawing>(Rect(0, 0, 36, 36), [](platform::GraphicsContext& c, Rect) {
+    c.setFillColor(rgb(0x000000, 0.45));
+    c.beginPath();
+    c.addEllipseInRect(Rect(0, 0, 36, 36));
+    c.fillPath();
+    c.setStrokeColor(rgb(0xFFFFFF));
+    c.setLineWidth(2.5);
+    c.beginPath();
+    c.moveTo({12.5, 17});
+    c.lineTo({12.5, 13});
+    c.addArc({18, 13}, 5.5, M_PI, 2 * M_PI, true);
+    c.lineTo({23.5, 17});
+    c.strokePath();
+    c.setFillColor(rgb(0xFFFFFF));
+    c.beginPath();
+    c.addRoundedRect(Rect(10, 16.5, 16, 12), 2);
+    c.fillPath();
+    c.setFillColor(rgb(0x333333));
+    c.beginPath();
+    c.addEllipseInRect(Rect(16.5, 20, 3, 3));
+    c.fillPath();
+  });
+}
+
+// What a theme without a preview shows; its proportions (those of the theme previews, 16 : 10)
+// also size the gallery's preview panel.
+std::shared_ptr<View> noThemePreviewPicture() {
+  const Float W = 320, H = 200;
+  auto root = box(Rect(0, 0, W, H), rgb(0xD1D5DB));
+  for (int row = 0; row < 3; ++row) {
+    const int keys = row == 1 ? 9 : (row == 2 ? 7 : 10);
+    const Float keyWidth = 26, gap = 5;
+    const Float start = (W - keys * keyWidth - (keys - 1) * gap) / 2;
+    for (int k = 0; k < keys; ++k)
+      root->addSubview(box(Rect(start + k * (keyWidth + gap), 30 + row * 44, keyWidth, 36), rgb(0xFFFFFF, 0.45), 5));
+  }
+  root->addSubview(box(Rect(80, 162, 160, 30), rgb(0xFFFFFF, 0.45), 5));
+  root->addSubview(text("No preview", Rect(0, 82, W, 36), 22, rgb(0x4B5563), true));
+  return root;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -242,6 +306,9 @@ int main(int argc, char** argv) {
       {"container-image-globe", globePicture()},
       {"settings-themes-lang", customizationPicture()},
       {"cancel-x", cancelPicture()},
+      {"store-checkmark", storeCheckmarkPicture()},
+      {"store-lock", storeLockPicture()},
+      {"no-theme-preview", noThemePreviewPicture()},
   };
   int failures = 0;
   for (const auto& [name, view] : pictures) {

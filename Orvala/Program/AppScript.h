@@ -2,14 +2,18 @@
 // The commands of a scripted run of the app, one a line ("#" starts a comment):
 //
 //   tap NAME | tap X,Y | tap row S[.R]   a tap on the thing named NAME (a button's title, a
-//                                        label, a table row's title, an alert's button; quotes
-//                                        allowed), at a window point, or on a table row
+//   | tap item S.I                       label, a table row's title, an alert's button; quotes
+//                                        allowed), at a window point, on a table row, or on a
+//                                        grid's item (scrolled into view first)
 //   swipe left | swipe right             a quick horizontal swipe across the middle (left turns
 //                                        a paged screen to the next page)
 //   scroll X                             the front scroll view's horizontal offset set to X
 //   type TEXT                            TEXT typed into the focused text field
 //   back                                 the navigation bar's back control (or its close one)
 //   wait SECONDS                         time passes
+//   wait-for TEXT                        time passes until the screen's description holds TEXT
+//                                        (work of other threads and the network included; at
+//                                        most 30 seconds)
 //   background | foreground              the user leaves the app / comes back to it
 //   add-keyboard | remove-keyboard       the user adds or removes the keyboard in the system's
 //   | forget-keyboards                   settings (forget: no list of keyboards at all)

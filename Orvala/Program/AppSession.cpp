@@ -1,5 +1,6 @@
 #include "Orvala/Program/AppSession.h"
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "Platform/render/Render.h"
 #include "Platform/ui/AlertView.h"
 #include "Platform/ui/Application.h"
+#include "Platform/ui/CollectionView.h"
 #include "Platform/ui/Device.h"
 #include "Platform/ui/NavigationController.h"
 #include "Platform/ui/ScrollView.h"
@@ -115,6 +117,8 @@ bool AppSession::run(const ScriptCommand& command) {
   if (verb == "tap") {
     if (arg == "row") {
       done = tapRow(command.words[1]);
+    } else if (arg == "item") {
+      done = tapItem(command.words[1]);
     } else if (const auto point = parsePoint(arg)) {
       done = tapAt({point->first, point->second});
     } else {
@@ -130,6 +134,8 @@ bool AppSession::run(const ScriptCommand& command) {
     done = back();
   } else if (verb == "wait") {
     settle(std::stod(arg));
+  } else if (verb == "wait-for") {
+    done = waitFor(arg);
   } else if (verb == "background") {
     application.enterBackground();
   } else if (verb == "foreground") {
@@ -253,6 +259,53 @@ bool AppSession::tapRow(const std::string& where) {
   const platform::Rect shown = table->rectForRowAtIndexPath({section, row});
   return tapAt(table->convertPointToView(
       {shown.origin.x + shown.size.width * 0.8, shown.origin.y + shown.size.height / 2}, nullptr));
+}
+
+bool AppSession::tapItem(const std::string& where) {
+  const std::size_t dot = where.find('.');
+  int section = -1, item = -1;
+  try {
+    if (dot != std::string::npos) {
+      section = std::stoi(where.substr(0, dot));
+      item = std::stoi(where.substr(dot + 1));
+    }
+  } catch (...) {
+  }
+  auto front = frontController(window());
+  auto* grid = front ? findView<platform::CollectionView>(*front->view()) : nullptr;
+  if (!grid || section < 0 || item < 0 || section >= grid->numberOfSections() ||
+      item >= grid->numberOfItemsInSection(section)) {
+    printLine("no item " + where + " on the screen");
+    return false;
+  }
+  // Scrolled into view first, as a person would.
+  const auto attributes = grid->layoutAttributesForItemAtIndexPath({section, item});
+  if (!attributes) return false;
+  const platform::Rect visible = grid->bounds();
+  const platform::Rect frame = attributes->frame;
+  if (frame.minY() < visible.minY() || frame.maxY() > visible.maxY()) {
+    grid->setContentOffset(
+        {grid->contentOffset().x, grid->verticalRange().clamp(frame.origin.y - visible.size.height / 3)});
+  }
+  return tapAt(grid->convertPointToView(attributes->center(), nullptr));
+}
+
+bool AppSession::waitFor(const std::string& text) {
+  const auto shows = [&] {
+    for (const std::string& line : describeScreen(window())) {
+      if (line.find(text) != std::string::npos) return true;
+    }
+    return false;
+  };
+  // Virtual time moves in small steps, each waiting up to as long for other threads' work, so
+  // that a running timer cannot rush the clock past what the network delivers.
+  constexpr double kLongestWait = 30, kStep = 0.05;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(kLongestWait);
+  while (std::chrono::steady_clock::now() < until) {
+    if (platform::RunLoop::main().runUntil(shows, kStep, kStep)) return true;
+  }
+  printLine("the screen never showed \"" + text + "\"");
+  return false;
 }
 
 void AppSession::swipe(bool towardsNextPage) {

@@ -54,6 +54,8 @@ class AppSession {
   bool tapAt(platform::Point point);
   bool tapNamed(const std::string& name);
   bool tapRow(const std::string& where);
+  bool tapItem(const std::string& where);
+  bool waitFor(const std::string& text);
   void swipe(bool towardsNextPage);
   bool back();
   bool type(const std::string& text);

@@ -7,7 +7,9 @@
 #include <typeinfo>
 
 #include "Orvala/Shell/TutorialViewController.h"
+#include "Orvala/ThemeGallery/IAPThemeCell.h"
 #include "Platform/ui/Button.h"
+#include "Platform/ui/CollectionView.h"
 #include "Platform/ui/Label.h"
 #include "Platform/ui/NavigationBar.h"
 #include "Platform/ui/NavigationController.h"
@@ -91,6 +93,10 @@ class Walker {
       if (onScreen) describeCell(*cell);
       return;
     }
+    if (auto* tile = dynamic_cast<platform::CollectionViewCell*>(&view)) {
+      if (onScreen) describeTile(*tile);
+      return;
+    }
     if (auto* footer = dynamic_cast<platform::TableViewHeaderFooterView*>(&view)) {
       if (onScreen && !footer->textLabel()->text().empty()) {
         items.push_back(Item{"  note " + quoted(footer->textLabel()->text()), "", {}});
@@ -132,11 +138,14 @@ class Walker {
       return;
     }
     if (dynamic_cast<platform::ScrollView*>(&view)) {
-      // A table's rows and notes are subviews in no particular order: read them top to bottom.
+      // A table's rows and a grid's tiles are subviews in no particular order: read them top to
+      // bottom, left to right.
       std::vector<View*> ordered;
       for (const auto& subview : view.subviews()) ordered.push_back(subview.get());
-      std::stable_sort(ordered.begin(), ordered.end(),
-                       [](const View* a, const View* b) { return a->frame().origin.y < b->frame().origin.y; });
+      std::stable_sort(ordered.begin(), ordered.end(), [](const View* a, const View* b) {
+        const Point pa = a->frame().origin, pb = b->frame().origin;
+        return pa.y < pb.y || (pa.y == pb.y && pa.x < pb.x);
+      });
       for (View* subview : ordered) walk(*subview);
       return;
     }
@@ -175,6 +184,32 @@ class Walker {
     for (const auto& t : texts) line += " " + quoted(t);
     if (!state.empty()) line += " [" + state + "]";
     items.push_back(Item{line, texts.empty() ? std::string() : texts.front(), center(cell)});
+  }
+
+  // A collection view's item: where it is in the grid, and a theme tile's state.
+  void describeTile(platform::CollectionViewCell& cell) {
+    std::string line = "tile";
+    if (auto* grid = dynamic_cast<platform::CollectionView*>(cell.superview().get())) {
+      if (const auto at = grid->indexPathForCell(&cell))
+        line += " " + std::to_string(at->section) + "." + std::to_string(at->item);
+    }
+    std::vector<std::string> marks;
+    if (auto* theme = dynamic_cast<IAPThemeCell*>(&cell)) {
+      line += dynamic_cast<IAPBuyableThemeCell*>(theme) ? " catalogue" : " installed";
+      if (const auto shown = theme->representedTheme().lock())
+        line += " " + quoted(shown->displayName().empty() ? shown->themeName() : shown->displayName());
+      const auto& picture = theme->themeImage();
+      marks.push_back(picture && picture->pixelWidth() > 1 ? "picture" : "no picture");
+      const auto& indicator = theme->checkmarkView();
+      if (indicator->superview() && isShown(*indicator)) marks.push_back("checkmark");
+    }
+    if (cell.isSelected()) marks.push_back("selected");
+    if (!marks.empty()) {
+      line += " [";
+      for (std::size_t i = 0; i < marks.size(); ++i) line += (i ? ", " : "") + marks[i];
+      line += "]";
+    }
+    items.push_back(Item{line, "", center(cell)});
   }
 
   Rect bounds_;
