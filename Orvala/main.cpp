@@ -18,15 +18,15 @@ constexpr const char* kUsage =
     "usage: orvala [--script FILE] [--screenshot FILE] [--frames DIR] [--window]\n"
     "              [--device MODEL] [--keyboard PLUGIN|none] [--resources DIR]\n"
     "  --script FILE      run the commands of FILE (default: those on standard input)\n"
-    "  --screenshot FILE  draw the last screen to FILE (PNG)\n"
+    "  --screenshot FILE  draw the last screen to FILE (PNG); with --window, what it shows on quitting\n"
     "  --frames DIR       draw the screen after every command into DIR/frame-NNN.png\n"
-    "  --window           show the app in a window; the mouse is a finger\n"
+    "  --window           show the app in a window; the mouse is a finger (Ctrl: two), Escape quits\n"
     "  --device MODEL     the phone's model identifier (default iPhone7,2; $ORVALA_DEVICE_MODEL)\n"
     "  --keyboard PLUGIN  the keyboard plug-in shown in text fields (default: the build's; none: no keyboard)\n"
     "  --resources DIR    the app's pictures (default: the sources' Resources/App)\n"
-    "Commands: tap NAME | tap X,Y | tap row S[.R] | swipe left|right | scroll X | type TEXT | back |\n"
-    "  wait SECONDS | background | foreground | add-keyboard | remove-keyboard | forget-keyboards |\n"
-    "  install-app SCHEME | share TEXT | screenshot FILE | show | quit\n";
+    "Commands: tap NAME | tap X,Y | tap row S[.R] | swipe left|right | swipe row S.R | scroll X |\n"
+    "  type TEXT | back | wait SECONDS | wait-for TEXT | background | foreground | add-keyboard |\n"
+    "  remove-keyboard | forget-keyboards | install-app SCHEME | share TEXT | screenshot FILE | show | quit\n";
 
 }  // namespace
 
@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
 
   if (window) {
     options.virtualTime = false;
-    return orvala::program::runInWindow(options);
+    return orvala::program::runInWindow(options, screenshot.value_or(std::filesystem::path()));
   }
   orvala::program::AppSession session;
   if (!session.start(options)) return 1;

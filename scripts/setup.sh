@@ -17,6 +17,7 @@ packages=(
   clang libclang-rt-14-dev clang-format
   fonts-dejavu-core libpng-dev
   libcairo2-dev libpango1.0-dev fontconfig fonts-noto-color-emoji libsdl2-dev
+  xvfb xauth xdotool
   nodejs
 )
 

@@ -23,6 +23,7 @@
 #include "Orvala/LanguagePacks/LanguageDownloader.h"
 #include "Orvala/LanguagePacks/LanguageJSONFetcher.h"
 #include "Orvala/LanguagePacks/LanguageStoreLists.h"
+#include "Platform/ui/NavigationItem.h"
 #include "Platform/ui/TableViewController.h"
 
 namespace orvala {
@@ -43,6 +44,14 @@ class LanguageDownloaderViewController : public platform::TableViewController, p
   // The short name of the language whose pack downloads, or none.
   const std::optional<std::string>& downloadingLanguage() const { return downloadingLanguage_; }
 
+  // The navigation bar's two buttons, which the storyboard makes and connects (held by the
+  // navigation item; none until connected). Back closes the screen, share composes the post.
+  std::shared_ptr<platform::BarButtonItem> backButton() const { return backButton_.lock(); }
+  void setBackButton(const std::shared_ptr<platform::BarButtonItem>& button) { backButton_ = button; }
+  std::shared_ptr<platform::BarButtonItem> shareButton() const { return shareButton_.lock(); }
+  void setShareButton(const std::shared_ptr<platform::BarButtonItem>& button) { shareButton_ = button; }
+
+  // Dismisses the navigation controller the screen is in, when something presented it.
   void backButtonAction(const void* sender);
   void shareButtonAction(const void* sender);
   // The share and request texts of the social posts.
@@ -92,6 +101,8 @@ class LanguageDownloaderViewController : public platform::TableViewController, p
   std::shared_ptr<LanguageDownloader> languageDownloader_;
   std::shared_ptr<LanguageJSONFetcher> languageJSONFetcher_;
   std::optional<std::string> downloadingLanguage_;
+  std::weak_ptr<platform::BarButtonItem> backButton_;
+  std::weak_ptr<platform::BarButtonItem> shareButton_;
 };
 
 }  // namespace orvala

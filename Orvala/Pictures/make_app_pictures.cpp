@@ -1,6 +1,6 @@
 // Draws the app's pictures (the tutorial's keyboard, candidate bar, gestures, mini keyboard, globe
-// key and closing icons, the background and the logo, the theme gallery's checkmark, padlock and
-// missing-preview picture) with the platform's views and writes them
+// key and closing icons, the background, the logo, the theme gallery's and previews' checkmark,
+// the gallery's padlock and the missing-preview picture) with the platform's views and writes them
 // as "@2x" PNG files into the folder given, Resources/App in the sources:
 //   build/release/Orvala/orvala-app-pictures Resources/App
 #include <cmath>
@@ -213,6 +213,43 @@ std::shared_ptr<View> cancelPicture() {
   return root;
 }
 
+// The mark of the theme in use, on its gallery tile and its preview page: drawn black, shown as a
+// template in a tint.
+std::shared_ptr<View> checkmarkPicture() {
+  return std::make_shared<Drawing>(Rect(0, 0, 60, 60), [](platform::GraphicsContext& c, Rect) {
+    c.setStrokeColor(rgb(0x000000));
+    c.setLineWidth(4);
+    c.beginPath();
+    c.addEllipseInRect(Rect(3, 3, 54, 54));
+    c.strokePath();
+    c.setLineWidth(6);
+    c.setLineCap(platform::LineCap::Round);
+    c.setLineJoin(platform::LineJoin::Round);
+    c.beginPath();
+    c.moveTo({17, 31});
+    c.lineTo({26, 40});
+    c.lineTo({43, 21});
+    c.strokePath();
+  });
+}
+
+// What a theme preview shows when its picture could not be had: a keyboard's outline. Its
+// proportions are the previews' (16 : 10); they also size the gallery's preview panel.
+std::shared_ptr<View> noPreviewPicture() {
+  const Float W = 320, H = 200;
+  auto root = box(Rect(0, 0, W, H), rgb(0xD1D5DB), 6);
+  const Float keyW = 26, gap = 6;
+  const int rows[] = {10, 9, 7};
+  for (int r = 0; r < 3; ++r) {
+    const Float width = rows[r] * keyW + (rows[r] - 1) * gap;
+    for (int k = 0; k < rows[r]; ++k)
+      root->addSubview(box(Rect((W - width) / 2 + k * (keyW + gap), 36 + r * 40, keyW, 34), rgb(0xF3F4F6), 5));
+  }
+  root->addSubview(box(Rect((W - 160) / 2, 160, 160, 30), rgb(0xF3F4F6), 5));
+  root->addSubview(text("No Preview", Rect(0, 6, W, 24), 15, rgb(0x6B7280)));
+  return root;
+}
+
 std::shared_ptr<View> backgroundPicture() {
   const Float W = 375, H = 667;
   auto root = box(Rect(0, 0, W, H), rgb(0x15263A));
@@ -222,26 +259,6 @@ std::shared_ptr<View> backgroundPicture() {
   root->addSubview(box(Rect(-120, H * 0.55, 360, 360), rgb(0xFFFFFF, 0.04), 180));
   root->addSubview(box(Rect(220, -80, 260, 260), rgb(0xFFFFFF, 0.05), 130));
   return root;
-}
-
-// The gallery's mark of the theme in use, a template (only its alpha counts): a disc in the
-// lower right corner with the check cut out of it. Drawn the size of a tile less the indicator's
-// inset (tiles are 108 x 72, inset 8), so that it sits in the tile's corner.
-std::shared_ptr<View> storeCheckmarkPicture() {
-  return std::make_shared<Drawing>(Rect(0, 0, 92, 56), [](platform::GraphicsContext& c, Rect) {
-    const platform::Point centre{79, 43};
-    c.setFillColor(rgb(0x000000));
-    c.beginPath();
-    c.addArc(centre, 12, 0, 2 * M_PI, true);
-    c.closePath();
-    // The check, traced the other way round: the non-zero rule leaves it empty.
-    const std::vector<platform::Point> check = {{-6.5, 0.5}, {-2.5, 4.5}, {6.5, -4.5},
-                                                {4.5, -6.5}, {-2.5, 0.5}, {-4.5, -1.5}};
-    c.moveTo({centre.x + check[0].x, centre.y + check[0].y});
-    for (std::size_t i = 1; i < check.size(); ++i) c.lineTo({centre.x + check[i].x, centre.y + check[i].y});
-    c.closePath();
-    c.fillPath();
-  });
 }
 
 // The padlock over a theme that is not installed yet, in its own colours, centred on the tile.
@@ -270,23 +287,6 @@ std::shared_ptr<View> storeLockPicture() {
   });
 }
 
-// What a theme without a preview shows; its proportions (those of the theme previews, 16 : 10)
-// also size the gallery's preview panel.
-std::shared_ptr<View> noThemePreviewPicture() {
-  const Float W = 320, H = 200;
-  auto root = box(Rect(0, 0, W, H), rgb(0xD1D5DB));
-  for (int row = 0; row < 3; ++row) {
-    const int keys = row == 1 ? 9 : (row == 2 ? 7 : 10);
-    const Float keyWidth = 26, gap = 5;
-    const Float start = (W - keys * keyWidth - (keys - 1) * gap) / 2;
-    for (int k = 0; k < keys; ++k)
-      root->addSubview(box(Rect(start + k * (keyWidth + gap), 30 + row * 44, keyWidth, 36), rgb(0xFFFFFF, 0.45), 5));
-  }
-  root->addSubview(box(Rect(80, 162, 160, 30), rgb(0xFFFFFF, 0.45), 5));
-  root->addSubview(text("No preview", Rect(0, 82, W, 36), 22, rgb(0x4B5563), true));
-  return root;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -306,9 +306,9 @@ int main(int argc, char** argv) {
       {"container-image-globe", globePicture()},
       {"settings-themes-lang", customizationPicture()},
       {"cancel-x", cancelPicture()},
-      {"store-checkmark", storeCheckmarkPicture()},
+      {"store-checkmark", checkmarkPicture()},
       {"store-lock", storeLockPicture()},
-      {"no-theme-preview", noThemePreviewPicture()},
+      {"no-theme-preview", noPreviewPicture()},
   };
   int failures = 0;
   for (const auto& [name, view] : pictures) {

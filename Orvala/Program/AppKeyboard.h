@@ -31,8 +31,6 @@ class AppKeyboard {
   std::shared_ptr<platform::View> keyboardView() const;
 
  private:
-  void firstResponderChanged(platform::Responder* responder);
-
   std::unique_ptr<platform::KeyboardHost> host_;
   std::string problem_;
 };

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "Orvala/Program/AppDevice.h"
 #include "Orvala/Program/ScreenReport.h"
@@ -42,6 +43,12 @@ Found* findView(platform::View& view) {
     }
   }
   return nullptr;
+}
+
+// The title of "tap row S TITLE" and "swipe row S TITLE".
+std::optional<std::string> rowTitleIn(const ScriptCommand& command) {
+  if (command.words.size() == 3) return command.words[2];
+  return std::nullopt;
 }
 
 }  // namespace
@@ -116,18 +123,33 @@ bool AppSession::run(const ScriptCommand& command) {
   bool done = true;
   if (verb == "tap") {
     if (arg == "row") {
-      done = tapRow(command.words[1]);
+      done = tapRow(command.words[1], rowTitleIn(command));
     } else if (arg == "item") {
       done = tapItem(command.words[1]);
+    } else if (arg == "header") {
+      done = tapInHeader(std::stoi(command.words[1]), command.words[2]);
     } else if (const auto point = parsePoint(arg)) {
       done = tapAt({point->first, point->second});
     } else {
       done = tapNamed(arg);
     }
   } else if (verb == "swipe") {
-    swipe(arg == "left");
+    if (arg == "row") {
+      done = swipeRow(command.words[1], rowTitleIn(command));
+    } else if (command.words.size() == 2) {
+      const auto point = parsePoint(command.words[1]);
+      swipeThrough(arg, Point{point->first, point->second});
+    } else if (arg == "down") {
+      swipeThrough(arg, std::nullopt);
+    } else {
+      swipe(arg == "left");
+    }
   } else if (verb == "scroll") {
-    done = scrollTo(std::stod(arg));
+    if (const auto point = parsePoint(arg)) {
+      done = scrollTo(point->first, point->second);
+    } else {
+      done = scrollTo(std::stod(arg), std::nullopt);
+    }
   } else if (verb == "type") {
     done = type(arg);
   } else if (verb == "back") {
@@ -192,13 +214,9 @@ void AppSession::reportOpenedURLs() {
 
 bool AppSession::drawScreen(const std::filesystem::path& file) {
   platform::Window& w = window();
-  w.layoutForDrawing();
   platform::Canvas canvas(w.bounds().size, 2);
   canvas.clear(platform::Color::fromRGBA(0, 0, 0, 1));
-  canvas.paint(w);
-  for (const auto& alert : platform::AlertView::visibleAlertViews()) {
-    if (alert->window()) canvas.paint(*alert->window());
-  }
+  platform::paintScreen(canvas, w);
   return canvas.writePNG(file);
 }
 
@@ -232,33 +250,109 @@ bool AppSession::tapNamed(const std::string& name) {
   return tapAt(*point);
 }
 
-bool AppSession::tapRow(const std::string& where) {
+std::optional<platform::Rect> AppSession::rowOnScreen(const std::string& where,
+                                                      const std::optional<std::string>& title) {
   const std::size_t dot = where.find('.');
   int section = 0, row = 0;
   try {
     section = std::stoi(where.substr(0, dot));
     if (dot != std::string::npos) row = std::stoi(where.substr(dot + 1));
   } catch (...) {
-    printLine("tap row takes a section, or section.row");
-    return false;
+    printLine("a row is a section, or section.row");
+    return std::nullopt;
   }
   auto front = frontController(window());
   auto* table = front ? findView<platform::TableView>(*front->view()) : nullptr;
-  if (!table || section >= table->numberOfSections() || row >= table->numberOfRowsInSection(section) || section < 0 ||
-      row < 0) {
+  if (!table || section < 0 || section >= table->numberOfSections()) {
+    printLine("no section " + std::to_string(section) + " on the screen");
+    return std::nullopt;
+  }
+  // Scrolled into view first, as a person would.
+  const auto scrolledTo = [&](int r) {
+    const platform::Rect rect = table->rectForRowAtIndexPath({section, r});
+    const auto range = table->verticalRange();
+    const platform::Rect visible = table->bounds();
+    if (rect.minY() < visible.minY() || rect.maxY() > visible.maxY()) {
+      table->setContentOffset({0, range.clamp(rect.origin.y - visible.size.height / 3)});
+    }
+    return table->convertRectToView(table->rectForRowAtIndexPath({section, r}), nullptr);
+  };
+  if (title) {
+    for (int r = 0; r < table->numberOfRowsInSection(section); ++r) {
+      const platform::Rect rect = scrolledTo(r);
+      table->layoutIfNeeded();
+      if (auto cell = table->cellForRowAtIndexPath({section, r}); cell && rowTitle(*cell) == *title) return rect;
+    }
+    printLine("no row \"" + *title + "\" in section " + std::to_string(section));
+    return std::nullopt;
+  }
+  if (row < 0 || row >= table->numberOfRowsInSection(section)) {
     printLine("no row " + where + " on the screen");
+    return std::nullopt;
+  }
+  return scrolledTo(row);
+}
+
+bool AppSession::tapRow(const std::string& where, const std::optional<std::string>& title) {
+  const auto rect = rowOnScreen(where, title);
+  if (!rect) return false;
+  return tapAt({rect->origin.x + rect->size.width * 0.8, rect->origin.y + rect->size.height / 2});
+}
+
+bool AppSession::swipeRow(const std::string& where, const std::optional<std::string>& title) {
+  const auto rect = rowOnScreen(where, title);
+  if (!rect) return false;
+  const platform::Float y = rect->origin.y + rect->size.height / 2;
+  swipeAcross({rect->origin.x + rect->size.width * 0.8, y}, {rect->origin.x + rect->size.width * 0.2, y});
+  return true;
+}
+
+bool AppSession::tapInHeader(int section, const std::string& name) {
+  auto front = frontController(window());
+  auto* grid = front ? findView<platform::CollectionView>(*front->view()) : nullptr;
+  const auto attributes = grid && section >= 0 && section < grid->numberOfSections()
+                              ? grid->layoutAttributesForSupplementaryElementOfKind(
+                                    platform::CollectionElementKindSectionHeader, {section, 0})
+                              : std::nullopt;
+  if (!attributes) {
+    printLine("no header of section " + std::to_string(section) + " on the screen");
     return false;
   }
   // Scrolled into view first, as a person would.
-  const platform::Rect rect = table->rectForRowAtIndexPath({section, row});
-  const auto range = table->verticalRange();
-  const platform::Rect visible = table->bounds();
-  if (rect.minY() < visible.minY() || rect.maxY() > visible.maxY()) {
-    table->setContentOffset({0, range.clamp(rect.origin.y - visible.size.height / 3)});
+  const platform::Rect visible = grid->bounds();
+  const platform::Rect frame = attributes->frame;
+  if (frame.minY() < visible.minY() || frame.maxY() > visible.maxY())
+    grid->setContentOffset({grid->contentOffset().x, grid->verticalRange().clamp(frame.origin.y)});
+  window().layoutForDrawing();
+  for (const auto& view : grid->subviews()) {
+    if (!dynamic_cast<platform::CollectionReusableView*>(view.get()) ||
+        dynamic_cast<platform::CollectionViewCell*>(view.get()) || view->isHidden() || view->frame() != frame)
+      continue;
+    if (const auto point = tapPointForTextIn(window(), *view, name)) return tapAt(*point);
   }
-  const platform::Rect shown = table->rectForRowAtIndexPath({section, row});
-  return tapAt(table->convertPointToView(
-      {shown.origin.x + shown.size.width * 0.8, shown.origin.y + shown.size.height / 2}, nullptr));
+  printLine("nothing named \"" + name + "\" in the header of section " + std::to_string(section));
+  return false;
+}
+
+bool AppSession::waitFor(const std::string& text) {
+  const auto shown = [&] {
+    for (const std::string& line : describeScreen(window()))
+      if (line.find(text) != std::string::npos) return true;
+    return false;
+  };
+  constexpr auto kLimit = std::chrono::seconds(60);
+  const auto limit = std::chrono::steady_clock::now() + kLimit;
+  // What other threads post (downloads) arrives in real time; the run loop's own time moves on
+  // with it a little at a time.
+  while (!shown()) {
+    if (std::chrono::steady_clock::now() >= limit) {
+      printLine("the screen did not show \"" + text + "\" within a minute");
+      return false;
+    }
+    if (!platform::RunLoop::main().runUntil(shown, 0.05, 0.05))
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
 }
 
 bool AppSession::tapItem(const std::string& where) {
@@ -290,53 +384,55 @@ bool AppSession::tapItem(const std::string& where) {
   return tapAt(grid->convertPointToView(attributes->center(), nullptr));
 }
 
-bool AppSession::waitFor(const std::string& text) {
-  const auto shows = [&] {
-    for (const std::string& line : describeScreen(window())) {
-      if (line.find(text) != std::string::npos) return true;
-    }
-    return false;
-  };
-  // Virtual time moves in small steps, each waiting up to as long for other threads' work, so
-  // that a running timer cannot rush the clock past what the network delivers.
-  constexpr double kLongestWait = 30, kStep = 0.05;
-  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(kLongestWait);
-  while (std::chrono::steady_clock::now() < until) {
-    if (platform::RunLoop::main().runUntil(shows, kStep, kStep)) return true;
-  }
-  printLine("the screen never showed \"" + text + "\"");
-  return false;
+void AppSession::swipe(bool towardsNextPage) {
+  window().layoutForDrawing();
+  const platform::Rect bounds = touchedWindow().bounds();
+  const platform::Float width = bounds.size.width;
+  const platform::Float y = bounds.size.height / 2;
+  const platform::Float from = towardsNextPage ? width * 0.8 : width * 0.2;
+  const platform::Float to = towardsNextPage ? width * 0.2 : width * 0.8;
+  swipeAcross({from, y}, {to, y});
 }
 
-void AppSession::swipe(bool towardsNextPage) {
+void AppSession::swipeThrough(const std::string& direction, std::optional<Point> through) {
+  window().layoutForDrawing();
+  const platform::Rect bounds = touchedWindow().bounds();
+  const Point middle = through.value_or(Point{bounds.size.width / 2, bounds.size.height / 2});
+  if (direction == "down") {
+    swipeAcross({middle.x, middle.y - 60}, {middle.x, middle.y + 60});
+    return;
+  }
+  const platform::Float half = bounds.size.width * 0.3f;
+  const platform::Float sign = direction == "left" ? 1 : -1;
+  swipeAcross({middle.x + sign * half, middle.y}, {middle.x - sign * half, middle.y});
+}
+
+void AppSession::swipeAcross(Point from, Point to) {
   window().layoutForDrawing();
   platform::Window& w = touchedWindow();
   w.layoutForDrawing();
-  const platform::Float width = w.bounds().size.width;
-  const platform::Float y = w.bounds().size.height / 2;
-  const platform::Float from = towardsNextPage ? width * 0.8 : width * 0.2;
-  const platform::Float to = towardsNextPage ? width * 0.2 : width * 0.8;
   const double t = platform::systemUptime();
-  w.sendTouch(t, 1, platform::TouchPhase::Began, {from, y});
+  w.sendTouch(t, 1, platform::TouchPhase::Began, from);
   for (int i = 1; i <= 5; ++i) {
     if (clock_) {
       clock_->advance(0.01);
     } else {
       settle(0.01);
     }
-    w.sendTouch(t + 0.01 * i, 1, platform::TouchPhase::Moved, {from + (to - from) * i / 5, y});
+    w.sendTouch(t + 0.01 * i, 1, platform::TouchPhase::Moved,
+                {from.x + (to.x - from.x) * i / 5, from.y + (to.y - from.y) * i / 5});
   }
-  w.sendTouch(t + 0.05, 1, platform::TouchPhase::Ended, {to, y});
+  w.sendTouch(t + 0.05, 1, platform::TouchPhase::Ended, to);
 }
 
-bool AppSession::scrollTo(double offset) {
+bool AppSession::scrollTo(double x, std::optional<double> y) {
   auto front = frontController(window());
   auto* scroll = front ? findView<platform::ScrollView>(*front->view()) : nullptr;
   if (!scroll) {
     printLine("no scrolling content on the screen");
     return false;
   }
-  scroll->setContentOffset({offset, scroll->contentOffset().y});
+  scroll->setContentOffset({x, y ? scroll->verticalRange().clamp(*y) : scroll->contentOffset().y});
   return true;
 }
 

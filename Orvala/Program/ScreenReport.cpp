@@ -3,10 +3,14 @@
 #include <cxxabi.h>
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <typeinfo>
 
+#include "Orvala/LanguagePacks/LanguageListCells.h"
 #include "Orvala/Shell/TutorialViewController.h"
+#include "Orvala/ThemeGallery/BuyButtonView.h"
+#include "Orvala/ThemeGallery/IAPHeaderView.h"
 #include "Orvala/ThemeGallery/IAPThemeCell.h"
 #include "Platform/ui/Button.h"
 #include "Platform/ui/CollectionView.h"
@@ -74,6 +78,7 @@ struct Item {
 class Walker {
  public:
   explicit Walker(const platform::Window& window) : bounds_(window.bounds()) {}
+  explicit Walker(Rect bounds) : bounds_(bounds) {}
 
   std::vector<Item> items;
 
@@ -95,6 +100,17 @@ class Walker {
     }
     if (auto* tile = dynamic_cast<platform::CollectionViewCell*>(&view)) {
       if (onScreen) describeTile(*tile);
+      return;
+    }
+    if (auto* header = dynamic_cast<IAPHeaderView*>(&view)) {
+      if (!onScreen) return;
+      const auto title = header->title();
+      items.push_back(Item{"header " + quoted(title ? title->text() : std::string()), "", center(*header)});
+      if (const auto button = header->buyButton()) walk(*button);
+      return;
+    }
+    if (auto* install = dynamic_cast<BuyButtonView*>(&view)) {
+      if (onScreen) describeInstallButton(*install);
       return;
     }
     if (auto* footer = dynamic_cast<platform::TableViewHeaderFooterView*>(&view)) {
@@ -152,7 +168,6 @@ class Walker {
     for (const auto& subview : view.subviews()) walk(*subview);
   }
 
- private:
   Point center(const View& view) const {
     const Rect b = view.bounds();
     return view.convertPointToView({b.origin.x + b.size.width / 2, b.origin.y + b.size.height / 2}, nullptr);
@@ -174,8 +189,16 @@ class Walker {
       state = "slider " + number(slider->value());
       return;
     }
+    if (auto* pie = dynamic_cast<orvala::PieChartProgressBar*>(&view)) {
+      // Whole percents, rounded down: 25% is shown once a quarter has arrived.
+      const double fraction = std::clamp(static_cast<double>(pie->progress()), 0.0, 1.0);
+      state = "progress " + std::to_string(static_cast<int>(std::floor(fraction * 100 + 1e-4))) + "%";
+      return;
+    }
     for (const auto& subview : view.subviews()) collectTexts(*subview, texts, state);
   }
+
+ private:
   void describeCell(platform::TableViewCell& cell) {
     std::vector<std::string> texts;
     std::string state;
@@ -198,8 +221,18 @@ class Walker {
       line += dynamic_cast<IAPBuyableThemeCell*>(theme) ? " catalogue" : " installed";
       if (const auto shown = theme->representedTheme().lock())
         line += " " + quoted(shown->displayName().empty() ? shown->themeName() : shown->displayName());
+      // Whose picture the tile shows: its own theme's, or (a fault) one meant for another tile.
       const auto& picture = theme->themeImage();
-      marks.push_back(picture && picture->pixelWidth() > 1 ? "picture" : "no picture");
+      const auto shown = theme->representedTheme().lock();
+      std::optional<platform::Image> own;
+      if (shown) own = shown->thumbnail();
+      if (!picture || picture->pixelWidth() <= 1) {
+        marks.push_back("no picture");
+      } else if (own && &own->rgbaPixels() == &picture->rgbaPixels()) {
+        marks.push_back("picture");
+      } else {
+        marks.push_back("another theme's picture");
+      }
       const auto& indicator = theme->checkmarkView();
       if (indicator->superview() && isShown(*indicator)) marks.push_back("checkmark");
     }
@@ -210,6 +243,19 @@ class Walker {
       line += "]";
     }
     items.push_back(Item{line, "", center(cell)});
+  }
+
+  // A theme pack's install button: its text, or its ring's progress while the pack downloads.
+  void describeInstallButton(BuyButtonView& button) {
+    const BuyButtonState state = button.currentButtonState();
+    if (state.kind == BuyButtonState::Kind::Downloading) {
+      const double fraction = std::clamp(static_cast<double>(button.downloadProgressView()->progress()), 0.0, 1.0);
+      add("install [downloading " + std::to_string(static_cast<int>(std::floor(fraction * 100 + 1e-4))) + "%]", "",
+          button);
+      return;
+    }
+    const std::string text = button.buyLabel()->text();
+    add("install " + quoted(text), text, button);
   }
 
   Rect bounds_;
@@ -262,10 +308,22 @@ std::vector<std::string> describeScreen(platform::Window& window) {
   return lines;
 }
 
+std::string rowTitle(platform::TableViewCell& cell) {
+  Walker walker(platform::Rect{});
+  std::vector<std::string> texts;
+  std::string state;
+  walker.collectTexts(cell, texts, state);
+  return texts.empty() ? std::string() : texts.front();
+}
+
 std::optional<Point> tapPointForText(platform::Window& window, const std::string& text) {
   window.layoutForDrawing();
+  return tapPointForTextIn(window, window, text);
+}
+
+std::optional<Point> tapPointForTextIn(platform::Window& window, platform::View& view, const std::string& text) {
   Walker walker(window);
-  walker.walk(window);
+  walker.walk(view);
   // Front to back: the last match drawn is the one on top.
   for (auto it = walker.items.rbegin(); it != walker.items.rend(); ++it) {
     if (!it->text.empty() && it->text == text) return it->tapPoint;

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string_view>
 
+#include "OrvalaKeyboard/Settings/OrvalaSetting.h"
 #include "Platform/foundation/Bundle.h"
 
 namespace orvala {
@@ -23,9 +24,7 @@ std::string withoutTrailingSlash(std::string address) {
 
 }  // namespace
 
-std::string makerWebSite() {
-  return withoutTrailingSlash(bundleSetting("OrvalaMakerWebSite", "https://orvala.example"));
-}
+std::string makerWebSite() { return withoutTrailingSlash(bundleSetting("OrvalaMakerWebSite", kMakerWebSite)); }
 
 std::string makerWebSiteDomain() {
   std::string site = makerWebSite();

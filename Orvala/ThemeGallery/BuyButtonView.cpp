@@ -251,8 +251,12 @@ void BuyButtonView::updateConstraints() {
   if (!constraintsInstalled_) {
     constraintsInstalled_ = true;
     auto self = shared_from_this();
+    // The floor yields to the label's own width: the layout settles open lower bounds one at a
+    // time by priority, and a required floor settled first would pin the button to 30 points.
+    auto floor = fixed(self, LayoutAttribute::Width, LayoutRelation::GreaterThanOrEqual, kRingSide);
+    floor->setPriority(platform::LayoutPriorityDefaultHigh - 1);
     addConstraints({
-        fixed(self, LayoutAttribute::Width, LayoutRelation::GreaterThanOrEqual, kRingSide),
+        floor,
         equal(self, LayoutAttribute::Width, buyLabel_, LayoutAttribute::Width),
         fixed(self, LayoutAttribute::Height, LayoutRelation::Equal, kRingSide),
         equal(self, LayoutAttribute::Right, buyLabel_, LayoutAttribute::Right),

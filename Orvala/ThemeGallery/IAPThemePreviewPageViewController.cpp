@@ -34,6 +34,7 @@ IAPThemePreviewPageViewController::~IAPThemePreviewPageViewController() {
   // The pager outlives nothing of ours, but it must not call back into a controller going away.
   pageViewController_->setDataSource(nullptr);
   pageViewController_->setDelegate(nullptr);
+  if (dismissSwipe_) dismissSwipe_->setDelegate(nullptr);
 }
 
 void IAPThemePreviewPageViewController::configureWithThemePack(const ThemePack& pack) {
@@ -110,7 +111,9 @@ void IAPThemePreviewPageViewController::viewDidLoad() {
   auto swipe = std::make_shared<platform::SwipeGestureRecognizer>();
   swipe->setDirection(platform::SwipeGestureRecognizerDirectionDown);
   swipe->addTarget(this, "_dismiss:", [this](platform::GestureRecognizer&) { dismiss(); });
+  swipe->setDelegate(this);
   root->addGestureRecognizer(swipe);
+  dismissSwipe_ = swipe;
 
   titleLabel_->setText(titleForPageIndex(currentIndex_).value_or(""));
   titleLabel_->setTranslatesAutoresizingMaskIntoConstraints(false);
@@ -172,6 +175,13 @@ void IAPThemePreviewPageViewController::selectToggleTapped() {
 }
 
 void IAPThemePreviewPageViewController::dismiss() { dismissCallback_(); }
+
+bool IAPThemePreviewPageViewController::shouldRecognizeSimultaneously(platform::GestureRecognizer& recognizer,
+                                                                      platform::GestureRecognizer& other) {
+  // A sideways drag fails the swipe by its direction; a downward one must not be taken from it
+  // by the pager's pan, which begins on any movement.
+  return &recognizer == dismissSwipe_.get() || &other == dismissSwipe_.get();
+}
 
 void IAPThemePreviewPageViewController::setCurrentPageIndex(int index) {
   const auto direction = index < currentIndex_ ? PageViewControllerNavigationDirection::Reverse

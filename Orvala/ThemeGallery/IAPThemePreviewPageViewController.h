@@ -27,6 +27,7 @@
 #include "Orvala/ThemeGallery/InsetLabels.h"
 #include "Orvala/ThemeGallery/ThemePackModel.h"
 #include "OrvalaKeyboard/Settings/OrvalaSettingsManager.h"
+#include "Platform/ui/GestureRecognizer.h"
 #include "Platform/ui/Label.h"
 #include "Platform/ui/PageViewController.h"
 #include "Platform/ui/ViewController.h"
@@ -51,7 +52,8 @@ class SelectedThemeDelegate {
 
 class IAPThemePreviewPageViewController : public platform::ViewController,
                                           public platform::PageViewControllerDataSource,
-                                          public platform::PageViewControllerDelegate {
+                                          public platform::PageViewControllerDelegate,
+                                          private platform::GestureRecognizerDelegate {
  public:
   using SelectCallback = std::function<void(const std::string& themeName, const std::string& productID)>;
 
@@ -122,6 +124,9 @@ class IAPThemePreviewPageViewController : public platform::ViewController,
  private:
   int themeCount() const;
   void selectToggleTapped();
+  // The swipe down is told apart from the pager's drag while both watch the same finger.
+  bool shouldRecognizeSimultaneously(platform::GestureRecognizer& recognizer,
+                                     platform::GestureRecognizer& other) override;
 
   std::optional<std::vector<std::shared_ptr<SelectableTheme>>> themePackPreviewContent_;
   std::string productID_;
@@ -132,6 +137,7 @@ class IAPThemePreviewPageViewController : public platform::ViewController,
   std::shared_ptr<platform::Label> titleLabel_;
   std::shared_ptr<BuyButtonView> buyButton_;
   std::shared_ptr<SelectView> selectButton_;
+  std::shared_ptr<platform::GestureRecognizer> dismissSwipe_;
   OrvalaSharedSettingsManager settingsManager_;
   std::shared_ptr<IAPThemePreviewContentViewController> currentThemePreviewContentVC_;
   bool selectable_ = false;

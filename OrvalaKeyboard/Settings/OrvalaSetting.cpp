@@ -75,9 +75,6 @@ static_assert(rowsAreInDeclarationOrder(), "the settings table must follow the e
 
 const SettingRow& rowOf(OrvalaSetting setting) { return kRows[static_cast<std::size_t>(setting)]; }
 
-// The maker's web site; the support page lies under it.
-constexpr const char* kMakerWebSite = "https://orvala.example";
-
 bool isASCII(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }

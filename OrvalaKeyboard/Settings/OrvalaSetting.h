@@ -90,6 +90,10 @@ OrvalaSettingLocation SettingPath(OrvalaSetting setting);
 std::size_t hashValue(OrvalaSetting setting);
 std::size_t hashValue(OrvalaSettingLocation location);
 
+// The maker's web site, without a trailing slash (the app lets its bundle override it); the
+// support page lies under it.
+inline constexpr const char* kMakerWebSite = "https://orvala.example";
+
 // The page where users ask for help, named at the end of the Sounds description.
 std::string supportPageAddress();
 

@@ -6,6 +6,7 @@
 #include "Platform/foundation/Log.h"
 #include "Platform/foundation/RunLoop.h"
 #include "Platform/keyboardhost/ExtensionMain.h"
+#include "Platform/ui/TextField.h"
 
 namespace platform {
 
@@ -139,6 +140,25 @@ void KeyboardHost::focusField(std::shared_ptr<HostTextField> field) {
   controller_->textDocumentProxy_ = field_;
   if (field_) field_->setInputDelegate(controller_);
   controller_->textDidChange(field_.get());
+}
+
+void KeyboardHost::followFirstResponder() {
+  window_->setFirstResponderObserver([this](Responder* responder) { firstResponderChanged(responder); });
+}
+
+void KeyboardHost::firstResponderChanged(Responder* responder) {
+  auto* field = dynamic_cast<TextField*>(responder);
+  if (!field) {
+    hideKeyboard();
+    return;
+  }
+  if (isKeyboardShown()) {
+    focusField(field->sharedDocument());
+    return;
+  }
+  if (const Status shown = showKeyboard(field->sharedDocument()); !shown) {
+    systemLog("the keyboard cannot be shown: " + shown.message());
+  }
 }
 
 void KeyboardHost::setFullAccess(bool granted) { setSharedContainersWritable(granted); }

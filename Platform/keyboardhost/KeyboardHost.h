@@ -52,6 +52,12 @@ class KeyboardHost {
   // and its proxy now reads the new field (with its traits).
   void focusField(std::shared_ptr<HostTextField> field);
 
+  // The keyboard follows the window's focus from now on, as the phone's system does: it is shown
+  // for a text field (TextField.h) that becomes the first responder, moves to another field that
+  // takes the focus, and hides when the focus leaves the text fields. Replaces the window's
+  // first-responder observer. A keyboard that cannot be shown is logged.
+  void followFirstResponder();
+
   const std::shared_ptr<InputViewController>& keyboardController() const { return controller_; }
   const std::shared_ptr<Window>& window() const { return window_; }
   // The host's height constraint on the keyboard's view (priority 500).
@@ -67,6 +73,7 @@ class KeyboardHost {
  private:
   friend class InputViewController;
   void advanceToNextInputMode();
+  void firstResponderChanged(Responder* responder);
   void requestSupplementaryLexicon(std::function<void(const Lexicon&)> completion);
 
   std::shared_ptr<Window> window_;

@@ -8,6 +8,7 @@
 #include "Platform/render/CairoSupport.h"
 #include "Platform/render/LayerPainter.h"
 #include "Platform/render/Render.h"
+#include "Platform/ui/AlertView.h"
 #include "Platform/ui/View.h"
 #include "Platform/ui/Window.h"
 
@@ -97,6 +98,15 @@ RGBA Canvas::colorAt(Point point) const {
   return pixel(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
 }
 
+const std::uint8_t* Canvas::pixelRows() const {
+  cairo_surface_flush(surface_->surface);
+  return cairo_image_surface_get_data(surface_->surface);
+}
+
+std::size_t Canvas::rowBytes() const {
+  return static_cast<std::size_t>(cairo_image_surface_get_stride(surface_->surface));
+}
+
 std::vector<std::uint8_t> Canvas::pngData() const {
   std::vector<std::uint8_t> bytes;
   const auto append = [](void* closure, const unsigned char* data, unsigned int length) {
@@ -115,6 +125,14 @@ bool Canvas::writePNG(const std::filesystem::path& path) const {
     return false;
   }
   return true;
+}
+
+void paintScreen(Canvas& canvas, Window& window) {
+  window.layoutForDrawing();
+  canvas.paint(window);
+  for (const auto& alert : AlertView::visibleAlertViews()) {
+    if (alert->window()) canvas.paint(*alert->window());
+  }
 }
 
 bool renderToPNG(Window& window, const std::filesystem::path& path, Float scale, LayerValuesSource source) {

@@ -50,6 +50,11 @@ class Canvas {
   // The colour of the pixel at column x, row y.
   RGBA pixel(std::uint32_t x, std::uint32_t y) const;
 
+  // The pixels as rows of 32-bit words, premultiplied ARGB in the machine's byte order (Cairo's
+  // ARGB32), rowBytes() apart: for handing the whole image to a screen in one copy.
+  const std::uint8_t* pixelRows() const;
+  std::size_t rowBytes() const;
+
   // The image as PNG bytes; empty when it cannot be encoded.
   std::vector<std::uint8_t> pngData() const;
   // Writes the PNG file; false (and logged) when it cannot be written.
@@ -61,6 +66,10 @@ class Canvas {
   Float scale_;
   std::unique_ptr<Surface> surface_;
 };
+
+// Paints the screen a person sees: `window` (laid out first), then the windows of the alerts
+// that are up (AlertView.h) over it, front last.
+void paintScreen(Canvas& canvas, Window& window);
 
 // Draws `window` (laid out first) on an opaque black background at `scale` pixels per point and
 // writes it to `path` as PNG. False, logged, when the file cannot be written.

@@ -214,6 +214,11 @@ void GestureRecognizer::transition(State state) {
     return;
   }
   sendActions();
+  // An action of a running gesture may turn the cancelling on only now: the view's touches go
+  // from then on, as they would have had it been on when the gesture began.
+  if (state == State::Changed && state_ == State::Changed && cancelsTouchesInView_) {
+    if (TouchRouter* r = router()) r->cancelTouchesInViews(*this);
+  }
 }
 
 void GestureRecognizer::failed() {

@@ -20,7 +20,8 @@
 //   A recogniser that begins makes its undecided conflicting peers fail, runs its actions and
 //   then, with `cancelsTouchesInView` (the default; read after the actions, which may set it),
 //   cancels its touches in their views (touchesCancelled; a control tracking one sends its
-//   cancel event).
+//   cancel event). The flag is read again after the actions of every change, so a gesture that
+//   turns it on while it runs cancels the touches then.
 // - Disabling a recogniser cancels a running gesture (actions see Cancelled) and fails an
 //   undecided one; code may set Cancelled on a running gesture the same way.
 // - Actions and delegates are not owned: they must outlive the recogniser or be removed. An

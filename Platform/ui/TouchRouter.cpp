@@ -19,6 +19,14 @@ bool hasRecognizer(const Touch& touch, const GestureRecognizer* recognizer) {
 
 }  // namespace
 
+TouchRouter::~TouchRouter() {
+  for (auto& entry : records_) {
+    const std::shared_ptr<Touch>& touch = entry.second.touch;
+    for (const auto& recognizer : touch->recognizers_) recognizer->forgetTouches({touch});
+    touch->recognizers_.clear();
+  }
+}
+
 void TouchRouter::send(double time, int finger, TouchPhase phase, Point point) {
   if (!std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(time)) {
     systemLog("Window: touch dropped: its point or time is not a number");

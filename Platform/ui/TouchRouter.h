@@ -24,6 +24,9 @@ class Window;
 class TouchRouter : public std::enable_shared_from_this<TouchRouter> {
  public:
   explicit TouchRouter(Window& window) : window_(window) {}
+  // Fingers still down when the window goes end silently here: a touch and its recognisers hold
+  // each other until the touch ends, which would keep them and their views alive for good.
+  ~TouchRouter();
 
   void send(double time, int finger, TouchPhase phase, Point point);
   std::size_t activeTouchCount() const { return records_.size(); }

@@ -524,6 +524,50 @@ TEST_F(HmmWord, NoTapsAndNoCharacters) {
   feUserInputGroupFree(&taps);
 }
 
+// A workspace keeps the transition rows and the observations of the last evaluation for the
+// next one. A sequence of evaluations that each change one thing against the one before (the
+// word, its shape, a tap, a parameter, the aspect ratio, the layout) gives on one warm workspace
+// exactly what a fresh workspace gives each of them.
+TEST_F(HmmWord, WarmWorkspaceMatchesAFreshOneWhateverChangesBetweenCalls) {
+  struct Call {
+    const char* word;
+    const char* taps;
+    bool twoD;
+    float keyWidth;
+    float aspect;
+    float nudge;  // added to the second tap's x
+  };
+  const Call calls[] = {
+      {"hello", "hello", true, kKeyWidth2D, kAspect, 0},
+      {"jello", "hello", true, kKeyWidth2D, kAspect, 0},
+      {"jello", "hello", true, kKeyWidth2D, kAspect, .01f},
+      {"jello", "hello", true, kKeyWidth2D * 2, kAspect, .01f},
+      {"jello", "hello", true, kKeyWidth2D * 2, 1.0f, .01f},
+      {"he'll", "hello", true, kKeyWidth2D, kAspect, 0},
+      {"hell'", "hello", true, kKeyWidth2D, kAspect, 0},
+      {"Hello", "hello", true, kKeyWidth2D, kAspect, 0},
+      {"hello", "hello", false, kKeyWidth2D, kAspect, 0},
+      {"hello", "hel?lo", false, kKeyWidth2D, kAspect, 0},
+      {"h\xC3\xA9llo", "hello", true, kKeyWidth2D, kAspect, 0},
+      {"hello", "hello", true, kKeyWidth2D, kAspect, 0},
+  };
+  FeHMMWorkspace* warm = feHMMWorkspaceCreate();
+  for (const Call& c : calls) {
+    SCOPED_TRACE(std::string(c.word) + " on " + c.taps);
+    const FeKeyboardLayout* layout = c.twoD ? qwerty2d : line1d;
+    const FeHMMParams p = looseParams(c.keyWidth);
+    FeUserInputGroup* taps = tapsFor(layout, c.taps);
+    taps->inputs[1].pos.x += c.nudge;
+    FeHMMWorkspace* fresh = feHMMWorkspaceCreate();
+    const float expected = feHMMEvaluateWithWorkspace(fresh, &p, taps, layout, c.word, nullptr, nullptr, -1, c.aspect);
+    feHMMWorkspaceFree(&fresh);
+    EXPECT_GT(expected, 0.0f);
+    EXPECT_EQ(feHMMEvaluateWithWorkspace(warm, &p, taps, layout, c.word, nullptr, nullptr, -1, c.aspect), expected);
+    feUserInputGroupFree(&taps);
+  }
+  feHMMWorkspaceFree(&warm);
+}
+
 TEST_F(HmmWord, WorkspaceReuseGivesTheSameValues) {
   const FeHMMParams p = looseParams(kKeyWidth2D);
   FeUserInputGroup* longTaps = tapsFor(qwerty2d, "keyboards");

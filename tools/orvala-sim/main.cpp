@@ -7,13 +7,18 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <mutex>
 
+#include "OrvalaKeyboard/Controller/OrvalaController.h"
 #include "Platform/foundation/Directories.h"
 #include "Platform/foundation/Log.h"
-#include "tools/orvala-sim/src/KeyboardSession.h"
+#include "Platform/ui/Device.h"
+#include "Platform/ui/Screen.h"
+#include "tools/orvala-sim/src/DirectKeyboard.h"
+#include "tools/orvala-sim/src/PhoneKeyboard.h"
 #include "tools/orvala-sim/src/SimOptions.h"
 #include "tools/orvala-sim/src/SimulatedApp.h"
 #include "tools/orvala-sim/src/SimulatedDevice.h"
@@ -59,6 +64,26 @@ int fail(const std::string& message) {
   return 1;
 }
 
+// Puts the phone's screen in place: its size for the device, turned on its side or not.
+void chooseScreen(const orvalasim::SimOptions& options) {
+  platform::Device::setHardwareModelIdentifier(orvalasim::hardwareModel(options.device));
+  platform::Screen::mainScreen().setOrientation(options.landscape ? platform::InterfaceOrientation::LandscapeLeft
+                                                                  : platform::InterfaceOrientation::Portrait);
+}
+
+// Types what the options say into `keyboard`, reporting to standard output.
+void typeScript(orvalasim::SimKeyboard& keyboard, const orvalasim::SimOptions& options,
+                const orvalasim::Typists& typists, std::function<std::string()> describe) {
+  using namespace orvalasim;
+  TypingScript script(keyboard, typists, std::cout, std::move(describe));
+  if (options.text) {
+    script.typeLine(*options.text, options.meant ? wordsOf(*options.meant) : std::vector<std::string>{});
+  } else {
+    script.runLines(std::cin, isatty(STDIN_FILENO) != 0);
+  }
+  script.printSummary();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -66,6 +91,7 @@ int main(int argc, char** argv) {
   SimOptions defaults;
   defaults.englishData = platform::installedDataPath("bundle/en", ORVALA_SIM_DEFAULT_DATA_DIR);
   defaults.resources = platform::installedDataPath("Resources", ORVALA_SIM_DEFAULT_RESOURCES_DIR);
+  defaults.plugin = ORVALA_SIM_DEFAULT_KEYBOARD_PLUGIN;
   const auto parsed = parseSimOptions(std::vector<std::string>(argv + 1, argv + argc), defaults);
   if (!parsed) {
     std::cerr << "orvala-sim: " << parsed.message() << "\n(orvala-sim --help shows the usage)\n";
@@ -84,27 +110,64 @@ int main(int argc, char** argv) {
   const auto device = prepareDevice(options.englishData, options.resources);
   if (!device) return fail(device.message());
   platform::setLogSink(std::make_shared<KeyboardConsole>(device->console));
-
+  chooseScreen(options);
   auto app = std::make_shared<SimulatedApp>();
-  auto started = KeyboardSession::start(app, options.language, options.mode);
-  if (!started) return fail(started.message());
-  std::shared_ptr<KeyboardSession> session = started.value();
 
-  const SimulatedTypist typist(session->engineLayout(), session->languageModel()->normalizedLayoutForMode(options.mode),
-                               options.noise, options.seed);
+  std::shared_ptr<DirectKeyboard> direct;
+  std::unique_ptr<PhoneKeyboard> phone;
+  std::shared_ptr<orvala::LanguageModel> model;
+  if (options.direct) {
+    auto started = DirectKeyboard::start(app, options.language, options.mode);
+    if (!started) return fail(started.message());
+    direct = started.value();
+    model = direct->languageModel();
+  } else {
+    PhoneOptions phoneOptions;
+    phoneOptions.plugin = options.plugin;
+    phoneOptions.language = options.language;
+    phoneOptions.mode = options.mode;
+    phoneOptions.theme = options.theme;
+    if (options.frames) phoneOptions.framesFolder = *options.frames;
+    auto started = PhoneKeyboard::start(app, phoneOptions);
+    if (!started) return fail(started.message());
+    phone = std::move(started.value());
+    model = phone->views().controller()->languageModel();
+  }
+  SimKeyboard& keyboard = phone ? static_cast<SimKeyboard&>(*phone) : *direct;
+  const Typists typists(*model, options.noise, options.seed);
+
+  const platform::Size screen = platform::Screen::mainScreen().bounds().size;
   std::cout << "orvala-sim: " << options.language << ", "
             << (options.mode == orvala::KeyboardMode::Mode2d ? "2-D" : "1-D") << " layout, noise " << options.noise
-            << " key widths, seed " << options.seed << "\n"
-            << "  learned words in " << session->languageModel()->mutableDirectoryPath().value_or("(none)") << "\n"
-            << "  keyboard's console: " << device->console.string() << "\n";
-  TypingScript script(*session, typist, std::cout);
-  if (options.text) {
-    script.typeLine(*options.text, options.meant ? wordsOf(*options.meant) : std::vector<std::string>{});
+            << " key widths, seed " << options.seed << "\n";
+  if (phone) {
+    std::cout << "  the keyboard plug-in " << options.plugin.string() << " on an " << deviceName(options.device) << " ("
+              << static_cast<int>(screen.width) << " x " << static_cast<int>(screen.height) << " points"
+              << (options.landscape ? ", landscape" : "") << ")\n";
   } else {
-    script.runLines(std::cin, isatty(STDIN_FILENO) != 0);
+    std::cout << "  typed into the text engine directly, without the keyboard's views\n";
   }
-  script.printSummary();
-  session->finish();
+  std::cout << "  learned words in " << model->mutableDirectoryPath().value_or("(none)") << "\n"
+            << "  keyboard's console: " << device->console.string() << "\n";
+  if (options.frames) std::cout << "  a picture after every step in " << options.frames->string() << "\n";
+
+  std::function<std::string()> describe;
+  if (phone) describe = [&phone] { return phone->shownKeyboard(); };
+  typeScript(keyboard, options, typists, describe);
+  int status = 0;
+  if (phone && options.screenshot) {
+    if (phone->drawScreen(*options.screenshot)) {
+      std::cout << "screenshot: " << options.screenshot->string() << "\n";
+    } else {
+      std::cerr << "orvala-sim: cannot write the screenshot " << options.screenshot->string() << "\n";
+      status = 1;
+    }
+  }
+  if (phone && options.frames)
+    std::cout << "frames: " << phone->framesWritten() << " in " << options.frames->string() << "\n";
+  keyboard.finish();
+  phone.reset();
+  direct.reset();
   platform::setLogSink(nullptr);
-  return 0;
+  return status;
 }

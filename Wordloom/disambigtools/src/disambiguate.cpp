@@ -68,17 +68,21 @@ void insertOrFree(FeDisambiguatorResults* results, FeDisambiguatorResult* result
   feDisambiguatorResultFree(&dropped);
 }
 
-// The entry of a candidate id fitted to the taps, or NULL when it is missing, not a live word,
-// or does not fit them.
-FeVocabEntry* fittedEntry(FeLanguageModule* module, int32_t wordId, const FeUserInputGroup* taps) {
+// The entry of a candidate id, or NULL when it is missing or not a live word.
+FeVocabEntry* liveEntry(FeLanguageModule* module, int32_t wordId) {
   FeVocabEntry* entry = feVocabLookup(module->vocab, wordId);
   if (entry == nullptr) return nullptr;
   // Both flag bits end a candidate: bit 0 marks a forgotten word and bit 1 a row that is never a
   // word ("<s>", "</s>"); a word is live only when neither is set.
-  if (feVocabIsDeleted(entry->flags) || feVocabIsNotUnigram(entry->flags) ||
-      !reconcileModifiersAndPreciseChars(module, entry, taps)) {
-    feVocabEntryFree(&entry);
-  }
+  if (feVocabIsDeleted(entry->flags) || feVocabIsNotUnigram(entry->flags)) feVocabEntryFree(&entry);
+  return entry;
+}
+
+// The entry of a candidate id fitted to the taps, or NULL when it is missing, not a live word,
+// or does not fit them.
+FeVocabEntry* fittedEntry(FeLanguageModule* module, int32_t wordId, const FeUserInputGroup* taps) {
+  FeVocabEntry* entry = liveEntry(module, wordId);
+  if (entry != nullptr && !reconcileModifiersAndPreciseChars(module, entry, taps)) feVocabEntryFree(&entry);
   return entry;
 }
 
@@ -167,17 +171,23 @@ void evaluateAndMergeTopResults(FeDisambiguator* engine, FeLanguageModule* modul
   const char* language = feLanguageModuleLanguage(module);
   for (int i = 0; i < nIds; ++i) {
     if (mustStop(engine, deadline)) break;
-    FeVocabEntry* entry = fittedEntry(module, ids[i]->wordId, taps);
+    FeVocabEntry* entry = liveEntry(module, ids[i]->wordId);
     if (entry == nullptr) continue;
     ++engine->candidatesEvaluated;
 
     const bool full = results->count >= results->capacity && results->count > 0;
     const float minProb = full ? results->results[results->count - 1]->score / languageWeight : -1.0f;
     FeDisambiguateParams copy = *params;
-    float pW = 0, pEgivenW = 0, pEgivenW2 = 0;
+    // The word probability needs neither the text nor its case: a word below the bound scores -1
+    // whether it fits the taps or not, so it is passed over before the fitting.
+    const float pW = languageModelEvaluate(module, &copy, entry, history1, history2);
+    if (!(pW >= minProb) || !reconcileModifiersAndPreciseChars(module, entry, taps)) {
+      feVocabEntryFree(&entry);
+      continue;
+    }
+    float pEgivenW = 0, pEgivenW2 = 0;
     const float score =
-        evaluateProbability(module, taps, &copy, history1, history2, entry, &pW, &pEgivenW, minProb, &pEgivenW2) *
-        languageWeight;
+        evaluateProbabilityGivenPW(module, taps, &copy, entry, pW, &pEgivenW, minProb, &pEgivenW2) * languageWeight;
     if (!(score > 0.0f)) {
       feVocabEntryFree(&entry);
       continue;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -11,6 +12,7 @@
 
 #include "feerror.h"
 #include "femath.h"
+#include "layout.h"
 #include "util.h"
 
 namespace {
@@ -221,6 +223,7 @@ void fePrintHMMState(const FeHMMState* state) {
 struct FeHMMWorkspace {
   std::vector<int> chunkCodePoints;
   std::vector<FePosition> chunkPositions;
+  std::vector<uint8_t> chunkOnLayout;
   std::vector<FeHMMState> states;
   // Normalised transitions, source by source: row k holds the targets l >= k with a(k, l) > 0
   // in increasing order, entries [rowStart[k], rowStart[k + 1]).
@@ -231,6 +234,30 @@ struct FeHMMWorkspace {
   std::vector<float> delta, deltaNext;  // Viterbi values, only when a path is asked for
   std::vector<float> obs;
   std::vector<int> psi;  // (T + 1) x S back-pointers, only when a path is asked for
+
+  // What the transitions above were built from: the parameters and each state's type, charIndex
+  // and omitIndex (all that transitionProb reads). Consecutive candidates of one shape query
+  // mostly have the same letter count, hence the same rows.
+  bool transitionsValid = false;
+  FeHMMParams transitionParams = {};
+  std::vector<int> transitionKey;
+  std::vector<int> keyScratch;
+
+  // Observations of character states per tap and ASCII code point, for the taps, parameters and
+  // aspect ratio they were computed with; each entry keeps the key position it was computed at.
+  struct ObservedTap {
+    FePosition pos;
+    int preciseChar;
+  };
+  std::vector<ObservedTap> observedTaps;
+  FeHMMParams observedParams = {};
+  float observedAspectRatio = 0.0f;
+  struct Observation {
+    bool known;
+    FePosition pos;
+    float value;
+  };
+  std::vector<Observation> observations;  // observedTaps.size() x 128
 };
 
 FeHMMWorkspace* feHMMWorkspaceCreate(void) { return new FeHMMWorkspace(); }
@@ -254,7 +281,31 @@ constexpr int kMaxCharacterStep = 3;
 // Transitions depend only on the states, so each row is computed and normalised once per
 // evaluation rather than once per tap. A row whose raw sum is at most 0.001 is used raw.
 // Only the band of non-zero entries is stored: a handful per state, so long words stay linear.
+bool sameParams(const FeHMMParams& a, const FeHMMParams& b) {
+  for (int i = 0; i < 16; ++i) {
+    if (!(a.p[i] == b.p[i])) return false;  // NaN never matches: rebuilt every time
+  }
+  return true;
+}
+
+// True when the workspace's rows were built from the same parameters and state structure.
+bool transitionsMatch(FeHMMWorkspace* ws, const FeHMMParams* params, const FeHMMState* states, int S) {
+  std::vector<int>& key = ws->keyScratch;
+  key.resize(static_cast<size_t>(3 * S));
+  for (int k = 0; k < S; ++k) {
+    key[3 * k] = states[k].type;
+    key[3 * k + 1] = states[k].charIndex;
+    key[3 * k + 2] = states[k].omitIndex;
+  }
+  if (ws->transitionsValid && sameParams(ws->transitionParams, *params) && key == ws->transitionKey) return true;
+  ws->transitionKey.swap(key);
+  ws->transitionParams = *params;
+  ws->transitionsValid = true;
+  return false;
+}
+
 void buildTransitions(FeHMMWorkspace* ws, const FeHMMParams* params, const FeHMMState* states, int S) {
+  if (transitionsMatch(ws, params, states, S)) return;
   ensureSize(ws->rowStart, S + 1);
   ws->target.clear();
   ws->weight.clear();
@@ -279,14 +330,46 @@ void buildTransitions(FeHMMWorkspace* ws, const FeHMMParams* params, const FeHMM
   ws->rowStart[S] = static_cast<int>(ws->target.size());
 }
 
-// Observations of one column: tap t for t < T, the end indicator for the extra column.
+constexpr int kObservedCodePoints = 128;
+
+bool samePosition(const FePosition& a, const FePosition& b) { return a.is2d == b.is2d && a.x == b.x && a.y == b.y; }
+
+// Makes the observation table answer for these taps, parameters and aspect ratio: kept when they
+// are the ones it holds (the candidates of one search share them), else emptied.
+void prepareObservations(FeHMMWorkspace* ws, const FeHMMParams* params, const FeUserInputGroup* taps,
+                         float aspectRatio) {
+  const int T = taps != nullptr ? taps->count : 0;
+  bool same = static_cast<int>(ws->observedTaps.size()) == T && sameParams(ws->observedParams, *params) &&
+              ws->observedAspectRatio == aspectRatio;
+  for (int t = 0; same && t < T; ++t) {
+    const FeUserInput& tap = taps->inputs[t];
+    same = samePosition(ws->observedTaps[t].pos, tap.pos) && ws->observedTaps[t].preciseChar == tap.preciseChar;
+  }
+  if (same) return;
+  ws->observedTaps.resize(static_cast<size_t>(T));
+  for (int t = 0; t < T; ++t) ws->observedTaps[t] = {taps->inputs[t].pos, taps->inputs[t].preciseChar};
+  ws->observedParams = *params;
+  ws->observedAspectRatio = aspectRatio;
+  ws->observations.assign(static_cast<size_t>(T) * kObservedCodePoints, {false, {}, 0.0f});
+}
+
+// Observations of one column: tap t for t < T, the end indicator for the extra column. A
+// character state's observation depends only on its code point and key position besides the
+// tap, so it is computed once per tap and key (feHMMPObs is pure; the same call gives the same
+// value).
 void columnObservations(FeHMMWorkspace* ws, const FeHMMParams* params, const FeHMMState* states, int S,
-                        const FeUserInput* tap, float aspectRatio) {
+                        const FeUserInput* tap, int t, float aspectRatio) {
   for (int s = 0; s < S; ++s) {
+    const FeHMMState& state = states[s];
     if (tap == nullptr) {
-      ws->obs[s] = states[s].type == FE_HMM_END ? 1.0f : 0.0f;
+      ws->obs[s] = state.type == FE_HMM_END ? 1.0f : 0.0f;
+    } else if (state.type == FE_HMM_CHARACTER && state.codePoint >= 0 && state.codePoint < kObservedCodePoints) {
+      FeHMMWorkspace::Observation& o = ws->observations[static_cast<size_t>(t) * kObservedCodePoints + state.codePoint];
+      if (!o.known || !samePosition(o.pos, state.pos))
+        o = {true, state.pos, feHMMPObs(params, &state, tap, aspectRatio)};
+      ws->obs[s] = o.value;
     } else {
-      ws->obs[s] = feHMMPObs(params, &states[s], tap, aspectRatio);
+      ws->obs[s] = feHMMPObs(params, &state, tap, aspectRatio);
     }
   }
 }
@@ -338,7 +421,8 @@ float feHMMEvaluateStates(FeHMMWorkspace* ws, const FeHMMParams* params, const F
     sumP += alpha[s];
   }
   FE_ASSERT(sumP > 0);
-  columnObservations(ws, params, states, S, T > 0 ? &taps->inputs[0] : nullptr, aspectRatio);
+  prepareObservations(ws, params, taps, aspectRatio);
+  columnObservations(ws, params, states, S, T > 0 ? &taps->inputs[0] : nullptr, 0, aspectRatio);
   float best = 0.0f;
   for (int s = 0; s < S; ++s) {
     alpha[s] /= sumP;
@@ -381,7 +465,7 @@ float feHMMEvaluateStates(FeHMMWorkspace* ws, const FeHMMParams* params, const F
         }
       }
     }
-    columnObservations(ws, params, states, S, t < T ? &taps->inputs[t] : nullptr, aspectRatio);
+    columnObservations(ws, params, states, S, t < T ? &taps->inputs[t] : nullptr, t, aspectRatio);
     best = 0.0f;
     for (int l = 0; l < S; ++l) {
       alphaNext[l] *= obs[l];
@@ -412,10 +496,61 @@ float feHMMEvaluateStates(FeHMMWorkspace* ws, const FeHMMParams* params, const F
   return likelihood;
 }
 
+namespace {
+// Languages whose lower case of an ASCII capital is not ASCII's ("I" to dotless i) or depends on
+// what follows.
+bool asciiLowerCaseDiffers(const char* language) {
+  if (language == nullptr) return false;
+  for (const char* special : {"tr", "az", "lt"}) {
+    const size_t n = strlen(special);
+    if (strncmp(language, special, n) == 0 && (language[n] == 0 || language[n] == '_' || language[n] == '-')) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The states' chunks of a printable ASCII word on a layout without transliteration, found without
+// ICU: each character is a chunk of its own (only CR LF would join, and control characters are
+// left to the general path), lower case is ASCII's, NFC changes nothing and no character has a
+// decomposition to place instead. False when the word is not such a word; n receives the count.
+bool asciiChunks(FeHMMWorkspace* ws, const char* word, const FeKeyboardLayout* layout, int* n) {
+  if (layout->transliterator != nullptr) return false;
+  const size_t length = strlen(word);
+  bool upper = false;
+  for (size_t i = 0; i < length; ++i) {
+    const unsigned char c = static_cast<unsigned char>(word[i]);
+    if (c < 0x20 || c > 0x7e) return false;
+    upper = upper || (c >= 'A' && c <= 'Z');
+  }
+  if (upper && asciiLowerCaseDiffers(layout->language)) return false;
+  ensureSize(ws->chunkCodePoints, length);
+  ensureSize(ws->chunkPositions, length);
+  ensureSize(ws->chunkOnLayout, length);
+  for (size_t j = 0; j < length; ++j) {
+    const unsigned char c = static_cast<unsigned char>(word[j]);
+    const int lower = c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+    ws->chunkCodePoints[j] = lower;
+    ws->chunkOnLayout[j] = feKeyboardLayoutGetPositionNoNormalize(layout, lower, &ws->chunkPositions[j]) ? 1 : 0;
+  }
+  *n = static_cast<int>(length);
+  return true;
+}
+}  // namespace
+
 float feHMMEvaluateWithWorkspace(FeHMMWorkspace* ws, const FeHMMParams* params, const FeUserInputGroup* taps,
                                  const FeKeyboardLayout* layout, const char* word, FeHMMState** outPath,
                                  int* outPathLength, float minProb, float aspectRatio) {
   clearPath(outPath, outPathLength);
+  int ascii = 0;
+  if (asciiChunks(ws, word, layout, &ascii)) {
+    if (ascii == 0) return 0.0f;
+    const int S = feHMMStateCount(ascii);
+    ensureSize(ws->states, S);
+    feHMMBuildStates(ws->chunkCodePoints.data(), ws->chunkPositions.data(), ws->chunkOnLayout.data(), ascii,
+                     ws->states.data());
+    return feHMMEvaluateStates(ws, params, ws->states.data(), S, taps, outPath, outPathLength, minProb, aspectRatio);
+  }
   FePositionedChunkedString* chunks = fePositionChunkString(word, layout);
   if (chunks == nullptr) return 0.0f;
   const int n = chunks->chunked->count;

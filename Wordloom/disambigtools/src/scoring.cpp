@@ -221,6 +221,12 @@ float evaluateProbability(FeLanguageModule* module, const FeUserInputGroup* taps
                           float* outPEgivenW, float minProb, float* outPEgivenW2) {
   const float pW = languageModelEvaluate(module, params, entry, history1, history2);
   if (outPW != nullptr) *outPW = pW;
+  return evaluateProbabilityGivenPW(module, taps, params, entry, pW, outPEgivenW, minProb, outPEgivenW2);
+}
+
+float evaluateProbabilityGivenPW(FeLanguageModule* module, const FeUserInputGroup* taps,
+                                 const FeDisambiguateParams* params, const FeVocabEntry* entry, float pW,
+                                 float* outPEgivenW, float minProb, float* outPEgivenW2) {
   if (outPEgivenW != nullptr) *outPEgivenW = -1.0f;
   if (outPEgivenW2 != nullptr) *outPEgivenW2 = -1.0f;
   if (!(pW >= minProb)) return -1.0f;  // also rejects NaN
@@ -244,9 +250,39 @@ float evaluateProbability(FeLanguageModule* module, const FeUserInputGroup* taps
 // ---------------------------------------------------------------------------------------------
 // Fitting candidates to the taps
 
+namespace {
+// Whether a character of a candidate may stand in a word (else the candidate is rejected).
+bool fitsAWord(const FeKeyboardLayout* layout, UChar32 c) {
+  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return true;  // alphabetic, as ICU says
+  const UChar32 lower = u_tolower(c);
+  return u_hasBinaryProperty(lower, UCHAR_ALPHABETIC) || u_hasBinaryProperty(lower, UCHAR_DIACRITIC) ||
+         feKeyboardLayoutGetPosition(layout, lower, nullptr) || feHMMIsOmittable(lower);
+}
+
+// Plain taps (at least one, none shifted, none naming a character) leave an ASCII word as it is:
+// each tap takes the next character unchanged, and the characters past the last tap stay in
+// their case since the first one was not shifted. NFD and NFC change no ASCII text.
+bool plainTapsOnAsciiWord(const FeUserInputGroup* taps, const char* text) {
+  if (taps == nullptr || taps->count == 0) return false;
+  for (int k = 0; k < taps->count; ++k) {
+    if (taps->inputs[k].preciseChar != 0 || taps->inputs[k].modifier.shifted != 0) return false;
+  }
+  for (const char* p = text; *p != 0; ++p) {
+    if (static_cast<unsigned char>(*p) >= 0x80) return false;
+  }
+  return true;
+}
+}  // namespace
+
 bool reconcileModifiersAndPreciseChars(FeLanguageModule* module, FeVocabEntry* entry, const FeUserInputGroup* taps) {
   const FeKeyboardLayout* layout = module->layout;
   const char* locale = moduleLanguage(module);
+  if (plainTapsOnAsciiWord(taps, entry->text)) {
+    for (const char* p = entry->text; *p != 0; ++p) {
+      if (!fitsAWord(layout, static_cast<unsigned char>(*p))) return false;
+    }
+    return true;
+  }
   UChar* word16 = feUTF16FromUTF8(entry->text);
   if (word16 == nullptr) return false;
   UChar* nfd = feUTF16ToNFDNorm(word16);
@@ -285,11 +321,7 @@ bool reconcileModifiersAndPreciseChars(FeLanguageModule* module, FeVocabEntry* e
       if (c == pending) {
         pending = -1;  // already put in by its precise tap
       } else {
-        const UChar32 lower = u_tolower(c);
-        if (!u_hasBinaryProperty(lower, UCHAR_ALPHABETIC) && !u_hasBinaryProperty(lower, UCHAR_DIACRITIC) &&
-            !feKeyboardLayoutGetPosition(layout, lower, nullptr) && !feHMMIsOmittable(lower)) {
-          return false;
-        }
+        if (!fitsAWord(layout, c)) return false;
         emitted = c;
       }
     }

@@ -61,6 +61,12 @@ float evaluateProbability(FeLanguageModule* module, const FeUserInputGroup* taps
                           const FeNgram* history1, const FeNgram* history2, const FeVocabEntry* entry, float* outPW,
                           float* outPEgivenW, float minProb, float* outPEgivenW2);
 
+// evaluateProbability's second half, for a caller that has the word probability pW already
+// (languageModelEvaluate of the same entry and histories): the same result and out values.
+float evaluateProbabilityGivenPW(FeLanguageModule* module, const FeUserInputGroup* taps,
+                                 const FeDisambiguateParams* params, const FeVocabEntry* entry, float pW,
+                                 float* outPEgivenW, float minProb, float* outPEgivenW2);
+
 // ---------------------------------------------------------------------------------------------
 // Fitting candidates to the taps
 

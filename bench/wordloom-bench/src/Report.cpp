@@ -1,5 +1,7 @@
 #include "bench/wordloom-bench/src/Report.h"
 
+#include "Wordloom/CDisambiguator.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <set>
@@ -57,6 +59,9 @@ nlohmann::json summaryJson(const Summary& s) {
   return {{"count", s.count}, {"mean", s.mean}, {"median", s.median}, {"p95", s.p95}, {"p99", s.p99}, {"max", s.max}};
 }
 
+// The search budget of the run in milliseconds: the option's, else the engine object's own.
+double budgetMs(const Options& o) { return 1000.0 * (o.budget > 0 ? o.budget : CDisambiguator::kSearchBudget); }
+
 nlohmann::json loadJson(const LoadOutcome& load) {
   nlohmann::json j = {{"seconds", load.seconds}, {"loaded", load.loaded()}};
   if (!load.loaded()) j["error"] = load.result.message;
@@ -93,21 +98,24 @@ std::string reportTable(const BenchReport& report) {
     return out.str();
   }
   out << "Accuracy and latency (one request per word; latency = request to results on the main\n"
-         "queue, cpu = processor time of the request, both ms; cand = candidates scored; [95 % interval])\n";
-  out << format("  %-5s %-9s %6s %18s %18s %7s %8s | %7s %7s %7s %7s | %7s %7s %7s | %8s %8s %8s\n", "mode", "noise",
-                "words", "top-1", "top-3", "literal", "answered", "median", "p95", "p99", "max", "cpu.med", "cpu.p95",
-                "cpu.max", "cand.med", "cand.p95", "cand.max");
+         "queue, cpu = processor time of the request, both ms; at.bud = requests whose processor time reached\n"
+         "the search budget of " +
+             format("%g", budgetMs(o)) + " ms; cand = candidates scored; [95 % interval])\n";
+  out << format("  %-5s %-9s %6s %18s %18s %7s %8s | %7s %7s %7s %7s | %7s %7s %7s %7s %6s | %8s %8s %8s\n", "mode",
+                "noise", "words", "top-1", "top-3", "literal", "answered", "median", "p95", "p99", "max", "cpu.med",
+                "cpu.p95", "cpu.p99", "cpu.max", "at.bud", "cand.med", "cand.p95", "cand.max");
   for (const SettingResult& s : report.settings) {
     const SettingStatistics& st = s.stats;
     const Summary lat = st.latency();
     const Summary cand = st.candidates();
     const Summary cpu = st.cpu();
     out << format(
-        "  %-5s %-9s %6zu %18s %18s %7s %8zu | %7.2f %7.2f %7.2f %7.2f | %7.2f %7.2f %7.2f"
+        "  %-5s %-9s %6zu %18s %18s %7s %8zu | %7.2f %7.2f %7.2f %7.2f | %7.2f %7.2f %7.2f %7.2f %6s"
         " | %8.0f %8.0f %8.0f\n",
         modeName(s.mode), noiseLabel(s.noise).c_str(), st.words(), percentWithInterval(st.top1(), st.words()).c_str(),
         percentWithInterval(st.top3(), st.words()).c_str(), percent(st.literal(), st.words()).c_str(), st.answered(),
-        lat.median, lat.p95, lat.p99, lat.max, cpu.median, cpu.p95, cpu.max, cand.median, cand.p95, cand.max);
+        lat.median, lat.p95, lat.p99, lat.max, cpu.median, cpu.p95, cpu.p99, cpu.max,
+        percent(st.cpuAtLeast(budgetMs(o)), st.answered()).c_str(), cand.median, cand.p95, cand.max);
   }
 
   std::set<size_t> tapCounts;
@@ -193,6 +201,7 @@ nlohmann::json reportJson(const BenchReport& report) {
                              {"latencyMs", summaryJson(st.latency())},
                              {"latencyMsByTaps", byTaps},
                              {"cpuMs", summaryJson(st.cpu())},
+                             {"atBudget", st.cpuAtLeast(budgetMs(o))},
                              {"candidatesPerRequest", summaryJson(st.candidates())}});
   }
   if (o.savings) {

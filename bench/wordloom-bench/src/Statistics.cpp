@@ -53,6 +53,10 @@ void SettingStatistics::add(const WordOutcome& outcome) {
   }
 }
 
+size_t SettingStatistics::cpuAtLeast(double ms) const {
+  return static_cast<size_t>(std::count_if(cpu_.begin(), cpu_.end(), [ms](double v) { return v >= ms; }));
+}
+
 std::map<size_t, Summary> SettingStatistics::latencyByTaps() const {
   std::map<size_t, Summary> out;
   for (const auto& [taps, values] : latenciesByTaps_) out[taps] = summarize(values);

@@ -66,6 +66,8 @@ class SettingStatistics {
   std::map<size_t, Summary> latencyByTaps() const;
   // Processor time of answered requests, in milliseconds.
   Summary cpu() const { return summarize(cpu_); }
+  // Answered requests that used at least `ms` of processor time (those the budget cut).
+  size_t cpuAtLeast(double ms) const;
   // Candidates scored per answered request (empty when the engine gave no count).
   Summary candidates() const { return summarize(candidates_); }
 

@@ -18,3 +18,5 @@ run later-start
 echo "=== keyboard"
 "$app" --script docs/app/scripts/keyboard.txt
 run opened
+# The language screens against the loopback store, on a phone of their own.
+docs/app/scripts/languages.sh "$build"

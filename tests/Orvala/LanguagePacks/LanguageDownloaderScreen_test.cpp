@@ -14,12 +14,16 @@
 #include "Orvala/LanguagePacks/LanguagePacksStoryboards.h"
 #include "Orvala/LanguagePacks/LanguagePreferencesViewController.h"
 #include "Orvala/LanguagePacks/support/StoreTestSupport.h"
+#include "Orvala/Shell/ShareLinks.h"
 #include "OrvalaKeyboard/Languages/LanguagePacks.h"
 #include "OrvalaKeyboard/Settings/OrvalaSettingsManager.h"
+#include "Platform/foundation/Clock.h"
 #include "Platform/foundation/RunLoop.h"
 #include "Platform/network/NetworkReachability.h"
 #include "Platform/render/Render.h"
 #include "Platform/ui/AlertController.h"
+#include "Platform/ui/Application.h"
+#include "Platform/ui/Button.h"
 #include "Platform/ui/NavigationController.h"
 #include "Platform/ui/Storyboard.h"
 #include "Platform/ui/Window.h"
@@ -240,6 +244,51 @@ TEST_F(LanguageScreenTest, OfflineWithoutAnIndexTheLoadAlertIsShown) {
   open(1);
   ASSERT_TRUE(runUntil([&] { return alert() != nullptr; }));
   EXPECT_NE(alert()->message().find("If you're here to change language settings, carry on!"), std::string::npos);
+}
+
+TEST_F(LanguageScreenTest, TheBarsBackButtonClosesTheScreenAndItsShareButtonComposesThePost) {
+  serveIndex({});
+  registerLanguagePacksStoryboards();
+  auto navigation = std::dynamic_pointer_cast<platform::NavigationController>(
+      platform::Storyboard::storyboardWithName("LanguageDownloader")->instantiateInitialViewController());
+  ASSERT_TRUE(navigation);
+  screen_ = std::dynamic_pointer_cast<LanguageDownloaderViewController>(navigation->topViewController());
+  ASSERT_TRUE(screen_);
+  auto presenter = std::make_shared<platform::ViewController>();
+  window_ = std::make_shared<platform::Window>(platform::Rect(0, 0, 375, 667));
+  window_->setRootViewController(presenter);
+  window_->makeKeyAndVisible();
+  presenter->presentViewController(navigation, false);
+  runFor(1);
+  ASSERT_EQ(presenter->presentedViewController(), navigation);
+  // The storyboard's buttons are the bar's and send the screen's actions.
+  EXPECT_EQ(screen_->backButton(), screen_->navigationItem().leftBarButtonItem());
+  EXPECT_EQ(screen_->shareButton(), screen_->navigationItem().rightBarButtonItem());
+  // A finger on the bar's button on the left or the right.
+  auto tap = [&](bool left) {
+    window_->layoutForDrawing();
+    auto& bar = navigation->navigationBar();
+    platform::Button* control = left ? bar.leftControl() : bar.rightControl();
+    ASSERT_TRUE(control);
+    const platform::Rect b = control->bounds();
+    const platform::Point point = control->convertPointToView({b.size.width / 2, b.size.height / 2}, nullptr);
+    const double t = platform::systemUptime();
+    window_->sendTouch(t, 1, platform::TouchPhase::Began, point);
+    window_->sendTouch(t + 0.05, 1, platform::TouchPhase::Ended, point);
+    runFor(1);
+  };
+  auto& application = platform::Application::sharedApplication();
+  const size_t opened = application.openedURLs().size();
+  tap(false);
+  ASSERT_EQ(application.openedURLs().size(), opened + 1);
+  EXPECT_EQ(application.openedURLs().back().url, socialPostWebURL(LanguageDownloaderViewController::shareText()));
+  EXPECT_EQ(presenter->presentedViewController(), navigation);
+
+  EXPECT_EQ(navigation->navigationBar().leftText(), "Back");
+  tap(true);
+  EXPECT_FALSE(presenter->presentedViewController());
+  // Nothing presented it: the action does nothing.
+  screen_->backButtonAction(nullptr);
 }
 
 TEST_F(LanguageScreenTest, RequestTexts) {

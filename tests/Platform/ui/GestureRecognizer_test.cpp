@@ -11,6 +11,7 @@
 #include "Platform/ui/PanGestureRecognizer.h"
 #include "Platform/ui/SwipeGestureRecognizer.h"
 #include "Platform/ui/TapGestureRecognizer.h"
+#include "Platform/ui/TouchRouter.h"
 #include "Platform/ui/Window.h"
 #include "support/TouchScript.h"
 
@@ -113,6 +114,35 @@ TEST(GestureRecognizer, ALongPressThatBeginsCancelsItsControlsTracking) {
   });
   s.play({{2, 1, Began, {50, 50}}, {2.5, 1, Ended, {50, 50}}});
   EXPECT_EQ(events, (std::vector<ControlEvents>{ControlEventTouchDown, ControlEventTouchCancel}));
+}
+
+TEST(GestureRecognizer, APanThatTurnsCancellingOnWhileItRunsCancelsTheViewsTouchThen) {
+  // As the keyboard's mode pan does: no cancelling while the pan starts, cancelling once the
+  // finger has gone far enough. The view must not see the touch end (it would read it as a tap).
+  Scene s;
+  auto pan = std::make_shared<PanGestureRecognizer>();
+  pan->setCancelsTouchesInView(false);
+  s.attach(pan, "pan");
+  pan->addTarget(this, "far", [](GestureRecognizer& g) {
+    auto& p = static_cast<PanGestureRecognizer&>(g);
+    if (g.state() == State::Changed) p.setCancelsTouchesInView(p.translationInView(nullptr).y > 40);
+  });
+  s.play({{0, 1, Began, {50, 20}},
+          {0.05, 1, Moved, {50, 40}},
+          {0.1, 1, Moved, {50, 60}},
+          {0.15, 1, Moved, {50, 80}},
+          {0.2, 1, Moved, {50, 100}},
+          {0.25, 1, Ended, {50, 100}}});
+  const Journal expected = {"view began f1 all=1",
+                            "pan began",
+                            "view moved f1 all=1",
+                            "pan changed",
+                            "view moved f1 all=1",
+                            "pan changed",
+                            "view cancelled f1 all=1",
+                            "pan changed",
+                            "pan ended"};
+  EXPECT_EQ(s.journal, expected);
 }
 
 TEST(GestureRecognizer, ASingleTapWaitsForTheDoubleTapToFail) {
@@ -329,6 +359,22 @@ TEST(GestureRecognizer, TransitionsThatAreNotAllowedAreLogged) {
   tap->setNumberOfTapsRequired(0);
   EXPECT_EQ(tap->numberOfTapsRequired(), 1);
   EXPECT_TRUE(s.journal.empty());
+}
+
+// A finger still down when the window goes must not keep the view tree alive (a touch and its
+// recognisers hold each other until the touch ends).
+TEST(GestureRecognizer, AWindowClosedUnderAFingerLetsItsViewsGo) {
+  std::weak_ptr<View> view;
+  std::weak_ptr<GestureRecognizer> recognizer;
+  {
+    Scene s;
+    recognizer = s.attach(std::make_shared<PanGestureRecognizer>(), "pan");
+    view = s.view;
+    s.play({{0, 1, Began, {50, 50}}, {0.1, 1, Moved, {90, 50}}});
+    ASSERT_EQ(s.window->touchRouter()->activeTouchCount(), 1u);
+  }
+  EXPECT_TRUE(view.expired());
+  EXPECT_TRUE(recognizer.expired());
 }
 
 }  // namespace

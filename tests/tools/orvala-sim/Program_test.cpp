@@ -183,7 +183,7 @@ TEST_F(SimProgram, KeysSpaceReturnAndBackspaceShowTheTextAsMeant) {
       {"return after a word", "hello\n:return\n", "Hello\n"},
       {"backspace leaves the shorter word as it is", "a line\n:back\n", "A lin"},
       {"typing on after a backspace", "it is ok\n:back\n:keys k\n", "It is ok"},
-      {"an apostrophe inside a word", "I don't\n", "I don't "},
+      {"an apostrophe inside a word", "I can't\n", "I can't "},
       {"an address", "www.example.com\n", "www.example.com "},
       {"a pick while the word's answer is held back", ":keys hel\n:hold\n:keys o\n:space\n:0\n:wait\n", "Hel "},
   };

@@ -2,8 +2,11 @@
 
 #include <httplib.h>
 
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -20,12 +23,29 @@ TEST(StoreFault, ParsesEachKindAndRefusesTheRest) {
     int status = 500;
     size_t rate = 64 * 1024;
   };
-  for (const Case& c :
-       {Case{"status:404", FaultKind::Status, 404}, Case{"status:503", FaultKind::Status, 503},
-        Case{"nolength", FaultKind::NoLength}, Case{"stall", FaultKind::Stall}, Case{"drop", FaultKind::DropHalfway},
-        Case{"slow", FaultKind::Slow}, Case{"slow:1000", FaultKind::Slow, 500, 1000}, Case{"status", std::nullopt},
-        Case{"status:99", std::nullopt}, Case{"status:4x4", std::nullopt}, Case{"slow:0", std::nullopt},
-        Case{"stall:1", std::nullopt}, Case{"explode", std::nullopt}}) {
+  for (const Case& c : {Case{"status:404", FaultKind::Status, 404},
+                        Case{"status:503", FaultKind::Status, 503},
+                        Case{"nolength", FaultKind::NoLength},
+                        Case{"stall", FaultKind::Stall},
+                        Case{"drop", FaultKind::DropHalfway},
+                        Case{"slow", FaultKind::Slow},
+                        Case{"slow:1000", FaultKind::Slow, 500, 1000},
+                        Case{"status", std::nullopt},
+                        Case{"status:99", std::nullopt},
+                        Case{"status:4x4", std::nullopt},
+                        Case{"slow:0", std::nullopt},
+                        Case{"stall:1", std::nullopt},
+                        Case{"explode", std::nullopt},
+                        Case{"pause:0.25,0.5", FaultKind::Pause},
+                        Case{"pause:0.5/0", FaultKind::Pause},
+                        Case{"pause", std::nullopt},
+                        Case{"pause:0.5,0.25", std::nullopt},
+                        Case{"pause:0.5,0.5", std::nullopt},
+                        Case{"pause:1", std::nullopt},
+                        Case{"pause:0", std::nullopt},
+                        Case{"pause:0.5,", std::nullopt},
+                        Case{"pause:0.5/-1", std::nullopt},
+                        Case{"pause:nan", std::nullopt}}) {
     SCOPED_TRACE(c.text);
     auto fault = parseFault(c.text);
     ASSERT_EQ(fault.has_value(), c.kind.has_value());
@@ -38,6 +58,19 @@ TEST(StoreFault, ParsesEachKindAndRefusesTheRest) {
       EXPECT_EQ(fault->bytesPerSecond, c.rate);
     }
   }
+}
+
+TEST(StoreFault, PausesStopAtTheRoundedUpByteOfEachFraction) {
+  auto fault = parseFault("pause:0.25,0.5,0.75/10");
+  ASSERT_TRUE(fault);
+  EXPECT_EQ(fault->pauseFractions, (std::vector<double>{0.25, 0.5, 0.75}));
+  EXPECT_EQ(fault->pauseSeconds, 10);
+  EXPECT_EQ(parseFault("pause:0.5")->pauseSeconds, 3);
+  EXPECT_EQ(pauseOffsets(*fault, 1000), (std::vector<size_t>{250, 500, 750}));
+  EXPECT_EQ(pauseOffsets(*fault, 999), (std::vector<size_t>{250, 500, 750}));
+  // Fractions that round to the same byte stop once; never at the first or past the last byte.
+  EXPECT_EQ(pauseOffsets(*parseFault("pause:0.1,0.2,0.999"), 3), (std::vector<size_t>{1, 2}));
+  EXPECT_TRUE(pauseOffsets(*fault, 1).empty());
 }
 
 TEST(StoreCommandLine, ReadsOptionsAndFaultsAndRejectsMistakes) {
@@ -95,6 +128,43 @@ TEST(StoreServer, ServesTheFolderAndNothingOutsideIt) {
   ASSERT_EQ(requests.size(), 7u);
   EXPECT_EQ(requests[0].path, "/packs/en.zip");
   EXPECT_EQ(requests[0].status, 200);
+}
+
+TEST(StoreServer, APausedBodyHoldsAtEachFractionUntilReleased) {
+  platform::testing::TempRoot temp;
+  std::filesystem::create_directories(temp.path() / "store");
+  std::ofstream(temp.path() / "store" / "pack.zip") << std::string(1000, 'x');
+  StoreServerOptions options;
+  options.root = temp.path() / "store";
+  StoreServer server(options);
+  ASSERT_TRUE(server.start().isOk());
+  Fault fault = *parseFault("pause:0.25,0.5/600");
+  server.setFault("/pack.zip", fault);
+
+  std::mutex mutex;
+  std::condition_variable arrived;
+  size_t received = 0;
+  std::thread client([&] {
+    httplib::Client http("127.0.0.1", server.port());
+    http.Get("/pack.zip", [&](const char*, size_t length) {
+      std::lock_guard lock(mutex);
+      received += length;
+      arrived.notify_all();
+      return true;
+    });
+  });
+  // Held far longer than the test runs: only a release moves each pause on, so the client sees
+  // the body stop at exactly 250 and then 500 bytes.
+  auto reaches = [&](size_t count) {
+    std::unique_lock lock(mutex);
+    return arrived.wait_for(lock, std::chrono::seconds(20), [&] { return received >= count; }) && received == count;
+  };
+  EXPECT_TRUE(reaches(250));
+  server.releaseStalled();
+  EXPECT_TRUE(reaches(500));
+  server.releaseStalled();
+  EXPECT_TRUE(reaches(1000));
+  client.join();
 }
 
 TEST(StoreServer, RefusesAnAddressThatIsNotLoopbackAndARootThatIsNotAFolder) {

@@ -54,6 +54,9 @@ TEST(SettingStatisticsTest, UnansweredRequestsAreMissesAndCarryNoTimings) {
   EXPECT_EQ(stats.latency().count, 3u);
   EXPECT_EQ(stats.latency().max, 8.0);
   EXPECT_EQ(stats.cpu().max, 7.5);
+  // The budget's share counts answered requests only (the lost one used 1 ms), at the bound too.
+  EXPECT_EQ(stats.cpuAtLeast(3.5), 2u);
+  EXPECT_EQ(stats.cpuAtLeast(1.0), 3u);
   // The request without a candidate count is left out of the candidates' figures.
   EXPECT_EQ(stats.candidates().count, 2u);
   EXPECT_EQ(stats.candidates().max, 300);

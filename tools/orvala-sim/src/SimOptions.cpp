@@ -1,8 +1,10 @@
 #include "tools/orvala-sim/src/SimOptions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 
 #include "tools/orvala-sim/src/TypingScript.h"
 
@@ -39,7 +41,35 @@ size_t wordCount(const std::string& text) {
   return count;
 }
 
+constexpr std::pair<const char*, SimDevice> kDevices[] = {
+    {"iPhone5", SimDevice::iPhone5},
+    {"iPhone6", SimDevice::iPhone6},
+    {"iPhone6Plus", SimDevice::iPhone6Plus},
+    {"iPad", SimDevice::iPad},
+};
+
 }  // namespace
+
+const char* deviceName(SimDevice device) {
+  for (const auto& [name, value] : kDevices) {
+    if (value == device) return name;
+  }
+  return "iPhone6";
+}
+
+const char* hardwareModel(SimDevice device) {
+  switch (device) {
+    case SimDevice::iPhone5:
+      return "iPhone6,1";
+    case SimDevice::iPhone6:
+      return "iPhone7,2";
+    case SimDevice::iPhone6Plus:
+      return "iPhone7,1";
+    case SimDevice::iPad:
+      return "iPad4,1";
+  }
+  return "iPhone7,2";
+}
 
 Result<SimOptions> parseSimOptions(const std::vector<std::string>& arguments, const SimOptions& defaults) {
   SimOptions options = defaults;
@@ -53,8 +83,14 @@ Result<SimOptions> parseSimOptions(const std::vector<std::string>& arguments, co
       options.version = true;
       continue;
     }
+    if (flag == "--landscape" || flag == "--window" || flag == "--direct") {
+      (flag == "--landscape" ? options.landscape : flag == "--window" ? options.window : options.direct) = true;
+      continue;
+    }
     const bool takesValue = flag == "--type" || flag == "--meant" || flag == "--mode" || flag == "--noise" ||
-                            flag == "--seed" || flag == "--language" || flag == "--data" || flag == "--resources";
+                            flag == "--seed" || flag == "--language" || flag == "--data" || flag == "--resources" ||
+                            flag == "--device" || flag == "--theme" || flag == "--screenshot" || flag == "--frames" ||
+                            flag == "--keyboard";
     if (!takesValue) {
       if (!flag.empty() && flag[0] == '-') return Result<SimOptions>::failure("unknown option '" + flag + "'");
       return Result<SimOptions>::failure("unexpected argument '" + flag + "' (the text to type goes after --type)");
@@ -87,9 +123,33 @@ Result<SimOptions> parseSimOptions(const std::vector<std::string>& arguments, co
       options.language = value;
     } else if (flag == "--data") {
       options.englishData = value;
-    } else {
+    } else if (flag == "--resources") {
       options.resources = value;
+    } else if (flag == "--keyboard") {
+      options.plugin = value;
+    } else if (flag == "--device") {
+      const auto* found = std::find_if(std::begin(kDevices), std::end(kDevices),
+                                       [&](const auto& device) { return value == device.first; });
+      if (found == std::end(kDevices)) {
+        return Result<SimOptions>::failure("--device is iPhone5, iPhone6, iPhone6Plus or iPad, not '" + value + "'");
+      }
+      options.device = found->second;
+    } else if (flag == "--theme") {
+      if (value.empty()) return Result<SimOptions>::failure("--theme needs a theme's name, such as Dark");
+      options.theme = value;
+    } else if (flag == "--screenshot") {
+      if (value.empty()) return Result<SimOptions>::failure("--screenshot needs a file name");
+      options.screenshot = value;
+    } else {
+      if (value.empty()) return Result<SimOptions>::failure("--frames needs a folder");
+      options.frames = value;
     }
+  }
+  if (options.direct && (options.window || options.screenshot || options.frames || options.theme)) {
+    return Result<SimOptions>::failure("--direct types without the keyboard's views: it shows no screen");
+  }
+  if (options.window && options.text) {
+    return Result<SimOptions>::failure("--window is typed in by hand: it takes no --type");
   }
   if (options.meant) {
     if (!options.text) return Result<SimOptions>::failure("--meant goes with --type (the words meant by those typed)");
@@ -105,10 +165,12 @@ Result<SimOptions> parseSimOptions(const std::vector<std::string>& arguments, co
 std::string usageText() {
   return std::string(
              "usage: orvala-sim [--type TEXT [--meant TEXT]] [--mode 1d|2d] [--noise SIGMA] [--seed N]\n"
-             "                  [--language CODE] [--data DIR] [--resources DIR] [--help] [--version]\n"
+             "                  [--language CODE] [--device DEVICE] [--landscape] [--theme NAME]\n"
+             "                  [--screenshot FILE.png] [--frames DIR] [--window] [--direct]\n"
+             "                  [--keyboard PLUGIN] [--data DIR] [--resources DIR] [--help] [--version]\n"
              "\n"
-             "Plays the phone: an app with a text field, the system that loads the keyboard, and a\n"
-             "person who types on it with imprecise taps.\n"
+             "Plays the phone: an app with a text field, the system that loads the keyboard plug-in\n"
+             "under it, and a person who types on it with imprecise touches on its keys.\n"
              "\n"
              "  --type TEXT       type TEXT, a space after each word, and report each word; a word\n"
              "                    written typed=meant is typed as the first and judged by the second\n"
@@ -118,6 +180,15 @@ std::string usageText() {
              "  --noise SIGMA     spread of the taps around the keys, in key widths (default 0.3)\n"
              "  --seed N          seed of the typist's noise (default 1)\n"
              "  --language CODE   the keyboard language (default en); others must be installed packs\n"
+             "  --device DEVICE   the phone: iPhone5, iPhone6 (default), iPhone6Plus or iPad\n"
+             "  --landscape       the phone turned on its side\n"
+             "  --theme NAME      the keyboard's theme (a built-in one: default, Dark)\n"
+             "  --screenshot FILE write a picture of the screen (PNG) at the end\n"
+             "  --frames DIR      write a picture of the screen after every step into DIR\n"
+             "  --window          show the phone in a window: the mouse is a finger, the computer's\n"
+             "                    keys type letters as taps on the keyboard's keys\n"
+             "  --direct          type into the keyboard's text engine without its views (to compare)\n"
+             "  --keyboard FILE   the keyboard plug-in (default: the build's)\n"
              "  --data DIR        the English language data to bundle (default: the build's bundle/en)\n"
              "  --resources DIR   the keyboard's resources to bundle (default: the sources' Resources)\n"
              "  --version         print the version and end\n"

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "OrvalaKeyboard/Languages/KeyboardDataLoader.h"
+#include "OrvalaKeyboard/Languages/LanguagePacks.h"
+#include "OrvalaKeyboard/Settings/OrvalaSettingsManager.h"
 #include "Platform/foundation/Bundle.h"
 #include "Platform/foundation/Directories.h"
 
@@ -83,6 +85,24 @@ Result<DeviceFolders> prepareDevice(const fs::path& englishData, const fs::path&
   platform::libraryDirectory();
   platform::documentsDirectory();
   return folders;
+}
+
+std::optional<std::string> languageNotInstalled(const std::string& language,
+                                                const std::optional<std::string>& referenceDirectory) {
+  if (!referenceDirectory) return "'" + language + "' is not a language code (such as en or pt-br)";
+  if (holdsLanguageData(*referenceDirectory)) return std::nullopt;
+  if (language == "en") return "the keyboard's bundle has no English language data in " + *referenceDirectory;
+  return "the language '" + language + "' is not installed (no language pack in " + *referenceDirectory + ")";
+}
+
+// The enabled languages as the keyboard finds them on its first start: what the shared settings
+// list, else the languages on disk, else English; stored when nothing was stored.
+void recordEnabledLanguages() {
+  orvala::OrvalaSharedSettingsManager settings;
+  if (!settings.enabledLanguages().empty()) return;
+  std::vector<std::string> languages = orvala::read_enabled_languages_from_disk();
+  if (languages.empty()) languages = {"en"};
+  settings.setEnabledLanguages(languages);
 }
 
 }  // namespace orvalasim

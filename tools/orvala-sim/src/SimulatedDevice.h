@@ -14,6 +14,7 @@
 // platform for a folder or the main bundle.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "Platform/foundation/Error.h"
@@ -35,5 +36,14 @@ platform::Result<DeviceFolders> prepareDevice(const std::filesystem::path& engli
 
 // Whether `folder` holds the reference files the engine opens ("reference.ver", "reference.db").
 bool holdsLanguageData(const std::filesystem::path& folder);
+
+// Why `language` cannot be typed with this reference folder (no folder for such a code, or no
+// engine files in it), or none when the folder holds the engine's reference files.
+std::optional<std::string> languageNotInstalled(const std::string& language,
+                                                const std::optional<std::string>& referenceDirectory);
+
+// The enabled languages as the keyboard finds them on its first start: what the shared settings
+// list, else the languages on disk, else English; stored when nothing was stored.
+void recordEnabledLanguages();
 
 }  // namespace orvalasim

@@ -11,6 +11,12 @@ SimulatedTypist::SimulatedTypist(std::shared_ptr<wordloom::DisambiguatorLayout> 
                                  orvala::NormalizedLayout keys, double noise, std::uint64_t seed)
     : typist_(wordloom::bench::KeyGeometry(std::move(engineLayout)), noise, noise, seed), keys_(std::move(keys)) {}
 
+Typists::Typists(orvala::LanguageModel& model, double noise, std::uint64_t seed)
+    : oneD_(model.disambiguatorLayoutForMode(orvala::KeyboardMode::Mode1d),
+            model.normalizedLayoutForMode(orvala::KeyboardMode::Mode1d), noise, seed),
+      twoD_(model.disambiguatorLayoutForMode(orvala::KeyboardMode::Mode2d),
+            model.normalizedLayoutForMode(orvala::KeyboardMode::Mode2d), noise, seed) {}
+
 std::string SimulatedTypist::keyAt(platform::Point point) const {
   const auto& geometry = typist_.geometry();
   const double width = geometry.keyWidth() > 0 ? geometry.keyWidth() : 1.0;

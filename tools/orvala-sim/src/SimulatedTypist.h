@@ -59,4 +59,18 @@ class SimulatedTypist {
   orvala::NormalizedLayout keys_;
 };
 
+// The person's typist on each letter layout, with the same noise and seed, so that a switch
+// between the layouts goes on with the same person.
+class Typists {
+ public:
+  Typists(orvala::LanguageModel& model, double noise, std::uint64_t seed);
+  const SimulatedTypist& forMode(orvala::KeyboardMode mode) const {
+    return mode == orvala::KeyboardMode::Mode1d ? oneD_ : twoD_;
+  }
+
+ private:
+  SimulatedTypist oneD_;
+  SimulatedTypist twoD_;
+};
+
 }  // namespace orvalasim

@@ -28,7 +28,31 @@ std::string lastWordBefore(const std::string& textBeforeCursor) {
   return words.empty() ? std::string() : words.back();
 }
 
+// "2s", "1.5s" or "2": seconds above 0, up to a minute.
+std::optional<double> parseHoldSeconds(std::string text) {
+  if (!text.empty() && text.back() == 's') text.pop_back();
+  if (text.empty()) return std::nullopt;
+  double seconds = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+  if (ec != std::errc() || end != text.data() + text.size() || !(seconds > 0) || seconds > 60) return std::nullopt;
+  return seconds;
+}
+
 }  // namespace
+
+const char* commandName(ControlKey key) {
+  switch (key) {
+    case ControlKey::Shift:
+      return ":shift";
+    case ControlKey::Numbers:
+      return ":numbers";
+    case ControlKey::Emoji:
+      return ":emoji";
+    case ControlKey::Globe:
+      return ":globe";
+  }
+  return ":shift";
+}
 
 const char* const kScriptHelp =
     "  a line of text  types its words, a space after each (the last waits for the next line);\n"
@@ -39,6 +63,12 @@ const char* const kScriptHelp =
     "  :space          the space bar\n"
     "  :return         the return key\n"
     "  :keys TEXT      types TEXT's characters only, continuing the word in progress\n"
+    "  :hold-del 2s    holds the delete key down for 2 seconds (it repeats: a letter, then words)\n"
+    "  :mode           switches between the 1-D and the 2-D letters (the pan over the keyboard)\n"
+    "  :shift          the shift key (on the numbers: to the symbols and back)\n"
+    "  :numbers        the 123 key (ABC on the numbers): to the numbers and back\n"
+    "  :emoji          the emoji key (on the emoji board its ABC key)\n"
+    "  :globe          the next-keyboard key\n"
     "  :hold           touches stop waiting for the engine's answers (fast typing)\n"
     "  :wait           touches wait for the answers again\n"
     "  :help           this list\n"
@@ -82,16 +112,39 @@ ScriptCommand parseScriptCommand(const std::string& rawLine) {
   const std::string name = line.substr(1);
   using Kind = ScriptCommand::Kind;
   static const std::pair<const char*, Kind> named[] = {
-      {"quit", Kind::Quit},     {"del", Kind::Delete}, {"back", Kind::Back}, {"space", Kind::Space},
-      {"return", Kind::Return}, {"hold", Kind::Hold},  {"wait", Kind::Wait}, {"help", Kind::Help},
+      {"quit", Kind::Quit},   {"del", Kind::Delete},    {"back", Kind::Back},
+      {"space", Kind::Space}, {"return", Kind::Return}, {"hold", Kind::Hold},
+      {"wait", Kind::Wait},   {"help", Kind::Help},     {"mode", Kind::Mode},
   };
+  static const std::pair<const char*, ControlKey> controls[] = {
+      {"shift", ControlKey::Shift},
+      {"numbers", ControlKey::Numbers},
+      {"emoji", ControlKey::Emoji},
+      {"globe", ControlKey::Globe},
+  };
+  for (const auto& [word, key] : controls) {
+    if (name == word) {
+      command.kind = Kind::Control;
+      command.control = key;
+      return command;
+    }
+  }
   for (const auto& [word, kind] : named) {
     if (name == word) {
       command.kind = kind;
       return command;
     }
   }
-  if (name.rfind("keys ", 0) == 0 && name.size() > 5) {
+  if (name == "hold-del" || name.rfind("hold-del ", 0) == 0) {
+    const std::optional<double> seconds = parseHoldSeconds(trimmed(name.substr(8)));
+    if (!seconds) {
+      command.kind = Kind::Invalid;
+      command.message = ":hold-del needs how long the key is held, such as 2s (up to 60 seconds)";
+    } else {
+      command.kind = Kind::HoldDelete;
+      command.seconds = *seconds;
+    }
+  } else if (name.rfind("keys ", 0) == 0 && name.size() > 5) {
     command.kind = Kind::Keys;
     command.keys = name.substr(5);
   } else {
@@ -140,8 +193,9 @@ bool cameOutAsIntended(const std::string& intended, const std::string& written, 
   return intended.substr(a.front().size()) == written.substr(b.front().size());
 }
 
-TypingScript::TypingScript(KeyboardSession& session, const SimulatedTypist& typist, std::ostream& out)
-    : session_(session), typist_(typist), out_(out) {}
+TypingScript::TypingScript(SimKeyboard& keyboard, const Typists& typists, std::ostream& out,
+                           std::function<std::string()> describe)
+    : session_(keyboard), typists_(typists), describe_(std::move(describe)), out_(out) {}
 
 void TypingScript::typeLine(const std::string& line, const std::vector<std::string>& meant) {
   const std::vector<std::string> words = wordsOf(line);
@@ -157,7 +211,7 @@ void TypingScript::typeWord(const std::string& word, const std::string& meant, s
   TypedWord typed;
   typed.intended = meant;
   typed.startsSentence = startsSentence(session_.textField().textBeforeCursor());
-  const WordTaps taps = typist_.type(word, lineIndex_, wordIndex);
+  const WordTaps taps = typist().type(word, lineIndex_, wordIndex);
   for (const KeyTap& tap : taps.before) session_.tap(tap);
   for (const KeyTap& tap : taps.letters) session_.tap(tap);
   // What the bar offers for the letters' taps.
@@ -259,6 +313,20 @@ bool TypingScript::runLine(const std::string& rawLine) {
       // What the keyboard offers now: the deleted word's candidates, to put it back.
       printBar(" (offering the deleted word back)");
       return true;
+    case Kind::HoldDelete: {
+      pending_.reset();
+      const platform::Status held = session_.holdDelete(command.seconds);
+      if (!held) out_ << "orvala-sim: " << held.message() << "\n";
+      printField();
+      printBar();
+      return true;
+    }
+    case Kind::Mode:
+    case Kind::Control:
+      // The word waiting for its space is still being edited: the key goes in after it.
+      pending_.reset();
+      printChange(command.kind == Kind::Mode ? session_.switchMode() : session_.pressControl(command.control));
+      return true;
     case Kind::Back:
     case Kind::Keys:
       // The word waiting for its space is still being edited: it gets no report of its own.
@@ -266,7 +334,7 @@ bool TypingScript::runLine(const std::string& rawLine) {
       if (command.kind == Kind::Back) {
         session_.deleteCharacter();
       } else {
-        const WordTaps taps = typist_.type(command.keys, lineIndex_++, 0);
+        const WordTaps taps = typist().type(command.keys, lineIndex_++, 0);
         for (const auto* part : {&taps.before, &taps.letters, &taps.after}) {
           for (const KeyTap& tap : *part) session_.tap(tap);
         }
@@ -325,6 +393,13 @@ void TypingScript::printBar(const char* note) {
     out_ << " [" << i + 1 << "] " << quotedForDisplay(bar.candidates[i]);
   if ((bar.literal || !bar.candidates.empty()) && note) out_ << note;
   out_ << "\n";
+}
+
+void TypingScript::printChange(const platform::Status& status) {
+  if (!status) out_ << "orvala-sim: " << status.message() << "\n";
+  if (describe_) out_ << "  keyboard: " << describe_() << "\n";
+  printField();
+  printBar();
 }
 
 void TypingScript::printField() {

@@ -15,6 +15,9 @@
 //   :space      the space bar
 //   :return     the return key
 //   :keys TEXT  type TEXT's characters and nothing after them, continuing the word in progress
+//   :hold-del S the delete key held for S seconds ("2s" or "2"), repeating as it is held
+//   :mode       the switch between the 1-D and the 2-D letter layout
+//   :shift, :numbers, :emoji, :globe   tap those keys
 //   :hold       from now on touches do not wait for the engine's answers (fast typing)
 //   :wait       wait for the answers again (and take those that are due)
 //   :help       list the commands
@@ -27,22 +30,41 @@
 // intended (the same word, or at a sentence's start the same word with a capital).
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "tools/orvala-sim/src/KeyboardSession.h"
+#include "tools/orvala-sim/src/SimKeyboard.h"
 #include "tools/orvala-sim/src/SimulatedTypist.h"
 
 namespace orvalasim {
 
 struct ScriptCommand {
-  enum class Kind { Text, Pick, Delete, Back, Space, Return, Keys, Hold, Wait, Help, Quit, Invalid };
+  enum class Kind {
+    Text,
+    Pick,
+    Delete,
+    Back,
+    HoldDelete,
+    Space,
+    Return,
+    Keys,
+    Mode,
+    Control,
+    Hold,
+    Wait,
+    Help,
+    Quit,
+    Invalid
+  };
   Kind kind = Kind::Text;
-  int candidate = 0;    // Pick
-  std::string keys;     // Keys
-  std::string message;  // Invalid: what is wrong
+  int candidate = 0;                       // Pick
+  double seconds = 0;                      // HoldDelete
+  ControlKey control = ControlKey::Shift;  // Control
+  std::string keys;                        // Keys
+  std::string message;                     // Invalid: what is wrong
 };
 
 // The commands, one a line, as :help prints them.
@@ -83,7 +105,10 @@ struct WordOutcome {
 
 class TypingScript {
  public:
-  TypingScript(KeyboardSession& session, const SimulatedTypist& typist, std::ostream& out);
+  // `describe`, when given, says what the keyboard shows after a command that changes it (":mode",
+  // the control keys).
+  TypingScript(SimKeyboard& keyboard, const Typists& typists, std::ostream& out,
+               std::function<std::string()> describe = {});
 
   // Types the words of `line`, each followed by a space, reporting each word; `meant`, when
   // given, holds the word meant by each word of the line (as many words).
@@ -118,8 +143,14 @@ class TypingScript {
     bool startsSentence = false;
   };
 
-  KeyboardSession& session_;
-  const SimulatedTypist& typist_;
+  // The typist of the letter layout shown now.
+  const SimulatedTypist& typist() const { return typists_.forMode(session_.mode()); }
+  // Reports the result of a command that changes the keyboard.
+  void printChange(const platform::Status& status);
+
+  SimKeyboard& session_;
+  const Typists& typists_;
+  std::function<std::string()> describe_;
   std::ostream& out_;
   std::uint64_t lineIndex_ = 0;
   // The word typed last, until its space (or candidate) has been typed.

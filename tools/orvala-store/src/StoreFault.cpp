@@ -1,6 +1,8 @@
 #include "tools/orvala-store/src/StoreFault.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 
 namespace orvalastore {
 
@@ -13,7 +15,47 @@ std::optional<size_t> parseNumber(std::string_view text) {
   return value;
 }
 
+std::optional<double> parseDecimal(std::string_view text) {
+  double value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || text.empty() || !std::isfinite(value))
+    return std::nullopt;
+  return value;
+}
+
+// "0.25,0.5[/SECONDS]": rising fractions inside (0, 1), and a hold of at most a day.
+bool parsePauses(std::string_view argument, Fault& fault) {
+  if (auto slash = argument.find('/'); slash != std::string_view::npos) {
+    auto seconds = parseDecimal(argument.substr(slash + 1));
+    if (!seconds || *seconds < 0 || *seconds > 86400) return false;
+    fault.pauseSeconds = *seconds;
+    argument = argument.substr(0, slash);
+  }
+  while (!argument.empty()) {
+    const size_t comma = argument.find(',');
+    auto fraction = parseDecimal(argument.substr(0, comma));
+    if (!fraction || *fraction <= 0 || *fraction >= 1) return false;
+    if (!fault.pauseFractions.empty() && *fraction <= fault.pauseFractions.back()) return false;
+    fault.pauseFractions.push_back(*fraction);
+    if (comma == std::string_view::npos) break;
+    argument = argument.substr(comma + 1);
+    if (argument.empty()) return false;
+  }
+  return !fault.pauseFractions.empty();
+}
+
 }  // namespace
+
+std::vector<size_t> pauseOffsets(const Fault& fault, size_t length) {
+  std::vector<size_t> offsets;
+  if (length < 2) return offsets;
+  for (double fraction : fault.pauseFractions) {
+    const double exact = std::ceil(fraction * static_cast<double>(length));
+    const size_t offset = std::clamp<size_t>(static_cast<size_t>(exact), 1, length - 1);
+    if (offsets.empty() || offset > offsets.back()) offsets.push_back(offset);
+  }
+  return offsets;
+}
 
 std::optional<Fault> parseFault(std::string_view text) {
   Fault fault;
@@ -32,6 +74,9 @@ std::optional<Fault> parseFault(std::string_view text) {
     if (!rate || *rate == 0) return std::nullopt;
     fault.kind = FaultKind::Slow;
     fault.bytesPerSecond = *rate;
+  } else if (name == "pause") {
+    fault.kind = FaultKind::Pause;
+    if (!parsePauses(argument, fault)) return std::nullopt;
   } else if (!argument.empty()) {
     return std::nullopt;
   } else if (name == "nolength") {

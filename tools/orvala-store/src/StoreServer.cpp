@@ -150,6 +150,13 @@ bool StoreServer::waitWhileStalled(uint64_t seen) {
   return !stopping_;
 }
 
+bool StoreServer::holdPaused(double seconds, uint64_t& seen) {
+  std::unique_lock lock(mutex_);
+  changed_.wait_for(lock, std::chrono::duration<double>(seconds), [&] { return stopping_ || releases_ != seen; });
+  seen = releases_;
+  return !stopping_;
+}
+
 std::optional<std::filesystem::path> StoreServer::resolve(const std::string& path) const {
   if (path.empty() || path.front() != '/' || path.find('\0') != std::string::npos) return std::nullopt;
   std::filesystem::path relative = std::filesystem::path(path.substr(1)).lexically_normal();
@@ -237,6 +244,27 @@ void StoreServer::answer(const httplib::Request& request, httplib::Response& res
               if (changed_.wait_for(lock, std::chrono::milliseconds(100), [&] { return stopping_; })) return false;
             }
             return sendFrom(*stream, offset, std::min(length, perTick), sink);
+          });
+      break;
+    }
+    case FaultKind::Pause: {
+      // Each pause is held once, when the body sent so far reaches it.
+      struct Progress {
+        std::vector<size_t> stops;
+        size_t held = 0;
+        uint64_t releasesSeen = 0;
+      };
+      auto progress = std::make_shared<Progress>(Progress{pauseOffsets(fault, size), 0, releasesAtArrival});
+      const double seconds = fault.pauseSeconds;
+      response.set_content_provider(
+          size, type, [this, stream, progress, seconds](size_t offset, size_t length, httplib::DataSink& sink) {
+            auto& p = *progress;
+            while (p.held < p.stops.size() && p.stops[p.held] <= offset) {
+              if (!holdPaused(seconds, p.releasesSeen)) return false;
+              ++p.held;
+            }
+            const size_t end = p.held < p.stops.size() ? p.stops[p.held] : offset + length;
+            return sendFrom(*stream, offset, std::min(length, end - offset), sink);
           });
       break;
     }

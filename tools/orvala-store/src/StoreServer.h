@@ -67,7 +67,8 @@ class StoreServer {
   // `path` is a request path ("/packs/en.zip") or "*" for every path; an exact path wins.
   void setFault(const std::string& path, Fault fault);
   void clearFaults();
-  // Lets stalled requests go on and be answered normally.
+  // Lets stalled requests go on and be answered normally, and paused ones go on to their next
+  // pause.
   void releaseStalled();
 
   // The requests answered so far.
@@ -82,6 +83,9 @@ class StoreServer {
   Fault faultFor(const std::string& path) const;
   // Until a release after `seen` releases, or the server stops (false).
   bool waitWhileStalled(uint64_t seen);
+  // Up to `seconds`, or until a release after `seen` (which it then updates); false when the
+  // server stops.
+  bool holdPaused(double seconds, uint64_t& seen);
   std::optional<std::filesystem::path> resolve(const std::string& path) const;
   void record(const httplib::Request& request, int status);
 

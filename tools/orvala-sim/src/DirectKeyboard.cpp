@@ -1,6 +1,13 @@
-#include "tools/orvala-sim/src/KeyboardSession.h"
+#include "tools/orvala-sim/src/DirectKeyboard.h"
+
+#include <algorithm>
 
 #include "OrvalaKeyboard/Foundation/StringClassification.h"
+#include "OrvalaKeyboard/Geometry/KeyboardDisplayDevice.h"
+#include "OrvalaKeyboard/Geometry/KeyboardLayoutMap.h"
+#include "OrvalaKeyboard/Geometry/LayoutValueCollection.h"
+#include "OrvalaKeyboard/KeyboardView/KeyboardViewTypes.h"
+#include "OrvalaKeyboard/Keys/RepeatingButton.h"
 #include "OrvalaKeyboard/Languages/GlobalLocale.h"
 #include "OrvalaKeyboard/Languages/KeyboardDataLoader.h"
 #include "OrvalaKeyboard/Languages/LanguagePacks.h"
@@ -10,6 +17,7 @@
 #include "OrvalaKeyboard/TextEngine/TextEngine.h"
 #include "Platform/foundation/OperationQueue.h"
 #include "Platform/foundation/RunLoop.h"
+#include "Platform/ui/Screen.h"
 #include "Wordloom/CDisambiguator.h"
 #include "Wordloom/DisambiguatorLayout.h"
 #include "tools/orvala-sim/src/SimulatedDevice.h"
@@ -18,15 +26,19 @@ namespace orvalasim {
 namespace {
 
 using platform::Result;
+using platform::Status;
 
-// The enabled languages as the keyboard finds them on its first start: what the shared settings
-// list, else the languages on disk, else English; stored when nothing was stored.
-void recordEnabledLanguages() {
-  orvala::OrvalaSharedSettingsManager settings;
-  if (!settings.enabledLanguages().empty()) return;
-  std::vector<std::string> languages = orvala::read_enabled_languages_from_disk();
-  if (languages.empty()) languages = {"en"};
-  settings.setEnabledLanguages(languages);
+// How often a held key repeats in `seconds`: its timer fires at once and then after each
+// interval of its table, the last one repeating.
+int repeatFiringsWithin(double seconds) {
+  const std::vector<double> intervals = orvala::RepeatingMultiIntervalTimer::defaultIntervals();
+  int firings = 0;
+  double at = 0;
+  while (at <= seconds + 1e-9) {
+    ++firings;
+    at += intervals[std::min<size_t>(static_cast<size_t>(firings), intervals.size() - 1)];
+  }
+  return firings;
 }
 
 struct LoadWait {
@@ -36,31 +48,39 @@ struct LoadWait {
 
 }  // namespace
 
-std::optional<std::string> languageNotInstalled(const std::string& language,
-                                                const std::optional<std::string>& referenceDirectory) {
-  if (!referenceDirectory) return "'" + language + "' is not a language code (such as en or pt-br)";
-  if (holdsLanguageData(*referenceDirectory)) return std::nullopt;
-  if (language == "en") return "the keyboard's bundle has no English language data in " + *referenceDirectory;
-  return "the language '" + language + "' is not installed (no language pack in " + *referenceDirectory + ")";
+double DirectKeyboard::keyLayoutAspectRatio(orvala::LanguageModel& model, orvala::KeyboardMode mode) {
+  const platform::Rect screen = platform::Screen::mainScreen().bounds();
+  const platform::Float width = screen.size.width;
+  const orvala::LayoutValueCollection values(orvala::keyboardDisplayDeviceForViewWidth(width),
+                                             screen.size.width > screen.size.height
+                                                 ? orvala::SimpleInterfaceOrientation::Landscape
+                                                 : orvala::SimpleInterfaceOrientation::Portrait,
+                                             mode, orvala::ContainerPosition::None);
+  const auto letters = model.keyboard(mode, orvala::KeyboardDisplayCharacterSet::Letters);
+  if (!letters) return 2.0;
+  // The key view lies between the side panels' areas.
+  const orvala::KeyboardLayoutMap map(*letters, width - values.leftBonusWidth - values.rightBonusWidth, values);
+  const platform::Size size = map.size();
+  return size.width > 0 && size.height > 0 ? size.width / size.height : 2.0;
 }
 
-KeyboardSession::KeyboardSession(std::shared_ptr<SimulatedApp> app, std::string language, orvala::KeyboardMode mode,
-                                 std::shared_ptr<orvala::LanguageModel> model)
+DirectKeyboard::DirectKeyboard(std::shared_ptr<SimulatedApp> app, std::string language, orvala::KeyboardMode mode,
+                               std::shared_ptr<orvala::LanguageModel> model)
     : app_(std::move(app)), language_(std::move(language)), mode_(mode), model_(std::move(model)) {}
 
-KeyboardSession::~KeyboardSession() { finish(); }
+DirectKeyboard::~DirectKeyboard() { finish(); }
 
-Result<std::shared_ptr<KeyboardSession>> KeyboardSession::start(std::shared_ptr<SimulatedApp> app,
-                                                                const std::string& language, orvala::KeyboardMode mode,
-                                                                double loadTimeout) {
-  using R = Result<std::shared_ptr<KeyboardSession>>;
+Result<std::shared_ptr<DirectKeyboard>> DirectKeyboard::start(std::shared_ptr<SimulatedApp> app,
+                                                              const std::string& language, orvala::KeyboardMode mode,
+                                                              double loadTimeout) {
+  using R = Result<std::shared_ptr<DirectKeyboard>>;
   recordEnabledLanguages();
 
   // The language as the keyboard controller sets it up: model, locale, engine, text engine.
   std::shared_ptr<orvala::LanguageModel> model = orvala::keyboardDataLoader().loadLanguageModel(language);
   if (auto missing = languageNotInstalled(language, model->referenceDirectoryPath())) return R::failure(*missing);
   orvala::setGlobalLocale(language);
-  auto session = std::make_shared<KeyboardSession>(std::move(app), language, mode, model);
+  auto session = std::make_shared<DirectKeyboard>(std::move(app), language, mode, model);
   session->engineLayout_ = model->disambiguatorLayoutForMode(mode);
 
   auto wait = std::make_shared<LoadWait>();
@@ -82,12 +102,12 @@ Result<std::shared_ptr<KeyboardSession>> KeyboardSession::start(std::shared_ptr<
   session->richProxy_ = std::make_shared<orvala::RichTextDocumentProxy>(session->app_);
   session->textEngine_ = orvala::TextEngine::create(session->disambiguator_, session->richProxy_);
   session->textEngine_->setLayout(session);
-  session->textEngine_->aspectRatio = kKeyLayoutAspectRatio;
+  session->textEngine_->aspectRatio = keyLayoutAspectRatio(*model, mode);
   session->textDidChange();
   return session;
 }
 
-void KeyboardSession::textDidChange() {
+void DirectKeyboard::textDidChange() {
   if (!textEngine_) return;
   textEngine_->providedTextChanged();
   const platform::TextInputTraits traits = app_->textField().textInputTraits();
@@ -121,13 +141,13 @@ void KeyboardSession::textDidChange() {
   platform::RunLoop::main().drain();
 }
 
-std::optional<platform::Point> KeyboardSession::pointFromGlyph(const std::string& character) const {
+std::optional<platform::Point> DirectKeyboard::pointFromGlyph(const std::string& character) const {
   const auto point = model_->pointFromGlyph(character, mode_);
   if (!point) return std::nullopt;
   return platform::Point{point->first, point->second};
 }
 
-void KeyboardSession::tap(const KeyTap& tap) {
+void DirectKeyboard::tap(const KeyTap& tap) {
   if (!textEngine_) return;
   if (tap.upperCase) {
     const orvala::ShiftState state = textEngine_->currentShiftState().value_or(orvala::ShiftState::normal);
@@ -141,36 +161,57 @@ void KeyboardSession::tap(const KeyTap& tap) {
   settle();
 }
 
-void KeyboardSession::space() {
+void DirectKeyboard::space() {
   if (!textEngine_) return;
   textEngine_->space();
   settle();
 }
 
-void KeyboardSession::returnKey() {
+void DirectKeyboard::returnKey() {
   if (!textEngine_) return;
   textEngine_->enter();
   settle();
 }
 
-void KeyboardSession::deleteCharacter() {
+void DirectKeyboard::deleteCharacter() {
   if (!textEngine_) return;
   textEngine_->deleteCharacter();
   settle();
 }
 
-void KeyboardSession::setAwaitsAnswers(bool awaits) {
+void DirectKeyboard::setAwaitsAnswers(bool awaits) {
   awaitsAnswers_ = awaits;
   if (awaits) settle();
 }
 
-void KeyboardSession::deleteWord() {
+void DirectKeyboard::deleteWord() {
   if (!textEngine_) return;
   textEngine_->deleteWord();
   settle();
 }
 
-bool KeyboardSession::pickCandidate(int index) {
+Status DirectKeyboard::holdDelete(double seconds) {
+  if (!textEngine_) return Status::ok();
+  // The delete key's repeats while held: one character at once, then a word at each tick.
+  const int firings = repeatFiringsWithin(seconds);
+  for (int i = 0; i < firings; ++i) {
+    if (i == 0) {
+      textEngine_->deleteCharacter();
+    } else {
+      textEngine_->deleteWord();
+    }
+    settle();
+  }
+  return Status::ok();
+}
+
+Status DirectKeyboard::pressControl(ControlKey key) {
+  return Status::failure(std::string(commandName(key)) + " needs the keyboard's views (not with --direct)");
+}
+
+Status DirectKeyboard::switchMode() { return Status::failure(":mode needs the keyboard's views (not with --direct)"); }
+
+bool DirectKeyboard::pickCandidate(int index) {
   if (!textEngine_ || index < 0) return false;
   orvala::Candidates& list = *textEngine_->candidates();
   std::optional<orvala::Candidate> chosen;
@@ -186,7 +227,7 @@ bool KeyboardSession::pickCandidate(int index) {
   return true;
 }
 
-CandidateBar KeyboardSession::bar() const {
+CandidateBar DirectKeyboard::bar() const {
   CandidateBar bar;
   if (!textEngine_) return bar;
   const orvala::Candidates& list = *textEngine_->candidates();
@@ -195,7 +236,7 @@ CandidateBar KeyboardSession::bar() const {
   return bar;
 }
 
-void KeyboardSession::settle() {
+void DirectKeyboard::settle() {
   // Answers are delivered on the main loop: while it does not run, none arrives.
   if (!awaitsAnswers_) return;
   platform::RunLoop& loop = platform::RunLoop::main();
@@ -210,7 +251,7 @@ void KeyboardSession::settle() {
   loop.drain();
 }
 
-void KeyboardSession::finish() {
+void DirectKeyboard::finish() {
   if (textEngine_) {
     textEngine_->reviewLearnedWords();
     textEngine_.reset();

@@ -1,0 +1,466 @@
+#include "tools/orvala-sim/src/PhoneKeyboard.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "OrvalaKeyboard/Analytics/MixpanelSession.h"
+#include "OrvalaKeyboard/Candidates/CandidateViewController.h"
+#include "OrvalaKeyboard/Controller/OrvalaController.h"
+#include "OrvalaKeyboard/Controller/OrvalaViewController.h"
+#include "OrvalaKeyboard/KeyboardView/KeyboardViewController.h"
+#include "OrvalaKeyboard/Languages/KeyboardDataLoader.h"
+#include "OrvalaKeyboard/Settings/OrvalaSettingsManager.h"
+#include "OrvalaKeyboard/Settings/ThemeManager.h"
+#include "OrvalaKeyboard/TextEngine/ShiftState.h"
+#include "OrvalaKeyboard/TextEngine/TextEngine.h"
+#include "Platform/foundation/DispatchQueue.h"
+#include "Platform/foundation/Log.h"
+#include "Platform/foundation/OperationQueue.h"
+#include "Platform/foundation/RunLoop.h"
+#include "Platform/render/Render.h"
+#include "Platform/ui/Screen.h"
+#include "Wordloom/CDisambiguator.h"
+#include "tools/orvala-sim/src/SimulatedDevice.h"
+
+namespace orvalasim {
+namespace {
+
+using orvala::KeyboardControlType;
+using platform::Point;
+using platform::Result;
+using platform::Status;
+using platform::TouchPhase;
+using Kind = KeyboardControlType::Kind;
+
+constexpr int kFinger = 1;
+// A swipe over the keys: far enough sideways to be one (more than 50 points), quick enough that
+// the repeating word deletion has ticked once.
+constexpr platform::Float kSwipeTravel = 80;
+constexpr double kSwipeSeconds = 0.1;
+// The pan between the modes: past the height difference of the modes (at most 100 points).
+constexpr platform::Float kModePanTravel = 120;
+constexpr double kModePanSeconds = 0.3;
+// Time for an animation to finish after a step that starts one (mode and page changes).
+constexpr double kAnimationSeconds = 0.5;
+
+// The first of two views that is there.
+std::shared_ptr<platform::View> either(std::shared_ptr<platform::View> first, std::shared_ptr<platform::View> second) {
+  return first ? first : second;
+}
+
+std::unique_ptr<platform::ScopedClock> installClock(const std::shared_ptr<platform::VirtualClock>& clock) {
+  // Due times already scheduled were read from the old clock.
+  platform::RunLoop::main().reset();
+  return std::make_unique<platform::ScopedClock>(clock);
+}
+
+// Settings the keyboard reads when it starts: the language (enabled, and the last one used), the
+// letter layout and the theme.
+Status prepareSettings(const PhoneOptions& options) {
+  recordEnabledLanguages();
+  const auto model = orvala::keyboardDataLoader().loadLanguageModel(options.language);
+  if (auto missing = languageNotInstalled(options.language, model->referenceDirectoryPath())) {
+    return Status::failure(*missing);
+  }
+  orvala::OrvalaSharedSettingsManager shared;
+  std::vector<std::string> enabled = shared.enabledLanguages();
+  if (std::find(enabled.begin(), enabled.end(), options.language) == enabled.end()) {
+    enabled.push_back(options.language);
+    shared.setEnabledLanguages(enabled);
+  }
+  shared.setLastKeyboardLanguage(options.language);
+  orvala::OrvalaExtensionSettingsManager().setLastKeyboardMode(orvala::key(options.mode));
+  if (options.theme) {
+    std::vector<std::string> names;
+    for (const auto& theme : orvala::ThemeManager::sharedManager()._allThemes()) names.push_back(theme->name());
+    if (std::find(names.begin(), names.end(), *options.theme) == names.end()) {
+      std::string list;
+      for (const auto& name : names) list += (list.empty() ? "" : ", ") + name;
+      return Status::failure("there is no theme '" + *options.theme + "' (the themes: " + list + ")");
+    }
+    shared.setThemePack(std::nullopt);
+    shared.setTheme(*options.theme);
+  }
+  return Status::ok();
+}
+
+}  // namespace
+
+PhoneKeyboard::PhoneKeyboard(std::shared_ptr<SimulatedApp> app, PhoneOptions options)
+    : app_(std::move(app)),
+      options_(std::move(options)),
+      clock_(std::make_shared<platform::VirtualClock>()),
+      scopedClock_(installClock(clock_)),
+      host_(std::make_unique<platform::KeyboardHost>(platform::Screen::mainScreen().bounds())),
+      views_(*host_) {}
+
+PhoneKeyboard::~PhoneKeyboard() { finish(); }
+
+Result<std::unique_ptr<PhoneKeyboard>> PhoneKeyboard::start(std::shared_ptr<SimulatedApp> app,
+                                                            const PhoneOptions& options) {
+  using R = Result<std::unique_ptr<PhoneKeyboard>>;
+  if (const Status settings = prepareSettings(options); !settings) return R::failure(settings.message());
+  auto phone = std::make_unique<PhoneKeyboard>(std::move(app), options);
+  if (const Status loaded = phone->host_->loadPlugin(options.plugin, kPrincipalClass); !loaded) {
+    return R::failure(loaded.message());
+  }
+  phone->host_->followFirstResponder();
+  phone->app_->showIn(*phone->host_->window());
+  if (!phone->host_->isKeyboardShown() || !phone->views_.keyboardView()) {
+    return R::failure("the keyboard did not come up in the app's field (its log is in the console)");
+  }
+  // The engine loads on its own queue; the keyboard hears of it on the main queue.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kLoadTimeout);
+  const auto loaded = [&] {
+    auto controller = phone->views_.controller();
+    auto view = phone->views_.keyboardView();
+    return controller && controller->disambiguator() && controller->disambiguator()->isLoaded() && view &&
+           !view->isWaitingForCaches();
+  };
+  while (!loaded()) {
+    platform::RunLoop::main().drain();
+    if (std::chrono::steady_clock::now() > deadline) {
+      return R::failure("the keyboard's word engine did not load '" + options.language + "' within " +
+                        std::to_string(static_cast<int>(kLoadTimeout)) + " s");
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  phone->pass(kAnimationSeconds);
+  phone->awaitAnswers();
+  phone->writeFrame();
+  return phone;
+}
+
+// ---- Time ----
+
+void PhoneKeyboard::pass(double seconds) {
+  if (seconds <= 0) return;
+  if (awaitsAnswers_) {
+    platform::RunLoop::main().runFor(seconds);
+  } else {
+    clock_->advance(seconds);
+  }
+}
+
+bool PhoneKeyboard::passUntil(const std::function<bool()>& condition, double seconds) {
+  const double deadline = clock_->uptime() + seconds;
+  while (!condition()) {
+    if (clock_->uptime() >= deadline) return false;
+    platform::RunLoop::main().runUntilDate(std::min(deadline, clock_->uptime() + 0.01));
+  }
+  return true;
+}
+
+bool PhoneKeyboard::answered() const {
+  auto controller = views_.controller();
+  if (!controller) return true;
+  const auto& engine = controller->textEngine();
+  if (engine && engine->state().activeDisambiguatorInput) return false;
+  auto disambiguator = std::dynamic_pointer_cast<wordloom::CDisambiguator>(controller->disambiguator());
+  return !disambiguator || disambiguator->queue().operationCount() == 0;
+}
+
+void PhoneKeyboard::awaitAnswers() {
+  if (!awaitsAnswers_) return;
+  auto& loop = platform::RunLoop::main();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kAnswerTimeout);
+  for (;;) {
+    loop.drain();
+    if (answered()) break;
+    if (std::chrono::steady_clock::now() > deadline) {
+      platform::systemLog("orvala-sim: the keyboard has not answered a touch within " +
+                          std::to_string(static_cast<int>(kAnswerTimeout)) + " s");
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  loop.drain();
+}
+
+void PhoneKeyboard::setAwaitsAnswers(bool awaits) {
+  awaitsAnswers_ = awaits;
+  if (!awaits) return;
+  // What was held arrives now, as the loop runs again.
+  platform::RunLoop::main().drain();
+  awaitAnswers();
+}
+
+void PhoneKeyboard::endStep(double began) {
+  awaitAnswers();
+  pass(began + kTapInterval - clock_->uptime());
+  writeFrame();
+}
+
+// ---- Touches ----
+
+void PhoneKeyboard::touch(Point point, double seconds) {
+  platform::Window& window = *host_->window();
+  window.layoutIfNeeded();
+  const double began = clock_->uptime();
+  window.sendTouch(began, kFinger, TouchPhase::Began, point);
+  pass(seconds);
+  window.sendTouch(clock_->uptime(), kFinger, TouchPhase::Ended, point);
+  lastTouch_ = point;
+  endStep(began);
+}
+
+void PhoneKeyboard::touchView(const platform::View& view, double seconds) { touch(views_.centreOf(view), seconds); }
+
+void PhoneKeyboard::drag(Point from, Point to, double seconds, int moves) {
+  platform::Window& window = *host_->window();
+  window.layoutIfNeeded();
+  const double began = clock_->uptime();
+  window.sendTouch(began, kFinger, TouchPhase::Began, from);
+  for (int i = 1; i <= moves; ++i) {
+    pass(seconds / moves);
+    const double f = static_cast<double>(i) / moves;
+    window.sendTouch(clock_->uptime(), kFinger, TouchPhase::Moved,
+                     {from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f});
+  }
+  window.sendTouch(clock_->uptime(), kFinger, TouchPhase::Ended, to);
+  lastTouch_ = to;
+  endStep(began);
+}
+
+std::optional<orvala::KeyboardDisplayCharacterSet> PhoneKeyboard::page() const {
+  auto controller = views_.controller();
+  if (!controller) return std::nullopt;
+  return controller->currentKeyboardDisplayCharacterSet();
+}
+
+bool PhoneKeyboard::shifted() const {
+  auto controller = views_.controller();
+  return controller && orvala::isUpper(controller->currentShiftState());
+}
+
+void PhoneKeyboard::showLetters() {
+  if (views_.emojiBoard()) {
+    if (auto abc = views_.buttonTitled("ABC")) touchView(*abc);
+    pass(kAnimationSeconds);
+    awaitAnswers();
+    return;
+  }
+  if (page() == orvala::KeyboardDisplayCharacterSet::Letters) return;
+  if (auto mode = either(views_.control(Kind::ModeToggle), views_.control(Kind::ModeToggleNoDrag))) touchView(*mode);
+}
+
+void PhoneKeyboard::tap(const KeyTap& tap) {
+  if (!tap.point) {
+    typeExactly(tap.character);
+    return;
+  }
+  showLetters();
+  if (tap.upperCase && !shifted()) {
+    if (auto view = views_.keyboardView(); view && view->shiftyTogglerButton() && views_.isVisible(*view->shiftyTogglerButton())) {
+      touchView(*view->shiftyTogglerButton());
+      passUntil([this] { return shifted(); }, kAnimationSeconds);
+    }
+  }
+  const auto point = views_.screenPointOf(*tap.point);
+  if (!point) return;
+  touch(*point);
+}
+
+void PhoneKeyboard::typeExactly(const std::string& character) {
+  const bool fromLetters = page() == orvala::KeyboardDisplayCharacterSet::Letters;
+  auto key = views_.keyTyping(character);
+  if (!key && page() == orvala::KeyboardDisplayCharacterSet::Letters) {
+    pressControl(ControlKey::Numbers);
+    key = views_.keyTyping(character);
+  }
+  if (!key && page() == orvala::KeyboardDisplayCharacterSet::Numbers) {
+    pressControl(ControlKey::Shift);
+    key = views_.keyTyping(character);
+  }
+  if (key) {
+    touchView(*key);
+  } else {
+    platform::systemLog("orvala-sim: no key of the keyboard types \"" + character + "\"");
+  }
+  // Having gone to the numbers for it, a person goes back to the letters, unless the keyboard has
+  // already; on the numbers pages already, the person stays there.
+  if (fromLetters) showLetters();
+}
+
+void PhoneKeyboard::space() {
+  if (auto bar = either(views_.control(Kind::Spacebar), views_.control(Kind::SplitSpacebar))) {
+    touchView(*bar);
+    return;
+  }
+  const platform::Rect keys = views_.keyArea();
+  const Point from{keys.minX() + keys.size.width / 2 - kSwipeTravel / 2, keys.minY() + keys.size.height / 2};
+  drag(from, {from.x + kSwipeTravel, from.y}, kSwipeSeconds, 5);
+}
+
+void PhoneKeyboard::returnKey() {
+  if (auto key = views_.control(Kind::ReturnKey)) {
+    touchView(*key);
+  } else {
+    platform::systemLog("orvala-sim: the keyboard shows no return key");
+  }
+}
+
+void PhoneKeyboard::deleteWord() {
+  const platform::Rect keys = views_.keyArea();
+  if (keys.size.width <= 0) return;
+  const Point from{keys.minX() + keys.size.width / 2 + kSwipeTravel / 2, keys.minY() + keys.size.height / 2};
+  drag(from, {from.x - kSwipeTravel, from.y}, kSwipeSeconds, 5);
+}
+
+void PhoneKeyboard::deleteCharacter() {
+  auto view = views_.keyboardView();
+  if (view && view->deleteButton() && views_.isVisible(*view->deleteButton())) touchView(*view->deleteButton());
+}
+
+Status PhoneKeyboard::holdDelete(double seconds) {
+  auto view = views_.keyboardView();
+  if (!view || !view->deleteButton() || !views_.isVisible(*view->deleteButton())) {
+    return Status::failure("the keyboard shows no delete key");
+  }
+  if (!awaitsAnswers_) return Status::failure(":hold-del needs the keyboard's timers (after :wait)");
+  touchView(*view->deleteButton(), seconds);
+  return Status::ok();
+}
+
+bool PhoneKeyboard::pickCandidate(int index) {
+  auto bar = views_.candidateBar();
+  if (!bar || !bar->candidates() || index < 0) return false;
+  const bool hasLiteral = bar->candidates()->originalEntry.has_value();
+  const int item = hasLiteral ? index : index - 1;
+  const auto point = views_.barItem(item);
+  if (!point) return false;
+  touch(*point);
+  return true;
+}
+
+Status PhoneKeyboard::pressControl(ControlKey key) {
+  std::shared_ptr<platform::View> target;
+  switch (key) {
+    case ControlKey::Shift:
+      if (auto view = views_.keyboardView()) target = view->shiftyTogglerButton();
+      if (target && !views_.isVisible(*target)) target.reset();
+      break;
+    case ControlKey::Numbers:
+      target = either(views_.control(Kind::ModeToggle), views_.control(Kind::ModeToggleNoDrag));
+      break;
+    case ControlKey::Emoji:
+      target = views_.emojiBoard() ? views_.buttonTitled("ABC") : views_.control(Kind::Emoji);
+      break;
+    case ControlKey::Globe:
+      target = views_.control(Kind::NextKeyboard);
+      break;
+  }
+  if (!target) return Status::failure("the keyboard shows no key for " + std::string(commandName(key)) + " now");
+  touchView(*target);
+  // The new page or board comes in with an animation.
+  pass(kAnimationSeconds);
+  awaitAnswers();
+  writeFrame();
+  return Status::ok();
+}
+
+Status PhoneKeyboard::switchMode() {
+  showLetters();
+  if (!awaitsAnswers_) return Status::failure(":mode needs the keyboard's animations (after :wait)");
+  const platform::Rect keys = views_.keyArea();
+  if (keys.size.width <= 0) return Status::failure("the keyboard shows no letters");
+  const orvala::KeyboardMode before = mode();
+  const bool down = before == orvala::KeyboardMode::Mode2d;
+  // From the upper keys downwards (2-D), or from the lower ones upwards (1-D).
+  const Point from{keys.minX() + keys.size.width / 2, down ? keys.minY() + keys.size.height * 0.25
+                                                          : keys.minY() + keys.size.height * 0.75};
+  drag(from, {from.x, from.y + (down ? kModePanTravel : -kModePanTravel)}, kModePanSeconds, 10);
+  // The keyboard animates into the new layout and loads the engine's layout for it.
+  pass(kAnimationSeconds);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kLoadTimeout);
+  for (;;) {
+    platform::RunLoop::main().drain();
+    auto view = views_.keyboardView();
+    if (!view || !view->isWaitingForCaches() || std::chrono::steady_clock::now() > deadline) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  awaitAnswers();
+  writeFrame();
+  if (mode() == before) return Status::failure("the pan did not switch the letter layout");
+  return Status::ok();
+}
+
+// ---- What the screen shows ----
+
+CandidateBar PhoneKeyboard::bar() const {
+  CandidateBar shown;
+  auto bar = views_.candidateBar();
+  if (!bar || !bar->candidates()) return shown;
+  const orvala::Candidates& list = *bar->candidates();
+  if (list.originalEntry) shown.literal = list.originalEntry->text;
+  for (const orvala::Candidate& candidate : list.getCandidates()) shown.candidates.push_back(candidate.text);
+  return shown;
+}
+
+orvala::KeyboardMode PhoneKeyboard::mode() const {
+  auto controller = views_.controller();
+  return controller ? controller->keyboardMode() : options_.mode;
+}
+
+std::string PhoneKeyboard::shownKeyboard() const {
+  if (views_.emojiBoard()) return "emoji board";
+  switch (page().value_or(orvala::KeyboardDisplayCharacterSet::Letters)) {
+    case orvala::KeyboardDisplayCharacterSet::Numbers:
+      return "numbers";
+    case orvala::KeyboardDisplayCharacterSet::Specials:
+      return "symbols";
+    case orvala::KeyboardDisplayCharacterSet::Letters:
+      break;
+  }
+  return mode() == orvala::KeyboardMode::Mode2d ? "2-D letters" : "1-D letters";
+}
+
+bool PhoneKeyboard::drawScreen(const std::filesystem::path& file) {
+  platform::Window& window = *host_->window();
+  app_->fieldView()->setNeedsDisplay();
+  return platform::renderToPNG(window, file, kPictureScale);
+}
+
+void PhoneKeyboard::writeFrame() {
+  if (options_.framesFolder.empty()) return;
+  std::error_code ec;
+  std::filesystem::create_directories(options_.framesFolder, ec);
+  char name[32];
+  std::snprintf(name, sizeof name, "frame-%04d.png", frame_++);
+  // Where the finger last touched, as a faint spot over everything.
+  std::shared_ptr<platform::View> mark;
+  if (lastTouch_) {
+    constexpr platform::Float kSize = 22;
+    mark = std::make_shared<platform::View>(
+        platform::Rect(lastTouch_->x - kSize / 2, lastTouch_->y - kSize / 2, kSize, kSize));
+    mark->setBackgroundColor(platform::Color::fromRGBA(0.9, 0.1, 0.1, 0.35));
+    mark->layer()->setCornerRadius(kSize / 2);
+    mark->setUserInteractionEnabled(false);
+    host_->window()->addSubview(mark);
+  }
+  drawScreen(options_.framesFolder / name);
+  if (mark) mark->removeFromSuperview();
+}
+
+void PhoneKeyboard::finish() {
+  if (finished_) return;
+  finished_ = true;
+  auto controller = views_.controller();
+  std::shared_ptr<wordloom::CDisambiguator> engine =
+      controller ? std::dynamic_pointer_cast<wordloom::CDisambiguator>(controller->disambiguator()) : nullptr;
+  controller.reset();
+  // The keyboard goes as the host hides it: the text engine reviews what it learned.
+  host_->unloadPlugin();
+  if (engine) {
+    engine->doFlush();
+    engine->queue().waitUntilAllOperationsAreFinished();
+  }
+  platform::RunLoop::main().drain();
+  // The usage session ends on its own queue; it must be done before the process's objects go.
+  orvala::ANALYTICS_QUEUE()->waitUntilIdle();
+  platform::RunLoop::main().drain();
+}
+
+}  // namespace orvalasim
