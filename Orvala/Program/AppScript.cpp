@@ -68,12 +68,24 @@ std::optional<ScriptCommand> parseScriptLine(std::string_view line, std::string&
   if (words.empty() || words.front().starts_with("#")) return std::nullopt;
   ScriptCommand command{words.front(), {words.begin() + 1, words.end()}, std::string(line)};
   // Verb -> the number of words it takes at least (and at most; -1: any).
-  static const std::map<std::string, std::pair<int, int>> verbs = {
-      {"tap", {1, -1}},       {"swipe", {1, 3}},        {"scroll", {1, 1}},          {"type", {1, -1}},
-      {"back", {0, 0}},       {"wait", {1, 1}},         {"wait-for", {1, -1}},       {"background", {0, 0}},
-      {"foreground", {0, 0}}, {"add-keyboard", {0, 0}}, {"remove-keyboard", {0, 0}}, {"forget-keyboards", {0, 0}},
-      {"screenshot", {1, 1}}, {"install-app", {1, 1}},  {"share", {0, -1}},          {"show", {0, 0}},
-      {"quit", {0, 0}}};
+  static const std::map<std::string, std::pair<int, int>> verbs = {{"tap", {1, -1}},
+                                                                   {"swipe", {1, 3}},
+                                                                   {"scroll", {1, 1}},
+                                                                   {"type", {1, -1}},
+                                                                   {"back", {0, 0}},
+                                                                   {"wait", {1, 1}},
+                                                                   {"wait-for", {1, -1}},
+                                                                   {"idle", {1, 1}},
+                                                                   {"background", {0, 0}},
+                                                                   {"foreground", {0, 0}},
+                                                                   {"add-keyboard", {0, 0}},
+                                                                   {"remove-keyboard", {0, 0}},
+                                                                   {"forget-keyboards", {0, 0}},
+                                                                   {"screenshot", {1, 1}},
+                                                                   {"install-app", {1, 1}},
+                                                                   {"share", {0, -1}},
+                                                                   {"show", {0, 0}},
+                                                                   {"quit", {0, 0}}};
   const auto verb = verbs.find(command.verb);
   if (verb == verbs.end()) {
     error = "unknown command \"" + command.verb + "\"";
@@ -96,8 +108,8 @@ std::optional<ScriptCommand> parseScriptLine(std::string_view line, std::string&
     error = "swipe takes left, right or down, and a point it passes through";
     return std::nullopt;
   }
-  if (command.verb == "wait" && !parseNumber(command.words[0])) {
-    error = "wait takes a number";
+  if ((command.verb == "wait" || command.verb == "idle") && !parseNumber(command.words[0])) {
+    error = command.verb + " takes a number";
     return std::nullopt;
   }
   if (command.verb == "scroll" && !parseNumber(command.words[0]) && !parsePoint(command.words[0])) {

@@ -21,6 +21,8 @@
 //   wait-for TEXT                        the app runs (real time, a minute at most) until a line
 //                                        of the screen's description holds TEXT: what comes
 //                                        from the network, a row's "[progress 25%]"
+//   idle SECONDS                         the app runs in real time for SECONDS (what the network
+//                                        brings arrives meanwhile)
 //   background | foreground              the user leaves the app / comes back to it
 //   add-keyboard | remove-keyboard       the user adds or removes the keyboard in the system's
 //   | forget-keyboards                   settings (forget: no list of keyboards at all)

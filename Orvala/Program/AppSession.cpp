@@ -158,6 +158,8 @@ bool AppSession::run(const ScriptCommand& command) {
     settle(std::stod(arg));
   } else if (verb == "wait-for") {
     done = waitFor(arg);
+  } else if (verb == "idle") {
+    idle(std::stod(arg));
   } else if (verb == "background") {
     application.enterBackground();
   } else if (verb == "foreground") {
@@ -353,6 +355,15 @@ bool AppSession::waitFor(const std::string& text) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   return true;
+}
+
+void AppSession::idle(double seconds) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  // As waitFor: the run loop's time moves on with real time, a little at a time.
+  while (std::chrono::steady_clock::now() < until) {
+    if (!platform::RunLoop::main().runUntil([] { return false; }, 0.05, 0.05))
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
 }
 
 bool AppSession::tapItem(const std::string& where) {

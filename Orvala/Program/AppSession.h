@@ -67,6 +67,8 @@ class AppSession {
   void swipeAcross(platform::Point from, platform::Point to);
   bool swipeRow(const std::string& where, const std::optional<std::string>& title);
   bool waitFor(const std::string& text);
+  // The app runs for `seconds` of real time (what other threads deliver arrives meanwhile).
+  void idle(double seconds);
   bool back();
   bool type(const std::string& text);
   // The front scroll view's offset: x, and y (within its vertical range) when given.

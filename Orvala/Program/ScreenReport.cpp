@@ -247,14 +247,16 @@ class Walker {
 
   // A theme pack's install button: its text, or its ring's progress while the pack downloads.
   void describeInstallButton(BuyButtonView& button) {
+    // Named by its label's text in every state, so that a script can tap it while the label is
+    // faded out (a tap during a download).
+    const std::string text = button.buyLabel()->text();
     const BuyButtonState state = button.currentButtonState();
     if (state.kind == BuyButtonState::Kind::Downloading) {
       const double fraction = std::clamp(static_cast<double>(button.downloadProgressView()->progress()), 0.0, 1.0);
-      add("install [downloading " + std::to_string(static_cast<int>(std::floor(fraction * 100 + 1e-4))) + "%]", "",
+      add("install [downloading " + std::to_string(static_cast<int>(std::floor(fraction * 100 + 1e-4))) + "%]", text,
           button);
       return;
     }
-    const std::string text = button.buyLabel()->text();
     add("install " + quoted(text), text, button);
   }
 

@@ -72,7 +72,9 @@ std::optional<IAPViewController::ThemeRef> IAPViewController::themeRefAt(IndexPa
   return ThemeRef{packAt(indexPath.section)->productID(), theme->themeName()};
 }
 
-std::optional<IndexPath> IAPViewController::lastSelectedCellIndexPath() const { return indexPathOf(lastSelectedTheme_); }
+std::optional<IndexPath> IAPViewController::lastSelectedCellIndexPath() const {
+  return indexPathOf(lastSelectedTheme_);
+}
 
 std::optional<IndexPath> IAPViewController::lastSetThemeCellIndexPath() const { return indexPathOf(lastSetTheme_); }
 
@@ -170,8 +172,7 @@ void IAPViewController::requestThumbnail(const std::shared_ptr<SelectableTheme>&
                                std::optional<platform::URLError>) {
     std::optional<platform::Image> picture;
     if (data) {
-      picture = platform::Image::fromData(
-          std::span(reinterpret_cast<const std::uint8_t*>(data->data()), data->size()));
+      picture = platform::Image::fromData(std::span(reinterpret_cast<const std::uint8_t*>(data->data()), data->size()));
     }
     platform::DispatchQueue::main().async([theme, cell, picture = std::move(picture)]() mutable {
       theme->setThumbnail(std::move(picture));

@@ -170,7 +170,8 @@ void IAPViewController::reloadPresentingViewController() {
   showPresentingViewController(found->second, *page, false, false);
   // The tile selection follows the panel's theme.
   if (lastSelectedTheme_ && lastSelectedTheme_->productID == productID) {
-    lastSelectedTheme_ = ThemeRef{productID, found->second->selectableThemes()[static_cast<size_t>(*page)]->themeName()};
+    lastSelectedTheme_ =
+        ThemeRef{productID, found->second->selectableThemes()[static_cast<size_t>(*page)]->themeName()};
     showLastSelectedInGrid();
   }
 }

@@ -157,7 +157,8 @@ TEST_F(GalleryWithStore, ATileWithoutItsPictureYetShowsNoOtherThemesPicture) {
       EXPECT_EQ(cell->themeImage()->rgbaPixels(), themes[size_t(item)]->thumbnail()->rgbaPixels());
     }
   }
-  ASSERT_TRUE(runUntil([&] { return requestsFor(thumbnailURLPath(kOcean, "Reef")) == asked + 2 && themes[1]->thumbnail(); }));
+  ASSERT_TRUE(
+      runUntil([&] { return requestsFor(thumbnailURLPath(kOcean, "Reef")) == asked + 2 && themes[1]->thumbnail(); }));
   settle(0.1);
   EXPECT_EQ(tile({0, 1})->themeImage()->rgbaPixels(), themes[1]->thumbnail()->rgbaPixels());
 }

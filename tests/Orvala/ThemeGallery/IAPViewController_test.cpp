@@ -95,8 +95,8 @@ TEST_F(GalleryScreen, ATapOpensThePanelSlidingUpWithRoomBelowTheGrid) {
   settle(0.5);
   EXPECT_EQ(panel->view()->layer()->presentationValues().position.y - height / 2, view.size.height - height);
   // The tapped pack's header has come to the top of the grid, 8 points below its edge.
-  const auto header = grid().layoutAttributesForSupplementaryElementOfKind(platform::CollectionElementKindSectionHeader,
-                                                                           {2, 0});
+  const auto header =
+      grid().layoutAttributesForSupplementaryElementOfKind(platform::CollectionElementKindSectionHeader, {2, 0});
   EXPECT_EQ(header->frame.origin.y - grid().contentOffset().y, 8);
   EXPECT_EQ(grid().indexPathsForSelectedItems(), (std::vector<IndexPath>{{2, 1}}));
 }

@@ -23,8 +23,8 @@ void writePicture(const fs::path& file, platform::Size size) {
   fs::create_directories(file.parent_path());
   platform::Canvas canvas(size, 1);
   const size_t hash = std::hash<std::string>()(file.string());
-  canvas.clear(platform::Color::fromRGBA((hash & 0xFF) / 255.0, ((hash >> 8) & 0xFF) / 255.0,
-                                         ((hash >> 16) & 0xFF) / 255.0, 1));
+  canvas.clear(
+      platform::Color::fromRGBA((hash & 0xFF) / 255.0, ((hash >> 8) & 0xFF) / 255.0, ((hash >> 16) & 0xFF) / 255.0, 1));
   ASSERT_TRUE(canvas.writePNG(file));
 }
 
@@ -114,8 +114,8 @@ void GalleryTest::serveCatalogue(const std::vector<CataloguePack>& packs) {
 void GalleryTest::openGallery(size_t sections) {
   auto storyboard = platform::Storyboard::storyboardWithName("IAPStore");
   ASSERT_TRUE(storyboard);
-  auto navigation = std::dynamic_pointer_cast<platform::NavigationController>(
-      storyboard->instantiateInitialViewController());
+  auto navigation =
+      std::dynamic_pointer_cast<platform::NavigationController>(storyboard->instantiateInitialViewController());
   ASSERT_TRUE(navigation);
   gallery = std::dynamic_pointer_cast<IAPViewController>(navigation->topViewController());
   ASSERT_TRUE(gallery);
@@ -159,8 +159,11 @@ std::shared_ptr<IAPThemeCell> GalleryTest::tile(platform::IndexPath indexPath) {
 }
 
 std::shared_ptr<SelectableTheme> GalleryTest::themeOf(platform::IndexPath indexPath) {
-  return gallery->dataSource()->allThemePacks().at(size_t(indexPath.section))->selectableThemes().at(
-      size_t(indexPath.item));
+  return gallery->dataSource()
+      ->allThemePacks()
+      .at(size_t(indexPath.section))
+      ->selectableThemes()
+      .at(size_t(indexPath.item));
 }
 
 int GalleryTest::sectionOf(const std::string& productID) {
