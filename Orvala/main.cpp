@@ -24,8 +24,9 @@ constexpr const char* kUsage =
     "  --device MODEL     the phone's model identifier (default iPhone7,2; $ORVALA_DEVICE_MODEL)\n"
     "  --keyboard PLUGIN  the keyboard plug-in shown in text fields (default: the build's; none: no keyboard)\n"
     "  --resources DIR    the app's pictures (default: the sources' Resources/App)\n"
-    "Commands: tap NAME | tap X,Y | tap row S[.R] | swipe left|right | swipe row S.R | scroll X |\n"
-    "  type TEXT | back | wait SECONDS | wait-for TEXT | background | foreground | add-keyboard |\n"
+    "Commands: tap NAME | tap X,Y | tap row S[.R] | tap item S.I | tap header S NAME | swipe left|right|down |\n"
+    "  swipe row S.R | scroll X[,Y] |\n"
+    "  type TEXT | back | wait SECONDS | wait-for TEXT | idle SECONDS | background | foreground | add-keyboard |\n"
     "  remove-keyboard | forget-keyboards | install-app SCHEME | share TEXT | screenshot FILE | show | quit\n";
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Draws the app's pictures (the tutorial's keyboard, candidate bar, gestures, mini keyboard, globe
-// key and closing icons, the background, the logo, the theme previews' checkmark and
-// placeholder) with the platform's views and writes them
+// key and closing icons, the background, the logo, the theme gallery's and previews' checkmark,
+// the gallery's padlock and the missing-preview picture) with the platform's views and writes them
 // as "@2x" PNG files into the folder given, Resources/App in the sources:
 //   build/release/Orvala/orvala-app-pictures Resources/App
 #include <cmath>
@@ -213,7 +213,8 @@ std::shared_ptr<View> cancelPicture() {
   return root;
 }
 
-// The theme previews' mark of the selected theme: drawn black, shown as a template in a tint.
+// The mark of the theme in use, on its gallery tile and its preview page: drawn black, shown as a
+// template in a tint.
 std::shared_ptr<View> checkmarkPicture() {
   return std::make_shared<Drawing>(Rect(0, 0, 60, 60), [](platform::GraphicsContext& c, Rect) {
     c.setStrokeColor(rgb(0x000000));
@@ -232,18 +233,19 @@ std::shared_ptr<View> checkmarkPicture() {
   });
 }
 
-// What a theme preview shows when its picture could not be had: a keyboard's outline.
+// What a theme preview shows when its picture could not be had: a keyboard's outline. Its
+// proportions are the previews' (16 : 10); they also size the gallery's preview panel.
 std::shared_ptr<View> noPreviewPicture() {
-  const Float W = 320, H = 216;
+  const Float W = 320, H = 200;
   auto root = box(Rect(0, 0, W, H), rgb(0xD1D5DB), 6);
   const Float keyW = 26, gap = 6;
   const int rows[] = {10, 9, 7};
   for (int r = 0; r < 3; ++r) {
     const Float width = rows[r] * keyW + (rows[r] - 1) * gap;
     for (int k = 0; k < rows[r]; ++k)
-      root->addSubview(box(Rect((W - width) / 2 + k * (keyW + gap), 40 + r * 44, keyW, 36), rgb(0xF3F4F6), 5));
+      root->addSubview(box(Rect((W - width) / 2 + k * (keyW + gap), 36 + r * 40, keyW, 34), rgb(0xF3F4F6), 5));
   }
-  root->addSubview(box(Rect((W - 160) / 2, 172, 160, 32), rgb(0xF3F4F6), 5));
+  root->addSubview(box(Rect((W - 160) / 2, 160, 160, 30), rgb(0xF3F4F6), 5));
   root->addSubview(text("No Preview", Rect(0, 6, W, 24), 15, rgb(0x6B7280)));
   return root;
 }
@@ -257,6 +259,32 @@ std::shared_ptr<View> backgroundPicture() {
   root->addSubview(box(Rect(-120, H * 0.55, 360, 360), rgb(0xFFFFFF, 0.04), 180));
   root->addSubview(box(Rect(220, -80, 260, 260), rgb(0xFFFFFF, 0.05), 130));
   return root;
+}
+
+// The padlock over a theme that is not installed yet, in its own colours, centred on the tile.
+std::shared_ptr<View> storeLockPicture() {
+  return std::make_shared<Drawing>(Rect(0, 0, 36, 36), [](platform::GraphicsContext& c, Rect) {
+    c.setFillColor(rgb(0x000000, 0.45));
+    c.beginPath();
+    c.addEllipseInRect(Rect(0, 0, 36, 36));
+    c.fillPath();
+    c.setStrokeColor(rgb(0xFFFFFF));
+    c.setLineWidth(2.5);
+    c.beginPath();
+    c.moveTo({12.5, 17});
+    c.lineTo({12.5, 13});
+    c.addArc({18, 13}, 5.5, M_PI, 2 * M_PI, true);
+    c.lineTo({23.5, 17});
+    c.strokePath();
+    c.setFillColor(rgb(0xFFFFFF));
+    c.beginPath();
+    c.addRoundedRect(Rect(10, 16.5, 16, 12), 2);
+    c.fillPath();
+    c.setFillColor(rgb(0x333333));
+    c.beginPath();
+    c.addEllipseInRect(Rect(16.5, 20, 3, 3));
+    c.fillPath();
+  });
 }
 
 }  // namespace
@@ -279,6 +307,7 @@ int main(int argc, char** argv) {
       {"settings-themes-lang", customizationPicture()},
       {"cancel-x", cancelPicture()},
       {"store-checkmark", checkmarkPicture()},
+      {"store-lock", storeLockPicture()},
       {"no-theme-preview", noPreviewPicture()},
   };
   int failures = 0;

@@ -93,6 +93,23 @@ platform::Status addKeyboardResources(const fs::path& resources, const fs::path&
   const fs::path bundle = platform::Bundle::main()->bundlePath();
   for (const fs::directory_entry& entry : fs::directory_iterator(definitions, ec)) {
     if (entry.path().filename() == "App") continue;  // the app's own pictures are linked one by one
+    if (entry.path().filename() == "ThemePacks") {
+      // The built-in theme packs are folders at the bundle's top, named by their pack IDs. They
+      // are copied, not linked: the app copies them on into the shared container as they are,
+      // and a link there would lead back into the sources.
+      std::error_code copyError;
+      for (const fs::directory_entry& pack : fs::directory_iterator(entry.path(), copyError)) {
+        const fs::path destination = bundle / pack.path().filename();
+        if (fs::is_symlink(fs::symlink_status(destination, copyError))) fs::remove(destination, copyError);
+        fs::copy(pack.path(), destination, fs::copy_options::recursive | fs::copy_options::overwrite_existing,
+                 copyError);
+        if (copyError)
+          return platform::Status::failure("cannot copy " + pack.path().string() + ": " + copyError.message());
+      }
+      if (copyError)
+        return platform::Status::failure("cannot list " + entry.path().string() + ": " + copyError.message());
+      continue;
+    }
     if (auto linked = linkInto(entry.path(), bundle / entry.path().filename()); !linked) return linked;
   }
   if (ec) return platform::Status::failure("cannot list " + definitions.string() + ": " + ec.message());

@@ -68,12 +68,24 @@ std::optional<ScriptCommand> parseScriptLine(std::string_view line, std::string&
   if (words.empty() || words.front().starts_with("#")) return std::nullopt;
   ScriptCommand command{words.front(), {words.begin() + 1, words.end()}, std::string(line)};
   // Verb -> the number of words it takes at least (and at most; -1: any).
-  static const std::map<std::string, std::pair<int, int>> verbs = {
-      {"tap", {1, -1}},       {"swipe", {1, 3}},        {"scroll", {1, 1}},          {"type", {1, -1}},
-      {"back", {0, 0}},       {"wait", {1, 1}},         {"wait-for", {1, -1}},       {"background", {0, 0}},
-      {"foreground", {0, 0}}, {"add-keyboard", {0, 0}}, {"remove-keyboard", {0, 0}}, {"forget-keyboards", {0, 0}},
-      {"screenshot", {1, 1}}, {"install-app", {1, 1}},  {"share", {0, -1}},          {"show", {0, 0}},
-      {"quit", {0, 0}}};
+  static const std::map<std::string, std::pair<int, int>> verbs = {{"tap", {1, -1}},
+                                                                   {"swipe", {1, 3}},
+                                                                   {"scroll", {1, 1}},
+                                                                   {"type", {1, -1}},
+                                                                   {"back", {0, 0}},
+                                                                   {"wait", {1, 1}},
+                                                                   {"wait-for", {1, -1}},
+                                                                   {"idle", {1, 1}},
+                                                                   {"background", {0, 0}},
+                                                                   {"foreground", {0, 0}},
+                                                                   {"add-keyboard", {0, 0}},
+                                                                   {"remove-keyboard", {0, 0}},
+                                                                   {"forget-keyboards", {0, 0}},
+                                                                   {"screenshot", {1, 1}},
+                                                                   {"install-app", {1, 1}},
+                                                                   {"share", {0, -1}},
+                                                                   {"show", {0, 0}},
+                                                                   {"quit", {0, 0}}};
   const auto verb = verbs.find(command.verb);
   if (verb == verbs.end()) {
     error = "unknown command \"" + command.verb + "\"";
@@ -96,13 +108,19 @@ std::optional<ScriptCommand> parseScriptLine(std::string_view line, std::string&
     error = "swipe takes left, right or down, and a point it passes through";
     return std::nullopt;
   }
-  if ((command.verb == "wait" || command.verb == "scroll") && !parseNumber(command.words[0])) {
+  if ((command.verb == "wait" || command.verb == "idle") && !parseNumber(command.words[0])) {
     error = command.verb + " takes a number";
     return std::nullopt;
   }
+  if (command.verb == "scroll" && !parseNumber(command.words[0]) && !parsePoint(command.words[0])) {
+    error = "scroll takes a number, or a point X,Y";
+    return std::nullopt;
+  }
   // Several words of a name or a text are one, as written with single spaces.
+  const bool tapsAPlace = command.verb == "tap" &&
+                          (command.words[0] == "row" || command.words[0] == "item" || command.words[0] == "header");
   if ((command.verb == "tap" || command.verb == "type" || command.verb == "share" || command.verb == "wait-for") &&
-      command.words.size() > 1 && !(command.verb == "tap" && command.words[0] == "row")) {
+      command.words.size() > 1 && !tapsAPlace) {
     std::string joined;
     for (const auto& w : command.words) joined += (joined.empty() ? "" : " ") + w;
     command.words = {joined};
@@ -114,6 +132,15 @@ std::optional<ScriptCommand> parseScriptLine(std::string_view line, std::string&
   if ((command.verb == "tap" || command.verb == "swipe") && command.words[0] == "row" && command.words.size() == 3 &&
       command.words[1].find('.') != std::string::npos) {
     error = "a row by its title takes a section without a row number";
+    return std::nullopt;
+  }
+  if (command.verb == "tap" && command.words[0] == "item" && command.words.size() != 2) {
+    error = "tap item takes section.item";
+    return std::nullopt;
+  }
+  if (command.verb == "tap" && command.words[0] == "header" &&
+      (command.words.size() != 3 || !parseNumber(command.words[1]))) {
+    error = "tap header takes a section and a name";
     return std::nullopt;
   }
   return command;

@@ -17,6 +17,7 @@
 #include "Platform/render/Render.h"
 #include "Platform/ui/AlertView.h"
 #include "Platform/ui/Application.h"
+#include "Platform/ui/CollectionView.h"
 #include "Platform/ui/Device.h"
 #include "Platform/ui/NavigationController.h"
 #include "Platform/ui/ScrollView.h"
@@ -123,6 +124,10 @@ bool AppSession::run(const ScriptCommand& command) {
   if (verb == "tap") {
     if (arg == "row") {
       done = tapRow(command.words[1], rowTitleIn(command));
+    } else if (arg == "item") {
+      done = tapItem(command.words[1]);
+    } else if (arg == "header") {
+      done = tapInHeader(std::stoi(command.words[1]), command.words[2]);
     } else if (const auto point = parsePoint(arg)) {
       done = tapAt({point->first, point->second});
     } else {
@@ -140,7 +145,11 @@ bool AppSession::run(const ScriptCommand& command) {
       swipe(arg == "left");
     }
   } else if (verb == "scroll") {
-    done = scrollTo(std::stod(arg));
+    if (const auto point = parsePoint(arg)) {
+      done = scrollTo(point->first, point->second);
+    } else {
+      done = scrollTo(std::stod(arg), std::nullopt);
+    }
   } else if (verb == "type") {
     done = type(arg);
   } else if (verb == "back") {
@@ -149,6 +158,8 @@ bool AppSession::run(const ScriptCommand& command) {
     settle(std::stod(arg));
   } else if (verb == "wait-for") {
     done = waitFor(arg);
+  } else if (verb == "idle") {
+    idle(std::stod(arg));
   } else if (verb == "background") {
     application.enterBackground();
   } else if (verb == "foreground") {
@@ -298,6 +309,33 @@ bool AppSession::swipeRow(const std::string& where, const std::optional<std::str
   return true;
 }
 
+bool AppSession::tapInHeader(int section, const std::string& name) {
+  auto front = frontController(window());
+  auto* grid = front ? findView<platform::CollectionView>(*front->view()) : nullptr;
+  const auto attributes = grid && section >= 0 && section < grid->numberOfSections()
+                              ? grid->layoutAttributesForSupplementaryElementOfKind(
+                                    platform::CollectionElementKindSectionHeader, {section, 0})
+                              : std::nullopt;
+  if (!attributes) {
+    printLine("no header of section " + std::to_string(section) + " on the screen");
+    return false;
+  }
+  // Scrolled into view first, as a person would.
+  const platform::Rect visible = grid->bounds();
+  const platform::Rect frame = attributes->frame;
+  if (frame.minY() < visible.minY() || frame.maxY() > visible.maxY())
+    grid->setContentOffset({grid->contentOffset().x, grid->verticalRange().clamp(frame.origin.y)});
+  window().layoutForDrawing();
+  for (const auto& view : grid->subviews()) {
+    if (!dynamic_cast<platform::CollectionReusableView*>(view.get()) ||
+        dynamic_cast<platform::CollectionViewCell*>(view.get()) || view->isHidden() || view->frame() != frame)
+      continue;
+    if (const auto point = tapPointForTextIn(window(), *view, name)) return tapAt(*point);
+  }
+  printLine("nothing named \"" + name + "\" in the header of section " + std::to_string(section));
+  return false;
+}
+
 bool AppSession::waitFor(const std::string& text) {
   const auto shown = [&] {
     for (const std::string& line : describeScreen(window()))
@@ -317,6 +355,44 @@ bool AppSession::waitFor(const std::string& text) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   return true;
+}
+
+void AppSession::idle(double seconds) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  // As waitFor: the run loop's time moves on with real time, a little at a time.
+  while (std::chrono::steady_clock::now() < until) {
+    if (!platform::RunLoop::main().runUntil([] { return false; }, 0.05, 0.05))
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+bool AppSession::tapItem(const std::string& where) {
+  const std::size_t dot = where.find('.');
+  int section = -1, item = -1;
+  try {
+    if (dot != std::string::npos) {
+      section = std::stoi(where.substr(0, dot));
+      item = std::stoi(where.substr(dot + 1));
+    }
+  } catch (...) {
+  }
+  auto front = frontController(window());
+  auto* grid = front ? findView<platform::CollectionView>(*front->view()) : nullptr;
+  if (!grid || section < 0 || item < 0 || section >= grid->numberOfSections() ||
+      item >= grid->numberOfItemsInSection(section)) {
+    printLine("no item " + where + " on the screen");
+    return false;
+  }
+  // Scrolled into view first, as a person would.
+  const auto attributes = grid->layoutAttributesForItemAtIndexPath({section, item});
+  if (!attributes) return false;
+  const platform::Rect visible = grid->bounds();
+  const platform::Rect frame = attributes->frame;
+  if (frame.minY() < visible.minY() || frame.maxY() > visible.maxY()) {
+    grid->setContentOffset(
+        {grid->contentOffset().x, grid->verticalRange().clamp(frame.origin.y - visible.size.height / 3)});
+  }
+  return tapAt(grid->convertPointToView(attributes->center(), nullptr));
 }
 
 void AppSession::swipe(bool towardsNextPage) {
@@ -360,14 +436,14 @@ void AppSession::swipeAcross(Point from, Point to) {
   w.sendTouch(t + 0.05, 1, platform::TouchPhase::Ended, to);
 }
 
-bool AppSession::scrollTo(double offset) {
+bool AppSession::scrollTo(double x, std::optional<double> y) {
   auto front = frontController(window());
   auto* scroll = front ? findView<platform::ScrollView>(*front->view()) : nullptr;
   if (!scroll) {
     printLine("no scrolling content on the screen");
     return false;
   }
-  scroll->setContentOffset({offset, scroll->contentOffset().y});
+  scroll->setContentOffset({x, y ? scroll->verticalRange().clamp(*y) : scroll->contentOffset().y});
   return true;
 }
 

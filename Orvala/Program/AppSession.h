@@ -58,15 +58,21 @@ class AppSession {
   // The front table's row "S[.R]" (or section S's row titled `title`) scrolled into view, in
   // window coordinates; nothing (and a line saying so) when there is no such row.
   std::optional<platform::Rect> rowOnScreen(const std::string& where, const std::optional<std::string>& title);
+  bool tapItem(const std::string& where);
+  // The thing named `name` in the header of the front grid's section.
+  bool tapInHeader(int section, const std::string& name);
   void swipe(bool towardsNextPage);
   // "left", "right" or "down" through the point (the window's middle when none).
   void swipeThrough(const std::string& direction, std::optional<platform::Point> through);
   void swipeAcross(platform::Point from, platform::Point to);
   bool swipeRow(const std::string& where, const std::optional<std::string>& title);
   bool waitFor(const std::string& text);
+  // The app runs for `seconds` of real time (what other threads deliver arrives meanwhile).
+  void idle(double seconds);
   bool back();
   bool type(const std::string& text);
-  bool scrollTo(double offset);
+  // The front scroll view's offset: x, and y (within its vertical range) when given.
+  bool scrollTo(double x, std::optional<double> y);
   void reportOpenedURLs();
 
   SessionOptions options_;

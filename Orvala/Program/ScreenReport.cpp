@@ -9,7 +9,11 @@
 
 #include "Orvala/LanguagePacks/LanguageListCells.h"
 #include "Orvala/Shell/TutorialViewController.h"
+#include "Orvala/ThemeGallery/BuyButtonView.h"
+#include "Orvala/ThemeGallery/IAPHeaderView.h"
+#include "Orvala/ThemeGallery/IAPThemeCell.h"
 #include "Platform/ui/Button.h"
+#include "Platform/ui/CollectionView.h"
 #include "Platform/ui/Label.h"
 #include "Platform/ui/NavigationBar.h"
 #include "Platform/ui/NavigationController.h"
@@ -94,6 +98,21 @@ class Walker {
       if (onScreen) describeCell(*cell);
       return;
     }
+    if (auto* tile = dynamic_cast<platform::CollectionViewCell*>(&view)) {
+      if (onScreen) describeTile(*tile);
+      return;
+    }
+    if (auto* header = dynamic_cast<IAPHeaderView*>(&view)) {
+      if (!onScreen) return;
+      const auto title = header->title();
+      items.push_back(Item{"header " + quoted(title ? title->text() : std::string()), "", center(*header)});
+      if (const auto button = header->buyButton()) walk(*button);
+      return;
+    }
+    if (auto* install = dynamic_cast<BuyButtonView*>(&view)) {
+      if (onScreen) describeInstallButton(*install);
+      return;
+    }
     if (auto* footer = dynamic_cast<platform::TableViewHeaderFooterView*>(&view)) {
       if (onScreen && !footer->textLabel()->text().empty()) {
         items.push_back(Item{"  note " + quoted(footer->textLabel()->text()), "", {}});
@@ -135,11 +154,14 @@ class Walker {
       return;
     }
     if (dynamic_cast<platform::ScrollView*>(&view)) {
-      // A table's rows and notes are subviews in no particular order: read them top to bottom.
+      // A table's rows and a grid's tiles are subviews in no particular order: read them top to
+      // bottom, left to right.
       std::vector<View*> ordered;
       for (const auto& subview : view.subviews()) ordered.push_back(subview.get());
-      std::stable_sort(ordered.begin(), ordered.end(),
-                       [](const View* a, const View* b) { return a->frame().origin.y < b->frame().origin.y; });
+      std::stable_sort(ordered.begin(), ordered.end(), [](const View* a, const View* b) {
+        const Point pa = a->frame().origin, pb = b->frame().origin;
+        return pa.y < pb.y || (pa.y == pb.y && pa.x < pb.x);
+      });
       for (View* subview : ordered) walk(*subview);
       return;
     }
@@ -185,6 +207,57 @@ class Walker {
     for (const auto& t : texts) line += " " + quoted(t);
     if (!state.empty()) line += " [" + state + "]";
     items.push_back(Item{line, texts.empty() ? std::string() : texts.front(), center(cell)});
+  }
+
+  // A collection view's item: where it is in the grid, and a theme tile's state.
+  void describeTile(platform::CollectionViewCell& cell) {
+    std::string line = "tile";
+    if (auto* grid = dynamic_cast<platform::CollectionView*>(cell.superview().get())) {
+      if (const auto at = grid->indexPathForCell(&cell))
+        line += " " + std::to_string(at->section) + "." + std::to_string(at->item);
+    }
+    std::vector<std::string> marks;
+    if (auto* theme = dynamic_cast<IAPThemeCell*>(&cell)) {
+      line += dynamic_cast<IAPBuyableThemeCell*>(theme) ? " catalogue" : " installed";
+      if (const auto shown = theme->representedTheme().lock())
+        line += " " + quoted(shown->displayName().empty() ? shown->themeName() : shown->displayName());
+      // Whose picture the tile shows: its own theme's, or (a fault) one meant for another tile.
+      const auto& picture = theme->themeImage();
+      const auto shown = theme->representedTheme().lock();
+      std::optional<platform::Image> own;
+      if (shown) own = shown->thumbnail();
+      if (!picture || picture->pixelWidth() <= 1) {
+        marks.push_back("no picture");
+      } else if (own && &own->rgbaPixels() == &picture->rgbaPixels()) {
+        marks.push_back("picture");
+      } else {
+        marks.push_back("another theme's picture");
+      }
+      const auto& indicator = theme->checkmarkView();
+      if (indicator->superview() && isShown(*indicator)) marks.push_back("checkmark");
+    }
+    if (cell.isSelected()) marks.push_back("selected");
+    if (!marks.empty()) {
+      line += " [";
+      for (std::size_t i = 0; i < marks.size(); ++i) line += (i ? ", " : "") + marks[i];
+      line += "]";
+    }
+    items.push_back(Item{line, "", center(cell)});
+  }
+
+  // A theme pack's install button: its text, or its ring's progress while the pack downloads.
+  void describeInstallButton(BuyButtonView& button) {
+    // Named by its label's text in every state, so that a script can tap it while the label is
+    // faded out (a tap during a download).
+    const std::string text = button.buyLabel()->text();
+    const BuyButtonState state = button.currentButtonState();
+    if (state.kind == BuyButtonState::Kind::Downloading) {
+      const double fraction = std::clamp(static_cast<double>(button.downloadProgressView()->progress()), 0.0, 1.0);
+      add("install [downloading " + std::to_string(static_cast<int>(std::floor(fraction * 100 + 1e-4))) + "%]", text,
+          button);
+      return;
+    }
+    add("install " + quoted(text), text, button);
   }
 
   Rect bounds_;
@@ -247,8 +320,12 @@ std::string rowTitle(platform::TableViewCell& cell) {
 
 std::optional<Point> tapPointForText(platform::Window& window, const std::string& text) {
   window.layoutForDrawing();
+  return tapPointForTextIn(window, window, text);
+}
+
+std::optional<Point> tapPointForTextIn(platform::Window& window, platform::View& view, const std::string& text) {
   Walker walker(window);
-  walker.walk(window);
+  walker.walk(view);
   // Front to back: the last match drawn is the one on top.
   for (auto it = walker.items.rbegin(); it != walker.items.rend(); ++it) {
     if (!it->text.empty() && it->text == text) return it->tapPoint;

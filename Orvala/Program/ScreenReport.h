@@ -2,8 +2,8 @@
 // What the app shows, as lines of text a person or a test reads: the screen in front (its
 // controller and title), then what is on it from top to bottom: the navigation bar, labels,
 // buttons, switches, sliders, text fields, table rows with their footers (a row's switch, slider
-// or download progress in brackets), the page indicator,
-// and the alerts over everything. Only what lies inside the window and is visible counts.
+// or download progress in brackets), a grid's tiles and section headers, the theme packs' install
+// buttons, the page indicator, and the alerts over everything. Only what lies inside the window and is visible counts.
 //
 // The same walk finds what a scripted tap names: the frontmost visible thing whose text is the
 // name (a button's title, a label's text, a table row's title, an alert's button).
@@ -32,6 +32,9 @@ std::string rowTitle(platform::TableViewCell& cell);
 
 // Where a tap on the thing named `text` lands (window coordinates), or nothing.
 std::optional<platform::Point> tapPointForText(platform::Window& window, const std::string& text);
+// The same among `view` and its subviews (laid out already).
+std::optional<platform::Point> tapPointForTextIn(platform::Window& window, platform::View& view,
+                                                 const std::string& text);
 
 // The visible alert with a button titled `title`, and that button's index.
 struct AlertButton {

@@ -65,6 +65,10 @@ std::shared_ptr<CollectionReusableView> CollectionView::dequeueReusableSupplemen
   } else {
     view = factory->second();
   }
+  if (!view) {
+    systemLog("CollectionView: the prototype for the reuse identifier \"" + identifier + "\" made no view");
+    view = std::make_shared<CollectionReusableView>();
+  }
   view->reuseIdentifier_ = key;
   return view;
 }

@@ -87,6 +87,12 @@ class CollectionView : public ScrollView {
   void registerSupplementaryViewClass(const std::string& kind, const std::string& identifier) {
     supplementaryFactories_[kind + '\n' + identifier] = [] { return std::make_shared<V>(); };
   }
+  // A prototype: `make` builds each new view with its subviews in place (as a storyboard lays
+  // out a prototype and connects its outlets before the view is first handed out).
+  void registerSupplementaryViewPrototype(const std::string& kind, const std::string& identifier,
+                                          std::function<std::shared_ptr<CollectionReusableView>()> make) {
+    supplementaryFactories_[kind + '\n' + identifier] = std::move(make);
+  }
   std::shared_ptr<CollectionViewCell> dequeueReusableCell(const std::string& identifier, IndexPath indexPath);
   std::shared_ptr<CollectionReusableView> dequeueReusableSupplementaryView(const std::string& kind,
                                                                            const std::string& identifier,

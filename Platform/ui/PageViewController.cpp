@@ -181,6 +181,8 @@ void PageViewController::settle() {
     arrangePages();
   }
   if (byUser && delegate_) delegate_->didFinishAnimating(*this, true, {previous}, turned);
+  // The data source learns of a turn from the delegate: its dots' index is asked again after.
+  if (turned) updateDots();
 }
 
 void PageViewController::scrollViewWillBeginDragging(ScrollView&) { userTurning_ = true; }

@@ -149,8 +149,8 @@ TEST_F(PreviewInstallTest, AFailedFetchShowsThePlaceholderAndTheNextPageAsksAgai
   ASSERT_TRUE(testing::runMainUntil([&] { return !page->activityIndicator()->isAnimating(); }));
   EXPECT_TRUE(log.contains(platform::LogChannel::StandardOutput, "error retrieving remote preview "));
   EXPECT_FALSE(wave->preview());
-  ASSERT_TRUE(page->previewImageView()->image());  // the placeholder, 320 x 216 points
-  EXPECT_EQ(page->previewImageView()->image()->size(), (platform::Size{320, 216}));
+  ASSERT_TRUE(page->previewImageView()->image());  // the placeholder, 320 x 200 points
+  EXPECT_EQ(page->previewImageView()->image()->size(), (platform::Size{320, 200}));
   store().server().clearFaults();
   auto again = pageFor(wave);
   EXPECT_TRUE(again->activityIndicator()->isAnimating());

@@ -44,9 +44,15 @@ struct Pages : PageViewControllerDataSource, PageViewControllerDelegate {
     return n < 2 ? pages[n + 1] : nullptr;
   }
   std::optional<int> presentationCountForPageViewController(PageViewController&) override { return 3; }
-  std::optional<int> presentationIndexForPageViewController(PageViewController&) override { return shown(); }
+  // -1: the page shown; otherwise the index the delegate last heard of (as an owner that keeps
+  // its own current index answers).
+  int toldIndex = -1;
+  std::optional<int> presentationIndexForPageViewController(PageViewController&) override {
+    return toldIndex < 0 ? shown() : toldIndex;
+  }
   void didFinishAnimating(PageViewController&, bool finished, const std::vector<std::shared_ptr<ViewController>>& prev,
                           bool completed) override {
+    if (toldIndex >= 0) toldIndex = shown();
     journal.push_back(std::string(finished ? "finished" : "unfinished") + " from " +
                       std::to_string(static_cast<Page&>(*prev.at(0)).number) + (completed ? " completed" : " back") +
                       " now " + std::to_string(shown()));
@@ -105,6 +111,18 @@ TEST(PageViewController, ADragTurnsThePageAndTheDelegateIsTold) {
             (std::vector<std::string>{"finished from 0 completed now 1", "finished from 1 back now 1",
                                       "finished from 1 completed now 0", "finished from 0 back now 0"}));
   EXPECT_EQ(s.pager->childViewControllers().size(), 2u);  // page 0 and its one neighbour
+}
+
+TEST(PageViewController, DotsFollowAnOwnerThatLearnsOfTheTurnFromTheDelegate) {
+  Scene s;
+  s.pages.toldIndex = 0;
+  s.drag(0, 120);
+  EXPECT_EQ(s.pages.shown(), 1);
+  EXPECT_EQ(s.pager->pageControl()->currentPage(), 1);
+  s.drag(2, 120);
+  EXPECT_EQ(s.pager->pageControl()->currentPage(), 2);
+  s.drag(4, -150);
+  EXPECT_EQ(s.pager->pageControl()->currentPage(), 1);
 }
 
 TEST(PageViewController, SetViewControllersAnimatedSlidesThenCompletes) {
