@@ -14,14 +14,16 @@ double readClock(clockid_t id) {
   return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
 
+// Never destroyed: other threads read the clock while the process exits (a block they post to
+// the main queue reads it), after the exit has run the destructors of static objects.
 std::mutex& clockMutex() {
-  static std::mutex mutex;
-  return mutex;
+  static auto* mutex = new std::mutex();
+  return *mutex;
 }
 
 std::shared_ptr<Clock>& clockSlot() {
-  static std::shared_ptr<Clock> clock = std::make_shared<RealClock>();
-  return clock;
+  static auto* clock = new std::shared_ptr<Clock>(std::make_shared<RealClock>());
+  return *clock;
 }
 
 }  // namespace

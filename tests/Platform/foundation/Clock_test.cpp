@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
 #include "Platform/foundation/Log.h"
 
 namespace platform {
@@ -30,6 +36,36 @@ TEST(Clock, RealClockIsMonotonicAndNearTheSystemTime) {
   double a = real.uptime(), b = real.uptime();
   EXPECT_LE(a, b);
   EXPECT_GT(real.now(), 1.6e9);
+}
+
+// Worker threads read the clock until the process is gone; its exit must not pull the clock
+// away under them (a block posted to the main queue during exit reads it). The child process
+// starts afresh, and the handler registered before its first reading of the clock runs after
+// whatever the exit destroys of the clock, with the thread still reading.
+TEST(ClockDeathTest, ThreadsReadingTheClockWhileTheProcessExitsDoNotCrashIt) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // The race is not met every time: ten exits.
+  for (int run = 0; run < 10; ++run) {
+    EXPECT_EXIT(
+        {
+          std::atexit([] {
+            // Memory the exit freed is handed out again and written over, as it would be later.
+            for (int i = 0; i < 1000; ++i) std::memset(new char[24], 0, 24);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+          });
+          std::atomic<bool> reading{false};
+          std::thread([&reading] {
+            for (;;) {
+              systemUptime();
+              reading.store(true);
+            }
+          }).detach();
+          while (!reading.load()) std::this_thread::yield();
+          std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << "exit " << run;
+  }
 }
 
 TEST(Log, LinesGoToTheCapturingSinkByChannel) {
