@@ -5,7 +5,9 @@ Only the Python standard library is used (zlib and struct write the PNGs), so th
 remade anywhere:  python3 scripts/make-theme-images.py [OUTPUT_DIR]
 
 Every image is drawn at 2x (file name "<name>@2x.png"): shapes are described in points, sampled
-4x4 per pixel for smooth edges, and composited in order over a transparent canvas.
+4x4 per pixel for smooth edges, and composited in order over a transparent canvas. The key images
+stretch to any key's size: their files carry cap insets (a "capInsets" text chunk, "top left bottom
+right" in points) that keep the rounded corners and the shadow at their size.
 """
 import math
 import os
@@ -17,7 +19,7 @@ SCALE = 2
 SAMPLES = 4
 
 
-def write_png(path, width, height, rgba_rows):
+def write_png(path, width, height, rgba_rows, cap_insets=None):
     def chunk(kind, data):
         body = kind + data
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
@@ -25,6 +27,8 @@ def write_png(path, width, height, rgba_rows):
     raw = b"".join(b"\x00" + bytes(row) for row in rgba_rows)
     png = b"\x89PNG\r\n\x1a\n"
     png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+    if cap_insets:
+        png += chunk(b"tEXt", b"capInsets\x00" + " ".join("%g" % v for v in cap_insets).encode("ascii"))
     png += chunk(b"IDAT", zlib.compress(raw, 9))
     png += chunk(b"IEND", b"")
     with open(path, "wb") as f:
@@ -110,8 +114,8 @@ def clipped(shape, clip):
     return (lambda x, y: test(x, y) and clip_test(x, y)), box
 
 
-def render(path, width_points, height_points, layers):
-    """layers: list of (shape, rgba) drawn in order."""
+def render(path, width_points, height_points, layers, cap_insets=None):
+    """layers: list of (shape, rgba) drawn in order; cap_insets: (top, left, bottom, right) in points."""
     w, h = width_points * SCALE, height_points * SCALE
     rows = []
     step = 1 / (SAMPLES * SCALE)
@@ -140,7 +144,7 @@ def render(path, width_points, height_points, layers):
                 a = out_a
             row += [round(r * 255), round(g * 255), round(b * 255), round(a * 255)]
         rows.append(row)
-    write_png(path, w, h, rows)
+    write_png(path, w, h, rows, cap_insets)
 
 
 # ---- the images
@@ -148,6 +152,11 @@ def render(path, width_points, height_points, layers):
 def key_button(face, shadow):
     # Stretchable key: a rounded face with a one-point shadow below it.
     return 20, 22, [(rounded_rect(0, 1, 20, 22, 5), shadow), (rounded_rect(0, 0, 20, 21, 5), face)]
+
+
+# What a key image keeps at its size when stretched: the corners' radius of 5 points on every side
+# and, at the bottom, the shadow's point as well; between them every row and column is the same.
+KEY_BUTTON_CAP_INSETS = (6, 6, 7, 6)
 
 
 def solid(fill):
@@ -254,7 +263,8 @@ def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "Resources")
     os.makedirs(out, exist_ok=True)
     for name, (width, height, layers) in images():
-        render(os.path.join(out, name + "@2x.png"), width, height, layers)
+        caps = KEY_BUTTON_CAP_INSETS if name.startswith("KeyButton") else None
+        render(os.path.join(out, name + "@2x.png"), width, height, layers, caps)
         print("wrote", name + "@2x.png")
 
 

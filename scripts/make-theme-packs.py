@@ -187,7 +187,8 @@ def write_pack(pack, folder):
         files = {}
         for stem, key, (w, h, layers) in theme_pictures(t):
             name = t["name"] + "-" + stem + ".png"
-            img.render(os.path.join(folder, name), w, h, layers)
+            caps = img.KEY_BUTTON_CAP_INSETS if key and key.startswith("keyboard") else None
+            img.render(os.path.join(folder, name), w, h, layers, caps)
             files[key] = name
         description[t["name"]] = theme_values(t, files)
         pictures[t["name"]] = files

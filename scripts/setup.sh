@@ -18,7 +18,7 @@ packages=(
   fonts-dejavu-core libpng-dev
   libcairo2-dev libpango1.0-dev fontconfig fonts-noto-color-emoji libsdl2-dev
   xvfb xauth xdotool
-  nodejs
+  nodejs python3
 )
 
 # The public data of the language packs, pinned at the versions the packs were measured with

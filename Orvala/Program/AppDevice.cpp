@@ -90,9 +90,6 @@ platform::Status addKeyboardResources(const fs::path& resources, const fs::path&
   if (!fs::is_regular_file(definitions / "orvala_keyboards_ios.plist", ec)) {
     return platform::Status::failure("no keyboard definitions in " + definitions.string());
   }
-  if (!fs::is_regular_file(data / "reference.db", ec)) {
-    return platform::Status::failure("no English language data in " + data.string() + " (scripts/setup.sh builds it)");
-  }
   const fs::path bundle = platform::Bundle::main()->bundlePath();
   for (const fs::directory_entry& entry : fs::directory_iterator(definitions, ec)) {
     if (entry.path().filename() == "App") continue;  // the app's own pictures are linked one by one
@@ -116,6 +113,10 @@ platform::Status addKeyboardResources(const fs::path& resources, const fs::path&
     if (auto linked = linkInto(entry.path(), bundle / entry.path().filename()); !linked) return linked;
   }
   if (ec) return platform::Status::failure("cannot list " + definitions.string() + ": " + ec.message());
+  // Without the English data the language screens still read the definitions linked above.
+  if (!fs::is_regular_file(data / "reference.db", ec)) {
+    return platform::Status::failure("no English language data in " + data.string() + " (scripts/setup.sh builds it)");
+  }
   return linkInto(data, bundle / "en");
 }
 

@@ -28,7 +28,8 @@ platform::Status prepareAppDevice(const std::filesystem::path& pictures);
 // ("en") linked into the app's bundle beside the pictures, as the app's bundle carries the
 // keyboard on the phone: the app reads the definitions itself (its language screens), and the
 // keyboard plug-in, which runs inside the app's process here, reads its bundle as the main one.
-// An error when either folder lacks what the keyboard needs.
+// An error when either folder lacks what the keyboard needs (the definitions are linked even when
+// the English data is missing).
 platform::Status addKeyboardResources(const std::filesystem::path& resources, const std::filesystem::path& englishData);
 
 }  // namespace orvala::program

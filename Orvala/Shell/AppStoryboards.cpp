@@ -2,21 +2,14 @@
 
 #include <memory>
 
+#include "Orvala/LanguagePacks/LanguagePacksStoryboards.h"
 #include "Orvala/Shell/MainViewController.h"
 #include "Orvala/Shell/OtherSettingsViewController.h"
 #include "Orvala/Shell/PrivacySettingsViewController.h"
 #include "Orvala/Shell/SetupEnableViewController.h"
+#include "Orvala/ThemeGallery/ThemeGalleryStoryboards.h"
 #include "Platform/ui/NavigationController.h"
 #include "Platform/ui/Storyboard.h"
-
-#if __has_include("Orvala/LanguagePacks/LanguagePacksStoryboards.h")
-#include "Orvala/LanguagePacks/LanguagePacksStoryboards.h"
-#define ORVALA_HAS_LANGUAGE_PACK_SCREENS 1
-#endif
-#if __has_include("Orvala/ThemeGallery/ThemeGalleryStoryboards.h")
-#include "Orvala/ThemeGallery/ThemeGalleryStoryboards.h"
-#define ORVALA_HAS_THEME_GALLERY_SCREENS 1
-#endif
 
 namespace orvala {
 namespace {
@@ -53,12 +46,8 @@ void registerShellStoryboards() {
 
 void registerAppStoryboards() {
   registerShellStoryboards();
-#ifdef ORVALA_HAS_LANGUAGE_PACK_SCREENS
   registerLanguagePacksStoryboards();
-#endif
-#ifdef ORVALA_HAS_THEME_GALLERY_SCREENS
   registerThemeGalleryStoryboards();
-#endif
 }
 
 }  // namespace orvala

@@ -1,15 +1,13 @@
 #pragma once
 // The app's storyboards, by the names the screens open them with. registerAppStoryboards()
-// registers the shell's own and those of the app's other subsystems that are in the build:
+// registers the shell's own and those of the app's other subsystems:
 //
 //   "MainView"            MainViewController (the initial screen)
 //   "SetupEnableView"     SetupEnableViewController
 //   "OtherSettings"       a navigation controller over OtherSettingsViewController
 //   "PrivacySettings"     a navigation controller over PrivacySettingsViewController
-//   "LanguageDownloader"  the language screens: registered by registerLanguagePacksStoryboards()
-//                         of "Orvala/LanguagePacks/LanguagePacksStoryboards.h", when present
-//   "IAPStore"            the theme gallery: registered by registerThemeGalleryStoryboards() of
-//                         "Orvala/ThemeGallery/ThemeGalleryStoryboards.h", when present
+//   "LanguageDownloader"  the language screens (Orvala/LanguagePacks/LanguagePacksStoryboards.h)
+//   "IAPStore"            the theme gallery (Orvala/ThemeGallery/ThemeGalleryStoryboards.h)
 //
 // The main screen presents the initial controller of the last four, which must be a navigation
 // controller. Main thread only.

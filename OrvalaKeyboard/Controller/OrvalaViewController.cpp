@@ -4,6 +4,7 @@
 #include "OrvalaKeyboard/Controller/OrvalaController.h"
 #include "OrvalaKeyboard/Foundation/AppGroup.h"
 #include "OrvalaKeyboard/Foundation/BuildFlags.h"
+#include "OrvalaKeyboard/KeyboardView/KeyboardContainerView.h"
 #include "OrvalaKeyboard/Keys/SoundManager.h"
 #include "OrvalaKeyboard/TextEngine/TextEngine.h"
 #include "Platform/foundation/DispatchQueue.h"
@@ -45,7 +46,9 @@ std::shared_ptr<LayoutConstraint> heightEqualTo(const std::shared_ptr<platform::
 void OrvalaViewController::setEmojiBoardFactory(EmojiBoardFactory factory) { emojiBoardFactory() = std::move(factory); }
 
 OrvalaViewController::OrvalaViewController()
-    : _unmovableContainerView(std::make_shared<platform::View>(platform::Rect{})),
+    // The keyboard's own container: a 2-D keyboard taller than it still takes touches in the strip
+    // it overhangs.
+    : _unmovableContainerView(std::make_shared<KeyboardContainerView>(platform::Rect{})),
       inputViewHeightConstraint_(LayoutConstraint::make()) {}
 
 OrvalaViewController::~OrvalaViewController() = default;

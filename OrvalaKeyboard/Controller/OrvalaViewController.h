@@ -2,11 +2,13 @@
 // The keyboard plug-in's principal class: the input view controller the host makes each time the
 // keyboard is shown. A thin host for one input controller at a time (the letter keyboard or the
 // emoji board): it gives it a container of fixed height (260 points, pinned to the input view's
-// left, right and bottom edges, reaching above the input view's top when the keyboard is lower)
-// and the input view's height constraint (219 points at priority 950 from viewWillAppear on),
-// passes the host's text and selection notifications on, and tells it when the keyboard appears
-// and disappears. Touches that reach it click. Its view loading also writes the proof file that tells the app the
-// keyboard has run (on a background queue; a failure, as without full access, is ignored).
+// left, right and bottom edges, reaching above the input view's top when the keyboard is lower;
+// a keyboard taller than it takes touches in the strip above it too, KeyboardContainerView) and
+// the input view's height constraint (219 points at priority 950 from viewWillAppear on), passes
+// the host's text and selection notifications on, and tells it when the keyboard appears and
+// disappears. Touches that reach it click. Its view loading also writes the proof file that
+// tells the app the keyboard has run (on a background queue; a failure, as without full access,
+// is ignored).
 //
 // The letter keyboard is presented at viewDidLoad and told hostDidAppear then and again at
 // viewDidAppear, the second time with the real height constraint. Presenting another input

@@ -83,6 +83,14 @@ void KeyboardViewController::setKeyboardHostManager(std::weak_ptr<KeyboardHostMa
 }
 void KeyboardViewController::setInputReceiver(std::weak_ptr<OrvalaInputReceiver> inputReceiver) {
   inputReceiver_ = std::move(inputReceiver);
+  wireWordForgetter();
+}
+
+void KeyboardViewController::wireWordForgetter() {
+  if (!candidatesViewController_) return;
+  candidatesViewController_->setWordForgetter([receiver = inputReceiver_](const std::string& word) {
+    if (auto engine = receiver.lock()) engine->forgetCandidate(word);
+  });
 }
 void KeyboardViewController::setTextManipulator(std::shared_ptr<TextManipulator> textManipulator) {
   textManipulator_ = std::move(textManipulator);
@@ -200,6 +208,7 @@ void KeyboardViewController::embedCandidatesViewController() {
   candidatesContainerView_->addSubview(candidatesViewController_->view());
   candidatesViewController_->didMoveToParentViewController(this);
   candidatesViewController_->setEventReceiver(weakSelf());
+  wireWordForgetter();
 }
 
 void KeyboardViewController::addAuxiliaryButtons() {

@@ -73,6 +73,8 @@ class KeyboardViewController : public KeyboardViewControllerInterface,
   // ---- Wiring (held weakly, but the text manipulator) ----
   void setKeyboardManager(std::weak_ptr<OrvalaKeyboard> keyboardManager) override;
   void setKeyboardHostManager(std::weak_ptr<KeyboardHostManager> keyboardHostManager) override;
+  // The candidate bar forgets a long-pressed word through it directly when this controller has
+  // gone by the time the undo time runs out (the emoji board took over; the text engine lives on).
   void setInputReceiver(std::weak_ptr<OrvalaInputReceiver> inputReceiver) override;
   void setTextManipulator(std::shared_ptr<TextManipulator> textManipulator) override;
   // Replacing the coordinator removes the old one's recogniser from its view.
@@ -197,6 +199,8 @@ class KeyboardViewController : public KeyboardViewControllerInterface,
   void setupSideViews();
   void setupFlexibleKeyboardView();
   void embedCandidatesViewController();
+  // Gives the candidate bar the input receiver's forget, for when this controller has gone.
+  void wireWordForgetter();
   void addAuxiliaryButtons();
   void setupBottomRow();
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace platform::render {
 
@@ -85,21 +86,81 @@ cairo_surface_t* surfaceOf(const Image& image) {
 
 }  // namespace
 
+namespace {
+
+// Paints the pixels `from` (whole pixel coordinates) of `surface` scaled into `to` (points). The
+// patch is sampled on its own, so the smoothing of a stretched patch never pulls in the colours
+// of its neighbours.
+void paintPatch(cairo_t* cairo, cairo_surface_t* surface, Rect from, Rect to, Float alpha) {
+  if (from.size.width <= 0 || from.size.height <= 0 || to.size.width <= 0 || to.size.height <= 0) return;
+  cairo_surface_t* patch =
+      cairo_surface_create_for_rectangle(surface, from.origin.x, from.origin.y, from.size.width, from.size.height);
+  if (cairo_surface_status(patch) == CAIRO_STATUS_SUCCESS) {
+    cairo_save(cairo);
+    cairo_rectangle(cairo, to.origin.x, to.origin.y, to.size.width, to.size.height);
+    cairo_clip(cairo);
+    cairo_translate(cairo, to.origin.x, to.origin.y);
+    cairo_scale(cairo, to.size.width / from.size.width, to.size.height / from.size.height);
+    cairo_set_source_surface(cairo, patch, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cairo), CAIRO_FILTER_GOOD);
+    cairo_pattern_set_extend(cairo_get_source(cairo), CAIRO_EXTEND_PAD);
+    cairo_paint_with_alpha(cairo, std::clamp<Float>(alpha, 0, 1));
+    cairo_restore(cairo);
+  }
+  cairo_surface_destroy(patch);
+}
+
+// The two caps of one axis for a drawn length: as given, but shrunk in proportion when the
+// length cannot hold both (and never beyond the image).
+std::pair<Float, Float> fittedCaps(Float first, Float second, Float imageLength, Float drawnLength) {
+  first = std::clamp<Float>(first, 0, imageLength);
+  second = std::clamp<Float>(second, 0, imageLength - first);
+  const Float total = first + second;
+  if (total > drawnLength && total > 0) {
+    const Float shrink = drawnLength / total;
+    return {first * shrink, second * shrink};
+  }
+  return {first, second};
+}
+
+}  // namespace
+
 void drawImage(cairo_t* cairo, const Image& image, Rect rect, Float alpha) {
   const Rect r = rect.standardized();
   if (r.isEmpty() || image.pixelWidth() == 0 || image.pixelHeight() == 0) return;
   cairo_surface_t* surface = surfaceOf(image);
   if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
-    cairo_save(cairo);
-    cairo_rectangle(cairo, r.origin.x, r.origin.y, r.size.width, r.size.height);
-    cairo_clip(cairo);
-    cairo_translate(cairo, r.origin.x, r.origin.y);
-    cairo_scale(cairo, r.size.width / image.pixelWidth(), r.size.height / image.pixelHeight());
-    cairo_set_source_surface(cairo, surface, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cairo), CAIRO_FILTER_GOOD);
-    cairo_pattern_set_extend(cairo_get_source(cairo), CAIRO_EXTEND_PAD);
-    cairo_paint_with_alpha(cairo, std::clamp<Float>(alpha, 0, 1));
-    cairo_restore(cairo);
+    const EdgeInsets caps = image.capInsets();
+    const Float w = image.pixelWidth();
+    const Float h = image.pixelHeight();
+    if (caps == EdgeInsets{}) {
+      paintPatch(cairo, surface, Rect(0, 0, w, h), r, alpha);
+    } else {
+      // Nine patches: the corners at their size, the edges stretched along them, the middle both
+      // ways. Source caps are in pixels, drawn ones in points.
+      const Size size = image.size();
+      const auto [left, right] = fittedCaps(caps.left, caps.right, size.width, r.size.width);
+      const auto [top, bottom] = fittedCaps(caps.top, caps.bottom, size.height, r.size.height);
+      const auto [imageLeft, imageRight] = fittedCaps(caps.left, caps.right, size.width, size.width);
+      const auto [imageTop, imageBottom] = fittedCaps(caps.top, caps.bottom, size.height, size.height);
+      const Float s = image.scale();
+      // Whole pixels, so that every patch is one sub-image.
+      const Float fromX[4] = {0, std::round(imageLeft * s), w - std::round(imageRight * s), w};
+      const Float fromY[4] = {0, std::round(imageTop * s), h - std::round(imageBottom * s), h};
+      const Float toX[4] = {r.minX(), r.minX() + left, r.maxX() - right, r.maxX()};
+      const Float toY[4] = {r.minY(), r.minY() + top, r.maxY() - bottom, r.maxY()};
+      // Pixel-exact patch edges, so neighbouring patches neither overlap nor leave a seam.
+      const cairo_antialias_t antialias = cairo_get_antialias(cairo);
+      cairo_set_antialias(cairo, CAIRO_ANTIALIAS_NONE);
+      for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+          paintPatch(cairo, surface,
+                     Rect(fromX[column], fromY[row], fromX[column + 1] - fromX[column], fromY[row + 1] - fromY[row]),
+                     Rect(toX[column], toY[row], toX[column + 1] - toX[column], toY[row + 1] - toY[row]), alpha);
+        }
+      }
+      cairo_set_antialias(cairo, antialias);
+    }
   }
   cairo_surface_destroy(surface);
 }

@@ -134,6 +134,15 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(Window& screen, DesktopWindow
   if (windowIsOpen) return fail("a desktop window is already open");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     return fail(std::string("no window can be opened here: ") + SDL_GetError());
+  // Without a display SDL falls back to its off-screen driver, whose window nobody sees: the
+  // program would wait for a person who cannot reach it. Only a driver asked for by name (the
+  // tests' dummy one) is taken without a display.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (driver && std::string(driver) == "offscreen" && !(asked && std::string(asked) == driver)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return fail("no window can be opened here: there is no display (set DISPLAY, or run under xvfb-run)");
+  }
 
   std::unique_ptr<DesktopWindow> desktop(new DesktopWindow(screen, std::move(options)));
   desktop->picture_ = std::make_unique<Canvas>(size, desktop->options_.scale);
@@ -188,6 +197,12 @@ bool DesktopWindow::runFrame() {
   draw();
   present();
   return true;
+}
+
+void DesktopWindow::redraw() {
+  if (!open_) return;
+  draw();
+  present();
 }
 
 bool DesktopWindow::run() {

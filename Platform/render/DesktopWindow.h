@@ -104,6 +104,10 @@ class DesktopWindow {
   bool runFrame();
   // Runs frames until the window is closed; false when the screenshot on closing failed.
   bool run();
+  // Draws the screen as it is now and shows it, reading no input: for a program that runs the
+  // loop itself for a while within a frame (a finger it holds down) and wants the window to keep
+  // up meanwhile. Nothing when the window is closed.
+  void redraw();
   // Cancels fingers that are down, writes the screenshot when one was asked for, and takes the
   // window off the desktop. False when the screenshot could not be written (logged). Once only:
   // later calls return true and do nothing.

@@ -3,8 +3,10 @@
 #include <png.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -13,6 +15,44 @@
 #include "Platform/ui/Device.h"
 
 namespace platform {
+
+namespace {
+
+std::uint32_t bigEndian(const std::uint8_t* bytes) {
+  return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) | (std::uint32_t{bytes[2]} << 8) | bytes[3];
+}
+
+// The cap insets a PNG's "capInsets" text chunk gives, in points for an image of `size` points;
+// nothing when there is no such chunk or it does not give four numbers that fit the image.
+std::optional<EdgeInsets> capInsetsChunk(std::span<const std::uint8_t> bytes, Size size) {
+  static constexpr std::string_view keyword("capInsets\0", 10);
+  std::size_t at = 8;  // after the signature
+  while (at + 12 <= bytes.size()) {
+    const std::uint32_t length = bigEndian(&bytes[at]);
+    if (length > bytes.size() - at - 12) return std::nullopt;
+    const std::string_view type(reinterpret_cast<const char*>(&bytes[at + 4]), 4);
+    const std::string_view data(reinterpret_cast<const char*>(&bytes[at + 8]), length);
+    if (type == "IEND") return std::nullopt;
+    if (type == "tEXt" && data.starts_with(keyword)) {
+      std::string_view text = data.substr(keyword.size());
+      double values[4];
+      for (double& value : values) {
+        while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error != std::errc() || !std::isfinite(value) || value < 0) return std::nullopt;
+        text.remove_prefix(static_cast<std::size_t>(end - text.data()));
+      }
+      if (!text.empty()) return std::nullopt;
+      const EdgeInsets insets{values[0], values[1], values[2], values[3]};
+      if (insets.left + insets.right > size.width || insets.top + insets.bottom > size.height) return std::nullopt;
+      return insets;
+    }
+    at += 12 + std::size_t{length};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
 
 bool isSafePathComponent(const std::string& name) {
   if (name.empty() || name == "." || name == "..") return false;
@@ -36,7 +76,9 @@ std::optional<Image> Image::fromData(std::span<const std::uint8_t> bytes, Float 
     png_image_free(&image);
     return std::nullopt;
   }
-  return Image(image.width, image.height, scale, std::move(pixels));
+  Image decoded(image.width, image.height, scale, std::move(pixels));
+  if (const auto insets = capInsetsChunk(bytes, decoded.size())) decoded.capInsets_ = *insets;
+  return decoded;
 }
 
 std::optional<Image> Image::contentsOfFile(const std::filesystem::path& path, Float scale) {
@@ -97,7 +139,9 @@ Image Image::tinted(const Color& color) const {
     out[i + 2] = byte(c.blue);
     out[i + 3] = byte((*pixels_)[i + 3] / 255.0 * c.alpha);
   }
-  return Image(width_, height_, scale_, std::make_shared<const std::vector<std::uint8_t>>(std::move(out)));
+  Image result(width_, height_, scale_, std::make_shared<const std::vector<std::uint8_t>>(std::move(out)));
+  result.capInsets_ = capInsets_;
+  return result;
 }
 
 }  // namespace platform

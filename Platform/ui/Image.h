@@ -5,6 +5,12 @@
 // Decoding is defensive: bytes that are not a PNG, a damaged PNG, or one wider or taller than
 // maximumPixelDimension give no image, never a crash; files larger than maximumFileSize are not
 // read at all.
+//
+// An image can be resizable: drawn into a rectangle of another size it keeps its cap insets (in
+// points) at their size and stretches only what lies between them, so a key's rounded ends stay
+// round on a wide key. A resource carries its insets in the file, as a PNG text chunk with the
+// keyword "capInsets" and the text "top left bottom right" (points, at the file's scale); a chunk
+// that does not give four numbers that fit the image is ignored.
 
 #include <cstdint>
 #include <filesystem>
@@ -55,8 +61,16 @@ class Image {
   }
   ImageRenderingMode renderingMode() const { return renderingMode_; }
   // The image as a template in `color`: every pixel takes the colour, with its alpha multiplied
-  // by the colour's. The result draws as its own colours.
+  // by the colour's. The result draws as its own colours (and keeps the cap insets).
   Image tinted(const Color& color) const;
+
+  // The same pixels with these cap insets (points); all zero stretches the whole image.
+  Image resizableImageWithCapInsets(EdgeInsets insets) const {
+    Image copy = *this;
+    copy.capInsets_ = insets;
+    return copy;
+  }
+  EdgeInsets capInsets() const { return capInsets_; }
 
   std::uint32_t pixelWidth() const { return width_; }
   std::uint32_t pixelHeight() const { return height_; }
@@ -75,6 +89,7 @@ class Image {
   Float scale_;
   std::shared_ptr<const std::vector<std::uint8_t>> pixels_;
   ImageRenderingMode renderingMode_ = ImageRenderingMode::Automatic;
+  EdgeInsets capInsets_;
 };
 
 // True when `name` can be used as one component of a path: not empty, no "/" and no NUL, and

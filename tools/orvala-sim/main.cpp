@@ -19,6 +19,7 @@
 #include "Platform/ui/Screen.h"
 #include "tools/orvala-sim/src/DirectKeyboard.h"
 #include "tools/orvala-sim/src/PhoneKeyboard.h"
+#include "tools/orvala-sim/src/PhoneWindow.h"
 #include "tools/orvala-sim/src/SimOptions.h"
 #include "tools/orvala-sim/src/SimulatedApp.h"
 #include "tools/orvala-sim/src/SimulatedDevice.h"
@@ -128,6 +129,7 @@ int main(int argc, char** argv) {
     phoneOptions.mode = options.mode;
     phoneOptions.theme = options.theme;
     if (options.frames) phoneOptions.framesFolder = *options.frames;
+    phoneOptions.realTime = options.window;
     auto started = PhoneKeyboard::start(app, phoneOptions);
     if (!started) return fail(started.message());
     phone = std::move(started.value());
@@ -137,7 +139,8 @@ int main(int argc, char** argv) {
   const Typists typists(*model, options.noise, options.seed);
 
   const platform::Size screen = platform::Screen::mainScreen().bounds().size;
-  std::cout << "orvala-sim: " << options.language << ", "
+  // The layout the language's preferences chose (the app's language screen sets it).
+  std::cout << "orvala-sim: " << options.language << " (" << model->layoutIdentifier << "), "
             << (options.mode == orvala::KeyboardMode::Mode2d ? "2-D" : "1-D") << " layout, noise " << options.noise
             << " key widths, seed " << options.seed << "\n";
   if (phone) {
@@ -151,11 +154,26 @@ int main(int argc, char** argv) {
             << "  keyboard's console: " << device->console.string() << "\n";
   if (options.frames) std::cout << "  a picture after every step in " << options.frames->string() << "\n";
 
-  std::function<std::string()> describe;
-  if (phone) describe = [&phone] { return phone->shownKeyboard(); };
-  typeScript(keyboard, options, typists, describe);
   int status = 0;
-  if (phone && options.screenshot) {
+  if (options.window) {
+    std::cout << "  the phone in a window: the mouse is a finger, the computer's keys type on the keys;\n"
+              << "  Escape or the close box ends it\n"
+              << std::flush;
+    std::string problem;
+    const PhoneWindowEnd end = runPhoneInWindow(*phone, options.screenshot.value_or(std::filesystem::path()), problem);
+    if (end != PhoneWindowEnd::Closed) {
+      std::cerr << "orvala-sim: " << problem << "\n";
+      status = 1;
+    } else if (options.screenshot) {
+      std::cout << "screenshot: " << options.screenshot->string() << "\n";
+    }
+    if (end != PhoneWindowEnd::NotOpened) std::cout << "text: " << quotedForDisplay(app->textField().text()) << "\n";
+  } else {
+    std::function<std::string()> describe;
+    if (phone) describe = [&phone] { return phone->shownKeyboard(); };
+    typeScript(keyboard, options, typists, describe);
+  }
+  if (phone && options.screenshot && !options.window) {
     if (phone->drawScreen(*options.screenshot)) {
       std::cout << "screenshot: " << options.screenshot->string() << "\n";
     } else {

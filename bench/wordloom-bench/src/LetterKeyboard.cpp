@@ -3,7 +3,6 @@
 #include <unicode/umachine.h>
 
 #include "OrvalaKeyboard/Languages/KeyboardDataLoader.h"
-#include "OrvalaKeyboard/Languages/LanguageModel.h"
 #include "Platform/foundation/Characters.h"
 
 namespace wordloom::bench {
@@ -17,6 +16,14 @@ UChar32 singleCodePoint(const std::string& glyph) {
 }
 
 }  // namespace
+
+std::map<UChar32, KeyPoint> keyPointsOf(const orvala::NormalizedLayout& layout) {
+  std::map<UChar32, KeyPoint> points;
+  for (const auto& [glyph, point] : layout) {
+    if (const UChar32 c = singleCodePoint(glyph); c != 0) points[c] = {point.x, point.y};
+  }
+  return points;
+}
 
 platform::Result<LetterKeyboard> letterKeyboard(const std::string& definitionsPath, const std::string& language,
                                                 Mode mode) {
@@ -36,9 +43,7 @@ platform::Result<LetterKeyboard> letterKeyboard(const std::string& definitionsPa
   LetterKeyboard keyboard;
   keyboard.layoutName = layoutName;
   keyboard.engineLayout = model->disambiguatorLayoutForMode(keyboardMode);
-  for (const auto& [glyph, point] : model->normalizedLayoutForMode(keyboardMode)) {
-    if (const UChar32 c = singleCodePoint(glyph); c != 0) keyboard.keyPoints[c] = {point.x, point.y};
-  }
+  keyboard.keyPoints = keyPointsOf(model->normalizedLayoutForMode(keyboardMode));
   if (!keyboard.engineLayout || keyboard.keyPoints.empty()) {
     return platform::Result<LetterKeyboard>::failure("the " + language + " " + modeName(mode) + " letter layout of " +
                                                      definitionsPath + " has no keys");

@@ -11,6 +11,7 @@
 
 #include <unicode/umachine.h>
 
+#include "OrvalaKeyboard/Languages/LanguageModel.h"
 #include "Platform/foundation/Error.h"
 #include "Wordloom/DisambiguatorLayout.h"
 #include "bench/wordloom-bench/src/Options.h"
@@ -23,6 +24,9 @@ struct LetterKeyboard {
   std::map<UChar32, KeyPoint> keyPoints;  // by the key's lower-case glyph
   std::string layoutName;
 };
+
+// The keys' points of a normalised layout by their one-character glyphs (others are left out).
+std::map<UChar32, KeyPoint> keyPointsOf(const orvala::NormalizedLayout& layout);
 
 // From the keyboard-definition file at `definitionsPath`; an error names what is missing.
 platform::Result<LetterKeyboard> letterKeyboard(const std::string& definitionsPath, const std::string& language,

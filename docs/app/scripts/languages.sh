@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The language screens against the loopback store, on a fresh phone of their own: the store's
 # listing, German downloading with its row's pie chart at a quarter, half and three quarters,
-# German and French installed and typed in by orvala-sim (another process, same phone), a layout
-# chosen for each, then German uninstalled. Builds four small language packs (wordloom-build,
+# German and French installed and typed in by orvala-sim (another process, same phone) on the
+# layout chosen for each (a picture of each keyboard), then German uninstalled. Builds four small language packs (wordloom-build,
 # from the sentences and words in language-data/) into a store folder and serves it with
 # orvala-store on 127.0.0.1, German's archive pausing at each fraction. The pictures go to docs/app (ORVALA_PICTURES=DIR: there).
 #   docs/app/scripts/languages.sh [BUILD]        BUILD: default build/release
@@ -74,8 +74,8 @@ PY
 
 app languages-install
 settings
-sim --language de --type "hallo wie geht es dir" --noise 0.3 --seed 1
-sim --language fr --type "bonjour comment allez vous" --noise 0.3 --seed 1
+sim --language de --type "hallo wie geht es dir" --noise 0.3 --seed 1 --screenshot "$pictures/languages-keyboard-de.png"
+sim --language fr --type "bonjour comment allez vous" --noise 0.3 --seed 1 --screenshot "$pictures/languages-keyboard-fr.png"
 app languages-uninstall
 settings
 # The keyboard no longer finds German.

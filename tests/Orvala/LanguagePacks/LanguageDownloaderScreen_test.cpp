@@ -211,6 +211,31 @@ TEST_F(LanguageScreenTest, ARefreshThatShiftsTheRowsKeepsTheProgressOnItsLanguag
   EXPECT_FALSE(fs::exists(languagePacksDirectory() / "de"));
 }
 
+TEST_F(LanguageScreenTest, AnUninstallThatShiftsTheRowsKeepsTheProgressOnItsLanguage) {
+  fs::create_directories(languagePacksDirectory() / "da");
+  testing::writeText(languagePacksDirectory() / "da" / "info.json", info("da", "Dansk"));
+  serveIndex({servePack("de", "Deutsch", 256 * 1024)});
+  store().server().setFault("/languages/de.zip", {orvalastore::FaultKind::Slow, 500, 32 * 1024});
+  open(3);
+  ASSERT_EQ(availableRow("de"), 2);
+  screen_->didSelectRowAtIndexPath(table(), {int(Section::Available), 2});
+  ASSERT_TRUE(runUntil([&] { return availableCell("de")->pieChartProgressBar()->progress() > 0; }));
+
+  // Danish, listed before German, uninstalled while German downloads: German moves up a row.
+  auto actions = screen_->editActionsForRowAtIndexPath(table(), {int(Section::Installed), 1});
+  ASSERT_EQ(actions.size(), 1u);
+  actions[0]->handler(*actions[0], {int(Section::Installed), 1});
+  runFor(0.1);
+  ASSERT_EQ(availableRow("de"), 1);
+  EXPECT_TRUE(availableCell("de")->downloading());
+  EXPECT_EQ(availableCell("de")->detailTextLabel()->text(), "Downloading");
+  const float shown = availableCell("de")->pieChartProgressBar()->progress();
+  ASSERT_TRUE(runUntil([&] { return availableCell("de")->pieChartProgressBar()->progress() > shown; }));
+  EXPECT_FALSE(table().cellForRowAtIndexPath({int(Section::Available), 2}));
+  ASSERT_TRUE(runUntil([&] { return !screen_->downloadingLanguage().has_value(); }));
+  EXPECT_EQ(names(screen_->installedLanguageObjectsForTableview()), (Strings{"English", "Deutsch"}));
+}
+
 TEST_F(LanguageScreenTest, AFailedDownloadShowsTheAlertAndReturnsTheRowToRest) {
   serveIndex({servePack("fr", "Français")});
   store().server().setFault("/languages/fr.zip", {orvalastore::FaultKind::DropHalfway, 0});

@@ -49,14 +49,23 @@ if ! part "the keyboard's language settings" | grep -qE '^enabled languages: en,
   failures=$((failures + 1))
 fi
 
-sim_de='orvala-sim --language de --type hallo wie geht es dir --noise 0.3 --seed 1'
-sim_fr='orvala-sim --language fr --type bonjour comment allez vous --noise 0.3 --seed 1'
+# orvala-sim, in its own process, on the layout chosen in the app for each language.
+sim_de="orvala-sim --language de --type hallo wie geht es dir --noise 0.3 --seed 1 --screenshot $pictures/languages-keyboard-de.png"
+sim_fr="orvala-sim --language fr --type bonjour comment allez vous --noise 0.3 --seed 1 --screenshot $pictures/languages-keyboard-fr.png"
 if ! part "$sim_de" | grep -q '^text: "Hallo '; then
   echo "FAIL: orvala-sim did not type German"
   failures=$((failures + 1))
 fi
+if ! part "$sim_de" | grep -q '^orvala-sim: de (qwerty), '; then
+  echo "FAIL: the keyboard does not use German's chosen layout (QWERTY)"
+  failures=$((failures + 1))
+fi
 if ! part "$sim_fr" | grep -q '^text: "Bonjour '; then
   echo "FAIL: orvala-sim did not type French"
+  failures=$((failures + 1))
+fi
+if ! part "$sim_fr" | grep -q '^orvala-sim: fr (azerty), '; then
+  echo "FAIL: the keyboard does not use French's layout (AZERTY)"
   failures=$((failures + 1))
 fi
 
@@ -83,7 +92,7 @@ fi
 
 # A picture of every screen; the three mid-download ones differ.
 for name in store downloading-25 downloading-50 downloading-75 installed preferences-de preferences-de-qwerty \
-  preferences-fr two-installed uninstall-action uninstalled; do
+  preferences-fr two-installed keyboard-de keyboard-fr uninstall-action uninstalled; do
   file=$pictures/languages-$name.png
   if [ "$(head -c 8 "$file" 2>/dev/null | od -An -tx1 | tr -d ' \n')" != 89504e470d0a1a0a ]; then
     echo "FAIL: no PNG picture $file"

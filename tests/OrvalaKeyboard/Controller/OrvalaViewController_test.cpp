@@ -18,6 +18,7 @@
 #include "Platform/foundation/DispatchQueue.h"
 #include "Platform/foundation/Log.h"
 #include "Platform/keyboardhost/KeyboardHost.h"
+#include "Platform/ui/LayoutConstraint.h"
 #include "Platform/ui/Touch.h"
 #include "Platform/ui/View.h"
 #include "Platform/ui/Window.h"
@@ -121,6 +122,24 @@ TEST_F(OrvalaViewControllerTest, TheHostLoadsThePluginAndTheKeyboardTakesItsHeig
   EXPECT_EQ(testing::madeKeyboardViewControllers().size(), 2u);
   system->unloadPlugin();
   EXPECT_FALSE(system->isKeyboardShown());
+}
+
+TEST_F(OrvalaViewControllerTest, AKeyboardTallerThanTheContainerTakesTouchesInTheStripAboveIt) {
+  auto keyboard = show(field);
+  ASSERT_TRUE(keyboard);
+  // The letter keyboard's own constraints make its view as tall as the input view (262 here).
+  const auto root = keyboardView().view();
+  root->addConstraint(platform::LayoutConstraint::constraintWithItem(
+      root, platform::LayoutAttribute::Height, platform::LayoutRelation::Equal, nullptr,
+      platform::LayoutAttribute::NotAnAttribute, 1, keyboard->heightConstraint()->constant()));
+  const auto bar = std::make_shared<platform::View>(platform::Rect(0, 0, 375, 40));
+  root->addSubview(bar);
+  system->window()->layoutIfNeeded();
+  ASSERT_EQ(root->frame(), platform::Rect(0, -2, 375, 262)) << "2 points above the container's top";
+  const auto& input = keyboard->inputView();
+  // 1 point below the input view's top: above the container, inside the keyboard's bar.
+  EXPECT_EQ(system->window()->viewForTouchAt(input->convertPointToView({200, 1}, nullptr)).get(), bar.get());
+  EXPECT_EQ(system->window()->viewForTouchAt(input->convertPointToView({200, 20}, nullptr)).get(), bar.get());
 }
 
 TEST_F(OrvalaViewControllerTest, AtStartUpTheFirstHostDidAppearReachesOnlyThePlaceholder) {

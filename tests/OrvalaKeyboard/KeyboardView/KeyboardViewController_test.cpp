@@ -12,6 +12,7 @@
 #include "Platform/foundation/UserDefaults.h"
 #include "Platform/keyboardhost/SystemKeyboards.h"
 #include "Platform/ui/Appearance.h"
+#include "Platform/ui/Image.h"
 
 namespace orvala {
 namespace {
@@ -313,6 +314,40 @@ TEST_F(KeyboardViewControllerTest, TouchInTheStripAboveTheContainerReachesTheCan
   const auto hit = k.host.window->viewForTouchAt(point);
   ASSERT_NE(hit, nullptr);
   EXPECT_TRUE(hit == bar || hit->isDescendantOfView(bar.get()));
+}
+
+TEST_F(KeyboardViewControllerTest, TheBottomRowDrawsThePunctuationFaceAndTheSpaceBarsRoundedEnds) {
+  KeyboardFixture k(375, KeyboardMode::Mode2d);
+  std::shared_ptr<KeyboardButton> punctuation;
+  std::shared_ptr<KeyboardButton> space;
+  for (const auto& button : k.controller->bottomButtonsContainerView()->buttons()) {
+    if (button->controlType() == KeyboardControlType::Punctuation()) punctuation = button;
+    if (button->controlType() == KeyboardControlType::Spacebar()) space = button;
+  }
+  ASSERT_TRUE(punctuation && space);
+  const auto face = punctuation->imageForState(platform::ControlStateNormal);
+  ASSERT_TRUE(face) << "the keyboard's own \"punctuation-button\" image";
+  EXPECT_EQ(face->renderingMode(), platform::ImageRenderingMode::AlwaysTemplate);
+
+  // The space bar is many times wider than its key image; its corners keep the image's radius.
+  const auto path = k.drawPicture("keyboard-2d-bottom-row");
+  const auto picture = platform::Image::contentsOfFile(path, 2);
+  ASSERT_TRUE(picture);
+  const auto colourAt = [&](platform::Point p) {
+    const std::size_t index =
+        (static_cast<std::size_t>(p.y * 2) * picture->pixelWidth() + static_cast<std::size_t>(p.x * 2)) * 4;
+    const auto& pixels = picture->rgbaPixels();
+    return std::vector<int>{pixels[index], pixels[index + 1], pixels[index + 2]};
+  };
+  const platform::Rect bar = space->convertRectToView(space->bounds(), nullptr);
+  ASSERT_GT(bar.size.width, 150);
+  const auto middle = colourAt({bar.minX() + bar.size.width / 2, bar.minY() + bar.size.height / 2});
+  const auto between = colourAt({bar.minX() - 2, bar.minY() + bar.size.height / 2});  // the keyboard's background
+  ASSERT_NE(middle, between);
+  EXPECT_EQ(colourAt({bar.minX() + 0.5, bar.minY() + 0.5}), between) << "the corner is cut";
+  EXPECT_EQ(colourAt({bar.minX() + 4, bar.minY() + 1}), middle) << "by a small radius, not a stretched one";
+  EXPECT_EQ(colourAt({bar.maxX() - 4, bar.minY() + 1}), middle);
+  EXPECT_EQ(colourAt({bar.minX() + 1, bar.minY() + 4}), middle);
 }
 
 TEST_F(KeyboardViewControllerTest, PicturesOfTheKeyboard) {

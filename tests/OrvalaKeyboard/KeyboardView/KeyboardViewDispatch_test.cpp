@@ -5,6 +5,8 @@
 // virtual clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "OrvalaKeyboard/Controller/InteractiveTransitionCoordinator.h"
 #include "OrvalaKeyboard/Geometry/FlexibleKeyboardView.h"
 #include "OrvalaKeyboard/KeyboardView/support/KeyboardFixture.h"
@@ -404,6 +406,37 @@ TEST_F(KeyboardViewDispatchTest, SpaceOnTheNumbersPageReturnsToLettersAfterADigi
     k->controller->handleKeyboardAction(KeyboardAction::Space());
     EXPECT_EQ(calls(), (std::vector<std::string>{"space"}));
     EXPECT_EQ(!k->manager->calls.empty() && k->manager->calls.back() == "nextPrimary", returns);
+  }
+}
+
+TEST_F(KeyboardViewDispatchTest, AWordLongPressedOnTheBarIsForgottenByTheEngineOnceWhetherOrNotTheKeyboardStays) {
+  for (bool keyboardGoes : {false, true}) {
+    SCOPED_TRACE(keyboardGoes ? "the keyboard goes during the overlay" : "the keyboard stays");
+    make(KeyboardMode::Mode2d);
+    receiver->calls.clear();
+    auto list = std::make_shared<Candidates>();
+    list->update({Candidate("the", 0.5f, 0.25f, 0.125f), Candidate("then", 0.25f, 0.25f, 0.125f)});
+    k->controller->updateCandidates(*list);
+    k->layout();
+    auto bar = k->controller->candidatesViewController();
+    ASSERT_TRUE(bar);
+    const auto cell = bar->collectionView()->cellForItemAtIndexPath(platform::IndexPath::forItem(0, 0));
+    ASSERT_TRUE(cell);
+    const auto frame = cell->frame();
+    const Point word = cell->superview()->convertPointToView(
+        {frame.minX() + frame.size.width / 2, frame.minY() + frame.size.height / 2}, nullptr);
+    // Held past the long press: the overlay offers to forget "the" two seconds later.
+    now += 0.3;
+    touches.play(*k->host.window, {{now, 1, TouchPhase::Began, word}, {now + 1.0, 1, TouchPhase::Ended, word}});
+    ASSERT_EQ(bar->candidateForForgetEvent(), "the");
+    EXPECT_EQ(std::count(calls().begin(), calls().end(), "forget the"), 0) << "not before the undo time is up";
+    bar.reset();
+    // The emoji board replaces the keyboard before the time is up; the text engine stays.
+    if (keyboardGoes) k.reset();
+    now += 4;
+    touches.runTo(now);
+    EXPECT_EQ(std::count(calls().begin(), calls().end(), "forget the"), 1) << ::testing::PrintToString(calls());
+    EXPECT_EQ(std::count(calls().begin(), calls().end(), "forget then"), 0);
   }
 }
 

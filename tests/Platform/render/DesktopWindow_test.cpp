@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,16 @@ class DesktopWindowTest : public ::testing::Test {
   std::vector<DesktopKey> keys_;
 };
 
+TEST_F(DesktopWindowTest, ARedrawBetweenFramesShowsTheScreenAsItIsThenAndReadsNoInput) {
+  view_->setBackgroundColor(kBlue);
+  mouse(SDL_MOUSEBUTTONDOWN, 40, 60);
+  window_->redraw();
+  EXPECT_TRUE(closeTo(shownAt({50, 40}), RGBA{0, 0, 1, 1}, 0.02)) << describe(shownAt({50, 40}));
+  EXPECT_TRUE(view_->seen.empty()) << "the press was read outside a frame";
+  ASSERT_TRUE(window_->runFrame());
+  EXPECT_EQ(view_->seen.size(), 1u);
+}
+
 TEST_F(DesktopWindowTest, TheMouseIsAFingerInScreenPointsAndTheNextFrameShowsWhatItDid) {
   EXPECT_TRUE(closeTo(shownAt({50, 40}), RGBA{1, 0, 0, 1}, 0.02)) << describe(shownAt({50, 40}));
   mouse(SDL_MOUSEBUTTONDOWN, 40, 60);
@@ -291,6 +302,24 @@ TEST_F(DesktopWindowTest, ASecondWindowOrAScreenWithNoSizeIsRefusedWithTheReason
   error.clear();
   EXPECT_FALSE(DesktopWindow::open(empty, {}, &error));
   EXPECT_NE(error.find("positive"), std::string::npos) << error;
+}
+
+// Without a display SDL would fall back to its off-screen driver: a window nobody sees, and a
+// program waiting for a person who cannot reach it. It is refused with the reason instead.
+TEST(DesktopWindowWithoutDisplay, IsRefusedRatherThanOpenedOffScreen) {
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+  for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    unsetenv(name);
+  }
+  Window screen(Rect(0, 0, 100, 80));
+  std::string error;
+  EXPECT_FALSE(DesktopWindow::open(screen, {}, &error));
+  EXPECT_NE(error.find("no window can be opened here"), std::string::npos) << error;
+  for (const auto& [name, value] : saved) {
+    if (value) setenv(name.c_str(), value->c_str(), 1);
+  }
 }
 
 }  // namespace

@@ -288,6 +288,46 @@ TEST_F(Scene, LabelWithEmojiAndAnImageFromTheBundle) {
   EXPECT_EQ(countColourful(canvas_, Rect(10, 100, hi, 40)), 0);
 }
 
+TEST_F(Scene, AResizableImageKeepsItsCapsAndStretchesOnlyItsMiddle) {
+  // 6 × 6 pixels at 1x: a red frame 2 pixels wide around a blue middle.
+  std::vector<std::uint8_t> pixels;
+  for (int y = 0; y < 6; ++y) {
+    for (int x = 0; x < 6; ++x) {
+      const bool frame = x < 2 || x >= 4 || y < 2 || y >= 4;
+      pixels.insert(pixels.end(),
+                    {static_cast<std::uint8_t>(frame ? 255 : 0), 0, static_cast<std::uint8_t>(frame ? 0 : 255), 255});
+    }
+  }
+  const auto image = Image::fromPixels(6, 6, pixels, 1);
+  ASSERT_TRUE(image);
+  const Image resizable = image->resizableImageWithCapInsets({2, 2, 2, 2});
+  auto picture = std::make_shared<DrawingView>(Rect(0, 0, 200, 240), [&](GraphicsContext& context, Rect) {
+    context.drawImage(resizable, Rect(10, 10, 120, 40));
+    context.drawImage(*image, Rect(10, 60, 120, 40));   // no caps: all of it stretched
+    context.drawImage(resizable, Rect(10, 110, 2, 2));  // smaller than its caps
+  });
+  window_->addSubview(picture);
+  paint();
+  const RGBA red{1, 0, 0, 1};
+  const RGBA blue{0, 0, 1, 1};
+  const RGBA white{1, 1, 1, 1};
+  // The frame stays 2 points wide on every side however far the image stretches.
+  expectColor({11, 11}, red, "top left corner");
+  expectColor({70, 11}, red, "top edge");
+  expectColor({128.5, 48.5}, red, "bottom right corner");
+  expectColor({11, 30}, red, "left edge");
+  expectColor({13, 30}, blue, "just inside the left cap");
+  expectColor({127, 30}, blue, "just inside the right cap");
+  expectColor({70, 13}, blue, "just inside the top cap");
+  expectColor({70, 30}, blue, "the middle");
+  expectColor({131, 30}, white, "past the image");
+  // Without caps the frame stretches with the rest: 40 points at the sides.
+  expectColor({30, 80}, red, "a stretched frame");
+  // Too small for its caps: the caps shrink to fit, and nothing is drawn outside the rectangle.
+  expectColor({11, 111}, red, "a tiny resizable image");
+  expectColor({13, 113}, white, "past the tiny image");
+}
+
 TEST_F(Scene, ViewsDrawTheirOwnContentThroughTheGraphicsContext) {
   window_->addSubview(std::make_shared<DrawingView>(Rect(10, 10, 80, 40), [](GraphicsContext& c, Rect bounds) {
     // A clip and a colour inside a saved state end at its restore.

@@ -165,8 +165,7 @@ TEST_F(Phone, ScreenshotsAndFramesShowTheChosenDevice) {
   int written = 0;
   for (const auto& entry : fs::directory_iterator(frames)) written += entry.path().extension() == ".png" ? 1 : 0;
   EXPECT_EQ(written, 4);
-  EXPECT_EQ(framed.linesStartingWith("frames: "),
-            (std::vector<std::string>{"frames: 4 in " + frames.string()}));
+  EXPECT_EQ(framed.linesStartingWith("frames: "), (std::vector<std::string>{"frames: 4 in " + frames.string()}));
 }
 
 TEST_F(Phone, TheThemeIsChosenByName) {

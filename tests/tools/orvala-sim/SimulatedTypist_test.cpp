@@ -46,10 +46,14 @@ TEST_F(SimulatedTypistTest, WithoutNoiseEveryTapIsOnItsKeyInBothModes) {
     ASSERT_EQ(taps.letters.size(), 7u);
     EXPECT_TRUE(taps.letters[0].upperCase);
     EXPECT_FALSE(taps.letters[1].upperCase);
+    // On the key where the keyboard draws it: on the line at the key's own staggering height
+    // too ("l" is not at the height its place in the engine's order gives), so that a touch there
+    // lands on the key on screen.
     const auto& keys = model->normalizedLayoutForMode(mode);
     for (const KeyTap& tap : taps.letters) {
       ASSERT_TRUE(tap.point);
       EXPECT_NEAR(tap.point->x, keys.at(tap.character).x, 1e-6) << tap.character;
+      EXPECT_NEAR(tap.point->y, keys.at(tap.character).y, 1e-6) << tap.character;
     }
   }
 }

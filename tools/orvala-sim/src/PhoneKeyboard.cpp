@@ -15,6 +15,7 @@
 #include "OrvalaKeyboard/Settings/ThemeManager.h"
 #include "OrvalaKeyboard/TextEngine/ShiftState.h"
 #include "OrvalaKeyboard/TextEngine/TextEngine.h"
+#include "Platform/foundation/Characters.h"
 #include "Platform/foundation/DispatchQueue.h"
 #include "Platform/foundation/Log.h"
 #include "Platform/foundation/OperationQueue.h"
@@ -34,7 +35,8 @@ using platform::Status;
 using platform::TouchPhase;
 using Kind = KeyboardControlType::Kind;
 
-constexpr int kFinger = 1;
+// The person's finger; in a window the mouse's fingers (1 and 2) may be down beside it.
+constexpr int kFinger = 3;
 // A swipe over the keys: far enough sideways to be one (more than 50 points), quick enough that
 // the repeating word deletion has ticked once.
 constexpr platform::Float kSwipeTravel = 80;
@@ -44,6 +46,8 @@ constexpr platform::Float kModePanTravel = 120;
 constexpr double kModePanSeconds = 0.3;
 // Time for an animation to finish after a step that starts one (mode and page changes).
 constexpr double kAnimationSeconds = 0.5;
+// How often a window is redrawn while time passes in a step.
+constexpr double kRedrawSeconds = 1.0 / 60;
 
 // The first of two views that is there.
 std::shared_ptr<platform::View> either(std::shared_ptr<platform::View> first, std::shared_ptr<platform::View> second) {
@@ -91,8 +95,8 @@ Status prepareSettings(const PhoneOptions& options) {
 PhoneKeyboard::PhoneKeyboard(std::shared_ptr<SimulatedApp> app, PhoneOptions options)
     : app_(std::move(app)),
       options_(std::move(options)),
-      clock_(std::make_shared<platform::VirtualClock>()),
-      scopedClock_(installClock(clock_)),
+      clock_(options_.realTime ? nullptr : std::make_shared<platform::VirtualClock>()),
+      scopedClock_(clock_ ? installClock(clock_) : nullptr),
       host_(std::make_unique<platform::KeyboardHost>(platform::Screen::mainScreen().bounds())),
       views_(*host_) {}
 
@@ -137,18 +141,24 @@ Result<std::unique_ptr<PhoneKeyboard>> PhoneKeyboard::start(std::shared_ptr<Simu
 
 void PhoneKeyboard::pass(double seconds) {
   if (seconds <= 0) return;
-  if (awaitsAnswers_) {
+  if (awaitsAnswers_ && redraw_ && options_.realTime) {
+    const double end = platform::systemUptime() + seconds;
+    for (double now = platform::systemUptime(); now < end; now = platform::systemUptime()) {
+      platform::RunLoop::main().runUntilDate(std::min(end, now + kRedrawSeconds));
+      redraw_();
+    }
+  } else if (awaitsAnswers_) {
     platform::RunLoop::main().runFor(seconds);
-  } else {
+  } else if (clock_) {
     clock_->advance(seconds);
   }
 }
 
 bool PhoneKeyboard::passUntil(const std::function<bool()>& condition, double seconds) {
-  const double deadline = clock_->uptime() + seconds;
+  const double deadline = platform::systemUptime() + seconds;
   while (!condition()) {
-    if (clock_->uptime() >= deadline) return false;
-    platform::RunLoop::main().runUntilDate(std::min(deadline, clock_->uptime() + 0.01));
+    if (platform::systemUptime() >= deadline) return false;
+    platform::RunLoop::main().runUntilDate(std::min(deadline, platform::systemUptime() + 0.01));
   }
   return true;
 }
@@ -189,7 +199,7 @@ void PhoneKeyboard::setAwaitsAnswers(bool awaits) {
 
 void PhoneKeyboard::endStep(double began) {
   awaitAnswers();
-  pass(began + kTapInterval - clock_->uptime());
+  if (!options_.realTime) pass(began + kTapInterval - platform::systemUptime());
   writeFrame();
 }
 
@@ -198,10 +208,10 @@ void PhoneKeyboard::endStep(double began) {
 void PhoneKeyboard::touch(Point point, double seconds) {
   platform::Window& window = *host_->window();
   window.layoutIfNeeded();
-  const double began = clock_->uptime();
+  const double began = platform::systemUptime();
   window.sendTouch(began, kFinger, TouchPhase::Began, point);
   pass(seconds);
-  window.sendTouch(clock_->uptime(), kFinger, TouchPhase::Ended, point);
+  window.sendTouch(platform::systemUptime(), kFinger, TouchPhase::Ended, point);
   lastTouch_ = point;
   endStep(began);
 }
@@ -211,15 +221,15 @@ void PhoneKeyboard::touchView(const platform::View& view, double seconds) { touc
 void PhoneKeyboard::drag(Point from, Point to, double seconds, int moves) {
   platform::Window& window = *host_->window();
   window.layoutIfNeeded();
-  const double began = clock_->uptime();
+  const double began = platform::systemUptime();
   window.sendTouch(began, kFinger, TouchPhase::Began, from);
   for (int i = 1; i <= moves; ++i) {
     pass(seconds / moves);
     const double f = static_cast<double>(i) / moves;
-    window.sendTouch(clock_->uptime(), kFinger, TouchPhase::Moved,
+    window.sendTouch(platform::systemUptime(), kFinger, TouchPhase::Moved,
                      {from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f});
   }
-  window.sendTouch(clock_->uptime(), kFinger, TouchPhase::Ended, to);
+  window.sendTouch(platform::systemUptime(), kFinger, TouchPhase::Ended, to);
   lastTouch_ = to;
   endStep(began);
 }
@@ -253,7 +263,8 @@ void PhoneKeyboard::tap(const KeyTap& tap) {
   }
   showLetters();
   if (tap.upperCase && !shifted()) {
-    if (auto view = views_.keyboardView(); view && view->shiftyTogglerButton() && views_.isVisible(*view->shiftyTogglerButton())) {
+    if (auto view = views_.keyboardView();
+        view && view->shiftyTogglerButton() && views_.isVisible(*view->shiftyTogglerButton())) {
       touchView(*view->shiftyTogglerButton());
       passUntil([this] { return shifted(); }, kAnimationSeconds);
     }
@@ -369,8 +380,8 @@ Status PhoneKeyboard::switchMode() {
   const orvala::KeyboardMode before = mode();
   const bool down = before == orvala::KeyboardMode::Mode2d;
   // From the upper keys downwards (2-D), or from the lower ones upwards (1-D).
-  const Point from{keys.minX() + keys.size.width / 2, down ? keys.minY() + keys.size.height * 0.25
-                                                          : keys.minY() + keys.size.height * 0.75};
+  const Point from{keys.minX() + keys.size.width / 2,
+                   down ? keys.minY() + keys.size.height * 0.25 : keys.minY() + keys.size.height * 0.75};
   drag(from, {from.x, from.y + (down ? kModePanTravel : -kModePanTravel)}, kModePanSeconds, 10);
   // The keyboard animates into the new layout and loads the engine's layout for it.
   pass(kAnimationSeconds);
@@ -385,6 +396,29 @@ Status PhoneKeyboard::switchMode() {
   writeFrame();
   if (mode() == before) return Status::failure("the pan did not switch the letter layout");
   return Status::ok();
+}
+
+void PhoneKeyboard::typeFromComputer(const std::string& text) {
+  for (const std::string_view grapheme : platform::graphemes(text)) {
+    const std::string character(grapheme);
+    if (character == " ") {
+      space();
+      continue;
+    }
+    if (character == "\n" || character == "\r") {
+      returnKey();
+      continue;
+    }
+    const std::string lower = platform::lowercased(character);
+    showLetters();
+    auto key = views_.keyTyping(lower);
+    if (!key) {
+      typeExactly(character);
+      continue;
+    }
+    if (lower != character && !shifted()) pressControl(ControlKey::Shift);
+    touchView(*key);
+  }
 }
 
 // ---- What the screen shows ----

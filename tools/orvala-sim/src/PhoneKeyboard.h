@@ -20,12 +20,14 @@
 // glass, and the next touch begins kTapInterval after the previous one began (a person taps
 // about that often). After each touch the keyboard's answers (the engine's search, the bar) are
 // awaited in real time without moving the clock, up to kAnswerTimeout; with answers held they
-// are not awaited and the loop does not run between touches.
+// are not awaited and the loop does not run between touches. In a window (realTime) the clock
+// is the real one and the person at the computer sets the pace: no wait between the touches.
 //
 // Pictures: drawScreen writes the screen (app and keyboard); with a frames folder, a picture
 // follows every step, with a mark where the finger last touched. Main thread only.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,6 +50,8 @@ struct PhoneOptions {
   std::optional<std::string> theme;
   // A PNG of the screen after each step goes here when set.
   std::filesystem::path framesFolder;
+  // The real clock (a person at a window) instead of the virtual one.
+  bool realTime = false;
 };
 
 class PhoneKeyboard : public SimKeyboard {
@@ -84,6 +88,15 @@ class PhoneKeyboard : public SimKeyboard {
   const platform::HostTextField& textField() const override { return app_->textField(); }
   orvala::KeyboardMode mode() const override;
   void finish() override;
+
+  // Called about every frame while the phone lets time pass in real time (a finger held, an
+  // animation awaited), so that a window keeps showing the screen meanwhile.
+  void setRedraw(std::function<void()> redraw) { redraw_ = std::move(redraw); }
+
+  // Text typed on the computer's keyboard: each letter a tap at the centre of its key (with the
+  // shift key first for a capital), a space the space bar, a new line the return key, other
+  // characters from the page that shows them.
+  void typeFromComputer(const std::string& text);
 
   // "2-D letters", "1-D letters", "numbers", "symbols" or "emoji board".
   std::string shownKeyboard() const;
@@ -130,6 +143,7 @@ class PhoneKeyboard : public SimKeyboard {
   bool finished_ = false;
   std::optional<platform::Point> lastTouch_;
   int frame_ = 0;
+  std::function<void()> redraw_;
 };
 
 }  // namespace orvalasim

@@ -4,12 +4,17 @@
 #include <limits>
 
 #include "Platform/foundation/Characters.h"
+#include "bench/wordloom-bench/src/LetterKeyboard.h"
 
 namespace orvalasim {
 
 SimulatedTypist::SimulatedTypist(std::shared_ptr<wordloom::DisambiguatorLayout> engineLayout,
                                  orvala::NormalizedLayout keys, double noise, std::uint64_t seed)
-    : typist_(wordloom::bench::KeyGeometry(std::move(engineLayout)), noise, noise, seed), keys_(std::move(keys)) {}
+    // The taps scatter around the keys where the keyboard draws them (in 1-D its staggering of the
+    // keys is its own, not the engine layout's order), so a touch lands around the key on screen.
+    : typist_(wordloom::bench::KeyGeometry(std::move(engineLayout), wordloom::bench::keyPointsOf(keys)), noise, noise,
+              seed),
+      keys_(std::move(keys)) {}
 
 Typists::Typists(orvala::LanguageModel& model, double noise, std::uint64_t seed)
     : oneD_(model.disambiguatorLayoutForMode(orvala::KeyboardMode::Mode1d),

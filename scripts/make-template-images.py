@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""Draws the emoji board's category icons as PNG files in Resources/ ("emoji-category-*@2x.png").
+"""Draws the keyboard's own template images as PNG files in Resources/: the emoji board's category
+icons ("emoji-category-*@2x.png") and the punctuation key's face ("punctuation-button@2x.png").
 
-The board shows them as templates in its buttons' tint, so only their shapes count: they are drawn
-in black on a transparent canvas, with the shape helpers of make-theme-images.py.
-    python3 scripts/make-emoji-category-images.py [OUTPUT_DIR]
+The keyboard shows them as templates in its buttons' tint, so only their shapes count: they are
+drawn in black on a transparent canvas, with the shape helpers of make-theme-images.py.
+    python3 scripts/make-template-images.py [OUTPUT_DIR]
 """
 import importlib.util
 import math
@@ -64,6 +65,19 @@ def misc():
     return [(sharp, INK)]
 
 
+def dot(cx, cy, r):
+    return t.rounded_rect(cx - r, cy - r, cx + r, cy + r, r)
+
+
+def punctuation():
+    # The period the key types, large, under the marks its long press offers: , ? !
+    period = dot(12, 17.5, 2.1)
+    comma = t.union([dot(6, 10.5, 1.1), t.segment(6.8, 10.8, 5.6, 13.1, 1.0)])
+    question = t.union([t.arc(12, 5.9, 1.9, 160, -70, 1.1), t.segment(12.6, 7.7, 12, 8.9, 1.1), dot(12, 10.8, 0.75)])
+    exclamation = t.union([t.segment(18, 3.8, 18, 8.7, 1.2), dot(18, 10.8, 0.75)])
+    return [(period, INK), (comma, INK), (question, INK), (exclamation, INK)]
+
+
 ICONS = {
     "emoji-category-recent": recent,
     "emoji-category-people": people,
@@ -71,6 +85,7 @@ ICONS = {
     "emoji-category-things": things,
     "emoji-category-travel": travel,
     "emoji-category-misc": misc,
+    "punctuation-button": punctuation,
 }
 
 
