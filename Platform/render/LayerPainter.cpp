@@ -170,6 +170,7 @@ void paintLayer(cairo_t* cairo, Layer& layer, LayerValuesSource source) {
   concatTransform(cairo, toSuperlayer(v));
 
   if (v.shadowOpacity > 0 && isVisible(v.shadowColor)) paintLayerShadow(cairo, layer, v, source);
+  if (layer.backdropBlurRadius() > 0) blurBackdrop(cairo, v.bounds, layer.backdropBlurRadius());
 
   const Layer* mask = layer.mask().get();
   const bool grouped = v.opacity < 1 || mask != nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "Platform/render/CairoSupport.h"
@@ -14,8 +15,10 @@ namespace {
 // The largest side of a shadow's pixels; a larger shadow is drawn at a coarser resolution.
 constexpr Float kMaximumShadowPixels = 2048;
 
-// One pass of a box blur of half-width `r` along rows (step 1) or columns (step stride).
-void boxBlur(std::vector<std::uint8_t>& pixels, int width, int height, int stride, int r, bool horizontal) {
+// One pass of a box blur of half-width `r` along rows (step 1) or columns (step stride). Beyond
+// the ends a line is transparent, or with `extendEdges` its end pixels go on.
+void boxBlur(std::vector<std::uint8_t>& pixels, int width, int height, int stride, int r, bool horizontal,
+             bool extendEdges = false) {
   const int lines = horizontal ? height : width;
   const int length = horizontal ? width : height;
   const int step = horizontal ? 1 : stride;
@@ -24,7 +27,10 @@ void boxBlur(std::vector<std::uint8_t>& pixels, int width, int height, int strid
     std::uint8_t* start = pixels.data() + (horizontal ? static_cast<std::ptrdiff_t>(l) * stride : l);
     for (int i = 0; i < length; ++i) line[static_cast<std::size_t>(i)] = start[static_cast<std::ptrdiff_t>(i) * step];
     int sum = 0;
-    const auto at = [&](int i) { return (i < 0 || i >= length) ? 0 : line[static_cast<std::size_t>(i)]; };
+    const auto at = [&](int i) {
+      if (extendEdges) return static_cast<int>(line[static_cast<std::size_t>(std::clamp(i, 0, length - 1))]);
+      return (i < 0 || i >= length) ? 0 : static_cast<int>(line[static_cast<std::size_t>(i)]);
+    };
     for (int i = -r; i <= r; ++i) sum += at(i);
     const int window = 2 * r + 1;
     for (int i = 0; i < length; ++i) {
@@ -106,6 +112,62 @@ void paintShadow(cairo_t* cairo, Rect area, const std::function<void(cairo_t*)>&
   cairo_mask_surface(cairo, surface, 0, 0);
   cairo_restore(cairo);
   cairo_surface_destroy(surface);
+}
+
+void blurBackdrop(cairo_t* cairo, Rect area, Float radius) {
+  if (!(radius > 0) || !std::isfinite(radius)) return;
+  cairo_surface_t* target = cairo_get_group_target(cairo);
+  if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return;
+  const cairo_format_t format = cairo_image_surface_get_format(target);
+  if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) return;
+  // The area's extent in the target's pixels (device space moved by the group's offset).
+  const Rect b = area.standardized();
+  double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+  for (const auto& [x, y] : {std::pair{b.minX(), b.minY()}, std::pair{b.maxX(), b.minY()},
+                             std::pair{b.minX(), b.maxY()}, std::pair{b.maxX(), b.maxY()}}) {
+    double dx = x, dy = y;
+    cairo_user_to_device(cairo, &dx, &dy);
+    minX = std::min(minX, dx), maxX = std::max(maxX, dx), minY = std::min(minY, dy), maxY = std::max(maxY, dy);
+  }
+  double offsetX = 0, offsetY = 0;
+  cairo_surface_get_device_offset(target, &offsetX, &offsetY);
+  const int surfaceWidth = cairo_image_surface_get_width(target);
+  const int surfaceHeight = cairo_image_surface_get_height(target);
+  const int x0 = std::clamp(static_cast<int>(std::floor(minX + offsetX)), 0, surfaceWidth);
+  const int y0 = std::clamp(static_cast<int>(std::floor(minY + offsetY)), 0, surfaceHeight);
+  const int x1 = std::clamp(static_cast<int>(std::ceil(maxX + offsetX)), 0, surfaceWidth);
+  const int y1 = std::clamp(static_cast<int>(std::ceil(maxY + offsetY)), 0, surfaceHeight);
+  const int width = x1 - x0, height = y1 - y0;
+  if (width <= 0 || height <= 0) return;
+
+  cairo_matrix_t m;
+  cairo_get_matrix(cairo, &m);
+  Float scale = std::sqrt(std::fabs(m.xx * m.yy - m.xy * m.yx));
+  if (!(scale > 0) || !std::isfinite(scale)) scale = 1;
+  const Float sigma = radius * scale / 2;
+  const int box = std::max(1, static_cast<int>(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2)));
+
+  // Each of the four channels blurred on its own, the area's edges extended (what lies beyond
+  // them is not the backdrop's).
+  cairo_surface_flush(target);
+  unsigned char* data = cairo_image_surface_get_data(target);
+  const int stride = cairo_image_surface_get_stride(target);
+  std::vector<std::uint8_t> plane(static_cast<std::size_t>(width) * height);
+  for (int channel = 0; channel < 4; ++channel) {
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        plane[static_cast<std::size_t>(y) * width + x] =
+            data[static_cast<std::ptrdiff_t>(y0 + y) * stride + (x0 + x) * 4 + channel];
+    for (int pass = 0; pass < 3; ++pass) {
+      boxBlur(plane, width, height, width, box, true, true);
+      boxBlur(plane, width, height, width, box, false, true);
+    }
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        data[static_cast<std::ptrdiff_t>(y0 + y) * stride + (x0 + x) * 4 + channel] =
+            plane[static_cast<std::size_t>(y) * width + x];
+  }
+  cairo_surface_mark_dirty_rectangle(target, x0, y0, width, height);
 }
 
 }  // namespace platform::render

@@ -119,6 +119,10 @@ class Layer : public std::enable_shared_from_this<Layer> {
   void setHidden(bool hidden);
   bool masksToBounds() const { return model_.masksToBounds; }
   void setMasksToBounds(bool masks);
+  // Points of blur applied to what is painted under the layer before the layer itself (a
+  // visual-effect view's backdrop); 0: none. Not animated.
+  Float backdropBlurRadius() const { return backdropBlurRadius_; }
+  void setBackdropBlurRadius(Float radius) { backdropBlurRadius_ = radius; }
   const Color& backgroundColor() const { return model_.backgroundColor; }
   void setBackgroundColor(const Color& color);
   Float cornerRadius() const { return model_.cornerRadius; }
@@ -214,6 +218,7 @@ class Layer : public std::enable_shared_from_this<Layer> {
   void animationMayHaveEnded(const Animation* animation);
   void stopAnimation(AttachedAnimation entry, bool finished);
 
+  Float backdropBlurRadius_ = 0;
   LayerValues model_;
   MediaTiming timing_;
   std::vector<AttachedAnimation> animations_;

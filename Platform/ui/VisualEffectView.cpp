@@ -20,6 +20,7 @@ Color VisualEffectView::tintForStyle(BlurEffectStyle style) {
 void VisualEffectView::setEffect(std::optional<BlurEffect> effect) {
   effect_ = effect;
   layer()->setBackgroundColor(effect ? tintForStyle(effect->style) : Color::clear());
+  layer()->setBackdropBlurRadius(effect ? kBlurRadius : 0);
 }
 
 const std::shared_ptr<View>& VisualEffectView::contentView() {

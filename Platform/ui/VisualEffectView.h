@@ -1,7 +1,7 @@
 #pragma once
-// A visual-effect view: a blurred backdrop. This platform draws no blur; the view paints the
-// translucent tint a blur of its style shows (`tintForStyle`), and holds its content in
-// `contentView`, which fills it. Main thread only.
+// A visual-effect view: a blurred backdrop. What lies under the view is blurred by
+// `kBlurRadius` points, the translucent tint of its style (`tintForStyle`) laid over it, and
+// the view holds its content in `contentView`, which fills it. Main thread only.
 
 #include <memory>
 #include <optional>
@@ -28,6 +28,7 @@ class VisualEffectView : public View {
   const std::shared_ptr<View>& contentView();
 
   static Color tintForStyle(BlurEffectStyle style);
+  static constexpr Float kBlurRadius = 20;
 
   void layoutSubviews() override;
 

@@ -20,3 +20,5 @@ echo "=== keyboard"
 run opened
 # The language screens against the loopback store, on a phone of their own.
 docs/app/scripts/languages.sh "$build"
+# The theme gallery against the loopback store, on a phone of its own.
+docs/app/scripts/themes.sh "$build"

@@ -133,6 +133,27 @@ TEST_F(Scene, RoundedBorderedClippedTransformedAndTranslucentViews) {
   expectColor({70, 190}, RGBA{over(1), over(0), over(0), 1}, "the dark tint over red");
 }
 
+TEST_F(Scene, ABlurViewSoftensTheEdgesUnderItAndNothingBesideIt) {
+  // A red and a blue half under a light blur view; a second sharp edge beside the view.
+  window_->addSubview(coloured(Rect(0, 0, 100, 240), kRed));
+  window_->addSubview(coloured(Rect(100, 0, 100, 240), kBlue));
+  auto blur = std::make_shared<VisualEffectView>(BlurEffect{BlurEffectStyle::Light});
+  blur->setFrame(Rect(40, 20, 120, 100));
+  window_->addSubview(blur);
+  paint();
+  const RGBA tint = VisualEffectView::tintForStyle(BlurEffectStyle::Light).getRGBA().value();
+  const auto over = [&](RGBA below) {
+    const auto mix = [&](double b, double t) { return b * (1 - tint.alpha) + t * tint.alpha; };
+    return RGBA{mix(below.red, tint.red), mix(below.green, tint.green), mix(below.blue, tint.blue), 1};
+  };
+  // Far from the edge the backdrop is its own colour under the tint; at the edge the halves mix.
+  expectColor({45, 70}, over(RGBA{1, 0, 0, 1}), "red well inside the blur");
+  expectColor({155, 70}, over(RGBA{0, 0, 1, 1}), "blue well inside the blur");
+  expectColor({100, 70}, over(RGBA{0.5, 0, 0.5, 1}), "the edge under the blur", 0.08);
+  expectColor({99, 180}, RGBA{1, 0, 0, 1}, "red just left of the edge below the blur");
+  expectColor({101, 180}, RGBA{0, 0, 1, 1}, "blue just right of the edge below the blur");
+}
+
 TEST_F(Scene, ShadowsMasksGradientsShapesAndTextLayers) {
   // A sharp shadow 6 points below, and a blurred one.
   auto sharp = coloured(Rect(10, 10, 40, 30), kBlue);
