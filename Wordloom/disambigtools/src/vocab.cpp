@@ -201,19 +201,27 @@ bool feVocabIsNotUnigram(int flags) { return (flags & FE_VOCAB_FLAG_NOT_UNIGRAM)
 
 // The entries of the ids read since the database last changed, by id. The change stamp is this
 // connection's count of changed rows and the database's data version (which moves when another
-// connection commits). The slots are zeroed memory (kUnread) that is only touched where an id is
-// read.
+// connection commits). A slot holds an entry's numbers and where its text lies in one buffer of
+// texts; the slots are zeroed memory (unread) that is only touched where an id is read, so a
+// long session costs about 40 bytes per word it has seen.
 struct FeVocabEntryCache {
-  enum State : uint8_t { kUnread = 0, kLive, kAbsent };
+  static constexpr uint32_t kUnread = 0;
+  static constexpr uint32_t kAbsent = 1;  // unknown or deleted
   struct Slot {
-    FeVocabEntry entry;  // text owned when kLive
-    State state;
+    uint32_t text;  // kUnread, kAbsent, or kFirstText + the text's offset in `texts`
+    int32_t staticFreq;
+    int32_t mutableFreq;
+    int32_t flags;
+    int32_t next[3];
   };
+  static constexpr uint32_t kFirstText = 2;
   sqlite3_stmt* dataVersionStmt = nullptr;
   int64_t changes = -1;
   int64_t dataVersion = -1;
   Slot* slots = nullptr;
   size_t nSlots = 0;
+  std::vector<char> texts;
+  FeVocabEntry current = {};  // the entry last answered; its text points into `texts`
 };
 
 namespace {
@@ -225,12 +233,10 @@ FeVocabEntryCache* createEntryCache(sqlite3* db) {
 }
 
 void clearEntryCache(FeVocabEntryCache* cache) {
-  for (size_t i = 0; i < cache->nSlots; i++) {
-    if (cache->slots[i].state == FeVocabEntryCache::kLive) std::free(cache->slots[i].entry.text);
-  }
   std::free(cache->slots);
   cache->slots = nullptr;
   cache->nSlots = 0;
+  cache->texts.clear();
 }
 
 void freeEntryCache(FeVocabEntryCache** cache) {
@@ -239,6 +245,20 @@ void freeEntryCache(FeVocabEntryCache** cache) {
   finalizeStatement(&(*cache)->dataVersionStmt);
   delete *cache;
   *cache = nullptr;
+}
+
+const FeVocabEntry* answerSlot(FeVocabEntryCache* cache, int wordID, const FeVocabEntryCache::Slot& slot) {
+  if (slot.text < FeVocabEntryCache::kFirstText) return nullptr;
+  FeVocabEntry& e = cache->current;
+  e.wordID = wordID;
+  e.text = cache->texts.data() + (slot.text - FeVocabEntryCache::kFirstText);
+  e.staticFreq = slot.staticFreq;
+  e.mutableFreq = slot.mutableFreq;
+  e.flags = slot.flags;
+  e.next1 = slot.next[0];
+  e.next2 = slot.next[1];
+  e.next3 = slot.next[2];
+  return &e;
 }
 
 }  // namespace
@@ -339,8 +359,8 @@ const FeVocabEntry* feVocabLookupCached(FeVocab* vocab, int wordID) {
   FeVocabEntryCache* cache = vocab->cache;
   if (wordID < 0) return nullptr;
   const size_t index = static_cast<size_t>(wordID);
-  if (index < cache->nSlots && cache->slots[index].state != FeVocabEntryCache::kUnread) {
-    return cache->slots[index].state == FeVocabEntryCache::kLive ? &cache->slots[index].entry : nullptr;
+  if (index < cache->nSlots && cache->slots[index].text != FeVocabEntryCache::kUnread) {
+    return answerSlot(cache, wordID, cache->slots[index]);
   }
   sqlite3_stmt* stmt = vocab->lookupStmt;
   sqlite3_bind_int(stmt, 1, wordID);
@@ -360,13 +380,19 @@ const FeVocabEntry* feVocabLookupCached(FeVocab* vocab, int wordID) {
   FeVocabEntryCache::Slot& slot = cache->slots[index];
   if (entry == nullptr || feVocabIsDeleted(entry->flags)) {
     feVocabEntryFree(&entry);
-    slot.state = FeVocabEntryCache::kAbsent;
+    slot.text = FeVocabEntryCache::kAbsent;
     return nullptr;
   }
-  slot.entry = *entry;  // takes the text
-  slot.state = FeVocabEntryCache::kLive;
-  std::free(entry);
-  return &slot.entry;
+  slot.text = static_cast<uint32_t>(cache->texts.size()) + FeVocabEntryCache::kFirstText;
+  cache->texts.insert(cache->texts.end(), entry->text, entry->text + std::strlen(entry->text) + 1);
+  slot.staticFreq = entry->staticFreq;
+  slot.mutableFreq = entry->mutableFreq;
+  slot.flags = entry->flags;
+  slot.next[0] = entry->next1;
+  slot.next[1] = entry->next2;
+  slot.next[2] = entry->next3;
+  feVocabEntryFree(&entry);
+  return answerSlot(cache, wordID, slot);
 }
 
 FeVocabEntry* feVocabMatch(FeVocab* vocab, const char* text, bool exact) {
