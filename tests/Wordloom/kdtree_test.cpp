@@ -312,6 +312,37 @@ TEST_P(KdTreeQueryTest, EqualsBruteForceFilter) {
   }
 }
 
+// The search's results keep the order the query lists the ids in: the tree's pre-order (a node,
+// its left subtree, its right subtree), whatever ranges the box leaves open.
+TEST_P(KdTreeQueryTest, ListsInPreOrder) {
+  const QueryCase c = GetParam();
+  std::mt19937 rng(7 * c.k + c.n);
+  ValueSet set;
+  fillRandom(set, c.k, c.n, c.maxCoord, rng);
+  TreeGuard tree(feKdTreeCreate(c.k));
+  feKdTreeFill(tree.tree, set.values.data(), c.n - c.inserted);
+  for (int i = c.n - c.inserted; i < c.n; i++) feKdTreeInsert(tree.tree, set.values[i]);
+  for (int q = 0; q < 20; q++) {
+    FeKdBox* box = randomBox(c.k, rng, c.maxCoord);
+    if (q % 2 == 1) box->ranges[q % c.k] = {0, 255};  // an open letter, as edit queries have
+    std::vector<int> expected;
+    std::function<void(const FeKdNode*)> walk = [&](const FeKdNode* node) {
+      if (node == nullptr) return;
+      if (feKdBoxContains(box, node->value)) expected.push_back(node->value->id);
+      walk(node->left);
+      walk(node->right);
+    };
+    walk(tree.tree->root);
+    FeQueryResult* result = feQueryResultCreate();
+    feKdTreeQuery(tree.tree, box, result);
+    std::vector<int> listed;
+    for (int i = 0; i < result->n; i++) listed.push_back(result->values[i]->id);
+    feQueryResultFree(&result);
+    EXPECT_EQ(listed, expected) << "box " << q;
+    feKdBoxFree(&box);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(DimensionsAndSizes, KdTreeQueryTest,
                          ::testing::Values(QueryCase{1, 1, 255, 0}, QueryCase{1, 200, 255, 0}, QueryCase{1, 500, 4, 0},
                                            QueryCase{2, 2, 255, 0}, QueryCase{2, 1000, 255, 0},

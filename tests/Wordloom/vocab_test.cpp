@@ -153,6 +153,45 @@ TEST_F(VocabTest, LooksUpByIdButNotDeletedWords) {
   EXPECT_EQ(the->next3, idOf("pizza"));
 }
 
+// The search's cached lookups answer what feVocabLookup answers, however the database changed in
+// between: learning through this connection, and writes of another connection (another process).
+TEST_F(VocabTest, CachedLookupsFollowEveryChangeOfTheDatabase) {
+  auto expectSameAsLookup = [&](const char* text, int id) {
+    SCOPED_TRACE(text);
+    feVocabRevalidateCache(vocab);
+    const FeVocabEntry* cached = feVocabLookupCached(vocab, id);
+    Entry fresh(feVocabLookup(vocab, id));
+    ASSERT_EQ(cached == nullptr, fresh == nullptr);
+    if (fresh == nullptr) return;
+    EXPECT_STREQ(cached->text, fresh->text);
+    EXPECT_EQ(cached->staticFreq, fresh->staticFreq);
+    EXPECT_EQ(cached->mutableFreq, fresh->mutableFreq);
+    EXPECT_EQ(cached->flags, fresh->flags);
+  };
+  const int cat = idOf("cat");
+  const int pizza = idOf("pizza");
+  for (const char* word : {"cat", "pizza", "gone", "<s>"}) expectSameAsLookup(word, idOf(word));
+  expectSameAsLookup("no such id", 999999);
+  ASSERT_NE(feVocabLookupCached(vocab, cat), nullptr);
+
+  ASSERT_GE(feVocabLearn(vocab, "cat", 3), -1);
+  expectSameAsLookup("cat", cat);
+  EXPECT_EQ(feVocabLookupCached(vocab, cat)->mutableFreq, 3);
+  ASSERT_GE(feVocabForget(vocab, "cat"), 0);
+  expectSameAsLookup("cat", cat);
+  EXPECT_EQ(feVocabLookupCached(vocab, cat), nullptr);
+
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(paths->mainDb.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  Db(other).exec(
+      "UPDATE vocab SET staticFreq = 77 WHERE text = 'pizza'; UPDATE vocab SET flags = 0 WHERE text = 'cat'");
+  sqlite3_close(other);
+  expectSameAsLookup("pizza", pizza);
+  EXPECT_EQ(feVocabLookupCached(vocab, pizza)->staticFreq, 77);
+  expectSameAsLookup("cat", cat);
+  EXPECT_NE(feVocabLookupCached(vocab, cat), nullptr);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Learning, unlearning, forgetting
 

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <limits>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "feerror.h"
@@ -68,14 +68,18 @@ void insertOrFree(FeDisambiguatorResults* results, FeDisambiguatorResult* result
   feDisambiguatorResultFree(&dropped);
 }
 
-// The entry of a candidate id, or NULL when it is missing or not a live word.
+// The vocabulary's entry of a candidate id, or NULL when it is missing or not a live word.
+const FeVocabEntry* liveCachedEntry(FeLanguageModule* module, int32_t wordId) {
+  const FeVocabEntry* entry = feVocabLookupCached(module->vocab, wordId);
+  // Both flag bits end a candidate: bit 0 marks a forgotten word (never cached as an entry) and
+  // bit 1 a row that is never a word ("<s>", "</s>"); a word is live only when neither is set.
+  return entry != nullptr && !feVocabIsNotUnigram(entry->flags) ? entry : nullptr;
+}
+
+// A copy of the entry of a candidate id, or NULL when it is missing or not a live word.
 FeVocabEntry* liveEntry(FeLanguageModule* module, int32_t wordId) {
-  FeVocabEntry* entry = feVocabLookup(module->vocab, wordId);
-  if (entry == nullptr) return nullptr;
-  // Both flag bits end a candidate: bit 0 marks a forgotten word and bit 1 a row that is never a
-  // word ("<s>", "</s>"); a word is live only when neither is set.
-  if (feVocabIsDeleted(entry->flags) || feVocabIsNotUnigram(entry->flags)) feVocabEntryFree(&entry);
-  return entry;
+  const FeVocabEntry* entry = liveCachedEntry(module, wordId);
+  return entry != nullptr ? feVocabEntryClone(entry) : nullptr;
 }
 
 // The entry of a candidate id fitted to the taps, or NULL when it is missing, not a live word,
@@ -95,24 +99,55 @@ struct SideCandidate {
   float pEgivenW2;
 };
 
-// Scores every id of one side without pruning; false when stopped before the end.
+// Scores every id of one side; false when stopped before the end. With a bound (minScore > 0) a
+// candidate whose score cannot reach it may be left with score 0 instead of its own: the tap
+// models stop early for it. Every other score is the candidate's own, as without a bound.
 bool scoreSide(FeDisambiguator* engine, FeLanguageModule* module, const FeDisambiguateParams* params,
                const FeUserInputGroup* taps, const FeNgram* history1, const FeNgram* history2,
-               FeUnigramResult* const* ids, int n, int64_t deadline, std::vector<SideCandidate>& out) {
+               FeUnigramResult* const* ids, int n, float minScore, int64_t deadline, std::vector<SideCandidate>& out) {
   out.reserve(n);
+  const float t = params->tightWeight;
   for (int i = 0; i < n; ++i) {
     if (mustStop(engine, deadline)) return false;
     SideCandidate c = {fittedEntry(module, ids[i]->wordId, taps), 0, 0, 0, 0};
     if (c.entry != nullptr) {
       ++engine->candidatesEvaluated;
       FeDisambiguateParams copy = *params;
-      const float s = evaluateProbability(module, taps, &copy, history1, history2, c.entry, &c.pW, &c.pEgivenW, -1.0f,
-                                          &c.pEgivenW2);
+      const float minProb = minScore > 0.0f ? minScore : -1.0f;
+      float s = evaluateProbability(module, taps, &copy, history1, history2, c.entry, &c.pW, &c.pEgivenW, minProb,
+                                    &c.pEgivenW2);
+      // A model that stopped counts 0 in the mix: unless every model stopped (the score is
+      // below the bound), the score is taken again without one.
+      const bool stopped1 = t < 1.0f && c.pEgivenW < 0.0f;
+      const bool stopped2 = t > 0.0f && c.pEgivenW2 < 0.0f;
+      const bool allStopped = (t >= 1.0f || stopped1) && (t <= 0.0f || stopped2);
+      if (minProb > 0.0f && !allStopped && (stopped1 || stopped2)) {
+        s = evaluateProbability(module, taps, &copy, history1, history2, c.entry, &c.pW, &c.pEgivenW, -1.0f,
+                                &c.pEgivenW2);
+      }
       c.score = std::max(s, 0.0f);
     }
     out.push_back(c);
   }
   return true;
+}
+
+// The least score a side's candidate needs for a pair with a partner of at most `partnerMax` to
+// enter a list whose weakest score is `weakest`; 0 (no bound) when the list takes any pair. A
+// pair's score rounds three times (a relative error below 2e-7), so the bound is kept 1e-6 under
+// the exact quotient: what it leaves out could not have entered the list.
+float sideBound(float weakest, float partnerMax, float languageWeight, float spaceWeight) {
+  const double denominator = static_cast<double>(partnerMax) * languageWeight * spaceWeight;
+  // Scores near the smallest normal floats round with no relative bound: no pruning there.
+  if (!(weakest > 1e-30f) || !(denominator > 0.0)) return 0.0f;
+  const double bound = static_cast<double>(weakest) / denominator * (1.0 - 1e-6);
+  return static_cast<float>(std::min(bound, static_cast<double>(std::numeric_limits<float>::max())));
+}
+
+float maxScore(const std::vector<SideCandidate>& side) {
+  float best = 0.0f;
+  for (const SideCandidate& c : side) best = std::max(best, c.score);
+  return best;
 }
 
 void freeSide(std::vector<SideCandidate>& side) {
@@ -168,11 +203,12 @@ void evaluateAndMergeTopResults(FeDisambiguator* engine, FeLanguageModule* modul
   // A module the context rules out entirely (weight 0) can place nothing.
   if (nIds <= 0 || !(languageWeight > 0.0f)) return;
   feLazyExec(module->database, "BEGIN TRANSACTION");
+  feVocabRevalidateCache(module->vocab);
   const char* language = feLanguageModuleLanguage(module);
   for (int i = 0; i < nIds; ++i) {
     if (mustStop(engine, deadline)) break;
-    FeVocabEntry* entry = liveEntry(module, ids[i]->wordId);
-    if (entry == nullptr) continue;
+    const FeVocabEntry* cached = liveCachedEntry(module, ids[i]->wordId);
+    if (cached == nullptr) continue;
     ++engine->candidatesEvaluated;
 
     const bool full = results->count >= results->capacity && results->count > 0;
@@ -180,8 +216,10 @@ void evaluateAndMergeTopResults(FeDisambiguator* engine, FeLanguageModule* modul
     FeDisambiguateParams copy = *params;
     // The word probability needs neither the text nor its case: a word below the bound scores -1
     // whether it fits the taps or not, so it is passed over before the fitting.
-    const float pW = languageModelEvaluate(module, &copy, entry, history1, history2);
-    if (!(pW >= minProb) || !reconcileModifiersAndPreciseChars(module, entry, taps)) {
+    const float pW = languageModelEvaluate(module, &copy, cached, history1, history2);
+    if (!(pW >= minProb)) continue;
+    FeVocabEntry* entry = feVocabEntryClone(cached);
+    if (!reconcileModifiersAndPreciseChars(module, entry, taps)) {
       feVocabEntryFree(&entry);
       continue;
     }
@@ -209,10 +247,26 @@ void evaluateAndMergeTopResultsSpace(FeDisambiguator* engine, FeLanguageModule* 
                                      FeUnigramResult* const* rightIds, int nRight, int maxPairs) {
   if (nLeft <= 0 || nRight <= 0) return;
   feLazyExec(module->database, "BEGIN TRANSACTION");
+  feVocabRevalidateCache(module->vocab);
   std::vector<SideCandidate> left;
   std::vector<SideCandidate> right;
-  const bool scored = scoreSide(engine, module, params, leftTaps, history1, history2, leftIds, nLeft, deadline, left) &&
-                      scoreSide(engine, module, params, rightTaps, nullptr, nullptr, rightIds, nRight, deadline, right);
+  // A pair enters a full list only when it beats the list's weakest score, which only rises: the
+  // side with fewer candidates is scored in full, and the other against the bound that its best
+  // score sets. Candidates of the bounded side that cannot reach it (score 0 here) rank after
+  // every one that can; the walk below reaches them only where no pair could enter any more, so
+  // the pairs merged are those of the unbounded scores.
+  const bool full = results->count >= results->capacity && results->count > 0;
+  const float weakest = full ? results->results[results->count - 1]->score : 0.0f;
+  bool scored;
+  if (nLeft <= nRight) {
+    scored = scoreSide(engine, module, params, leftTaps, history1, history2, leftIds, nLeft, 0.0f, deadline, left);
+    scored = scored && scoreSide(engine, module, params, rightTaps, nullptr, nullptr, rightIds, nRight,
+                                 sideBound(weakest, maxScore(left), languageWeight, spaceWeight), deadline, right);
+  } else {
+    scored = scoreSide(engine, module, params, rightTaps, nullptr, nullptr, rightIds, nRight, 0.0f, deadline, right);
+    scored = scored && scoreSide(engine, module, params, leftTaps, history1, history2, leftIds, nLeft,
+                                 sideBound(weakest, maxScore(right), languageWeight, spaceWeight), deadline, left);
+  }
   if (scored) {
     const std::vector<FeIndexScoreTuple> l = rankSide(left);
     const std::vector<FeIndexScoreTuple> r = rankSide(right);
@@ -271,7 +325,7 @@ struct ModuleSearch {
   FeNgram* history2 = nullptr;  // NULL when equal to history1
   // Ids already scored against the whole tap group: every later pass finds them again, and a
   // second scoring could only repeat the first one's outcome.
-  std::unordered_set<int32_t> evaluated;
+  FeIdSet evaluated;
 };
 
 bool sameNgram(const FeNgram* a, const FeNgram* b) {
@@ -347,7 +401,7 @@ void mergeNew(FeDisambiguator* engine, ModuleSearch& m, const FeDisambiguatePara
   std::vector<FeUnigramResult*> fresh;
   fresh.reserve(n);
   for (int i = 0; i < n; ++i) {
-    if (m.evaluated.insert(ids[i]->wordId).second) fresh.push_back(ids[i]);
+    if (m.evaluated.insert(ids[i]->wordId)) fresh.push_back(ids[i]);
   }
   evaluateAndMergeTopResults(engine, m.module, params, taps, m.history1, m.history2, results, fresh.data(),
                              static_cast<int>(fresh.size()), m.weight, deadline);

@@ -6,7 +6,9 @@
 // (a NULL pointer or a pointer to NULL is accepted). Allocation failure is fatal.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 // ---------------------------------------------------------------------------------------------
 // Positions
@@ -95,3 +97,27 @@ FeUnigramResult* feUnigramResultClone(const FeUnigramResult* result);
 void feUnigramResultFree(FeUnigramResult** result);
 // Frees each result of the array and the array; sets the pointer to NULL.
 void feUnigramResultArrayFree(FeUnigramResult*** results, int count);
+
+// A set of word ids as one bit per id: a search adds thousands of ids, and a node per id (as a
+// hash set allocates) cost more than the search's own work on them.
+class FeIdSet {
+ public:
+  // True when the id was not in the set yet (negative ids are never held).
+  bool insert(int32_t id) {
+    if (id < 0) return false;
+    const size_t word = static_cast<size_t>(id) / 64;
+    if (word >= bits_.size()) bits_.resize(word + 1 + word / 2, 0);
+    const uint64_t bit = uint64_t{1} << (id % 64);
+    if ((bits_[word] & bit) != 0) return false;
+    bits_[word] |= bit;
+    return true;
+  }
+  bool contains(int32_t id) const {
+    if (id < 0) return false;
+    const size_t word = static_cast<size_t>(id) / 64;
+    return word < bits_.size() && (bits_[word] & (uint64_t{1} << (id % 64))) != 0;
+  }
+
+ private:
+  std::vector<uint64_t> bits_;
+};

@@ -395,22 +395,59 @@ int feKdTreeQuery(const FeKdTree* tree, const FeKdBox* box, FeQueryResult* resul
   if (tree->root == nullptr) {
     return result->n;
   }
-  // Pre-order with an explicit stack: the node, then its whole left subtree, then the right.
-  std::vector<const FeKdNode*> stack;
-  stack.push_back(tree->root);
-  while (!stack.empty()) {
-    const FeKdNode* node = stack.back();
-    stack.pop_back();
-    if (feKdBoxContains(box, node->value)) {
+  // Only the axes the box limits can leave a value out: the edit queries open whole letters
+  // (0 to 255), and a search runs hundreds of such boxes.
+  FE_ASSERT(box->k <= FE_MAX_WORD_LENGTH);
+  int limited[FE_MAX_WORD_LENGTH];
+  int nLimited = 0;
+  for (int i = 0; i < box->k; i++) {
+    if (box->ranges[i].a != 0 || box->ranges[i].b != 255) {
+      limited[nLimited++] = i;
+    }
+  }
+  // Pre-order with an explicit stack: the node, then its whole left subtree, then the right. The
+  // stack holds at most one node per level, so a tree's own height fits on the frame; what a very
+  // deep tree (of many learned words) needs beyond goes to the heap.
+  constexpr int kFrameNodes = 128;
+  const FeKdNode* frame[kFrameNodes];
+  int top = 0;
+  std::vector<const FeKdNode*> spill;
+  auto push = [&](const FeKdNode* node) {
+    if (top < kFrameNodes && spill.empty()) {
+      frame[top++] = node;
+    } else {
+      spill.push_back(node);
+    }
+  };
+  push(tree->root);
+  while (top > 0 || !spill.empty()) {
+    const FeKdNode* node;
+    if (!spill.empty()) {
+      node = spill.back();
+      spill.pop_back();
+    } else {
+      node = frame[--top];
+    }
+    const uint8_t* coords = node->value->coords;
+    bool inside = true;
+    for (int j = 0; j < nLimited; j++) {
+      const FeKdRange& range = box->ranges[limited[j]];
+      const uint8_t c = coords[limited[j]];
+      if (c < range.a || c > range.b) {
+        inside = false;
+        break;
+      }
+    }
+    if (inside) {
       appendResult(result, node->value);
     }
-    uint8_t v = node->value->coords[node->axis];
+    uint8_t v = coords[node->axis];
     const FeKdRange& range = box->ranges[node->axis];
     if (node->right != nullptr && range.b >= v) {
-      stack.push_back(node->right);
+      push(node->right);
     }
     if (node->left != nullptr && range.a < v) {
-      stack.push_back(node->left);
+      push(node->left);
     }
   }
   return result->n;

@@ -259,13 +259,19 @@ bool fitsAWord(const FeKeyboardLayout* layout, UChar32 c) {
          feKeyboardLayoutGetPosition(layout, lower, nullptr) || feHMMIsOmittable(lower);
 }
 
-// Plain taps (at least one, none shifted, none naming a character) leave an ASCII word as it is:
-// each tap takes the next character unchanged, and the characters past the last tap stay in
-// their case since the first one was not shifted. NFD and NFC change no ASCII text.
-bool plainTapsOnAsciiWord(const FeUserInputGroup* taps, const char* text) {
+// Taps naming no character (at least one) fit an ASCII word without ICU: each tap takes the next
+// character, upper case when shifted, and the characters past the last tap are upper case when
+// every one before was; NFD and NFC change no ASCII text. Upper case is plain ASCII upper case
+// except in the languages whose "i" has a dotted capital (Turkish, Azerbaijani) and Lithuanian.
+bool asciiFitApplies(const FeUserInputGroup* taps, const char* text, const char* locale) {
   if (taps == nullptr || taps->count == 0) return false;
+  bool anyShifted = false;
   for (int k = 0; k < taps->count; ++k) {
-    if (taps->inputs[k].preciseChar != 0 || taps->inputs[k].modifier.shifted != 0) return false;
+    if (taps->inputs[k].preciseChar != 0) return false;
+    anyShifted = anyShifted || taps->inputs[k].modifier.shifted != 0;
+  }
+  if (anyShifted && (strncmp(locale, "tr", 2) == 0 || strncmp(locale, "az", 2) == 0 || strncmp(locale, "lt", 2) == 0)) {
+    return false;
   }
   for (const char* p = text; *p != 0; ++p) {
     if (static_cast<unsigned char>(*p) >= 0x80) return false;
@@ -277,9 +283,16 @@ bool plainTapsOnAsciiWord(const FeUserInputGroup* taps, const char* text) {
 bool reconcileModifiersAndPreciseChars(FeLanguageModule* module, FeVocabEntry* entry, const FeUserInputGroup* taps) {
   const FeKeyboardLayout* layout = module->layout;
   const char* locale = moduleLanguage(module);
-  if (plainTapsOnAsciiWord(taps, entry->text)) {
+  if (asciiFitApplies(taps, entry->text, locale)) {
     for (const char* p = entry->text; *p != 0; ++p) {
       if (!fitsAWord(layout, static_cast<unsigned char>(*p))) return false;
+    }
+    bool allShifted = true;
+    int k = 0;
+    for (char* p = entry->text; *p != 0; ++p, ++k) {
+      const bool upper = k < taps->count ? taps->inputs[k].modifier.shifted != 0 : allShifted;
+      if (!upper) allShifted = false;
+      if (upper && *p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
     }
     return true;
   }

@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
-#include <unordered_set>
 #include <vector>
 
 #include "feerror.h"
@@ -456,12 +455,12 @@ class IdCollector {
     const size_t heldBefore = ids_.size();
     for (int i = 0; i < n; i++) {
       const int32_t id = result_->values[i]->id;
-      if (!unique_ || held_.count(id) == 0) {
+      if (!unique_ || !held_.contains(id)) {
         ids_.push_back(id);
       }
     }
     if (unique_) {
-      held_.insert(ids_.begin() + static_cast<std::ptrdiff_t>(heldBefore), ids_.end());
+      for (size_t i = heldBefore; i < ids_.size(); i++) held_.insert(ids_[i]);
     }
   }
 
@@ -483,7 +482,7 @@ class IdCollector {
   bool unique_;
   FeQueryResult* result_;
   std::vector<int32_t> ids_;
-  std::unordered_set<int32_t> held_;
+  FeIdSet held_;
 };
 
 // Steps `index` (r increasing indexes below n) to the next combination in lexicographic order;

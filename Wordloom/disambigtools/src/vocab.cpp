@@ -1,8 +1,10 @@
 #include "vocab.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include <sqlite3.h>
 
@@ -35,25 +37,29 @@ char* copyText(const unsigned char* text) {
   return feStrdup(source);
 }
 
-// Steps a query statement once: true for a row, false when done; a bug is fatal, but not
-// an interrupt (the engine object stops a search that way when it goes to the background): the
-// interrupted read answers no row, and the search, told to stop as well, drops its results.
-bool stepRow(sqlite3_stmt* stmt) {
+// Steps a query statement once: SQLITE_ROW, SQLITE_DONE, or the code of a read that did not
+// finish and so says nothing about the row. A bug is fatal, but not an interrupt (the engine
+// object stops a search that way when it goes to the background): the interrupted read answers
+// no row, and the search, told to stop as well, drops its results.
+int stepOutcome(sqlite3_stmt* stmt) {
   int stmtResult = sqlite3_step(stmt);
   if (stmtResult == SQLITE_INTERRUPT) {
     sqlite3_reset(stmt);
-    return false;
+    return stmtResult;
   }
   // A lock held elsewhere past the busy timeout, or a page damaged since the load: no row, and a
   // line in the log rather than the end of the process.
   if (feIsEnvironmentalSQLiteError(stmtResult)) {
     platform::systemLog(std::string("Wordloom: a lexicon read failed: ") + sqlite3_errstr(stmtResult));
     sqlite3_reset(stmt);
-    return false;
+    return stmtResult;
   }
   FE_ASSERT(stmtResult == 100 || stmtResult == 101);
-  return stmtResult == SQLITE_ROW;
+  return stmtResult;
 }
+
+// True for a row, false when done or when the read did not finish.
+bool stepRow(sqlite3_stmt* stmt) { return stepOutcome(stmt) == SQLITE_ROW; }
 
 void resetStatement(sqlite3_stmt* stmt) {
   sqlite3_reset(stmt);
@@ -193,6 +199,70 @@ bool feVocabIsDeleted(int flags) { return (flags & FE_VOCAB_FLAG_DELETED) != 0; 
 
 bool feVocabIsNotUnigram(int flags) { return (flags & FE_VOCAB_FLAG_NOT_UNIGRAM) != 0; }
 
+// The entries of the ids read since the database last changed, by id. The change stamp is this
+// connection's count of changed rows and the database's data version (which moves when another
+// connection commits). A slot holds an entry's numbers and where its text lies in one buffer of
+// texts; the slots are zeroed memory (unread) that is only touched where an id is read, so a
+// long session costs about 40 bytes per word it has seen.
+struct FeVocabEntryCache {
+  static constexpr uint32_t kUnread = 0;
+  static constexpr uint32_t kAbsent = 1;  // unknown or deleted
+  struct Slot {
+    uint32_t text;  // kUnread, kAbsent, or kFirstText + the text's offset in `texts`
+    int32_t staticFreq;
+    int32_t mutableFreq;
+    int32_t flags;
+    int32_t next[3];
+  };
+  static constexpr uint32_t kFirstText = 2;
+  sqlite3_stmt* dataVersionStmt = nullptr;
+  int64_t changes = -1;
+  int64_t dataVersion = -1;
+  Slot* slots = nullptr;
+  size_t nSlots = 0;
+  std::vector<char> texts;
+  FeVocabEntry current = {};  // the entry last answered; its text points into `texts`
+};
+
+namespace {
+
+FeVocabEntryCache* createEntryCache(sqlite3* db) {
+  auto* cache = new FeVocabEntryCache();
+  cache->dataVersionStmt = prepareStatement(db, "PRAGMA data_version");
+  return cache;
+}
+
+void clearEntryCache(FeVocabEntryCache* cache) {
+  std::free(cache->slots);
+  cache->slots = nullptr;
+  cache->nSlots = 0;
+  cache->texts.clear();
+}
+
+void freeEntryCache(FeVocabEntryCache** cache) {
+  if (*cache == nullptr) return;
+  clearEntryCache(*cache);
+  finalizeStatement(&(*cache)->dataVersionStmt);
+  delete *cache;
+  *cache = nullptr;
+}
+
+const FeVocabEntry* answerSlot(FeVocabEntryCache* cache, int wordID, const FeVocabEntryCache::Slot& slot) {
+  if (slot.text < FeVocabEntryCache::kFirstText) return nullptr;
+  FeVocabEntry& e = cache->current;
+  e.wordID = wordID;
+  e.text = cache->texts.data() + (slot.text - FeVocabEntryCache::kFirstText);
+  e.staticFreq = slot.staticFreq;
+  e.mutableFreq = slot.mutableFreq;
+  e.flags = slot.flags;
+  e.next1 = slot.next[0];
+  e.next2 = slot.next[1];
+  e.next3 = slot.next[2];
+  return &e;
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------------------------------------
 // Creation
 
@@ -206,6 +276,7 @@ FeVocab* feVocabCreate(sqlite3* db) {
   vocab->exactEmojiBlobStmt = prepareStatement(db, kExactEmojiBlobSql);
   vocab->synonymByIdStmt = prepareStatement(db, kSynonymByIdSql);
   vocab->nocaseSynonymStmt = prepareStatement(db, kNocaseSynonymSql);
+  vocab->cache = createEntryCache(db);
   feLoadVocabSize(vocab);
   feUpdateVocabTop(vocab, 3);
   feVocabAddNocaseIndex(vocab);
@@ -246,6 +317,7 @@ void feVocabFree(FeVocab** vocab) {
   finalizeStatement(&v->exactEmojiBlobStmt);
   finalizeStatement(&v->synonymByIdStmt);
   finalizeStatement(&v->nocaseSynonymStmt);
+  freeEntryCache(&v->cache);
   if (v->ownsDatabase) {
     int sqliteErr = sqlite3_close(v->database);
     FE_ASSERT(sqliteErr == 0);
@@ -269,6 +341,58 @@ FeVocabEntry* feVocabLookup(FeVocab* vocab, int wordID) {
     feVocabEntryFree(&entry);
   }
   return entry;
+}
+
+void feVocabRevalidateCache(FeVocab* vocab) {
+  FeVocabEntryCache* cache = vocab->cache;
+  const int64_t changes = sqlite3_total_changes64(vocab->database);
+  int64_t dataVersion = -1;
+  if (stepRow(cache->dataVersionStmt)) dataVersion = sqlite3_column_int64(cache->dataVersionStmt, 0);
+  resetStatement(cache->dataVersionStmt);
+  // A version that cannot be read keeps nothing.
+  if (dataVersion < 0 || changes != cache->changes || dataVersion != cache->dataVersion) clearEntryCache(cache);
+  cache->changes = changes;
+  cache->dataVersion = dataVersion;
+}
+
+const FeVocabEntry* feVocabLookupCached(FeVocab* vocab, int wordID) {
+  FeVocabEntryCache* cache = vocab->cache;
+  if (wordID < 0) return nullptr;
+  const size_t index = static_cast<size_t>(wordID);
+  if (index < cache->nSlots && cache->slots[index].text != FeVocabEntryCache::kUnread) {
+    return answerSlot(cache, wordID, cache->slots[index]);
+  }
+  sqlite3_stmt* stmt = vocab->lookupStmt;
+  sqlite3_bind_int(stmt, 1, wordID);
+  const int outcome = stepOutcome(stmt);
+  FeVocabEntry* entry = outcome == SQLITE_ROW ? entryFromRow(stmt, wordID, 0) : nullptr;
+  resetStatement(stmt);
+  // A read that did not finish says nothing about the word: it is read again next time.
+  if (outcome != SQLITE_ROW && outcome != SQLITE_DONE) return nullptr;
+  if (index >= cache->nSlots) {
+    const size_t n = std::max(index + 1, static_cast<size_t>(std::max(vocab->countUpperBound, 0)) + 1);
+    auto* slots = static_cast<FeVocabEntryCache::Slot*>(feCalloc(n, sizeof(FeVocabEntryCache::Slot)));
+    if (cache->nSlots > 0) std::memcpy(slots, cache->slots, cache->nSlots * sizeof(FeVocabEntryCache::Slot));
+    std::free(cache->slots);
+    cache->slots = slots;
+    cache->nSlots = n;
+  }
+  FeVocabEntryCache::Slot& slot = cache->slots[index];
+  if (entry == nullptr || feVocabIsDeleted(entry->flags)) {
+    feVocabEntryFree(&entry);
+    slot.text = FeVocabEntryCache::kAbsent;
+    return nullptr;
+  }
+  slot.text = static_cast<uint32_t>(cache->texts.size()) + FeVocabEntryCache::kFirstText;
+  cache->texts.insert(cache->texts.end(), entry->text, entry->text + std::strlen(entry->text) + 1);
+  slot.staticFreq = entry->staticFreq;
+  slot.mutableFreq = entry->mutableFreq;
+  slot.flags = entry->flags;
+  slot.next[0] = entry->next1;
+  slot.next[1] = entry->next2;
+  slot.next[2] = entry->next3;
+  feVocabEntryFree(&entry);
+  return answerSlot(cache, wordID, slot);
 }
 
 FeVocabEntry* feVocabMatch(FeVocab* vocab, const char* text, bool exact) {

@@ -37,6 +37,8 @@ void feVocabEntryFree(FeVocabEntry** entry);
 bool feVocabIsDeleted(int flags);
 bool feVocabIsNotUnigram(int flags);
 
+struct FeVocabEntryCache;
+
 struct FeVocab {
   sqlite3* database;
   sqlite3_stmt* lookupStmt;       // by word id
@@ -46,12 +48,13 @@ struct FeVocab {
   sqlite3_stmt* exactEmojiBlobStmt;
   sqlite3_stmt* synonymByIdStmt;
   sqlite3_stmt* nocaseSynonymStmt;
-  bool ownsDatabase;    // the vocabulary opened the database and closes it when freed
-  int countUpperBound;  // rows at creation plus one per word inserted since
-  int64_t staticTotal;  // sum of staticFreq over live words
-  int64_t userTotal;    // sum of the user frequencies of live words; >= 1 after a learning step
-  int top[3];           // the most frequent words, 0 where there are fewer
-  bool writesPaused;    // the last write failed (a full disk, a lock): learning is paused
+  bool ownsDatabase;         // the vocabulary opened the database and closes it when freed
+  int countUpperBound;       // rows at creation plus one per word inserted since
+  int64_t staticTotal;       // sum of staticFreq over live words
+  int64_t userTotal;         // sum of the user frequencies of live words; >= 1 after a learning step
+  int top[3];                // the most frequent words, 0 where there are fewer
+  bool writesPaused;         // the last write failed (a full disk, a lock): learning is paused
+  FeVocabEntryCache* cache;  // owned; see feVocabLookupCached
 };
 
 // A vocabulary over an open lexicon database (not owned): prepares its statements, loads the
@@ -65,6 +68,16 @@ void feVocabFree(FeVocab** vocab);
 
 // A new entry of the word, or NULL for an unknown or deleted word.
 FeVocabEntry* feVocabLookup(FeVocab* vocab, int wordID);
+// The word's entry as feVocabLookup would give it, or NULL for an unknown or deleted word or when
+// the read failed; owned by the vocabulary and valid until its next cached lookup (copy what is
+// kept).
+// Kept in memory after the first lookup of the id: a search reads thousands of candidates, most
+// of them again on the next tap. Call feVocabRevalidateCache before each run of lookups: the
+// entries are dropped whenever the database has changed since they were read, through this
+// connection or any other (another process learning a word).
+const FeVocabEntry* feVocabLookupCached(FeVocab* vocab, int wordID);
+void feVocabRevalidateCache(FeVocab* vocab);
+
 // A new entry of the word with that text (exact, or case-insensitive when !exact), or NULL for an
 // empty or invalid text, an unknown word or a deleted word.
 FeVocabEntry* feVocabMatch(FeVocab* vocab, const char* text, bool exact);

@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +23,9 @@ namespace {
 constexpr double kLoadTimeoutSeconds = 600;
 // Far above the search budget: a request that takes this long counts as unanswered.
 constexpr double kRequestTimeoutSeconds = 10;
+
+// The wait for one request: a budget of its own (--budget) is waited for in full, and then some.
+double requestTimeout(const Options& options) { return std::max(kRequestTimeoutSeconds, options.budget + 10); }
 
 // A phrase and its words, which keep offsets into its text.
 struct Phrase {
@@ -116,8 +120,6 @@ platform::Result<LoadedMode> loadMode(EngineDriver& driver, const Options& optio
   return loaded;
 }
 
-// Every word of every phrase typed at one noise level on the loaded mode. `untypeable` counts
-// the words no key sequence types, when given.
 // One line of a results file: the request's setting and place, then its results' texts.
 void writeResults(std::ostream& out, Mode mode, const NoiseLevel& noise, size_t phrase, size_t word,
                   const RequestOutcome& request) {
@@ -140,6 +142,8 @@ void announceSetting(std::ostream& progress, const char* what, Mode mode, const 
   progress << what << " " << modeName(mode) << " noise " << noise.x << ":" << noise.y << "\n" << std::flush;
 }
 
+// Every word of every phrase typed at one noise level on the loaded mode. `untypeable` counts
+// the words no key sequence types, when given.
 SettingResult typeSetting(EngineDriver& driver, const Options& options, const LoadedMode& loaded,
                           const NoiseLevel& level, const std::vector<Phrase>& phrases, size_t* untypeable,
                           std::ostream* resultsOut, ProgressMeter& meter, std::ostream& progress) {
@@ -160,7 +164,7 @@ SettingResult typeSetting(EngineDriver& driver, const Options& options, const Lo
       }
       const std::string context(requestContext(phrases[p].text, word));
       const RequestOutcome request = driver.request(engineTaps(typed), context, options.aspectRatio, options.smartSpace,
-                                                    options.includeEmoji, kRequestTimeoutSeconds);
+                                                    options.includeEmoji, requestTimeout(options));
       setting.stats.add(judge(word, typed.taps.size(), request));
       if (resultsOut != nullptr) writeResults(*resultsOut, setting.mode, noise, p, w, request);
     }
@@ -192,10 +196,10 @@ SavingsResult typeSavingsSetting(EngineDriver& driver, const Options& options, c
       const std::vector<std::shared_ptr<Tap>> taps = engineTaps(typed);
       const BarContents bar = [&](size_t tapsSoFar) {
         const RequestOutcome outcome =
-            tapsSoFar == 0
-                ? driver.predict(context)
-                : driver.request({taps.begin(), taps.begin() + static_cast<std::ptrdiff_t>(tapsSoFar)}, context,
-                                 options.aspectRatio, options.smartSpace, options.includeEmoji, kRequestTimeoutSeconds);
+            tapsSoFar == 0 ? driver.predict(context)
+                           : driver.request({taps.begin(), taps.begin() + static_cast<std::ptrdiff_t>(tapsSoFar)},
+                                            context, options.aspectRatio, options.smartSpace, options.includeEmoji,
+                                            requestTimeout(options));
         setting.stats.addKeystrokeTime(outcome.latencyMs);
         std::vector<std::string> shown;
         if (outcome.results) {
