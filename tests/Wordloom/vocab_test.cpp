@@ -167,6 +167,7 @@ TEST_F(VocabTest, CachedLookupsFollowEveryChangeOfTheDatabase) {
     EXPECT_EQ(cached->staticFreq, fresh->staticFreq);
     EXPECT_EQ(cached->mutableFreq, fresh->mutableFreq);
     EXPECT_EQ(cached->flags, fresh->flags);
+    EXPECT_EQ(cached->next1, 0);
   };
   const int cat = idOf("cat");
   const int pizza = idOf("pizza");

@@ -203,7 +203,8 @@ bool feVocabIsNotUnigram(int flags) { return (flags & FE_VOCAB_FLAG_NOT_UNIGRAM)
 // connection's count of changed rows and the database's data version (which moves when another
 // connection commits). A slot holds an entry's numbers and where its text lies in one buffer of
 // texts; the slots are zeroed memory (unread) that is only touched where an id is read, so a
-// long session costs about 40 bytes per word it has seen.
+// long session costs about 25 bytes per word it has seen. A search has no use for the next words
+// (next1..3), which are not kept.
 struct FeVocabEntryCache {
   static constexpr uint32_t kUnread = 0;
   static constexpr uint32_t kAbsent = 1;  // unknown or deleted
@@ -212,7 +213,6 @@ struct FeVocabEntryCache {
     int32_t staticFreq;
     int32_t mutableFreq;
     int32_t flags;
-    int32_t next[3];
   };
   static constexpr uint32_t kFirstText = 2;
   sqlite3_stmt* dataVersionStmt = nullptr;
@@ -255,9 +255,6 @@ const FeVocabEntry* answerSlot(FeVocabEntryCache* cache, int wordID, const FeVoc
   e.staticFreq = slot.staticFreq;
   e.mutableFreq = slot.mutableFreq;
   e.flags = slot.flags;
-  e.next1 = slot.next[0];
-  e.next2 = slot.next[1];
-  e.next3 = slot.next[2];
   return &e;
 }
 
@@ -376,6 +373,9 @@ const FeVocabEntry* feVocabLookupCached(FeVocab* vocab, int wordID) {
     std::free(cache->slots);
     cache->slots = slots;
     cache->nSlots = n;
+    // Room for the texts up front (about ten bytes a word), so that the buffer seldom moves:
+    // pages that no text reaches cost nothing.
+    if (cache->texts.capacity() == 0) cache->texts.reserve(n * 12);
   }
   FeVocabEntryCache::Slot& slot = cache->slots[index];
   if (entry == nullptr || feVocabIsDeleted(entry->flags)) {
@@ -388,9 +388,6 @@ const FeVocabEntry* feVocabLookupCached(FeVocab* vocab, int wordID) {
   slot.staticFreq = entry->staticFreq;
   slot.mutableFreq = entry->mutableFreq;
   slot.flags = entry->flags;
-  slot.next[0] = entry->next1;
-  slot.next[1] = entry->next2;
-  slot.next[2] = entry->next3;
   feVocabEntryFree(&entry);
   return answerSlot(cache, wordID, slot);
 }

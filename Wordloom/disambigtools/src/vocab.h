@@ -68,13 +68,13 @@ void feVocabFree(FeVocab** vocab);
 
 // A new entry of the word, or NULL for an unknown or deleted word.
 FeVocabEntry* feVocabLookup(FeVocab* vocab, int wordID);
-// The word's entry as feVocabLookup would give it, or NULL for an unknown or deleted word or when
-// the read failed; owned by the vocabulary and valid until its next cached lookup (copy what is
-// kept).
-// Kept in memory after the first lookup of the id: a search reads thousands of candidates, most
-// of them again on the next tap. Call feVocabRevalidateCache before each run of lookups: the
-// entries are dropped whenever the database has changed since they were read, through this
-// connection or any other (another process learning a word).
+// The word's entry as feVocabLookup would give it but without its next words (next1..3 are 0),
+// or NULL for an unknown or deleted word or when the read failed; owned by the vocabulary and
+// valid until its next cached lookup (copy what is kept). Kept in memory after the first lookup
+// of the id: a search reads thousands of candidates, most of them again on the next tap. Call
+// feVocabRevalidateCache before each run of lookups: the entries are dropped whenever the
+// database has changed since they were read, through this connection or any other (another
+// process learning a word).
 const FeVocabEntry* feVocabLookupCached(FeVocab* vocab, int wordID);
 void feVocabRevalidateCache(FeVocab* vocab);
 
