@@ -16,7 +16,7 @@ thread_suites=(platform_tests wordloom_object_tests geometry_tests analytics_tes
 cmake --preset tsan >/dev/null
 existing=()
 for t in "${thread_suites[@]}"; do
-  if cmake --build --preset tsan --target help | grep -q "^$t:"; then existing+=("$t"); fi
+  if cmake --build --preset tsan --target help | grep "^$t:" >/dev/null; then existing+=("$t"); fi
 done
 if [ ${#existing[@]} -gt 0 ]; then
   echo "test: building ${existing[*]} under ThreadSanitizer"

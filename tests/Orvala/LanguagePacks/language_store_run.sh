@@ -22,8 +22,10 @@ fi
 failures=0
 # The part of the transcript from the line "=== PART" to the next "=== " line.
 part() { awk -v name="=== $1" '$0 == name { on = 1; next } /^=== / { on = 0 } on' "$transcript"; }
+# The greps read all their input (no -q): one that stopped at the first match would break the
+# writer's pipe, and under pipefail a found line would count as missing.
 expect() {  # PART, a fixed line the part holds, what it shows
-  if ! part "$1" | grep -qxF -- "$2"; then
+  if ! part "$1" | grep -xF -- "$2" >/dev/null; then
     echo "FAIL: $3: no line '$2' in '$1'"
     failures=$((failures + 1))
   fi
@@ -44,7 +46,7 @@ expect $install '  row "Français" "AZERTY" "Enabled"' "French installed with it
 expect $install '  switch on' "the preferences' switch"
 expect "the keyboard's language settings" 'de: enabled True, layout qwerty' "German's preferences for the keyboard"
 expect "the keyboard's language settings" 'fr: enabled True, layout azerty' "French's preferences for the keyboard"
-if ! part "the keyboard's language settings" | grep -qE '^enabled languages: en,(de,fr|fr,de)$'; then
+if ! part "the keyboard's language settings" | grep -E '^enabled languages: en,(de,fr|fr,de)$' >/dev/null; then
   echo "FAIL: the enabled-languages setting does not list en, de and fr"
   failures=$((failures + 1))
 fi
@@ -52,19 +54,19 @@ fi
 # orvala-sim, in its own process, on the layout chosen in the app for each language.
 sim_de="orvala-sim --language de --type hallo wie geht es dir --noise 0.3 --seed 1 --screenshot $pictures/languages-keyboard-de.png"
 sim_fr="orvala-sim --language fr --type bonjour comment allez vous --noise 0.3 --seed 1 --screenshot $pictures/languages-keyboard-fr.png"
-if ! part "$sim_de" | grep -q '^text: "Hallo '; then
+if ! part "$sim_de" | grep '^text: "Hallo ' >/dev/null; then
   echo "FAIL: orvala-sim did not type German"
   failures=$((failures + 1))
 fi
-if ! part "$sim_de" | grep -q '^orvala-sim: de (qwerty), '; then
+if ! part "$sim_de" | grep '^orvala-sim: de (qwerty), ' >/dev/null; then
   echo "FAIL: the keyboard does not use German's chosen layout (QWERTY)"
   failures=$((failures + 1))
 fi
-if ! part "$sim_fr" | grep -q '^text: "Bonjour '; then
+if ! part "$sim_fr" | grep '^text: "Bonjour ' >/dev/null; then
   echo "FAIL: orvala-sim did not type French"
   failures=$((failures + 1))
 fi
-if ! part "$sim_fr" | grep -q '^orvala-sim: fr (azerty), '; then
+if ! part "$sim_fr" | grep '^orvala-sim: fr (azerty), ' >/dev/null; then
   echo "FAIL: the keyboard does not use French's layout (AZERTY)"
   failures=$((failures + 1))
 fi
@@ -77,7 +79,7 @@ if ! grep -qxF '  row "Deutsch" "Tap to install"' <<<"$uninstalled" ||
   echo "FAIL: after the uninstall German is not back under Available alone, with French still installed"
   failures=$((failures + 1))
 fi
-if ! part "orvala-sim --language de --type hallo" | grep -q "the language 'de' is not installed"; then
+if ! part "orvala-sim --language de --type hallo" | grep "the language 'de' is not installed" >/dev/null; then
   echo "FAIL: the keyboard still finds German after its uninstall"
   failures=$((failures + 1))
 fi
@@ -85,7 +87,7 @@ if ! grep -qE '^enabled languages: en,fr$' "$transcript"; then
   echo "FAIL: the enabled-languages setting still lists German"
   failures=$((failures + 1))
 fi
-if grep -E '^orvala-store: GET ' "$transcript" | grep -vqE '^orvala-store: GET /(index-3\.json|languages/(de|fr)\.zip) 200$'; then
+if grep -E '^orvala-store: GET ' "$transcript" | grep -vE '^orvala-store: GET /(index-3\.json|languages/(de|fr)\.zip) 200$' >/dev/null; then
   echo "FAIL: the store answered another request"
   failures=$((failures + 1))
 fi
