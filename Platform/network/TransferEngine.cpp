@@ -22,9 +22,17 @@ namespace {
 constexpr int activePollMilliseconds = 50;
 constexpr int idlePollMilliseconds = 1000;
 
+// libcurl is set up as this library loads, on the thread that loads it: its global set-up is not
+// thread-safe, and the per-thread state OpenSSL makes for it on a worker thread that lives until
+// the process exits is never freed.
+const bool curlInitialized = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+
 void initializeCurlOnce() {
-  static const bool initialized = [] { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }();
-  if (!initialized) systemLog("URLSession: libcurl could not be initialised");
+  static const bool logged = [] {
+    if (!curlInitialized) systemLog("URLSession: libcurl could not be initialised");
+    return true;
+  }();
+  (void)logged;
 }
 
 std::string lowercase(std::string_view text) {
