@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include "Platform/foundation/Log.h"
 
@@ -49,8 +50,10 @@ TEST(ClockDeathTest, ThreadsReadingTheClockWhileTheProcessExitsDoNotCrashIt) {
     EXPECT_EXIT(
         {
           std::atexit([] {
-            // Memory the exit freed is handed out again and written over, as it would be later.
-            for (int i = 0; i < 1000; ++i) std::memset(new char[24], 0, 24);
+            // Memory the exit freed is handed out again and written over, as it would be later
+            // (kept reachable, so that LeakSanitizer has nothing to report).
+            static auto* kept = new std::vector<char*>();
+            for (int i = 0; i < 1000; ++i) kept->push_back(static_cast<char*>(std::memset(new char[24], 0, 24)));
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
           });
           std::atomic<bool> reading{false};
