@@ -90,6 +90,38 @@ FeVocabEntry* fittedEntry(FeLanguageModule* module, int32_t wordId, const FeUser
   return entry;
 }
 
+// An entry fitted to the taps in a text buffer kept from one candidate to the next, so that only
+// the candidates that enter the list are copied.
+class FittingEntry {
+ public:
+  FittingEntry() = default;
+  FittingEntry(const FittingEntry&) = delete;
+  FittingEntry& operator=(const FittingEntry&) = delete;
+  ~FittingEntry() { std::free(entry_.text); }
+
+  // The entry fitted to the taps (valid until the next call), or NULL when it does not fit.
+  FeVocabEntry* fit(FeLanguageModule* module, const FeVocabEntry& from, const FeUserInputGroup* taps) {
+    const size_t size = std::strlen(from.text) + 1;
+    if (size > capacity_) {
+      std::free(entry_.text);
+      entry_.text = static_cast<char*>(feMalloc(size));
+      capacity_ = size;
+    }
+    char* text = entry_.text;
+    entry_ = from;
+    entry_.text = text;
+    std::memcpy(text, from.text, size);
+    const bool fits = reconcileModifiersAndPreciseChars(module, &entry_, taps);
+    // A fitting that changes the text's form puts a new text in place of the buffer.
+    if (entry_.text != text) capacity_ = entry_.text != nullptr ? std::strlen(entry_.text) + 1 : 0;
+    return fits ? &entry_ : nullptr;
+  }
+
+ private:
+  FeVocabEntry entry_ = {};
+  size_t capacity_ = 0;
+};
+
 // One scored candidate of a two-word reading.
 struct SideCandidate {
   FeVocabEntry* entry;  // owned; NULL when rejected
@@ -246,6 +278,7 @@ void evaluateAndMergeTopResults(FeDisambiguator* engine, FeLanguageModule* modul
   feLazyExec(module->database, "BEGIN TRANSACTION");
   feVocabRevalidateCache(module->vocab);
   const char* language = feLanguageModuleLanguage(module);
+  FittingEntry fitting;
   for (int i = 0; i < nIds; ++i) {
     if (mustStop(engine, deadline)) break;
     const FeVocabEntry* cached = liveCachedEntry(module, ids[i]->wordId);
@@ -259,19 +292,13 @@ void evaluateAndMergeTopResults(FeDisambiguator* engine, FeLanguageModule* modul
     // whether it fits the taps or not, so it is passed over before the fitting.
     const float pW = languageModelEvaluate(module, &copy, cached, history1, history2);
     if (!(pW >= minProb)) continue;
-    FeVocabEntry* entry = feVocabEntryClone(cached);
-    if (!reconcileModifiersAndPreciseChars(module, entry, taps)) {
-      feVocabEntryFree(&entry);
-      continue;
-    }
+    FeVocabEntry* entry = fitting.fit(module, *cached, taps);
+    if (entry == nullptr) continue;
     float pEgivenW = 0, pEgivenW2 = 0;
     const float score =
         evaluateProbabilityGivenPW(module, taps, &copy, entry, pW, &pEgivenW, minProb, &pEgivenW2) * languageWeight;
-    if (!(score > 0.0f)) {
-      feVocabEntryFree(&entry);
-      continue;
-    }
-    FeDisambiguatorResult* result = feDisambiguatorResultCreate(entry, score, language);
+    if (!(score > 0.0f)) continue;
+    FeDisambiguatorResult* result = feDisambiguatorResultCreate(feVocabEntryClone(entry), score, language);
     result->pW = pW;
     result->pEgivenW = pEgivenW;
     result->pEgivenW2 = pEgivenW2;
