@@ -90,6 +90,38 @@ FeVocabEntry* fittedEntry(FeLanguageModule* module, int32_t wordId, const FeUser
   return entry;
 }
 
+// An entry fitted to the taps in a text buffer kept from one candidate to the next, so that only
+// the candidates that enter the list are copied.
+class FittingEntry {
+ public:
+  FittingEntry() = default;
+  FittingEntry(const FittingEntry&) = delete;
+  FittingEntry& operator=(const FittingEntry&) = delete;
+  ~FittingEntry() { std::free(entry_.text); }
+
+  // The entry fitted to the taps (valid until the next call), or NULL when it does not fit.
+  FeVocabEntry* fit(FeLanguageModule* module, const FeVocabEntry& from, const FeUserInputGroup* taps) {
+    const size_t size = std::strlen(from.text) + 1;
+    if (size > capacity_) {
+      std::free(entry_.text);
+      entry_.text = static_cast<char*>(feMalloc(size));
+      capacity_ = size;
+    }
+    char* text = entry_.text;
+    entry_ = from;
+    entry_.text = text;
+    std::memcpy(text, from.text, size);
+    const bool fits = reconcileModifiersAndPreciseChars(module, &entry_, taps);
+    // A fitting that changes the text's form puts a new text in place of the buffer.
+    if (entry_.text != text) capacity_ = entry_.text != nullptr ? std::strlen(entry_.text) + 1 : 0;
+    return fits ? &entry_ : nullptr;
+  }
+
+ private:
+  FeVocabEntry entry_ = {};
+  size_t capacity_ = 0;
+};
+
 // One scored candidate of a two-word reading.
 struct SideCandidate {
   FeVocabEntry* entry;  // owned; NULL when rejected
@@ -99,36 +131,81 @@ struct SideCandidate {
   float pEgivenW2;
 };
 
-// Scores every id of one side; false when stopped before the end. With a bound (minScore > 0) a
-// candidate whose score cannot reach it may be left with score 0 instead of its own: the tap
-// models stop early for it. Every other score is the candidate's own, as without a bound.
-bool scoreSide(FeDisambiguator* engine, FeLanguageModule* module, const FeDisambiguateParams* params,
-               const FeUserInputGroup* taps, const FeNgram* history1, const FeNgram* history2,
-               FeUnigramResult* const* ids, int n, float minScore, int64_t deadline, std::vector<SideCandidate>& out) {
-  out.reserve(n);
+// Scores a fitted candidate. With a bound (minScore > 0) a candidate whose score cannot reach it
+// may be left with score 0 instead of its own: the tap models stop early for it. Every other
+// score is the candidate's own, as without a bound.
+void scoreCandidate(FeDisambiguator* engine, FeLanguageModule* module, const FeDisambiguateParams* params,
+                    const FeUserInputGroup* taps, const FeNgram* history1, const FeNgram* history2, float minScore,
+                    SideCandidate& c) {
+  ++engine->candidatesEvaluated;
   const float t = params->tightWeight;
-  for (int i = 0; i < n; ++i) {
-    if (mustStop(engine, deadline)) return false;
-    SideCandidate c = {fittedEntry(module, ids[i]->wordId, taps), 0, 0, 0, 0};
-    if (c.entry != nullptr) {
-      ++engine->candidatesEvaluated;
-      FeDisambiguateParams copy = *params;
-      const float minProb = minScore > 0.0f ? minScore : -1.0f;
-      float s = evaluateProbability(module, taps, &copy, history1, history2, c.entry, &c.pW, &c.pEgivenW, minProb,
-                                    &c.pEgivenW2);
-      // A model that stopped counts 0 in the mix: unless every model stopped (the score is
-      // below the bound), the score is taken again without one.
-      const bool stopped1 = t < 1.0f && c.pEgivenW < 0.0f;
-      const bool stopped2 = t > 0.0f && c.pEgivenW2 < 0.0f;
-      const bool allStopped = (t >= 1.0f || stopped1) && (t <= 0.0f || stopped2);
-      if (minProb > 0.0f && !allStopped && (stopped1 || stopped2)) {
-        s = evaluateProbability(module, taps, &copy, history1, history2, c.entry, &c.pW, &c.pEgivenW, -1.0f,
-                                &c.pEgivenW2);
-      }
-      c.score = std::max(s, 0.0f);
-    }
-    out.push_back(c);
+  FeDisambiguateParams copy = *params;
+  const float minProb = minScore > 0.0f ? minScore : -1.0f;
+  float s =
+      evaluateProbability(module, taps, &copy, history1, history2, c.entry, &c.pW, &c.pEgivenW, minProb, &c.pEgivenW2);
+  // A model that stopped counts 0 in the mix: unless every model stopped (the score is
+  // below the bound), the score is taken again without one.
+  const bool stopped1 = t < 1.0f && c.pEgivenW < 0.0f;
+  const bool stopped2 = t > 0.0f && c.pEgivenW2 < 0.0f;
+  const bool allStopped = (t >= 1.0f || stopped1) && (t <= 0.0f || stopped2);
+  if (minProb > 0.0f && !allStopped && (stopped1 || stopped2)) {
+    s = evaluateProbability(module, taps, &copy, history1, history2, c.entry, &c.pW, &c.pEgivenW, -1.0f, &c.pEgivenW2);
   }
+  c.score = std::max(s, 0.0f);
+}
+
+// The scored candidates of one side of a split, kept so that a side paired twice (the left side,
+// with the right side and with the side after a space tap) is scored once.
+struct ScoredSide {
+  const FeUserInputGroup* taps;
+  const FeNgram* history1;
+  const FeNgram* history2;
+  FeUnigramResult* const* ids;
+  int n;
+  std::vector<SideCandidate> candidates;
+  bool complete = false;
+  float bound = 0.0f;  // the bound the scores were taken against; 0 when none
+
+  ScoredSide(const FeUserInputGroup* sideTaps, const FeNgram* h1, const FeNgram* h2, FeUnigramResult* const* sideIds,
+             int count)
+      : taps(sideTaps), history1(h1), history2(h2), ids(sideIds), n(count) {}
+  ScoredSide(const ScoredSide&) = delete;
+  ScoredSide& operator=(const ScoredSide&) = delete;
+  ~ScoredSide() {
+    for (SideCandidate& c : candidates) feVocabEntryFree(&c.entry);
+  }
+};
+
+// Brings every score of the side to what scoring against `minScore` (0: no bound) gives: a
+// candidate may be left at 0 only when it cannot reach the bound. Scores taken against a lower
+// bound hold for a higher one; against a higher bound, only the candidates left at 0 are scored
+// again. False when stopped before the end.
+bool scoreSide(FeDisambiguator* engine, FeLanguageModule* module, const FeDisambiguateParams* params, ScoredSide& side,
+               float minScore, int64_t deadline) {
+  const float bound = std::max(minScore, 0.0f);
+  if (side.complete) {
+    if (side.bound == 0.0f || (bound > 0.0f && bound >= side.bound)) return true;
+    for (SideCandidate& c : side.candidates) {
+      if (c.entry == nullptr || c.score > 0.0f) continue;
+      if (mustStop(engine, deadline)) return false;
+      scoreCandidate(engine, module, params, side.taps, side.history1, side.history2, bound, c);
+    }
+    side.bound = bound;
+    return true;
+  }
+  for (SideCandidate& c : side.candidates) feVocabEntryFree(&c.entry);
+  side.candidates.clear();
+  side.candidates.reserve(side.n);
+  for (int i = 0; i < side.n; ++i) {
+    if (mustStop(engine, deadline)) return false;
+    SideCandidate c = {fittedEntry(module, side.ids[i]->wordId, side.taps), 0, 0, 0, 0};
+    if (c.entry != nullptr) {
+      scoreCandidate(engine, module, params, side.taps, side.history1, side.history2, bound, c);
+    }
+    side.candidates.push_back(c);
+  }
+  side.complete = true;
+  side.bound = bound;
   return true;
 }
 
@@ -148,10 +225,6 @@ float maxScore(const std::vector<SideCandidate>& side) {
   float best = 0.0f;
   for (const SideCandidate& c : side) best = std::max(best, c.score);
   return best;
-}
-
-void freeSide(std::vector<SideCandidate>& side) {
-  for (SideCandidate& c : side) feVocabEntryFree(&c.entry);
 }
 
 // Indexes of a side sorted by descending score (stable, so equal scores keep the index order).
@@ -205,6 +278,7 @@ void evaluateAndMergeTopResults(FeDisambiguator* engine, FeLanguageModule* modul
   feLazyExec(module->database, "BEGIN TRANSACTION");
   feVocabRevalidateCache(module->vocab);
   const char* language = feLanguageModuleLanguage(module);
+  FittingEntry fitting;
   for (int i = 0; i < nIds; ++i) {
     if (mustStop(engine, deadline)) break;
     const FeVocabEntry* cached = liveCachedEntry(module, ids[i]->wordId);
@@ -218,19 +292,13 @@ void evaluateAndMergeTopResults(FeDisambiguator* engine, FeLanguageModule* modul
     // whether it fits the taps or not, so it is passed over before the fitting.
     const float pW = languageModelEvaluate(module, &copy, cached, history1, history2);
     if (!(pW >= minProb)) continue;
-    FeVocabEntry* entry = feVocabEntryClone(cached);
-    if (!reconcileModifiersAndPreciseChars(module, entry, taps)) {
-      feVocabEntryFree(&entry);
-      continue;
-    }
+    FeVocabEntry* entry = fitting.fit(module, *cached, taps);
+    if (entry == nullptr) continue;
     float pEgivenW = 0, pEgivenW2 = 0;
     const float score =
         evaluateProbabilityGivenPW(module, taps, &copy, entry, pW, &pEgivenW, minProb, &pEgivenW2) * languageWeight;
-    if (!(score > 0.0f)) {
-      feVocabEntryFree(&entry);
-      continue;
-    }
-    FeDisambiguatorResult* result = feDisambiguatorResultCreate(entry, score, language);
+    if (!(score > 0.0f)) continue;
+    FeDisambiguatorResult* result = feDisambiguatorResultCreate(feVocabEntryClone(entry), score, language);
     result->pW = pW;
     result->pEgivenW = pEgivenW;
     result->pEgivenW2 = pEgivenW2;
@@ -239,17 +307,15 @@ void evaluateAndMergeTopResults(FeDisambiguator* engine, FeLanguageModule* modul
   feEndInterruptibleTransaction(module->database);
 }
 
-void evaluateAndMergeTopResultsSpace(FeDisambiguator* engine, FeLanguageModule* module,
-                                     const FeDisambiguateParams* params, const FeUserInputGroup* leftTaps,
-                                     const FeUserInputGroup* rightTaps, const FeNgram* history1,
-                                     const FeNgram* history2, FeDisambiguatorResults* results, float spaceWeight,
-                                     float languageWeight, int64_t deadline, FeUnigramResult* const* leftIds, int nLeft,
-                                     FeUnigramResult* const* rightIds, int nRight, int maxPairs) {
-  if (nLeft <= 0 || nRight <= 0) return;
+namespace {
+
+// evaluateAndMergeTopResultsSpace on sides whose scores may have been taken already.
+void mergeSpacePairs(FeDisambiguator* engine, FeLanguageModule* module, const FeDisambiguateParams* params,
+                     FeDisambiguatorResults* results, float spaceWeight, float languageWeight, int64_t deadline,
+                     ScoredSide& leftSide, ScoredSide& rightSide, int maxPairs) {
+  if (leftSide.n <= 0 || rightSide.n <= 0) return;
   feLazyExec(module->database, "BEGIN TRANSACTION");
   feVocabRevalidateCache(module->vocab);
-  std::vector<SideCandidate> left;
-  std::vector<SideCandidate> right;
   // A pair enters a full list only when it beats the list's weakest score, which only rises: the
   // side with fewer candidates is scored in full, and the other against the bound that its best
   // score sets. Candidates of the bounded side that cannot reach it (score 0 here) rank after
@@ -258,16 +324,20 @@ void evaluateAndMergeTopResultsSpace(FeDisambiguator* engine, FeLanguageModule* 
   const bool full = results->count >= results->capacity && results->count > 0;
   const float weakest = full ? results->results[results->count - 1]->score : 0.0f;
   bool scored;
-  if (nLeft <= nRight) {
-    scored = scoreSide(engine, module, params, leftTaps, history1, history2, leftIds, nLeft, 0.0f, deadline, left);
-    scored = scored && scoreSide(engine, module, params, rightTaps, nullptr, nullptr, rightIds, nRight,
-                                 sideBound(weakest, maxScore(left), languageWeight, spaceWeight), deadline, right);
+  if (leftSide.n <= rightSide.n) {
+    scored = scoreSide(engine, module, params, leftSide, 0.0f, deadline);
+    scored =
+        scored && scoreSide(engine, module, params, rightSide,
+                            sideBound(weakest, maxScore(leftSide.candidates), languageWeight, spaceWeight), deadline);
   } else {
-    scored = scoreSide(engine, module, params, rightTaps, nullptr, nullptr, rightIds, nRight, 0.0f, deadline, right);
-    scored = scored && scoreSide(engine, module, params, leftTaps, history1, history2, leftIds, nLeft,
-                                 sideBound(weakest, maxScore(right), languageWeight, spaceWeight), deadline, left);
+    scored = scoreSide(engine, module, params, rightSide, 0.0f, deadline);
+    scored =
+        scored && scoreSide(engine, module, params, leftSide,
+                            sideBound(weakest, maxScore(rightSide.candidates), languageWeight, spaceWeight), deadline);
   }
   if (scored) {
+    const std::vector<SideCandidate>& left = leftSide.candidates;
+    const std::vector<SideCandidate>& right = rightSide.candidates;
     const std::vector<FeIndexScoreTuple> l = rankSide(left);
     const std::vector<FeIndexScoreTuple> r = rankSide(right);
     const int nl = static_cast<int>(l.size());
@@ -302,9 +372,20 @@ void evaluateAndMergeTopResultsSpace(FeDisambiguator* engine, FeLanguageModule* 
       }
     }
   }
-  freeSide(left);
-  freeSide(right);
   feEndInterruptibleTransaction(module->database);
+}
+
+}  // namespace
+
+void evaluateAndMergeTopResultsSpace(FeDisambiguator* engine, FeLanguageModule* module,
+                                     const FeDisambiguateParams* params, const FeUserInputGroup* leftTaps,
+                                     const FeUserInputGroup* rightTaps, const FeNgram* history1,
+                                     const FeNgram* history2, FeDisambiguatorResults* results, float spaceWeight,
+                                     float languageWeight, int64_t deadline, FeUnigramResult* const* leftIds, int nLeft,
+                                     FeUnigramResult* const* rightIds, int nRight, int maxPairs) {
+  ScoredSide left(leftTaps, history1, history2, leftIds, nLeft);
+  ScoredSide right(rightTaps, nullptr, nullptr, rightIds, nRight);
+  mergeSpacePairs(engine, module, params, results, spaceWeight, languageWeight, deadline, left, right, maxPairs);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -436,9 +517,13 @@ void spaceSplits(FeDisambiguator* engine, ModuleSearch& m, const FeDisambiguateP
     FeUnigramResult** rightIds = nullptr;
     const int nLeft = cubeOfTaps(left, m.module, params->radius, pacer, &leftIds);
     const int nRight = cubeOfTaps(right, m.module, params->radius, pacer, &rightIds);
-    evaluateAndMergeTopResultsSpace(engine, m.module, params, left, right, m.history1, m.history2, results,
-                                    params->smartSpaceWeight, m.weight, deadline, leftIds, nLeft, rightIds, nRight,
-                                    kMaxSpacePairs);
+    // The left side pairs with the right side and with the side after a space tap alike.
+    ScoredSide leftSide(left, m.history1, m.history2, leftIds, nLeft);
+    {
+      ScoredSide rightSide(right, nullptr, nullptr, rightIds, nRight);
+      mergeSpacePairs(engine, m.module, params, results, params->smartSpaceWeight, m.weight, deadline, leftSide,
+                      rightSide, kMaxSpacePairs);
+    }
     feUnigramResultArrayFree(&rightIds, nRight);
 
     const float spaceWeight = taps->inputs[i].spaceWeight;
@@ -446,9 +531,11 @@ void spaceSplits(FeDisambiguator* engine, ModuleSearch& m, const FeDisambiguateP
       FeUserInputGroup* afterSpace = feCopyAndTruncateInputGroup(taps, i + 1, T);
       FeUnigramResult** afterIds = nullptr;
       const int nAfter = cubeOfTaps(afterSpace, m.module, params->radius, pacer, &afterIds);
-      evaluateAndMergeTopResultsSpace(engine, m.module, params, left, afterSpace, m.history1, m.history2, results,
-                                      spaceWeight, m.weight, deadline, leftIds, nLeft, afterIds, nAfter,
-                                      kMaxSpacePairs);
+      {
+        ScoredSide afterSide(afterSpace, nullptr, nullptr, afterIds, nAfter);
+        mergeSpacePairs(engine, m.module, params, results, spaceWeight, m.weight, deadline, leftSide, afterSide,
+                        kMaxSpacePairs);
+      }
       feUnigramResultArrayFree(&afterIds, nAfter);
       feUserInputGroupFree(&afterSpace);
     }

@@ -114,7 +114,9 @@ sqlite3* openUserDatabase(const std::string& mainDbPath, const std::string& main
     std::string problem;
     int rc = openAndProbe(mainDbPath.c_str(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &db);
     if (rc == SQLITE_OK) {
-      rc = execStatus(db, "PRAGMA cache_size = -2000");
+      // The vocabulary keeps the entries a search reads in memory of its own, so the page
+      // cache needs only the pages of the other look-ups (200 KiB).
+      rc = execStatus(db, "PRAGMA cache_size = -200");
     }
     if (rc == SQLITE_OK) {
       rc = quickCheck(db, &problem);
