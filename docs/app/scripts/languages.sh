@@ -10,6 +10,8 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
 build=$(cd "${1:-$here/build/release}" && pwd)
 scripts=$here/docs/app/scripts
+# shellcheck source=loopback-store.sh
+source "$scripts/loopback-store.sh"
 pictures=${ORVALA_PICTURES:-$here/docs/app}
 mkdir -p "$pictures"
 pictures=$(cd "$pictures" && pwd)
@@ -33,22 +35,8 @@ done
 
 # Each pause is held this long; the app waits for it, so it only has to outlast a screenshot.
 pause=${ORVALA_PAUSE_SECONDS:-3}
-stdbuf -oL "$build/tools/orvala-store/orvala-store" --root "$work/store" \
-  --fault "/languages/de.zip=pause:0.25,0.5,0.75/$pause" >"$work/store.log" 2>&1 &
-store_pid=$!
-url=
-for _ in $(seq 100); do
-  url=$(sed -n 's/^orvala-store: serving .* at \(http:[^ ]*\)$/\1/p' "$work/store.log")
-  [ -n "$url" ] && break
-  sleep 0.1
-done
-if [ -z "$url" ]; then
-  echo "languages: the store did not start" >&2
-  cat "$work/store.log" >&2
-  exit 1
-fi
-export ORVALA_STORE_URL=$url
-echo "=== the store at $url"
+start_store languages "$work/store.log" --root "$work/store" \
+  --fault "/languages/de.zip=pause:0.25,0.5,0.75/$pause"
 
 # The app runs from the pictures folder: its scripts name their pictures without a folder.
 app() {
