@@ -92,7 +92,12 @@ TEST_F(GalleryWithStore, APictureThatArrivesAfterItsTileWasReusedStaysOffThatTil
   openGallery(6);
   ASSERT_EQ(sectionOf(kOcean), 0);
   const auto coral = themeOf({0, 0});
-  ASSERT_TRUE(runUntil([&] { return coral->thumbnail() && themeOf({5, 2})->thumbnail(); }));
+  // Laid out at every step, as frames would: the last pack's tiles ask for their pictures only once
+  // they are configured, which a slow network can leave until after the gallery opened.
+  ASSERT_TRUE(runUntil([&] {
+    window->layoutForDrawing();
+    return coral->thumbnail() && themeOf({5, 2})->thumbnail();
+  }));
   // Coral's picture forgotten and held back by the store; a short grid shows only the first
   // pack's row, so scrolling reuses its tiles further down.
   coral->setThumbnail(std::nullopt);
