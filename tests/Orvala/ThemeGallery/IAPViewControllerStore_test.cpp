@@ -92,10 +92,13 @@ TEST_F(GalleryWithStore, APictureThatArrivesAfterItsTileWasReusedStaysOffThatTil
   openGallery(6);
   ASSERT_EQ(sectionOf(kOcean), 0);
   const auto coral = themeOf({0, 0});
-  // Laid out at every step, as frames would: the last pack's tiles ask for their pictures only once
-  // they are configured, which a slow network can leave until after the gallery opened.
+  // Tiles ask for their pictures when they are shown, and whether the last pack fits on the first
+  // screen depends on how far the gallery has got: each step shows the bottom, then the top.
   ASSERT_TRUE(runUntil([&] {
-    window->layoutForDrawing();
+    for (const bool top : {false, true}) {
+      grid().setContentOffset({0, top ? grid().verticalRange().min : grid().verticalRange().max});
+      window->layoutForDrawing();
+    }
     return coral->thumbnail() && themeOf({5, 2})->thumbnail();
   }));
   // Coral's picture forgotten and held back by the store; a short grid shows only the first
