@@ -87,6 +87,16 @@ class LanguageScreenTest : public testing::StoreTest {
     ASSERT_TRUE(runUntil([&] { return screen_->languageObjectsForTableview().size() == availableRows; }));
     runFor(0.1);
   }
+  // The screen as the app makes it, from its storyboard: its navigation controller, with the
+  // screen in screen_.
+  std::shared_ptr<platform::NavigationController> fromStoryboard() {
+    registerLanguagePacksStoryboards();
+    auto navigation = std::dynamic_pointer_cast<platform::NavigationController>(
+        platform::Storyboard::storyboardWithName("LanguageDownloader")->instantiateInitialViewController());
+    if (navigation)
+      screen_ = std::dynamic_pointer_cast<LanguageDownloaderViewController>(navigation->topViewController());
+    return navigation;
+  }
   bool runUntil(const std::function<bool()>& condition) {
     return platform::RunLoop::main().runUntil(condition, 30, 30);
   }
@@ -273,12 +283,8 @@ TEST_F(LanguageScreenTest, OfflineWithoutAnIndexTheLoadAlertIsShown) {
 
 TEST_F(LanguageScreenTest, TheBarsBackButtonClosesTheScreenAndItsShareButtonComposesThePost) {
   serveIndex({});
-  registerLanguagePacksStoryboards();
-  auto navigation = std::dynamic_pointer_cast<platform::NavigationController>(
-      platform::Storyboard::storyboardWithName("LanguageDownloader")->instantiateInitialViewController());
-  ASSERT_TRUE(navigation);
-  screen_ = std::dynamic_pointer_cast<LanguageDownloaderViewController>(navigation->topViewController());
-  ASSERT_TRUE(screen_);
+  const auto navigation = fromStoryboard();
+  ASSERT_TRUE(navigation && screen_);
   auto presenter = std::make_shared<platform::ViewController>();
   window_ = std::make_shared<platform::Window>(platform::Rect(0, 0, 375, 667));
   window_->setRootViewController(presenter);
@@ -337,12 +343,8 @@ TEST_F(LanguagePreferencesScreenTest, AnInstalledRowOpensItsPreferencesWhoseTaps
   fs::create_directories(languagePacksDirectory() / "fr");
   testing::writeText(languagePacksDirectory() / "fr" / "info.json", info("fr", "Français"));
   serveIndex({});
-  registerLanguagePacksStoryboards();
-  auto navigation = std::dynamic_pointer_cast<platform::NavigationController>(
-      platform::Storyboard::storyboardWithName("LanguageDownloader")->instantiateInitialViewController());
-  ASSERT_TRUE(navigation);
-  screen_ = std::dynamic_pointer_cast<LanguageDownloaderViewController>(navigation->topViewController());
-  ASSERT_TRUE(screen_);
+  const auto navigation = fromStoryboard();
+  ASSERT_TRUE(navigation && screen_);
   window_ = std::make_shared<platform::Window>(platform::Rect(0, 0, 375, 667));
   window_->setRootViewController(navigation);
   window_->makeKeyAndVisible();
