@@ -8,23 +8,18 @@
 
 #include <gtest/gtest.h>
 
+#include "Platform/ui/Image.h"
 #include "tools/orvala-sim/support/SimProgram.h"
 
 namespace orvalasim::testing {
 namespace {
 namespace fs = std::filesystem;
 
-// The width and height a PNG file states, or (0, 0).
+// The width and height in pixels of a PNG file, or (0, 0) when it is none.
 std::pair<std::uint32_t, std::uint32_t> pngSize(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  unsigned char header[24] = {};
-  if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return {0, 0};
-  if (header[0] != 0x89 || header[1] != 'P' || header[2] != 'N' || header[3] != 'G') return {0, 0};
-  auto word = [&](int at) {
-    return std::uint32_t(header[at]) << 24 | std::uint32_t(header[at + 1]) << 16 | std::uint32_t(header[at + 2]) << 8 |
-           std::uint32_t(header[at + 3]);
-  };
-  return {word(16), word(20)};
+  const auto image = platform::Image::contentsOfFile(file);
+  if (!image) return {0, 0};
+  return {image->pixelWidth(), image->pixelHeight()};
 }
 
 std::string fileBytes(const fs::path& file) {
