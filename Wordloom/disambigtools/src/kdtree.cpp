@@ -270,6 +270,7 @@ void feKdTreeFree(FeKdTree** tree) {
   }
   feNodePoolFree(&(*tree)->nodePool);
   feValuePoolFree(&(*tree)->valuePool);
+  free((*tree)->queryOrder);
   free(*tree);
   *tree = nullptr;
 }
@@ -387,6 +388,36 @@ void feKdTreeInsert(FeKdTree* tree, const FeKdValue* value) {
     node = *child;
   }
   tree->n++;
+}
+
+const FeKdValue* const* feKdTreeValuesInQueryOrder(FeKdTree* tree, int* count) {
+  *count = tree->n;
+  if (tree->queryOrder != nullptr && tree->queryOrderCount == tree->n) {
+    return tree->queryOrder;
+  }
+  free(tree->queryOrder);
+  tree->queryOrder = nullptr;
+  tree->queryOrderCount = 0;
+  if (tree->n == 0 || tree->root == nullptr) {
+    *count = 0;
+    return nullptr;
+  }
+  auto* order = static_cast<const FeKdValue**>(checkedCalloc(static_cast<size_t>(tree->n), sizeof(FeKdValue*)));
+  // The same walk as feKdTreeQuery's with nothing left out.
+  std::vector<const FeKdNode*> stack{tree->root};
+  int n = 0;
+  while (!stack.empty()) {
+    const FeKdNode* node = stack.back();
+    stack.pop_back();
+    FE_ASSERT(n < tree->n);
+    order[n++] = node->value;
+    if (node->right != nullptr) stack.push_back(node->right);
+    if (node->left != nullptr) stack.push_back(node->left);
+  }
+  FE_ASSERT(n == tree->n);
+  tree->queryOrder = order;
+  tree->queryOrderCount = n;
+  return order;
 }
 
 int feKdTreeQuery(const FeKdTree* tree, const FeKdBox* box, FeQueryResult* result) {

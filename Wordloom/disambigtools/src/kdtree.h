@@ -127,6 +127,10 @@ struct FeKdTree {
   FeNodePool* nodePool;
   FeValuePool* valuePool;
   FeKdNode* root;
+  // The values in query order (see feKdTreeValuesInQueryOrder), built on first use; valid while
+  // queryOrderCount equals n (the tree only grows).
+  const FeKdValue** queryOrder;
+  int queryOrderCount;
 };
 
 // An empty tree of dimension 1 <= k <= FE_MAX_WORD_LENGTH.
@@ -142,6 +146,12 @@ void feKdTreeInsert(FeKdTree* tree, const FeKdValue* value);
 
 // Appends to `result` every value inside `box` (of the tree's dimension) and answers the new count.
 int feKdTreeQuery(const FeKdTree* tree, const FeKdBox* box, FeQueryResult* result);
+
+// Every value of the tree in the order a box query visits them: pre-order, a node before its left
+// subtree and that before its right one. A box query's answer is therefore the values of this list
+// that lie inside the box, in list order. Built on first use and again after the tree has grown;
+// the list stays valid until the tree changes. `count` receives its length (the tree's n).
+const FeKdValue* const* feKdTreeValuesInQueryOrder(FeKdTree* tree, int* count);
 
 // Writes the tree as a MessagePack blob: the nodes in pre-order, each as the word id, has-left,
 // has-right, the axis and an array of k uint 8 coordinates. Answers the blob's length and sets
