@@ -595,16 +595,19 @@ int answerInOnePass(FeUnigramStore* store, int k, const CombinationRanks& ranks,
                     FeUnigramResult*** out) {
   *out = nullptr;
   store->boxQueries += static_cast<int64_t>(ranks.count());
-  int n = 0;
-  const FeKdValue* const* values = feKdTreeValuesInQueryOrder(store->trees[k], &n);
+  std::vector<FeKdNodeRun> runs;
+  feKdTreeNodesInQueryOrder(store->trees[k], &runs);
   struct Hit {
     uint64_t box;
     const FeKdValue* value;
   };
   std::vector<Hit> hits;
   int chosen[FE_MAX_WORD_LENGTH];
-  for (int i = 0; i < n; i++) {
-    if (firstBox(values[i]->coords, chosen)) hits.push_back({ranks.rank(chosen), values[i]});
+  for (const FeKdNodeRun& run : runs) {
+    for (int i = 0; i < run.count; i++) {
+      const FeKdValue* value = run.nodes[i].value;
+      if (firstBox(value->coords, chosen)) hits.push_back({ranks.rank(chosen), value});
+    }
   }
   std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.box < b.box; });
   IdCollector ids(store, true);
