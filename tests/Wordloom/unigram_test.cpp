@@ -419,7 +419,9 @@ TEST_F(UnigramTest, EditQueriesAnswerWhatTheirBoxesGiveOneByOne) {
     int typed;  // query letters
     int edits;
   };
-  const Kind kinds[] = {{"substitution", 5, 2}, {"insertion", 4, 2}, {"deletion", 6, 2}};
+  // Few edits are answered box by box, more in one pass over the tree: both ways are compared.
+  const Kind kinds[] = {{"substitution", 5, 1}, {"substitution", 6, 3}, {"insertion", 4, 1},
+                        {"insertion", 4, 2},    {"deletion", 6, 1},     {"deletion", 7, 3}};
   StoreGuard store1d(feUnigramStoreCreate(vocab, layout1d, nullptr));
   StoreGuard store2d(feUnigramStoreCreate(vocab, layout2d, nullptr));
   std::mt19937 rng(5);
@@ -447,11 +449,27 @@ TEST_F(UnigramTest, EditQueriesAnswerWhatTheirBoxesGiveOneByOne) {
     const FeKeyboardLayout* layout = is2d ? layout2d : layout1d;
     const int cluster = is2d ? 2 : 1;
     StoreGuard& s = is2d ? store2d : store1d;
+    // Typed letters made from a word the query should find, so that every query finds some.
+    auto typedFor = [&](const std::string& kindName, int typedLetters, int edits) {
+      const int wordLetters = kindName == "insertion"  ? typedLetters + edits
+                              : kindName == "deletion" ? typedLetters - edits
+                                                       : typedLetters;
+      std::string word;
+      while (static_cast<int>(word.size()) != wordLetters) word = vocabWords[rng() % vocabWords.size()].text;
+      for (int e = 0; e < edits; e++) {
+        const size_t at = rng() % word.size();
+        const char letter = static_cast<char>('a' + rng() % 26);
+        if (kindName == "substitution") word[at] = letter;
+        if (kindName == "insertion") word.erase(at, 1);
+        if (kindName == "deletion") word.insert(word.begin() + static_cast<std::ptrdiff_t>(at), letter);
+      }
+      return word;
+    };
     const float radius = is2d ? 0.12f : 0.06f;
     for (const Kind& kind : kinds) {
       size_t found = 0;
       for (int trial = 0; trial < 6; trial++) {
-        const std::string typed = randomWord(kind.typed);
+        const std::string typed = typedFor(kind.what, kind.typed, kind.edits);
         std::vector<float> q = vectorOf(typed, layout);
         const int k = static_cast<int>(q.size());
         const int letters = k / cluster;

@@ -534,8 +534,11 @@ void openLetter(FeKdBox* box, int letter, int cluster) {
 
 // Runs of more boxes than this keep the box-by-box path: their combination ranks would not fit.
 constexpr uint64_t kMostBoxesInOnePass = uint64_t{1} << 48;
-// Runs of fewer boxes stay box by box, where the tree leaves most values unvisited.
-constexpr uint64_t kFewestBoxesInOnePass = 2;
+// With fewer edits the boxes open few letters, and the tree, box by box, leaves out more than one
+// pass reads (measured on the English data in both layouts).
+constexpr int kFewestSubstitutionsInOnePass = 3;
+constexpr int kFewestInsertionsInOnePass = 2;
+constexpr int kFewestDeletionsInOnePass = 3;
 
 // Ranks of the r-combinations of n in lexicographic order (nextCombination's order).
 class CombinationRanks {
@@ -667,7 +670,7 @@ int feUnigramSubstitution(FeUnigramStore* store, int k, const float* query, int 
   FeKdBox* cube = feKdCubeBuilder(k, query, radius);
   const CombinationRanks ranks(letters, s);
   int n = 0;
-  if (ranks.count() >= kFewestBoxesInOnePass && ranks.count() < kMostBoxesInOnePass) {
+  if (s >= kFewestSubstitutionsInOnePass && ranks.count() < kMostBoxesInOnePass) {
     // A value is held by the boxes whose open letters include every letter outside the cube; the
     // first of them opens those letters and, for the rest, the lowest letters inside it.
     const FeKdRange* cubeRanges = cube->ranges;
@@ -721,7 +724,7 @@ int feUnigramInsertion(FeUnigramStore* store, int k, const float* query, int ins
   int n = 0;
   // Without the placement "every extra letter at the end" the first box holding a value is not
   // the earliest placement of its letters; such runs stay box by box.
-  if (letters > 0 && endFlag == 1 && ranks.count() >= kFewestBoxesInOnePass && ranks.count() < kMostBoxesInOnePass) {
+  if (letters > 0 && endFlag == 1 && insertions >= kFewestInsertionsInOnePass && ranks.count() < kMostBoxesInOnePass) {
     // The first placement holding a value puts each query letter in the earliest slot after the
     // previous letter's whose letter lies in its cube.
     const FeKdRange* cubeRanges = cube->ranges;
@@ -777,7 +780,7 @@ int feUnigramDeletion(FeUnigramStore* store, int k, const float* query, int dele
     return 0;
   }
   const CombinationRanks ranks(letters, kept);
-  if (ranks.count() >= kFewestBoxesInOnePass && ranks.count() < kMostBoxesInOnePass) {
+  if (deletions >= kFewestDeletionsInOnePass && ranks.count() < kMostBoxesInOnePass) {
     // Each box is the cube of the query letters kept, coordinate by coordinate the full cube's.
     // The first holding a value keeps, for each of its letters, the earliest query letter after
     // the previous one's whose cube holds it.
