@@ -177,14 +177,13 @@ struct ScoredSide {
   const FeUserInputGroup* taps;
   const FeNgram* history1;
   const FeNgram* history2;
-  FeUnigramResult* const* ids;
+  const int32_t* ids;
   int n;
   std::vector<SideCandidate> candidates;
   bool complete = false;
   float bound = 0.0f;  // the bound the scores were taken against; 0 when none
 
-  ScoredSide(const FeUserInputGroup* sideTaps, const FeNgram* h1, const FeNgram* h2, FeUnigramResult* const* sideIds,
-             int count)
+  ScoredSide(const FeUserInputGroup* sideTaps, const FeNgram* h1, const FeNgram* h2, const int32_t* sideIds, int count)
       : taps(sideTaps), history1(h1), history2(h2), ids(sideIds), n(count) {}
   ScoredSide(const ScoredSide&) = delete;
   ScoredSide& operator=(const ScoredSide&) = delete;
@@ -215,7 +214,7 @@ bool scoreSide(FeDisambiguator* engine, FeLanguageModule* module, const FeDisamb
   side.candidates.reserve(side.n);
   for (int i = 0; i < side.n; ++i) {
     if (mustStop(engine, deadline)) return false;
-    SideCandidate c = {fittedEntry(module, side.ids[i]->wordId, side.taps), 0, 0, 0, 0};
+    SideCandidate c = {fittedEntry(module, side.ids[i], side.taps), 0, 0, 0, 0};
     if (c.entry != nullptr) {
       scoreCandidate(engine, module, params, side.taps, side.history1, side.history2, bound, c);
     }
@@ -286,10 +285,13 @@ int buildQuery(FeUserInputGroup* taps, const FeLanguageModule* module, float** o
 // ---------------------------------------------------------------------------------------------
 // Merging candidates
 
-void evaluateAndMergeTopResults(FeDisambiguator* engine, FeLanguageModule* module, const FeDisambiguateParams* params,
-                                const FeUserInputGroup* taps, const FeNgram* history1, const FeNgram* history2,
-                                FeDisambiguatorResults* results, FeUnigramResult* const* ids, int nIds,
-                                float languageWeight, int64_t deadline) {
+namespace {
+
+// evaluateAndMergeTopResults over plain ids.
+void scoreAndMerge(FeDisambiguator* engine, FeLanguageModule* module, const FeDisambiguateParams* params,
+                   const FeUserInputGroup* taps, const FeNgram* history1, const FeNgram* history2,
+                   FeDisambiguatorResults* results, const int32_t* ids, int nIds, float languageWeight,
+                   int64_t deadline) {
   // A module the context rules out entirely (weight 0) can place nothing.
   if (nIds <= 0 || !(languageWeight > 0.0f)) return;
   feLazyExec(module->database, "BEGIN TRANSACTION");
@@ -299,7 +301,7 @@ void evaluateAndMergeTopResults(FeDisambiguator* engine, FeLanguageModule* modul
   FittingEntry fitting;
   for (int i = 0; i < nIds; ++i) {
     if (mustStop(engine, deadline)) break;
-    const FeVocabEntry* cached = liveCachedEntry(module, ids[i]->wordId);
+    const FeVocabEntry* cached = liveCachedEntry(module, ids[i]);
     if (cached == nullptr) continue;
     ++engine->candidatesEvaluated;
 
@@ -334,6 +336,23 @@ void evaluateAndMergeTopResults(FeDisambiguator* engine, FeLanguageModule* modul
     insertOrFree(results, result);
   }
   feEndInterruptibleTransaction(module->database);
+}
+
+std::vector<int32_t> idsOf(FeUnigramResult* const* results, int n) {
+  std::vector<int32_t> ids(static_cast<size_t>(std::max(n, 0)));
+  for (int i = 0; i < n; ++i) ids[i] = results[i]->wordId;
+  return ids;
+}
+
+}  // namespace
+
+void evaluateAndMergeTopResults(FeDisambiguator* engine, FeLanguageModule* module, const FeDisambiguateParams* params,
+                                const FeUserInputGroup* taps, const FeNgram* history1, const FeNgram* history2,
+                                FeDisambiguatorResults* results, FeUnigramResult* const* ids, int nIds,
+                                float languageWeight, int64_t deadline) {
+  const std::vector<int32_t> plain = idsOf(ids, nIds);
+  scoreAndMerge(engine, module, params, taps, history1, history2, results, plain.data(), nIds, languageWeight,
+                deadline);
 }
 
 namespace {
@@ -412,8 +431,10 @@ void evaluateAndMergeTopResultsSpace(FeDisambiguator* engine, FeLanguageModule* 
                                      const FeNgram* history2, FeDisambiguatorResults* results, float spaceWeight,
                                      float languageWeight, int64_t deadline, FeUnigramResult* const* leftIds, int nLeft,
                                      FeUnigramResult* const* rightIds, int nRight, int maxPairs) {
-  ScoredSide left(leftTaps, history1, history2, leftIds, nLeft);
-  ScoredSide right(rightTaps, nullptr, nullptr, rightIds, nRight);
+  const std::vector<int32_t> leftPlain = idsOf(leftIds, nLeft);
+  const std::vector<int32_t> rightPlain = idsOf(rightIds, nRight);
+  ScoredSide left(leftTaps, history1, history2, leftPlain.data(), nLeft);
+  ScoredSide right(rightTaps, nullptr, nullptr, rightPlain.data(), nRight);
   mergeSpacePairs(engine, module, params, results, spaceWeight, languageWeight, deadline, left, right, maxPairs);
 }
 
@@ -506,28 +527,27 @@ int64_t deletionBoxes(int n, int depth) { return n - depth > 0 ? binomial(n, n -
 
 // Scores the ids of one query that this search has not scored yet, then frees them.
 void mergeNew(FeDisambiguator* engine, ModuleSearch& m, const FeDisambiguateParams* params,
-              const FeUserInputGroup* taps, FeDisambiguatorResults* results, FeUnigramResult** ids, int n,
+              const FeUserInputGroup* taps, FeDisambiguatorResults* results, const std::vector<int32_t>& ids,
               int64_t deadline) {
-  std::vector<FeUnigramResult*> fresh;
-  fresh.reserve(n);
-  for (int i = 0; i < n; ++i) {
-    if (m.evaluated.insert(ids[i]->wordId)) fresh.push_back(ids[i]);
+  std::vector<int32_t> fresh;
+  fresh.reserve(ids.size());
+  for (const int32_t id : ids) {
+    if (m.evaluated.insert(id)) fresh.push_back(id);
   }
-  evaluateAndMergeTopResults(engine, m.module, params, taps, m.history1, m.history2, results, fresh.data(),
-                             static_cast<int>(fresh.size()), m.weight, deadline);
-  feUnigramResultArrayFree(&ids, n);
+  scoreAndMerge(engine, m.module, params, taps, m.history1, m.history2, results, fresh.data(),
+                static_cast<int>(fresh.size()), m.weight, deadline);
 }
 
 // The ids inside the cube of `radius` around the taps' query on the module; 0 when no tap is
 // on the layout.
 int cubeOfTaps(FeUserInputGroup* taps, const FeLanguageModule* module, float radius, QueryPacer& pacer,
-               FeUnigramResult*** out) {
-  *out = nullptr;
+               std::vector<int32_t>* out) {
+  out->clear();
   float* query = nullptr;
   const int k = buildQuery(taps, module, &query);
-  const int n =
-      k > 0 ? pacer.run(kCube, module->unigrams, [&] { return feUnigramCube(module->unigrams, k, query, radius, out); })
-            : 0;
+  const int n = k > 0 ? pacer.run(kCube, module->unigrams,
+                                  [&] { return feUnigramCubeIds(module->unigrams, k, query, radius, out); })
+                      : 0;
   free(query);
   return n;
 }
@@ -542,33 +562,30 @@ void spaceSplits(FeDisambiguator* engine, ModuleSearch& m, const FeDisambiguateP
     if (mustStop(engine, deadline) || !pacer.fits(kCube, 3)) return;
     FeUserInputGroup* left = feCopyAndTruncateInputGroup(taps, 0, i);
     FeUserInputGroup* right = feCopyAndTruncateInputGroup(taps, i, T);
-    FeUnigramResult** leftIds = nullptr;
-    FeUnigramResult** rightIds = nullptr;
+    std::vector<int32_t> leftIds;
+    std::vector<int32_t> rightIds;
     const int nLeft = cubeOfTaps(left, m.module, params->radius, pacer, &leftIds);
     const int nRight = cubeOfTaps(right, m.module, params->radius, pacer, &rightIds);
     // The left side pairs with the right side and with the side after a space tap alike.
-    ScoredSide leftSide(left, m.history1, m.history2, leftIds, nLeft);
+    ScoredSide leftSide(left, m.history1, m.history2, leftIds.data(), nLeft);
     {
-      ScoredSide rightSide(right, nullptr, nullptr, rightIds, nRight);
+      ScoredSide rightSide(right, nullptr, nullptr, rightIds.data(), nRight);
       mergeSpacePairs(engine, m.module, params, results, params->smartSpaceWeight, m.weight, deadline, leftSide,
                       rightSide, kMaxSpacePairs);
     }
-    feUnigramResultArrayFree(&rightIds, nRight);
 
     const float spaceWeight = taps->inputs[i].spaceWeight;
     if (!mustStop(engine, deadline) && T - i >= 2 && spaceWeight > 0.0f) {
       FeUserInputGroup* afterSpace = feCopyAndTruncateInputGroup(taps, i + 1, T);
-      FeUnigramResult** afterIds = nullptr;
+      std::vector<int32_t> afterIds;
       const int nAfter = cubeOfTaps(afterSpace, m.module, params->radius, pacer, &afterIds);
       {
-        ScoredSide afterSide(afterSpace, nullptr, nullptr, afterIds, nAfter);
+        ScoredSide afterSide(afterSpace, nullptr, nullptr, afterIds.data(), nAfter);
         mergeSpacePairs(engine, m.module, params, results, spaceWeight, m.weight, deadline, leftSide, afterSide,
                         kMaxSpacePairs);
       }
-      feUnigramResultArrayFree(&afterIds, nAfter);
       feUserInputGroupFree(&afterSpace);
     }
-    feUnigramResultArrayFree(&leftIds, nLeft);
     feUserInputGroupFree(&left);
     feUserInputGroupFree(&right);
     ++results->nSpaceSplits;
@@ -664,21 +681,21 @@ void runIteration(FeDisambiguator* engine, std::vector<ModuleSearch>& modules, c
 
   for (ModuleSearch& m : modules) {
     if (m.dimension == 0 || mustStop(engine, deadline)) continue;
-    FeUnigramResult** ids = nullptr;
-    const int n = pacer.run(kCube, m.module->unigrams,
-                            [&] { return feUnigramCube(m.module->unigrams, m.dimension, m.query, f * radius, &ids); });
-    mergeNew(engine, m, &params, m.taps, results, ids, n, deadline);
+    std::vector<int32_t> ids;
+    pacer.run(kCube, m.module->unigrams,
+              [&] { return feUnigramCubeIds(m.module->unigrams, m.dimension, m.query, f * radius, &ids); });
+    mergeNew(engine, m, &params, m.taps, results, ids, deadline);
   }
   if (editQueries) {
     for (ModuleSearch& m : modules) {
       if (m.dimension == 0 || mustStop(engine, deadline)) continue;
       const int cluster = m.module->layout->is2d ? 2 : 1;
       if (!pacer.fits(kSubstitution, substitutionBoxes(m.dimension / cluster, depth))) continue;
-      FeUnigramResult** ids = nullptr;
-      const int n = pacer.run(kSubstitution, m.module->unigrams, [&] {
-        return feUnigramSubstitution(m.module->unigrams, m.dimension, m.query, depth, cluster, &ids, radius);
+      std::vector<int32_t> ids;
+      pacer.run(kSubstitution, m.module->unigrams, [&] {
+        return feUnigramSubstitutionIds(m.module->unigrams, m.dimension, m.query, depth, cluster, &ids, radius);
       });
-      mergeNew(engine, m, &params, m.taps, results, ids, n, deadline);
+      mergeNew(engine, m, &params, m.taps, results, ids, deadline);
     }
   }
   // Words with more letters than taps need a skipped letter (p3, the skip), words with fewer an
@@ -689,11 +706,11 @@ void runIteration(FeDisambiguator* engine, std::vector<ModuleSearch>& modules, c
       if (m.dimension == 0) continue;
       const int cluster = m.module->layout->is2d ? 2 : 1;
       if (!pacer.fits(kInsertion, insertionBoxes(m.dimension / cluster, depth))) continue;
-      FeUnigramResult** ids = nullptr;
-      const int n = pacer.run(kInsertion, m.module->unigrams, [&] {
-        return feUnigramInsertion(m.module->unigrams, m.dimension, m.query, depth, 1, cluster, &ids, f * radius);
+      std::vector<int32_t> ids;
+      pacer.run(kInsertion, m.module->unigrams, [&] {
+        return feUnigramInsertionIds(m.module->unigrams, m.dimension, m.query, depth, 1, cluster, &ids, f * radius);
       });
-      mergeNew(engine, m, &params, m.taps, results, ids, n, deadline);
+      mergeNew(engine, m, &params, m.taps, results, ids, deadline);
     }
   }
   if (editQueries && params.hmm1.p[0] != 0.0f) {
@@ -702,11 +719,11 @@ void runIteration(FeDisambiguator* engine, std::vector<ModuleSearch>& modules, c
       if (m.dimension == 0) continue;
       const int cluster = m.module->layout->is2d ? 2 : 1;
       if (!pacer.fits(kDeletion, deletionBoxes(m.dimension / cluster, depth))) continue;
-      FeUnigramResult** ids = nullptr;
-      const int n = pacer.run(kDeletion, m.module->unigrams, [&] {
-        return feUnigramDeletion(m.module->unigrams, m.dimension, m.query, depth, cluster, &ids, f * radius);
+      std::vector<int32_t> ids;
+      pacer.run(kDeletion, m.module->unigrams, [&] {
+        return feUnigramDeletionIds(m.module->unigrams, m.dimension, m.query, depth, cluster, &ids, f * radius);
       });
-      mergeNew(engine, m, &params, m.taps, results, ids, n, deadline);
+      mergeNew(engine, m, &params, m.taps, results, ids, deadline);
     }
   }
   if (iteration == 0 && std::fabs(params.smartSpaceWeight) > 1e-8f) {

@@ -469,17 +469,11 @@ class IdCollector {
     }
   }
 
-  // The list as the queries answer it (NULL when empty); answers its length.
-  int take(FeUnigramResult*** out) {
-    *out = nullptr;
-    if (ids_.empty()) {
-      return 0;
-    }
-    *out = static_cast<FeUnigramResult**>(feMalloc(sizeof(FeUnigramResult*) * ids_.size()));
-    for (size_t i = 0; i < ids_.size(); i++) {
-      (*out)[i] = feUnigramResultCreate(ids_[i]);
-    }
-    return static_cast<int>(ids_.size());
+  // The list as the queries answer it, into `out`; answers its length.
+  int take(std::vector<int32_t>* out) {
+    out->swap(ids_);
+    ids_.clear();
+    return static_cast<int>(out->size());
   }
 
  private:
@@ -595,8 +589,7 @@ bool inRanges(const uint8_t* coords, const FeKdRange* ranges, int cluster) {
 // combination into `chosen`. Counts every box as a box query, as running them would.
 template <typename FirstBox>
 int answerInOnePass(FeUnigramStore* store, int k, const CombinationRanks& ranks, FirstBox firstBox,
-                    FeUnigramResult*** out) {
-  *out = nullptr;
+                    std::vector<int32_t>* out) {
   store->boxQueries += static_cast<int64_t>(ranks.count());
   std::vector<FeKdNodeRun> runs;
   feKdTreeNodesInQueryOrder(store->trees[k], &runs);
@@ -627,39 +620,36 @@ int answerInOnePass(FeUnigramStore* store, int k, const CombinationRanks& ranks,
 
 }  // namespace
 
-int feUnigramBox(FeUnigramStore* store, const FeKdBox* box, FeUnigramResult*** out) {
-  *out = nullptr;
+int feUnigramBoxIds(FeUnigramStore* store, const FeKdBox* box, std::vector<int32_t>* out) {
+  out->clear();
   if (!hasTree(store, box->k)) {
     return 0;
   }
   FeQueryResult* result = feQueryResultCreate();
   store->boxQueries++;
   int n = feKdTreeQuery(store->trees[box->k], box, result);
-  if (n > 0) {
-    *out = static_cast<FeUnigramResult**>(malloc(sizeof(FeUnigramResult*) * static_cast<size_t>(n)));
-    FE_ASSERT(*out != NULL);
-    for (int i = 0; i < n; i++) {
-      (*out)[i] = feUnigramResultCreate(result->values[i]->id);
-    }
+  out->reserve(static_cast<size_t>(n));
+  for (int i = 0; i < n; i++) {
+    out->push_back(result->values[i]->id);
   }
   feQueryResultFree(&result);
   return n;
 }
 
-int feUnigramCube(FeUnigramStore* store, int k, const float* query, float radius, FeUnigramResult*** out) {
-  *out = nullptr;
+int feUnigramCubeIds(FeUnigramStore* store, int k, const float* query, float radius, std::vector<int32_t>* out) {
+  out->clear();
   if (!hasTree(store, k)) {
     return 0;
   }
   FeKdBox* box = feKdCubeBuilder(k, query, radius);
-  int n = feUnigramBox(store, box, out);
+  int n = feUnigramBoxIds(store, box, out);
   feKdBoxFree(&box);
   return n;
 }
 
-int feUnigramSubstitution(FeUnigramStore* store, int k, const float* query, int substitutions, int cluster,
-                          FeUnigramResult*** out, float radius) {
-  *out = nullptr;
+int feUnigramSubstitutionIds(FeUnigramStore* store, int k, const float* query, int substitutions, int cluster,
+                             std::vector<int32_t>* out, float radius) {
+  out->clear();
   FE_ASSERT(cluster > 0);
   FE_ASSERT(k % cluster == 0);
   if (!hasTree(store, k) || substitutions < 0) {
@@ -709,9 +699,9 @@ int feUnigramSubstitution(FeUnigramStore* store, int k, const float* query, int 
   return n;
 }
 
-int feUnigramInsertion(FeUnigramStore* store, int k, const float* query, int insertions, int endFlag, int cluster,
-                       FeUnigramResult*** out, float radius) {
-  *out = nullptr;
+int feUnigramInsertionIds(FeUnigramStore* store, int k, const float* query, int insertions, int endFlag, int cluster,
+                          std::vector<int32_t>* out, float radius) {
+  out->clear();
   FE_ASSERT(cluster > 0);
   FE_ASSERT(k % cluster == 0);
   const int letters = k / cluster;
@@ -768,9 +758,9 @@ int feUnigramInsertion(FeUnigramStore* store, int k, const float* query, int ins
   return n;
 }
 
-int feUnigramDeletion(FeUnigramStore* store, int k, const float* query, int deletions, int cluster,
-                      FeUnigramResult*** out, float radius) {
-  *out = nullptr;
+int feUnigramDeletionIds(FeUnigramStore* store, int k, const float* query, int deletions, int cluster,
+                         std::vector<int32_t>* out, float radius) {
+  out->clear();
   FE_ASSERT(cluster > 0);
   FE_ASSERT(k % cluster == 0);
   FE_ASSERT(radius >= 0);
@@ -819,6 +809,54 @@ int feUnigramDeletion(FeUnigramStore* store, int k, const float* query, int dele
   return ids.take(out);
 }
 
+namespace {
+// A query's ids as the array of results the query functions hand out (NULL when empty).
+int toResults(const std::vector<int32_t>& ids, FeUnigramResult*** out) {
+  *out = nullptr;
+  if (ids.empty()) {
+    return 0;
+  }
+  *out = static_cast<FeUnigramResult**>(feMalloc(sizeof(FeUnigramResult*) * ids.size()));
+  for (size_t i = 0; i < ids.size(); i++) {
+    (*out)[i] = feUnigramResultCreate(ids[i]);
+  }
+  return static_cast<int>(ids.size());
+}
+}  // namespace
+
+int feUnigramBox(FeUnigramStore* store, const FeKdBox* box, FeUnigramResult*** out) {
+  std::vector<int32_t> ids;
+  feUnigramBoxIds(store, box, &ids);
+  return toResults(ids, out);
+}
+
+int feUnigramCube(FeUnigramStore* store, int k, const float* query, float radius, FeUnigramResult*** out) {
+  std::vector<int32_t> ids;
+  feUnigramCubeIds(store, k, query, radius, &ids);
+  return toResults(ids, out);
+}
+
+int feUnigramSubstitution(FeUnigramStore* store, int k, const float* query, int substitutions, int cluster,
+                          FeUnigramResult*** out, float radius) {
+  std::vector<int32_t> ids;
+  feUnigramSubstitutionIds(store, k, query, substitutions, cluster, &ids, radius);
+  return toResults(ids, out);
+}
+
+int feUnigramInsertion(FeUnigramStore* store, int k, const float* query, int insertions, int endFlag, int cluster,
+                       FeUnigramResult*** out, float radius) {
+  std::vector<int32_t> ids;
+  feUnigramInsertionIds(store, k, query, insertions, endFlag, cluster, &ids, radius);
+  return toResults(ids, out);
+}
+
+int feUnigramDeletion(FeUnigramStore* store, int k, const float* query, int deletions, int cluster,
+                      FeUnigramResult*** out, float radius) {
+  std::vector<int32_t> ids;
+  feUnigramDeletionIds(store, k, query, deletions, cluster, &ids, radius);
+  return toResults(ids, out);
+}
+
 int feUnigramPrediction(FeUnigramStore* store, int k, const float* query, int extra, FeUnigramResult*** out,
                         float radius) {
   *out = nullptr;
@@ -838,5 +876,7 @@ int feUnigramPrediction(FeUnigramStore* store, int k, const float* query, int ex
     feKdBoxFree(&box);
   }
   feKdBoxFree(&cube);
-  return ids.take(out);
+  std::vector<int32_t> found;
+  ids.take(&found);
+  return toResults(found, out);
 }

@@ -22,6 +22,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "fetypes.h"
 #include "kdtree.h"
@@ -105,6 +106,17 @@ int feUnigramInsertion(FeUnigramStore* store, int k, const float* query, int ins
 // letters that remain. Ids unique.
 int feUnigramDeletion(FeUnigramStore* store, int k, const float* query, int deletions, int cluster,
                       FeUnigramResult*** out, float radius);
+
+// The same queries answering plain word ids into `out` (emptied first), in the same order; the
+// search uses these, which allocate nothing per id.
+int feUnigramBoxIds(FeUnigramStore* store, const FeKdBox* box, std::vector<int32_t>* out);
+int feUnigramCubeIds(FeUnigramStore* store, int k, const float* query, float radius, std::vector<int32_t>* out);
+int feUnigramSubstitutionIds(FeUnigramStore* store, int k, const float* query, int substitutions, int cluster,
+                             std::vector<int32_t>* out, float radius);
+int feUnigramInsertionIds(FeUnigramStore* store, int k, const float* query, int insertions, int endFlag, int cluster,
+                          std::vector<int32_t>* out, float radius);
+int feUnigramDeletionIds(FeUnigramStore* store, int k, const float* query, int deletions, int cluster,
+                         std::vector<int32_t>* out, float radius);
 
 // Words longer than the query (by up to `extra` coordinates, or up to the longest when extra is
 // out of range) whose first k coordinates lie in the query's cube. Ids in dimension order, not
