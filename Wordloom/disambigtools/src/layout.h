@@ -25,6 +25,9 @@ struct FeKeyboardLayout {
   char* layoutName;                        // "qwerty", "cyrillic", "dubeolsik", …
   UTransliterator* transliterator;         // lexicon spelling → typed spelling, or NULL
   UTransliterator* inverseTransliterator;  // typed spelling → lexicon spelling, or NULL
+  // For each ASCII code point, 1 + its index in `glyphs`, or 0 when it is not a glyph: the
+  // look-ups of ASCII words need no scan. Kept by the functions below that place glyphs.
+  int asciiGlyphs[128];
 };
 
 // ---------------------------------------------------------------------------------------------
