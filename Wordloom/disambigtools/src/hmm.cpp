@@ -1,10 +1,14 @@
 #include "hmm.h"
 
+#include <algorithm>
+#include <array>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -221,43 +225,73 @@ void fePrintHMMState(const FeHMMState* state) {
 
 // Buffers grow with resize() and never shrink, so a warm workspace allocates nothing.
 struct FeHMMWorkspace {
+  FeHMMWorkspace() {
+    for (auto& byType : asciiRows) byType.fill(-1);
+  }
+
   std::vector<int> chunkCodePoints;
   std::vector<FePosition> chunkPositions;
   std::vector<uint8_t> chunkOnLayout;
+  std::vector<uint8_t> chunkOmittable;
   std::vector<FeHMMState> states;
-  // Normalised transitions, source by source: row k holds the targets l >= k with a(k, l) > 0
-  // in increasing order, entries [rowStart[k], rowStart[k + 1]).
-  std::vector<int> rowStart;
-  std::vector<int> target;
+
+  // The parameters everything below was computed with, compared bit for bit.
+  bool paramsValid = false;
+  FeHMMParams params = {};
+
+  // The model of one state structure: the normalised transitions by target (entries
+  // [inStart[l], inStart[l + 1]) hold the sources k <= l with a(k, l) > 0 in increasing order)
+  // and the normalised initial probabilities. Consecutive candidates of one shape query mostly
+  // have the same letter count, hence the same model. Words built from chunks are told apart by
+  // their omittable flags, which decide every state's type, charIndex, omitIndex and
+  // leadingOmittable; other states by those fields themselves.
+  enum class Shape { kNone, kChunks, kStates };
+  Shape shape = Shape::kNone;
+  std::vector<uint8_t> shapeOmittable;
+  std::vector<int> shapeStates;
+  std::vector<int> rowStart, target;  // the same transitions by source, while building
   std::vector<float> weight;
-  std::vector<float> alpha, alphaNext;  // forward values of the previous and current column
-  std::vector<float> delta, deltaNext;  // Viterbi values, only when a path is asked for
-  std::vector<float> obs;
-  std::vector<int> psi;  // (T + 1) x S back-pointers, only when a path is asked for
+  std::vector<int> inStart, inSource, nextIn;
+  std::vector<float> inWeight;
+  bool weightsFinite = true;
+  bool regular = false;  // the sources are those of regularSources (addition-start, n >= 3
+                         // ordinary characters each with its addition, the end)
+  std::vector<float> initial;
 
-  // What the transitions above were built from: the parameters and each state's type, charIndex
-  // and omitIndex (all that transitionProb reads). Consecutive candidates of one shape query
-  // mostly have the same letter count, hence the same rows.
-  bool transitionsValid = false;
-  FeHMMParams transitionParams = {};
-  std::vector<int> transitionKey;
-  std::vector<int> keyScratch;
-
-  // Observations of character states per tap and ASCII code point, for the taps, parameters and
-  // aspect ratio they were computed with; each entry keeps the key position it was computed at.
+  // Observations per kind of state (type, code point and, for a character, its key position)
+  // over the taps they were computed for: entry t < T is tap t, entry T the end indicator of the
+  // extra column. Entries are filled as far as some evaluation has got.
   struct ObservedTap {
     FePosition pos;
     int preciseChar;
   };
+  bool tapsValid = false;
   std::vector<ObservedTap> observedTaps;
-  FeHMMParams observedParams = {};
   float observedAspectRatio = 0.0f;
-  struct Observation {
-    bool known;
-    FePosition pos;
-    float value;
+  uint64_t generation = 0;  // of the taps above; rows of another generation are empty
+  struct Row {
+    uint64_t generation;
+    uint64_t evaluation;  // the last evaluation that used the row
+    FeHMMState model;     // what feHMMPObs reads of a state
+    int offset;           // of the values in rowValues (privateValues for a private row)
+    int filled;
   };
-  std::vector<Observation> observations;  // observedTaps.size() x 128
+  std::vector<Row> rows;
+  std::array<std::array<int, 128>, 5> asciiRows;  // by type and ASCII code point; -1 for none
+  std::unordered_map<uint64_t, int> otherRows;
+  std::vector<float> rowValues;
+  // Rows of one evaluation only, for a character met at two positions in one word.
+  std::vector<Row> privateRows;
+  std::vector<float> privateValues;
+  uint64_t evaluation = 0;
+  std::vector<int> usedRows;  // rows of this evaluation: i for rows[i], -1 - i for privateRows[i]
+  int minFilled = 0;          // the fewest entries filled among them
+  std::vector<int> stateRow;
+  std::vector<const float*> obs;  // each state's row values
+
+  std::vector<float> alpha, alphaNext;  // forward values of the previous and current column
+  std::vector<float> delta, deltaNext;  // Viterbi values, only when a path is asked for
+  std::vector<int> psi;                 // (T + 1) x S back-pointers, only when a path is asked for
 };
 
 FeHMMWorkspace* feHMMWorkspaceCreate(void) { return new FeHMMWorkspace(); }
@@ -278,34 +312,77 @@ void ensureSize(std::vector<T>& v, size_t n) {
 // charIndex never decreases along the states, so each row ends at the first state past it.
 constexpr int kMaxCharacterStep = 3;
 
-// Transitions depend only on the states, so each row is computed and normalised once per
-// evaluation rather than once per tap. A row whose raw sum is at most 0.001 is used raw.
-// Only the band of non-zero entries is stored: a handful per state, so long words stay linear.
-bool sameParams(const FeHMMParams& a, const FeHMMParams& b) {
-  for (int i = 0; i < 16; ++i) {
-    if (!(a.p[i] == b.p[i])) return false;  // NaN never matches: rebuilt every time
+bool samePosition(const FePosition& a, const FePosition& b) { return a.is2d == b.is2d && a.x == b.x && a.y == b.y; }
+
+// Drops the model and the observations when the parameters are not the ones they were built with.
+void prepareParams(FeHMMWorkspace* ws, const FeHMMParams* params) {
+  if (ws->paramsValid && std::memcmp(&ws->params, params, sizeof(FeHMMParams)) == 0) return;
+  ws->params = *params;
+  ws->paramsValid = true;
+  ws->shape = FeHMMWorkspace::Shape::kNone;
+  ws->tapsValid = false;
+}
+
+// Keeps the observations when the taps and the aspect ratio are the ones they were computed
+// for (the candidates of one search share them), else starts a new generation.
+void prepareTaps(FeHMMWorkspace* ws, const FeUserInputGroup* taps, float aspectRatio) {
+  const int T = taps != nullptr ? taps->count : 0;
+  bool same = ws->tapsValid && static_cast<int>(ws->observedTaps.size()) == T &&
+              std::memcmp(&ws->observedAspectRatio, &aspectRatio, sizeof(float)) == 0;
+  for (int t = 0; same && t < T; ++t) {
+    const FeUserInput& tap = taps->inputs[t];
+    same = samePosition(ws->observedTaps[t].pos, tap.pos) && ws->observedTaps[t].preciseChar == tap.preciseChar;
+  }
+  if (same) return;
+  ws->observedTaps.resize(static_cast<size_t>(T));
+  for (int t = 0; t < T; ++t) ws->observedTaps[t] = {taps->inputs[t].pos, taps->inputs[t].preciseChar};
+  ws->observedAspectRatio = aspectRatio;
+  ws->tapsValid = true;
+  ++ws->generation;
+  ws->rowValues.clear();
+}
+
+// The sources of target l (before the end state) of a word of ordinary characters whose steps,
+// additions and stays all have a non-zero probability: state 2m + 1 (character m) comes from the
+// addition-start when m <= 2 and from the characters and additions up to three characters back;
+// state 2m + 2 (the addition after character m) from the characters up to three back, its own
+// character and itself. Writes them to `out` (at most 6) and answers their number.
+int regularSources(int l, int* out) {
+  int n = 0;
+  const int m = (l - 1) / 2;
+  if (l == 0) {
+    out[n++] = 0;
+  } else if (l % 2 == 1) {
+    for (int k = std::max(0, 2 * m - 5); k <= 2 * m; ++k) out[n++] = k;
+  } else {
+    for (int k = 2 * m - 5; k <= 2 * m - 1; k += 2) {
+      if (k >= 1) out[n++] = k;
+    }
+    out[n++] = 2 * m + 1;
+    out[n++] = 2 * m + 2;
+  }
+  return n;
+}
+
+bool hasRegularSources(const FeHMMWorkspace* ws, int S) {
+  if (S < 8 || S % 2 != 0) return false;
+  for (int l = 0; l < S - 1; ++l) {
+    int expected[6];
+    const int n = regularSources(l, expected);
+    if (ws->inStart[l + 1] - ws->inStart[l] != n) return false;
+    for (int i = 0; i < n; ++i) {
+      if (ws->inSource[ws->inStart[l] + i] != expected[i]) return false;
+    }
   }
   return true;
 }
 
-// True when the workspace's rows were built from the same parameters and state structure.
-bool transitionsMatch(FeHMMWorkspace* ws, const FeHMMParams* params, const FeHMMState* states, int S) {
-  std::vector<int>& key = ws->keyScratch;
-  key.resize(static_cast<size_t>(3 * S));
-  for (int k = 0; k < S; ++k) {
-    key[3 * k] = states[k].type;
-    key[3 * k + 1] = states[k].charIndex;
-    key[3 * k + 2] = states[k].omitIndex;
-  }
-  if (ws->transitionsValid && sameParams(ws->transitionParams, *params) && key == ws->transitionKey) return true;
-  ws->transitionKey.swap(key);
-  ws->transitionParams = *params;
-  ws->transitionsValid = true;
-  return false;
-}
-
-void buildTransitions(FeHMMWorkspace* ws, const FeHMMParams* params, const FeHMMState* states, int S) {
-  if (transitionsMatch(ws, params, states, S)) return;
+// Transitions depend only on the states, so each row is computed and normalised once per model
+// rather than once per tap. A row whose raw sum is at most 0.001 is used raw. Only the band of
+// non-zero entries is stored: a handful per state, so long words stay linear. The evaluation
+// reads them by target, each target's sources in increasing order, so that every forward value
+// is summed in the same order as by source.
+void buildModel(FeHMMWorkspace* ws, const FeHMMParams* params, const FeHMMState* states, int S) {
   ensureSize(ws->rowStart, S + 1);
   ws->target.clear();
   ws->weight.clear();
@@ -327,51 +404,387 @@ void buildTransitions(FeHMMWorkspace* ws, const FeHMMParams* params, const FeHMM
       for (int e = n0; e < n; ++e) ws->weight[e] /= sum;
     }
   }
-  ws->rowStart[S] = static_cast<int>(ws->target.size());
-}
+  const int E = static_cast<int>(ws->target.size());
+  ws->rowStart[S] = E;
 
-constexpr int kObservedCodePoints = 128;
-
-bool samePosition(const FePosition& a, const FePosition& b) { return a.is2d == b.is2d && a.x == b.x && a.y == b.y; }
-
-// Makes the observation table answer for these taps, parameters and aspect ratio: kept when they
-// are the ones it holds (the candidates of one search share them), else emptied.
-void prepareObservations(FeHMMWorkspace* ws, const FeHMMParams* params, const FeUserInputGroup* taps,
-                         float aspectRatio) {
-  const int T = taps != nullptr ? taps->count : 0;
-  bool same = static_cast<int>(ws->observedTaps.size()) == T && sameParams(ws->observedParams, *params) &&
-              ws->observedAspectRatio == aspectRatio;
-  for (int t = 0; same && t < T; ++t) {
-    const FeUserInput& tap = taps->inputs[t];
-    same = samePosition(ws->observedTaps[t].pos, tap.pos) && ws->observedTaps[t].preciseChar == tap.preciseChar;
-  }
-  if (same) return;
-  ws->observedTaps.resize(static_cast<size_t>(T));
-  for (int t = 0; t < T; ++t) ws->observedTaps[t] = {taps->inputs[t].pos, taps->inputs[t].preciseChar};
-  ws->observedParams = *params;
-  ws->observedAspectRatio = aspectRatio;
-  ws->observations.assign(static_cast<size_t>(T) * kObservedCodePoints, {false, {}, 0.0f});
-}
-
-// Observations of one column: tap t for t < T, the end indicator for the extra column. A
-// character state's observation depends only on its code point and key position besides the
-// tap, so it is computed once per tap and key (feHMMPObs is pure; the same call gives the same
-// value).
-void columnObservations(FeHMMWorkspace* ws, const FeHMMParams* params, const FeHMMState* states, int S,
-                        const FeUserInput* tap, int t, float aspectRatio) {
-  for (int s = 0; s < S; ++s) {
-    const FeHMMState& state = states[s];
-    if (tap == nullptr) {
-      ws->obs[s] = state.type == FE_HMM_END ? 1.0f : 0.0f;
-    } else if (state.type == FE_HMM_CHARACTER && state.codePoint >= 0 && state.codePoint < kObservedCodePoints) {
-      FeHMMWorkspace::Observation& o = ws->observations[static_cast<size_t>(t) * kObservedCodePoints + state.codePoint];
-      if (!o.known || !samePosition(o.pos, state.pos))
-        o = {true, state.pos, feHMMPObs(params, &state, tap, aspectRatio)};
-      ws->obs[s] = o.value;
-    } else {
-      ws->obs[s] = feHMMPObs(params, &state, tap, aspectRatio);
+  ws->inStart.assign(static_cast<size_t>(S + 1), 0);
+  for (int e = 0; e < E; ++e) ++ws->inStart[ws->target[e] + 1];
+  for (int l = 0; l < S; ++l) ws->inStart[l + 1] += ws->inStart[l];
+  ensureSize(ws->inSource, E);
+  ensureSize(ws->inWeight, E);
+  ensureSize(ws->nextIn, S);
+  for (int l = 0; l < S; ++l) ws->nextIn[l] = ws->inStart[l];
+  ws->weightsFinite = true;
+  for (int k = 0; k < S; ++k) {
+    for (int e = ws->rowStart[k]; e < ws->rowStart[k + 1]; ++e) {
+      const int slot = ws->nextIn[ws->target[e]]++;
+      ws->inSource[slot] = k;
+      ws->inWeight[slot] = ws->weight[e];
+      ws->weightsFinite = ws->weightsFinite && std::isfinite(ws->weight[e]);
     }
   }
+
+  ws->regular = hasRegularSources(ws, S);
+
+  ensureSize(ws->initial, S);
+  float sumP = 0.0f;
+  for (int s = 0; s < S; ++s) {
+    ws->initial[s] = initialProb(params, &states[s]);
+    sumP += ws->initial[s];
+  }
+  FE_ASSERT(sumP > 0);
+  for (int s = 0; s < S; ++s) ws->initial[s] /= sumP;
+}
+
+// The model of states built by feHMMBuildStates from chunks with these omittable flags, built
+// from `states` when it is not the workspace's.
+bool chunksModelMatches(const FeHMMWorkspace* ws, const uint8_t* omittable, int n) {
+  return ws->shape == FeHMMWorkspace::Shape::kChunks && static_cast<int>(ws->shapeOmittable.size()) == n &&
+         std::memcmp(ws->shapeOmittable.data(), omittable, static_cast<size_t>(n)) == 0;
+}
+
+// The model of arbitrary states: everything initialProb and transitionProb read of them.
+void prepareStatesModel(FeHMMWorkspace* ws, const FeHMMParams* params, const FeHMMState* states, int S) {
+  bool same = ws->shape == FeHMMWorkspace::Shape::kStates && static_cast<int>(ws->shapeStates.size()) == 4 * S;
+  for (int k = 0; same && k < S; ++k) {
+    const int* key = &ws->shapeStates[4 * static_cast<size_t>(k)];
+    same = key[0] == states[k].type && key[1] == states[k].charIndex && key[2] == states[k].omitIndex &&
+           key[3] == static_cast<int>(states[k].leadingOmittable);
+  }
+  if (same) return;
+  buildModel(ws, params, states, S);
+  ws->shapeStates.resize(4 * static_cast<size_t>(S));
+  for (int k = 0; k < S; ++k) {
+    int* key = &ws->shapeStates[4 * static_cast<size_t>(k)];
+    key[0] = states[k].type;
+    key[1] = states[k].charIndex;
+    key[2] = states[k].omitIndex;
+    key[3] = states[k].leadingOmittable;
+  }
+  ws->shape = FeHMMWorkspace::Shape::kStates;
+}
+
+// Starts the observations of one evaluation over T taps.
+void beginObservations(FeHMMWorkspace* ws) {
+  ++ws->evaluation;
+  ws->usedRows.clear();
+  ws->privateRows.clear();
+  ws->privateValues.clear();
+  ws->minFilled = INT_MAX;
+}
+
+// The row of observations for a state like `state` (feHMMPObs is pure: the same type, code point
+// and, for a character, key position give the same values), made current for this evaluation.
+int rowFor(FeHMMWorkspace* ws, const FeHMMState& state, int T) {
+  int* slot = nullptr;
+  if (state.type >= 0 && state.type < static_cast<int>(ws->asciiRows.size()) && state.codePoint >= 0 &&
+      state.codePoint < 128) {
+    slot = &ws->asciiRows[state.type][state.codePoint];
+  } else {
+    const uint64_t key =
+        (static_cast<uint64_t>(static_cast<uint32_t>(state.type)) << 32) | static_cast<uint32_t>(state.codePoint);
+    slot = &ws->otherRows.try_emplace(key, -1).first->second;
+  }
+  if (*slot < 0) {
+    *slot = static_cast<int>(ws->rows.size());
+    ws->rows.push_back({});
+  }
+  const int index = *slot;
+  FeHMMWorkspace::Row& row = ws->rows[index];
+  if (row.generation != ws->generation) {
+    row.generation = ws->generation;
+    row.offset = static_cast<int>(ws->rowValues.size());
+    ws->rowValues.resize(ws->rowValues.size() + T + 1);
+    row.model = {};
+    row.model.type = state.type;
+    row.model.codePoint = state.codePoint;
+    row.model.pos = state.pos;
+    row.filled = 0;
+  } else if (state.type == FE_HMM_CHARACTER && !samePosition(row.model.pos, state.pos)) {
+    if (row.evaluation == ws->evaluation) {
+      FeHMMWorkspace::Row own = row;
+      own.model.pos = state.pos;
+      own.offset = static_cast<int>(ws->privateValues.size());
+      own.filled = 0;
+      ws->privateValues.resize(ws->privateValues.size() + T + 1);
+      ws->privateRows.push_back(own);
+      const int ref = -static_cast<int>(ws->privateRows.size());
+      ws->usedRows.push_back(ref);
+      ws->minFilled = 0;
+      return ref;
+    }
+    row.model.pos = state.pos;
+    row.filled = 0;
+  }
+  if (row.evaluation != ws->evaluation) {
+    row.evaluation = ws->evaluation;
+    ws->usedRows.push_back(index);
+    if (row.filled < ws->minFilled) ws->minFilled = row.filled;
+  }
+  return index;
+}
+
+const float* rowValues(const FeHMMWorkspace* ws, int ref) {
+  return ref >= 0 ? ws->rowValues.data() + ws->rows[ref].offset
+                  : ws->privateValues.data() + ws->privateRows[-1 - ref].offset;
+}
+
+// Fills the entries [filled, upTo) of every row of this evaluation.
+void extendRows(FeHMMWorkspace* ws, const FeHMMParams* params, const FeUserInputGroup* taps, int T, int upTo,
+                float aspectRatio) {
+  for (const int ref : ws->usedRows) {
+    FeHMMWorkspace::Row& row = ref >= 0 ? ws->rows[ref] : ws->privateRows[-1 - ref];
+    float* values = (ref >= 0 ? ws->rowValues.data() : ws->privateValues.data()) + row.offset;
+    for (; row.filled < upTo; ++row.filled) {
+      values[row.filled] = row.filled < T ? feHMMPObs(params, &row.model, &taps->inputs[row.filled], aspectRatio)
+                                          : (row.model.type == FE_HMM_END ? 1.0f : 0.0f);
+    }
+  }
+  ws->minFilled = upTo;
+}
+
+// The forward value a target collects from its sources before its observation: the sum from 0
+// of alpha(k) * a(k, l) in increasing k. Valid when every weight is finite: a source whose alpha
+// is 0 then adds exactly 0, as if it were left out.
+inline float collect(const float* alpha, const int* source, const float* weight, int begin, int end) {
+  float sum = 0.0f;
+  const int n = end - begin;
+  if (n > 8) {
+    for (int e = begin; e < end; ++e) sum += alpha[source[e]] * weight[e];
+    return sum;
+  }
+  source += end;
+  weight += end;
+  switch (n) {
+    case 8:
+      sum += alpha[source[-8]] * weight[-8];
+      [[fallthrough]];
+    case 7:
+      sum += alpha[source[-7]] * weight[-7];
+      [[fallthrough]];
+    case 6:
+      sum += alpha[source[-6]] * weight[-6];
+      [[fallthrough]];
+    case 5:
+      sum += alpha[source[-5]] * weight[-5];
+      [[fallthrough]];
+    case 4:
+      sum += alpha[source[-4]] * weight[-4];
+      [[fallthrough]];
+    case 3:
+      sum += alpha[source[-3]] * weight[-3];
+      [[fallthrough]];
+    case 2:
+      sum += alpha[source[-2]] * weight[-2];
+      [[fallthrough]];
+    case 1:
+      sum += alpha[source[-1]] * weight[-1];
+      [[fallthrough]];
+    default:
+      break;
+  }
+  return sum;
+}
+
+// The general form: unreachable sources are left out (a weight may be infinite or NaN), and the
+// Viterbi value and back-pointer are found when `delta` is given. Strictly greater: among equal
+// candidates the lowest source wins.
+inline float collectGeneral(const float* alpha, const float* delta, const int* source, const float* weight, int begin,
+                            int end, float* outDelta, int* outPsi) {
+  float sum = 0.0f;
+  float bestDelta = 0.0f;
+  int bestSource = 0;
+  for (int e = begin; e < end; ++e) {
+    const int k = source[e];
+    if (alpha[k] == 0.0f && (delta == nullptr || delta[k] == 0.0f)) continue;
+    sum += alpha[k] * weight[e];
+    if (delta != nullptr) {
+      const float candidate = delta[k] * weight[e];
+      if (candidate > bestDelta) {
+        bestDelta = candidate;
+        bestSource = k;
+      }
+    }
+  }
+  if (delta != nullptr) {
+    *outDelta = bestDelta;
+    *outPsi = bestSource;
+  }
+  return sum;
+}
+
+// One column of a regular model (hasRegularSources) up to the state before the end: the sums of
+// collect() over the same sources in the same order, with the sources known. `put` takes each
+// target and its sum.
+template <typename Put>
+inline void regularColumn(const float* a, const float* w, int S, Put&& put) {
+  float x = 0.0f;
+  x += a[0] * w[0];
+  put(0, x);
+  x = 0.0f;
+  x += a[0] * w[1];
+  put(1, x);
+  x = 0.0f;
+  x += a[1] * w[2];
+  x += a[2] * w[3];
+  put(2, x);
+  x = 0.0f;
+  x += a[0] * w[4];
+  x += a[1] * w[5];
+  x += a[2] * w[6];
+  put(3, x);
+  x = 0.0f;
+  x += a[1] * w[7];
+  x += a[3] * w[8];
+  x += a[4] * w[9];
+  put(4, x);
+  x = 0.0f;
+  x += a[0] * w[10];
+  x += a[1] * w[11];
+  x += a[2] * w[12];
+  x += a[3] * w[13];
+  x += a[4] * w[14];
+  put(5, x);
+  x = 0.0f;
+  x += a[1] * w[15];
+  x += a[3] * w[16];
+  x += a[5] * w[17];
+  x += a[6] * w[18];
+  put(6, x);
+  w += 19;
+  // Character m at c = 2m + 1 and its addition: sources from character m - 3 at c - 6 on.
+  for (int c = 7; c < S - 1; c += 2, w += 11) {
+    const float* b = a + c - 6;
+    float y = 0.0f;
+    y += b[0] * w[0];
+    y += b[1] * w[1];
+    y += b[2] * w[2];
+    y += b[3] * w[3];
+    y += b[4] * w[4];
+    y += b[5] * w[5];
+    put(c, y);
+    float z = 0.0f;
+    z += b[0] * w[6];
+    z += b[2] * w[7];
+    z += b[4] * w[8];
+    z += b[6] * w[9];
+    z += b[7] * w[10];
+    put(c + 1, z);
+  }
+}
+
+// The forward pass over the workspace's model and observation rows: false when it stopped early
+// (`*out` is then -1, or 0 for a likelihood that is 0), else true with the likelihood. In the
+// extra column only the states whose end indicator is not 0 and the last state are computed:
+// every other value there is 0 times a sum, which can raise neither the column's maximum nor the
+// result, and only the last state's back-pointer is followed.
+template <bool kGeneral>
+bool forward(FeHMMWorkspace* ws, const FeHMMParams* params, const FeUserInputGroup* taps, int S, bool wantPath,
+             float minProb, float aspectRatio, float* out) {
+  const int T = taps != nullptr ? taps->count : 0;
+  const float* const* obs = ws->obs.data();
+  const int* inStart = ws->inStart.data();
+  const int* inSource = ws->inSource.data();
+  const float* inWeight = ws->inWeight.data();
+  float* alpha = ws->alpha.data();
+  float* alphaNext = ws->alphaNext.data();
+  float* delta = wantPath ? ws->delta.data() : nullptr;
+  float* deltaNext = wantPath ? ws->deltaNext.data() : nullptr;
+  *out = -1.0f;
+
+  // Column 0: normalised initial probabilities times the first observation.
+  if (ws->minFilled < 1) extendRows(ws, params, taps, T, 1, aspectRatio);
+  const float* initial = ws->initial.data();
+  float best = 0.0f;
+  for (int s = 0; s < S; ++s) {
+    const float a = initial[s] * obs[s][0];
+    alpha[s] = a;
+    if (wantPath) {
+      delta[s] = a;
+      ws->psi[s] = 0;
+    }
+    if (a > best) best = a;
+  }
+  if (best < minProb) return false;
+
+  for (int t = 1; t <= T; ++t) {
+    if (t >= ws->minFilled) extendRows(ws, params, taps, T, t + 1, aspectRatio);
+    int* psi = wantPath ? &ws->psi[static_cast<size_t>(t) * S] : nullptr;
+    best = 0.0f;
+    auto target = [&](int l, float o) {
+      float v;
+      if (kGeneral) {
+        float d = 0.0f;
+        v = collectGeneral(alpha, delta, inSource, inWeight, inStart[l], inStart[l + 1], &d,
+                           wantPath ? &psi[l] : nullptr);
+        if (wantPath) deltaNext[l] = d * o;
+      } else {
+        v = collect(alpha, inSource, inWeight, inStart[l], inStart[l + 1]);
+      }
+      v *= o;
+      alphaNext[l] = v;
+      if (v > best) best = v;
+    };
+    if (t == T) {
+      for (int l = 0; l < S - 1; ++l) {
+        if (obs[l][t] != 0.0f) target(l, obs[l][t]);
+      }
+      target(S - 1, obs[S - 1][t]);
+    } else if (!kGeneral && ws->regular) {
+      regularColumn(alpha, inWeight, S, [&](int l, float sum) {
+        const float v = sum * obs[l][t];
+        alphaNext[l] = v;
+        if (v > best) best = v;
+      });
+      target(S - 1, obs[S - 1][t]);
+    } else {
+      for (int l = 0; l < S; ++l) target(l, obs[l][t]);
+    }
+    std::swap(alpha, alphaNext);
+    std::swap(delta, deltaNext);
+    if (best < minProb) return false;
+    // Every later column is 0 too: the likelihood is 0 (a long reading underflows early).
+    if (best == 0.0f && !wantPath) {
+      *out = 0.0f;
+      return false;
+    }
+  }
+  *out = alpha[S - 1];
+  return true;
+}
+
+// The forward pass over the observations bound to the states; with a path, follows it back
+// through `states`.
+float evaluateBound(FeHMMWorkspace* ws, const FeHMMParams* params, const FeHMMState* states, int S,
+                    const FeUserInputGroup* taps, FeHMMState** outPath, int* outPathLength, float minProb,
+                    float aspectRatio) {
+  const int T = taps != nullptr ? taps->count : 0;
+  const bool wantPath = outPath != nullptr;
+  ensureSize(ws->alpha, S);
+  ensureSize(ws->alphaNext, S);
+  if (wantPath) {
+    ensureSize(ws->delta, S);
+    ensureSize(ws->deltaNext, S);
+    ensureSize(ws->psi, static_cast<size_t>(T + 1) * S);
+  }
+  float likelihood = -1.0f;
+  const bool complete = wantPath || !ws->weightsFinite
+                            ? forward<true>(ws, params, taps, S, wantPath, minProb, aspectRatio, &likelihood)
+                            : forward<false>(ws, params, taps, S, false, minProb, aspectRatio, &likelihood);
+  if (complete && wantPath) {
+    FeHMMState* path = static_cast<FeHMMState*>(malloc(sizeof(FeHMMState) * (T + 1)));
+    FE_ASSERT(path != nullptr);
+    path[T] = states[S - 1];
+    int state = S - 1;
+    for (int t = T; t >= 1; --t) {
+      state = ws->psi[static_cast<size_t>(t) * S + state];
+      FE_ASSERT(state < S);
+      path[t - 1] = states[state];
+    }
+    *outPath = path;
+    if (outPathLength != nullptr) *outPathLength = T;
+  }
+  return likelihood;
 }
 
 // The character of chunk j: the glyph it was placed on, or, off the layout, its own first code
@@ -389,6 +802,62 @@ void clearPath(FeHMMState** outPath, int* outPathLength) {
   if (outPath != nullptr) *outPath = nullptr;
   if (outPathLength != nullptr) *outPathLength = 0;
 }
+
+// The evaluation of the word whose n chunks are in the workspace's chunk buffers.
+float evaluateChunks(FeHMMWorkspace* ws, const FeHMMParams* params, int n, const FeUserInputGroup* taps,
+                     FeHMMState** outPath, int* outPathLength, float minProb, float aspectRatio) {
+  const int S = feHMMStateCount(n);
+  const int T = taps != nullptr ? taps->count : 0;
+  const int* codePoints = ws->chunkCodePoints.data();
+  const FePosition* positions = ws->chunkPositions.data();
+  ensureSize(ws->chunkOmittable, n);
+  uint8_t* omittable = ws->chunkOmittable.data();
+  for (int j = 0; j < n; ++j) omittable[j] = feHMMIsOmittable(codePoints[j]) ? 1 : 0;
+
+  prepareParams(ws, params);
+  prepareTaps(ws, taps, aspectRatio);
+  bool built = false;
+  if (!chunksModelMatches(ws, omittable, n)) {
+    ensureSize(ws->states, S);
+    feHMMBuildStates(codePoints, positions, ws->chunkOnLayout.data(), n, ws->states.data());
+    built = true;
+    buildModel(ws, params, ws->states.data(), S);
+    ws->shapeOmittable.assign(omittable, omittable + n);
+    ws->shape = FeHMMWorkspace::Shape::kChunks;
+  }
+  if (outPath != nullptr && !built) {
+    ensureSize(ws->states, S);
+    feHMMBuildStates(codePoints, positions, ws->chunkOnLayout.data(), n, ws->states.data());
+  }
+
+  // The same rows as the states would find: addition-start, each character, the additions after
+  // them (all alike) and the end.
+  beginObservations(ws);
+  FeHMMState model = {};
+  model.pos = FE_POSITION_NOT_ON_LAYOUT;
+  model.type = FE_HMM_ADDITION_START;
+  const int startRow = rowFor(ws, model, T);
+  model.type = FE_HMM_ADDITION;
+  const int additionRow = rowFor(ws, model, T);
+  model.type = FE_HMM_END;
+  const int endRow = rowFor(ws, model, T);
+  ensureSize(ws->stateRow, n);
+  for (int j = 0; j < n; ++j) {
+    model.type = omittable[j] ? FE_HMM_OMITTABLE_CHARACTER : FE_HMM_CHARACTER;
+    model.codePoint = codePoints[j];
+    model.pos = positions[j];
+    ws->stateRow[j] = rowFor(ws, model, T);
+  }
+  ensureSize(ws->obs, S);
+  const float* addition = rowValues(ws, additionRow);
+  ws->obs[0] = rowValues(ws, startRow);
+  for (int j = 0; j < n; ++j) {
+    ws->obs[2 * j + 1] = rowValues(ws, ws->stateRow[j]);
+    ws->obs[2 * j + 2] = addition;
+  }
+  ws->obs[S - 1] = rowValues(ws, endRow);
+  return evaluateBound(ws, params, ws->states.data(), S, taps, outPath, outPathLength, minProb, aspectRatio);
+}
 }  // namespace
 
 float feHMMEvaluateStates(FeHMMWorkspace* ws, const FeHMMParams* params, const FeHMMState* states, int S,
@@ -397,103 +866,15 @@ float feHMMEvaluateStates(FeHMMWorkspace* ws, const FeHMMParams* params, const F
   FE_ASSERT(S >= 2);
   clearPath(outPath, outPathLength);
   const int T = taps != nullptr ? taps->count : 0;
-  const bool wantPath = outPath != nullptr;
-
-  buildTransitions(ws, params, states, S);
-  ensureSize(ws->alpha, S);
-  ensureSize(ws->alphaNext, S);
+  prepareParams(ws, params);
+  prepareTaps(ws, taps, aspectRatio);
+  prepareStatesModel(ws, params, states, S);
+  beginObservations(ws);
+  ensureSize(ws->stateRow, S);
+  for (int s = 0; s < S; ++s) ws->stateRow[s] = rowFor(ws, states[s], T);
   ensureSize(ws->obs, S);
-  if (wantPath) {
-    ensureSize(ws->delta, S);
-    ensureSize(ws->deltaNext, S);
-    ensureSize(ws->psi, static_cast<size_t>(T + 1) * S);
-  }
-  float* alpha = ws->alpha.data();
-  float* alphaNext = ws->alphaNext.data();
-  float* delta = ws->delta.data();
-  float* deltaNext = ws->deltaNext.data();
-  const float* obs = ws->obs.data();
-
-  // Column 0: normalised initial probabilities times the first observation.
-  float sumP = 0.0f;
-  for (int s = 0; s < S; ++s) {
-    alpha[s] = initialProb(params, &states[s]);
-    sumP += alpha[s];
-  }
-  FE_ASSERT(sumP > 0);
-  prepareObservations(ws, params, taps, aspectRatio);
-  columnObservations(ws, params, states, S, T > 0 ? &taps->inputs[0] : nullptr, 0, aspectRatio);
-  float best = 0.0f;
-  for (int s = 0; s < S; ++s) {
-    alpha[s] /= sumP;
-    if (wantPath) {
-      delta[s] = alpha[s] * obs[s];
-      ws->psi[s] = 0;
-    }
-    alpha[s] *= obs[s];
-    if (alpha[s] > best) best = alpha[s];
-  }
-  if (best < minProb) return -1.0f;
-
-  const int* rowStart = ws->rowStart.data();
-  const int* target = ws->target.data();
-  const float* weight = ws->weight.data();
-  for (int t = 1; t <= T; ++t) {
-    int* psi = wantPath ? &ws->psi[static_cast<size_t>(t) * S] : nullptr;
-    for (int l = 0; l < S; ++l) alphaNext[l] = 0.0f;
-    if (wantPath) {
-      for (int l = 0; l < S; ++l) {
-        deltaNext[l] = 0.0f;
-        psi[l] = 0;
-      }
-    }
-    for (int k = 0; k < S; ++k) {
-      const float from = alpha[k];
-      // An unreachable source adds nothing (and cannot win a Viterbi comparison).
-      if (from == 0.0f && (!wantPath || delta[k] == 0.0f)) continue;
-      for (int e = rowStart[k]; e < rowStart[k + 1]; ++e) {
-        alphaNext[target[e]] += from * weight[e];
-      }
-      if (wantPath) {
-        // Strictly greater: among equal candidates the lowest source wins.
-        for (int e = rowStart[k]; e < rowStart[k + 1]; ++e) {
-          const float candidate = delta[k] * weight[e];
-          if (candidate > deltaNext[target[e]]) {
-            deltaNext[target[e]] = candidate;
-            psi[target[e]] = k;
-          }
-        }
-      }
-    }
-    columnObservations(ws, params, states, S, t < T ? &taps->inputs[t] : nullptr, t, aspectRatio);
-    best = 0.0f;
-    for (int l = 0; l < S; ++l) {
-      alphaNext[l] *= obs[l];
-      if (alphaNext[l] > best) best = alphaNext[l];
-      if (wantPath) deltaNext[l] *= obs[l];
-    }
-    std::swap(alpha, alphaNext);
-    std::swap(delta, deltaNext);
-    if (best < minProb) return -1.0f;
-    // Every later column is 0 too: the likelihood is 0 (a long reading underflows early).
-    if (best == 0.0f && !wantPath) return 0.0f;
-  }
-
-  const float likelihood = alpha[S - 1];
-  if (wantPath) {
-    FeHMMState* path = static_cast<FeHMMState*>(malloc(sizeof(FeHMMState) * (T + 1)));
-    FE_ASSERT(path != nullptr);
-    path[T] = states[S - 1];
-    int state = S - 1;
-    for (int t = T; t >= 1; --t) {
-      state = ws->psi[static_cast<size_t>(t) * S + state];
-      FE_ASSERT(state < S);
-      path[t - 1] = states[state];
-    }
-    *outPath = path;
-    if (outPathLength != nullptr) *outPathLength = T;
-  }
-  return likelihood;
+  for (int s = 0; s < S; ++s) ws->obs[s] = rowValues(ws, ws->stateRow[s]);
+  return evaluateBound(ws, params, states, S, taps, outPath, outPathLength, minProb, aspectRatio);
 }
 
 namespace {
@@ -545,11 +926,7 @@ float feHMMEvaluateWithWorkspace(FeHMMWorkspace* ws, const FeHMMParams* params, 
   int ascii = 0;
   if (asciiChunks(ws, word, layout, &ascii)) {
     if (ascii == 0) return 0.0f;
-    const int S = feHMMStateCount(ascii);
-    ensureSize(ws->states, S);
-    feHMMBuildStates(ws->chunkCodePoints.data(), ws->chunkPositions.data(), ws->chunkOnLayout.data(), ascii,
-                     ws->states.data());
-    return feHMMEvaluateStates(ws, params, ws->states.data(), S, taps, outPath, outPathLength, minProb, aspectRatio);
+    return evaluateChunks(ws, params, ascii, taps, outPath, outPathLength, minProb, aspectRatio);
   }
   FePositionedChunkedString* chunks = fePositionChunkString(word, layout);
   if (chunks == nullptr) return 0.0f;
@@ -558,17 +935,16 @@ float feHMMEvaluateWithWorkspace(FeHMMWorkspace* ws, const FeHMMParams* params, 
     fePositionedChunkedStringFree(&chunks);
     return 0.0f;
   }
-  const int S = feHMMStateCount(n);
-  ensureSize(ws->states, S);
   ensureSize(ws->chunkCodePoints, n);
   ensureSize(ws->chunkPositions, n);
+  ensureSize(ws->chunkOnLayout, n);
   for (int j = 0; j < n; ++j) {
     ws->chunkCodePoints[j] = chunkCodePoint(chunks, j);
     ws->chunkPositions[j] = chunks->positioned[j].pos;
+    ws->chunkOnLayout[j] = chunks->onLayout[j];
   }
-  feHMMBuildStates(ws->chunkCodePoints.data(), ws->chunkPositions.data(), chunks->onLayout, n, ws->states.data());
   fePositionedChunkedStringFree(&chunks);
-  return feHMMEvaluateStates(ws, params, ws->states.data(), S, taps, outPath, outPathLength, minProb, aspectRatio);
+  return evaluateChunks(ws, params, n, taps, outPath, outPathLength, minProb, aspectRatio);
 }
 
 float feHMMEvaluate(const FeHMMParams* params, const FeUserInputGroup* taps, const FeKeyboardLayout* layout,
