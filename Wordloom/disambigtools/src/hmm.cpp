@@ -4,6 +4,7 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,9 +38,14 @@ void feHMMSetPOm(FeHMMParams* params, float pOm) {
   params->p[4] = pOm * pOm;
 }
 
-bool feHMMIsOmittable(int codePoint) {
+namespace {
+// The body of feHMMIsOmittable, which the evaluation reads once per character.
+inline bool isOmittable(int codePoint) {
   return codePoint == '\'' || codePoint == '-' || codePoint == '_' || codePoint == '#';
 }
+}  // namespace
+
+bool feHMMIsOmittable(int codePoint) { return isOmittable(codePoint); }
 
 void feHMMBuildStates(const int* codePoints, const FePosition* positions, const uint8_t* onLayout, int n,
                       FeHMMState* out) {
@@ -241,22 +247,29 @@ struct FeHMMWorkspace {
 
   // The model of one state structure: the normalised transitions by target (entries
   // [inStart[l], inStart[l + 1]) hold the sources k <= l with a(k, l) > 0 in increasing order)
-  // and the normalised initial probabilities. Consecutive candidates of one shape query mostly
-  // have the same letter count, hence the same model. Words built from chunks are told apart by
-  // their omittable flags, which decide every state's type, charIndex, omitIndex and
-  // leadingOmittable; other states by those fields themselves.
+  // and the normalised initial probabilities.
+  struct Model {
+    bool valid = false;
+    std::vector<int> inStart, inSource;
+    std::vector<float> inWeight;
+    bool weightsFinite = true;
+    bool regular = false;     // the sources are those of regularSources
+    bool lastIsSink = false;  // the last state leads nowhere
+    std::vector<float> initial;
+  };
+  // Words of n chunks without omittables have the model plainModels[n]; the candidates of one
+  // search have a handful of lengths. Any other word is told apart by its omittable flags, which
+  // decide every state's type, charIndex, omitIndex and leadingOmittable; other states by those
+  // fields themselves.
+  std::vector<Model> plainModels;
   enum class Shape { kNone, kChunks, kStates };
   Shape shape = Shape::kNone;
   std::vector<uint8_t> shapeOmittable;
   std::vector<int> shapeStates;
-  std::vector<int> rowStart, target;  // the same transitions by source, while building
+  Model otherModel;
+  const Model* model = nullptr;               // the one of the current evaluation
+  std::vector<int> rowStart, target, nextIn;  // the transitions by source, while building
   std::vector<float> weight;
-  std::vector<int> inStart, inSource, nextIn;
-  std::vector<float> inWeight;
-  bool weightsFinite = true;
-  bool regular = false;  // the sources are those of regularSources (addition-start, n >= 3
-                         // ordinary characters each with its addition, the end)
-  std::vector<float> initial;
 
   // Observations per kind of state (type, code point and, for a character, its key position)
   // over the taps they were computed for: entry t < T is tap t, entry T the end indicator of the
@@ -273,7 +286,7 @@ struct FeHMMWorkspace {
     uint64_t generation;
     uint64_t evaluation;  // the last evaluation that used the row
     FeHMMState model;     // what feHMMPObs reads of a state
-    int offset;           // of the values in rowValues (privateValues for a private row)
+    int offset;           // of the values in rowValues
     int filled;
   };
   std::vector<Row> rows;
@@ -282,12 +295,11 @@ struct FeHMMWorkspace {
   std::vector<float> rowValues;
   // Rows of one evaluation only, for a character met at two positions in one word.
   std::vector<Row> privateRows;
-  std::vector<float> privateValues;
   uint64_t evaluation = 0;
   std::vector<int> usedRows;  // rows of this evaluation: i for rows[i], -1 - i for privateRows[i]
   int minFilled = 0;          // the fewest entries filled among them
-  std::vector<int> stateRow;
-  std::vector<const float*> obs;  // each state's row values
+  std::vector<int> obs;       // the offset of each state's row values
+  bool onlyLastEnds = true;   // no end state but the last
 
   std::vector<float> alpha, alphaNext;  // forward values of the previous and current column
   std::vector<float> delta, deltaNext;  // Viterbi values, only when a path is asked for
@@ -312,7 +324,15 @@ void ensureSize(std::vector<T>& v, size_t n) {
 // charIndex never decreases along the states, so each row ends at the first state past it.
 constexpr int kMaxCharacterStep = 3;
 
-bool samePosition(const FePosition& a, const FePosition& b) { return a.is2d == b.is2d && a.x == b.x && a.y == b.y; }
+// Bit for bit the same position, hence the same observations (also for NaN coordinates).
+inline bool samePosition(const FePosition& a, const FePosition& b) {
+  uint64_t ab = 0;
+  uint64_t bb = 0;
+  static_assert(offsetof(FePosition, y) == offsetof(FePosition, x) + sizeof(float));
+  std::memcpy(&ab, &a.x, sizeof(ab));
+  std::memcpy(&bb, &b.x, sizeof(bb));
+  return a.is2d == b.is2d && ab == bb;
+}
 
 // Drops the model and the observations when the parameters are not the ones they were built with.
 void prepareParams(FeHMMWorkspace* ws, const FeHMMParams* params) {
@@ -320,6 +340,7 @@ void prepareParams(FeHMMWorkspace* ws, const FeHMMParams* params) {
   ws->params = *params;
   ws->paramsValid = true;
   ws->shape = FeHMMWorkspace::Shape::kNone;
+  for (FeHMMWorkspace::Model& m : ws->plainModels) m.valid = false;
   ws->tapsValid = false;
 }
 
@@ -364,14 +385,14 @@ int regularSources(int l, int* out) {
   return n;
 }
 
-bool hasRegularSources(const FeHMMWorkspace* ws, int S) {
+bool hasRegularSources(const FeHMMWorkspace::Model& m, int S) {
   if (S < 8 || S % 2 != 0) return false;
   for (int l = 0; l < S - 1; ++l) {
     int expected[6];
     const int n = regularSources(l, expected);
-    if (ws->inStart[l + 1] - ws->inStart[l] != n) return false;
+    if (m.inStart[l + 1] - m.inStart[l] != n) return false;
     for (int i = 0; i < n; ++i) {
-      if (ws->inSource[ws->inStart[l] + i] != expected[i]) return false;
+      if (m.inSource[m.inStart[l] + i] != expected[i]) return false;
     }
   }
   return true;
@@ -382,7 +403,8 @@ bool hasRegularSources(const FeHMMWorkspace* ws, int S) {
 // non-zero entries is stored: a handful per state, so long words stay linear. The evaluation
 // reads them by target, each target's sources in increasing order, so that every forward value
 // is summed in the same order as by source.
-void buildModel(FeHMMWorkspace* ws, const FeHMMParams* params, const FeHMMState* states, int S) {
+void buildModel(FeHMMWorkspace* ws, FeHMMWorkspace::Model* m, const FeHMMParams* params, const FeHMMState* states,
+                int S) {
   ensureSize(ws->rowStart, S + 1);
   ws->target.clear();
   ws->weight.clear();
@@ -407,44 +429,40 @@ void buildModel(FeHMMWorkspace* ws, const FeHMMParams* params, const FeHMMState*
   const int E = static_cast<int>(ws->target.size());
   ws->rowStart[S] = E;
 
-  ws->inStart.assign(static_cast<size_t>(S + 1), 0);
-  for (int e = 0; e < E; ++e) ++ws->inStart[ws->target[e] + 1];
-  for (int l = 0; l < S; ++l) ws->inStart[l + 1] += ws->inStart[l];
-  ensureSize(ws->inSource, E);
-  ensureSize(ws->inWeight, E);
+  m->inStart.assign(static_cast<size_t>(S + 1), 0);
+  for (int e = 0; e < E; ++e) ++m->inStart[ws->target[e] + 1];
+  for (int l = 0; l < S; ++l) m->inStart[l + 1] += m->inStart[l];
+  ensureSize(m->inSource, E);
+  ensureSize(m->inWeight, E);
   ensureSize(ws->nextIn, S);
-  for (int l = 0; l < S; ++l) ws->nextIn[l] = ws->inStart[l];
-  ws->weightsFinite = true;
+  for (int l = 0; l < S; ++l) ws->nextIn[l] = m->inStart[l];
+  m->weightsFinite = true;
   for (int k = 0; k < S; ++k) {
     for (int e = ws->rowStart[k]; e < ws->rowStart[k + 1]; ++e) {
       const int slot = ws->nextIn[ws->target[e]]++;
-      ws->inSource[slot] = k;
-      ws->inWeight[slot] = ws->weight[e];
-      ws->weightsFinite = ws->weightsFinite && std::isfinite(ws->weight[e]);
+      m->inSource[slot] = k;
+      m->inWeight[slot] = ws->weight[e];
+      m->weightsFinite = m->weightsFinite && std::isfinite(ws->weight[e]);
     }
   }
 
-  ws->regular = hasRegularSources(ws, S);
+  m->regular = hasRegularSources(*m, S);
+  m->lastIsSink = ws->rowStart[S - 1] == ws->rowStart[S];
 
-  ensureSize(ws->initial, S);
+  ensureSize(m->initial, S);
   float sumP = 0.0f;
   for (int s = 0; s < S; ++s) {
-    ws->initial[s] = initialProb(params, &states[s]);
-    sumP += ws->initial[s];
+    m->initial[s] = initialProb(params, &states[s]);
+    sumP += m->initial[s];
   }
   FE_ASSERT(sumP > 0);
-  for (int s = 0; s < S; ++s) ws->initial[s] /= sumP;
-}
-
-// The model of states built by feHMMBuildStates from chunks with these omittable flags, built
-// from `states` when it is not the workspace's.
-bool chunksModelMatches(const FeHMMWorkspace* ws, const uint8_t* omittable, int n) {
-  return ws->shape == FeHMMWorkspace::Shape::kChunks && static_cast<int>(ws->shapeOmittable.size()) == n &&
-         std::memcmp(ws->shapeOmittable.data(), omittable, static_cast<size_t>(n)) == 0;
+  for (int s = 0; s < S; ++s) m->initial[s] /= sumP;
+  m->valid = true;
 }
 
 // The model of arbitrary states: everything initialProb and transitionProb read of them.
 void prepareStatesModel(FeHMMWorkspace* ws, const FeHMMParams* params, const FeHMMState* states, int S) {
+  ws->model = &ws->otherModel;
   bool same = ws->shape == FeHMMWorkspace::Shape::kStates && static_cast<int>(ws->shapeStates.size()) == 4 * S;
   for (int k = 0; same && k < S; ++k) {
     const int* key = &ws->shapeStates[4 * static_cast<size_t>(k)];
@@ -452,7 +470,7 @@ void prepareStatesModel(FeHMMWorkspace* ws, const FeHMMParams* params, const FeH
            key[3] == static_cast<int>(states[k].leadingOmittable);
   }
   if (same) return;
-  buildModel(ws, params, states, S);
+  buildModel(ws, &ws->otherModel, params, states, S);
   ws->shapeStates.resize(4 * static_cast<size_t>(S));
   for (int k = 0; k < S; ++k) {
     int* key = &ws->shapeStates[4 * static_cast<size_t>(k)];
@@ -464,25 +482,30 @@ void prepareStatesModel(FeHMMWorkspace* ws, const FeHMMParams* params, const FeH
   ws->shape = FeHMMWorkspace::Shape::kStates;
 }
 
+constexpr size_t kMaxRowValues = 1 << 20;
+
 // Starts the observations of one evaluation over T taps.
 void beginObservations(FeHMMWorkspace* ws) {
   ++ws->evaluation;
   ws->usedRows.clear();
   ws->privateRows.clear();
-  ws->privateValues.clear();
+  // Private rows stay until the taps change; a long run of them on one tap set starts afresh.
+  if (ws->rowValues.size() > kMaxRowValues) {
+    ++ws->generation;
+    ws->rowValues.clear();
+  }
   ws->minFilled = INT_MAX;
 }
 
-// The row of observations for a state like `state` (feHMMPObs is pure: the same type, code point
-// and, for a character, key position give the same values), made current for this evaluation.
-int rowFor(FeHMMWorkspace* ws, const FeHMMState& state, int T) {
+// The offset in rowValues of the observations for a state of this type, code point and key
+// position (feHMMPObs is pure: they give the same values, and only a character's observation reads
+// the position), made current for this evaluation.
+int rowForSlow(FeHMMWorkspace* ws, int type, int codePoint, const FePosition& pos, int T) {
   int* slot = nullptr;
-  if (state.type >= 0 && state.type < static_cast<int>(ws->asciiRows.size()) && state.codePoint >= 0 &&
-      state.codePoint < 128) {
-    slot = &ws->asciiRows[state.type][state.codePoint];
+  if (type >= 0 && type < static_cast<int>(ws->asciiRows.size()) && codePoint >= 0 && codePoint < 128) {
+    slot = &ws->asciiRows[type][codePoint];
   } else {
-    const uint64_t key =
-        (static_cast<uint64_t>(static_cast<uint32_t>(state.type)) << 32) | static_cast<uint32_t>(state.codePoint);
+    const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(type)) << 32) | static_cast<uint32_t>(codePoint);
     slot = &ws->otherRows.try_emplace(key, -1).first->second;
   }
   if (*slot < 0) {
@@ -496,24 +519,23 @@ int rowFor(FeHMMWorkspace* ws, const FeHMMState& state, int T) {
     row.offset = static_cast<int>(ws->rowValues.size());
     ws->rowValues.resize(ws->rowValues.size() + T + 1);
     row.model = {};
-    row.model.type = state.type;
-    row.model.codePoint = state.codePoint;
-    row.model.pos = state.pos;
+    row.model.type = type;
+    row.model.codePoint = codePoint;
+    row.model.pos = pos;
     row.filled = 0;
-  } else if (state.type == FE_HMM_CHARACTER && !samePosition(row.model.pos, state.pos)) {
+  } else if (type == FE_HMM_CHARACTER && !samePosition(row.model.pos, pos)) {
     if (row.evaluation == ws->evaluation) {
       FeHMMWorkspace::Row own = row;
-      own.model.pos = state.pos;
-      own.offset = static_cast<int>(ws->privateValues.size());
+      own.model.pos = pos;
+      own.offset = static_cast<int>(ws->rowValues.size());
       own.filled = 0;
-      ws->privateValues.resize(ws->privateValues.size() + T + 1);
+      ws->rowValues.resize(ws->rowValues.size() + T + 1);
       ws->privateRows.push_back(own);
-      const int ref = -static_cast<int>(ws->privateRows.size());
-      ws->usedRows.push_back(ref);
+      ws->usedRows.push_back(-static_cast<int>(ws->privateRows.size()));
       ws->minFilled = 0;
-      return ref;
+      return own.offset;
     }
-    row.model.pos = state.pos;
+    row.model.pos = pos;
     row.filled = 0;
   }
   if (row.evaluation != ws->evaluation) {
@@ -521,12 +543,26 @@ int rowFor(FeHMMWorkspace* ws, const FeHMMState& state, int T) {
     ws->usedRows.push_back(index);
     if (row.filled < ws->minFilled) ws->minFilled = row.filled;
   }
-  return index;
+  return row.offset;
 }
 
-const float* rowValues(const FeHMMWorkspace* ws, int ref) {
-  return ref >= 0 ? ws->rowValues.data() + ws->rows[ref].offset
-                  : ws->privateValues.data() + ws->privateRows[-1 - ref].offset;
+// The same, answering at once for a row of this tap set already at this position.
+inline int rowFor(FeHMMWorkspace* ws, int type, int codePoint, const FePosition& pos, int T) {
+  if (type >= 0 && type < static_cast<int>(ws->asciiRows.size()) && codePoint >= 0 && codePoint < 128) {
+    const int index = ws->asciiRows[type][codePoint];
+    if (index >= 0) {
+      FeHMMWorkspace::Row& row = ws->rows[index];
+      if (row.generation == ws->generation && (type != FE_HMM_CHARACTER || samePosition(row.model.pos, pos))) {
+        if (row.evaluation != ws->evaluation) {
+          row.evaluation = ws->evaluation;
+          ws->usedRows.push_back(index);
+          if (row.filled < ws->minFilled) ws->minFilled = row.filled;
+        }
+        return row.offset;
+      }
+    }
+  }
+  return rowForSlow(ws, type, codePoint, pos, T);
 }
 
 // Fills the entries [filled, upTo) of every row of this evaluation.
@@ -534,7 +570,7 @@ void extendRows(FeHMMWorkspace* ws, const FeHMMParams* params, const FeUserInput
                 float aspectRatio) {
   for (const int ref : ws->usedRows) {
     FeHMMWorkspace::Row& row = ref >= 0 ? ws->rows[ref] : ws->privateRows[-1 - ref];
-    float* values = (ref >= 0 ? ws->rowValues.data() : ws->privateValues.data()) + row.offset;
+    float* values = ws->rowValues.data() + row.offset;
     for (; row.filled < upTo; ++row.filled) {
       values[row.filled] = row.filled < T ? feHMMPObs(params, &row.model, &taps->inputs[row.filled], aspectRatio)
                                           : (row.model.type == FE_HMM_END ? 1.0f : 0.0f);
@@ -675,17 +711,20 @@ inline void regularColumn(const float* a, const float* w, int S, Put&& put) {
 
 // The forward pass over the workspace's model and observation rows: false when it stopped early
 // (`*out` is then -1, or 0 for a likelihood that is 0), else true with the likelihood. In the
-// extra column only the states whose end indicator is not 0 and the last state are computed:
-// every other value there is 0 times a sum, which can raise neither the column's maximum nor the
-// result, and only the last state's back-pointer is followed.
+// extra column only the end states and the last state are computed: every other value there is
+// 0 times a sum, which can raise neither the column's maximum nor the result, and only the last
+// state's back-pointer is followed.
 template <bool kGeneral>
 bool forward(FeHMMWorkspace* ws, const FeHMMParams* params, const FeUserInputGroup* taps, int S, bool wantPath,
              float minProb, float aspectRatio, float* out) {
   const int T = taps != nullptr ? taps->count : 0;
-  const float* const* obs = ws->obs.data();
-  const int* inStart = ws->inStart.data();
-  const int* inSource = ws->inSource.data();
-  const float* inWeight = ws->inWeight.data();
+  const float* values = ws->rowValues.data();
+  const int* obsAt = ws->obs.data();
+  auto obs = [&](int s, int t) { return values[obsAt[s] + t]; };
+  const FeHMMWorkspace::Model& model = *ws->model;
+  const int* inStart = model.inStart.data();
+  const int* inSource = model.inSource.data();
+  const float* inWeight = model.inWeight.data();
   float* alpha = ws->alpha.data();
   float* alphaNext = ws->alphaNext.data();
   float* delta = wantPath ? ws->delta.data() : nullptr;
@@ -694,10 +733,10 @@ bool forward(FeHMMWorkspace* ws, const FeHMMParams* params, const FeUserInputGro
 
   // Column 0: normalised initial probabilities times the first observation.
   if (ws->minFilled < 1) extendRows(ws, params, taps, T, 1, aspectRatio);
-  const float* initial = ws->initial.data();
+  const float* initial = model.initial.data();
   float best = 0.0f;
   for (int s = 0; s < S; ++s) {
-    const float a = initial[s] * obs[s][0];
+    const float a = initial[s] * obs(s, 0);
     alpha[s] = a;
     if (wantPath) {
       delta[s] = a;
@@ -725,21 +764,25 @@ bool forward(FeHMMWorkspace* ws, const FeHMMParams* params, const FeUserInputGro
       alphaNext[l] = v;
       if (v > best) best = v;
     };
+    // A last state that leads nowhere and is not observed in this column cannot change the
+    // column's maximum, and its value is read only after the extra column, which computes it.
+    const bool skipLast = !kGeneral && t < T && model.lastIsSink && obs(S - 1, t) == 0.0f;
     if (t == T) {
-      for (int l = 0; l < S - 1; ++l) {
-        if (obs[l][t] != 0.0f) target(l, obs[l][t]);
+      if (!ws->onlyLastEnds) {
+        for (int l = 0; l < S - 1; ++l) {
+          if (obs(l, t) != 0.0f) target(l, obs(l, t));
+        }
       }
-      target(S - 1, obs[S - 1][t]);
-    } else if (!kGeneral && ws->regular) {
+    } else if (!kGeneral && model.regular) {
       regularColumn(alpha, inWeight, S, [&](int l, float sum) {
-        const float v = sum * obs[l][t];
+        const float v = sum * obs(l, t);
         alphaNext[l] = v;
         if (v > best) best = v;
       });
-      target(S - 1, obs[S - 1][t]);
     } else {
-      for (int l = 0; l < S; ++l) target(l, obs[l][t]);
+      for (int l = 0; l < S - 1; ++l) target(l, obs(l, t));
     }
+    if (!skipLast) target(S - 1, obs(S - 1, t));
     std::swap(alpha, alphaNext);
     std::swap(delta, deltaNext);
     if (best < minProb) return false;
@@ -768,7 +811,7 @@ float evaluateBound(FeHMMWorkspace* ws, const FeHMMParams* params, const FeHMMSt
     ensureSize(ws->psi, static_cast<size_t>(T + 1) * S);
   }
   float likelihood = -1.0f;
-  const bool complete = wantPath || !ws->weightsFinite
+  const bool complete = wantPath || !ws->model->weightsFinite
                             ? forward<true>(ws, params, taps, S, wantPath, minProb, aspectRatio, &likelihood)
                             : forward<false>(ws, params, taps, S, false, minProb, aspectRatio, &likelihood);
   if (complete && wantPath) {
@@ -810,52 +853,48 @@ float evaluateChunks(FeHMMWorkspace* ws, const FeHMMParams* params, int n, const
   const int T = taps != nullptr ? taps->count : 0;
   const int* codePoints = ws->chunkCodePoints.data();
   const FePosition* positions = ws->chunkPositions.data();
-  ensureSize(ws->chunkOmittable, n);
-  uint8_t* omittable = ws->chunkOmittable.data();
-  for (int j = 0; j < n; ++j) omittable[j] = feHMMIsOmittable(codePoints[j]) ? 1 : 0;
-
   prepareParams(ws, params);
   prepareTaps(ws, taps, aspectRatio);
-  bool built = false;
-  if (!chunksModelMatches(ws, omittable, n)) {
-    ensureSize(ws->states, S);
-    feHMMBuildStates(codePoints, positions, ws->chunkOnLayout.data(), n, ws->states.data());
-    built = true;
-    buildModel(ws, params, ws->states.data(), S);
-    ws->shapeOmittable.assign(omittable, omittable + n);
-    ws->shape = FeHMMWorkspace::Shape::kChunks;
-  }
-  if (outPath != nullptr && !built) {
-    ensureSize(ws->states, S);
-    feHMMBuildStates(codePoints, positions, ws->chunkOnLayout.data(), n, ws->states.data());
-  }
 
   // The same rows as the states would find: addition-start, each character, the additions after
   // them (all alike) and the end.
   beginObservations(ws);
-  FeHMMState model = {};
-  model.pos = FE_POSITION_NOT_ON_LAYOUT;
-  model.type = FE_HMM_ADDITION_START;
-  const int startRow = rowFor(ws, model, T);
-  model.type = FE_HMM_ADDITION;
-  const int additionRow = rowFor(ws, model, T);
-  model.type = FE_HMM_END;
-  const int endRow = rowFor(ws, model, T);
-  ensureSize(ws->stateRow, n);
-  for (int j = 0; j < n; ++j) {
-    model.type = omittable[j] ? FE_HMM_OMITTABLE_CHARACTER : FE_HMM_CHARACTER;
-    model.codePoint = codePoints[j];
-    model.pos = positions[j];
-    ws->stateRow[j] = rowFor(ws, model, T);
-  }
+  const int additionRow = rowFor(ws, FE_HMM_ADDITION, 0, FE_POSITION_NOT_ON_LAYOUT, T);
   ensureSize(ws->obs, S);
-  const float* addition = rowValues(ws, additionRow);
-  ws->obs[0] = rowValues(ws, startRow);
+  ensureSize(ws->chunkOmittable, n);
+  int* obs = ws->obs.data();
+  uint8_t* omittable = ws->chunkOmittable.data();
+  obs[0] = rowFor(ws, FE_HMM_ADDITION_START, 0, FE_POSITION_NOT_ON_LAYOUT, T);
+  bool plain = true;
   for (int j = 0; j < n; ++j) {
-    ws->obs[2 * j + 1] = rowValues(ws, ws->stateRow[j]);
-    ws->obs[2 * j + 2] = addition;
+    const bool omit = isOmittable(codePoints[j]);
+    omittable[j] = omit ? 1 : 0;
+    plain = plain && !omit;
+    obs[2 * j + 1] = rowFor(ws, omit ? FE_HMM_OMITTABLE_CHARACTER : FE_HMM_CHARACTER, codePoints[j], positions[j], T);
+    obs[2 * j + 2] = additionRow;
   }
-  ws->obs[S - 1] = rowValues(ws, endRow);
+  obs[S - 1] = rowFor(ws, FE_HMM_END, 0, FE_POSITION_NOT_ON_LAYOUT, T);
+
+  FeHMMWorkspace::Model* model = nullptr;
+  if (plain) {
+    if (static_cast<int>(ws->plainModels.size()) <= n) ws->plainModels.resize(static_cast<size_t>(n) + 1);
+    model = &ws->plainModels[n];
+  } else {
+    model = &ws->otherModel;
+    if (!(ws->shape == FeHMMWorkspace::Shape::kChunks && static_cast<int>(ws->shapeOmittable.size()) == n &&
+          std::memcmp(ws->shapeOmittable.data(), omittable, static_cast<size_t>(n)) == 0)) {
+      model->valid = false;
+      ws->shapeOmittable.assign(omittable, omittable + n);
+      ws->shape = FeHMMWorkspace::Shape::kChunks;
+    }
+  }
+  ws->model = model;
+  if (!model->valid || outPath != nullptr) {
+    ensureSize(ws->states, S);
+    feHMMBuildStates(codePoints, positions, ws->chunkOnLayout.data(), n, ws->states.data());
+    if (!model->valid) buildModel(ws, model, params, ws->states.data(), S);
+  }
+  ws->onlyLastEnds = true;
   return evaluateBound(ws, params, ws->states.data(), S, taps, outPath, outPathLength, minProb, aspectRatio);
 }
 }  // namespace
@@ -870,10 +909,10 @@ float feHMMEvaluateStates(FeHMMWorkspace* ws, const FeHMMParams* params, const F
   prepareTaps(ws, taps, aspectRatio);
   prepareStatesModel(ws, params, states, S);
   beginObservations(ws);
-  ensureSize(ws->stateRow, S);
-  for (int s = 0; s < S; ++s) ws->stateRow[s] = rowFor(ws, states[s], T);
   ensureSize(ws->obs, S);
-  for (int s = 0; s < S; ++s) ws->obs[s] = rowValues(ws, ws->stateRow[s]);
+  for (int s = 0; s < S; ++s) ws->obs[s] = rowFor(ws, states[s].type, states[s].codePoint, states[s].pos, T);
+  ws->onlyLastEnds = true;
+  for (int s = 0; s < S - 1; ++s) ws->onlyLastEnds = ws->onlyLastEnds && states[s].type != FE_HMM_END;
   return evaluateBound(ws, params, states, S, taps, outPath, outPathLength, minProb, aspectRatio);
 }
 
@@ -898,22 +937,22 @@ bool asciiLowerCaseDiffers(const char* language) {
 bool asciiChunks(FeHMMWorkspace* ws, const char* word, const FeKeyboardLayout* layout, int* n) {
   if (layout->transliterator != nullptr) return false;
   const size_t length = strlen(word);
-  bool upper = false;
-  for (size_t i = 0; i < length; ++i) {
-    const unsigned char c = static_cast<unsigned char>(word[i]);
-    if (c < 0x20 || c > 0x7e) return false;
-    upper = upper || (c >= 'A' && c <= 'Z');
-  }
-  if (upper && asciiLowerCaseDiffers(layout->language)) return false;
   ensureSize(ws->chunkCodePoints, length);
   ensureSize(ws->chunkPositions, length);
   ensureSize(ws->chunkOnLayout, length);
+  bool upper = false;
   for (size_t j = 0; j < length; ++j) {
     const unsigned char c = static_cast<unsigned char>(word[j]);
-    const int lower = c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+    if (c < 0x20 || c > 0x7e) return false;
+    const bool capital = c >= 'A' && c <= 'Z';
+    upper = upper || capital;
+    const int lower = capital ? c + ('a' - 'A') : c;
     ws->chunkCodePoints[j] = lower;
-    ws->chunkOnLayout[j] = feKeyboardLayoutGetPositionNoNormalize(layout, lower, &ws->chunkPositions[j]) ? 1 : 0;
+    const FePositionedGlyph* glyph = feKeyboardLayoutAsciiGlyph(layout, lower);
+    ws->chunkPositions[j] = glyph != nullptr ? glyph->pos : FE_POSITION_NOT_ON_LAYOUT;
+    ws->chunkOnLayout[j] = glyph != nullptr ? 1 : 0;
   }
+  if (upper && asciiLowerCaseDiffers(layout->language)) return false;
   *n = static_cast<int>(length);
   return true;
 }

@@ -225,9 +225,9 @@ void feKeyboardLayoutFree(FeKeyboardLayout** layout) {
 
 bool feKeyboardLayoutGetPositionNoNormalize(const FeKeyboardLayout* layout, int codePoint, FePosition* out) {
   if (codePoint >= 0 && codePoint < 128) {
-    const int index = layout->asciiGlyphs[codePoint];
-    if (out != nullptr) *out = index > 0 ? layout->glyphs[index - 1].pos : FE_POSITION_NOT_ON_LAYOUT;
-    return index > 0;
+    const FePositionedGlyph* glyph = feKeyboardLayoutAsciiGlyph(layout, codePoint);
+    if (out != nullptr) *out = glyph != nullptr ? glyph->pos : FE_POSITION_NOT_ON_LAYOUT;
+    return glyph != nullptr;
   }
   for (int i = 0; i < layout->nGlyphs; i++) {
     if (layout->glyphs[i].glyph == codePoint) {

@@ -95,6 +95,11 @@ void feKeyboardLayoutFree(FeKeyboardLayout** layout);
 bool feKeyboardLayoutGetPosition(const FeKeyboardLayout* layout, int codePoint, FePosition* out);
 // Exact glyph match only: no case mapping, no normalisation.
 bool feKeyboardLayoutGetPositionNoNormalize(const FeKeyboardLayout* layout, int codePoint, FePosition* out);
+// The glyph of an ASCII code point (0 <= codePoint < 128), exactly as above, or NULL.
+inline const FePositionedGlyph* feKeyboardLayoutAsciiGlyph(const FeKeyboardLayout* layout, int codePoint) {
+  const int index = layout->asciiGlyphs[codePoint];
+  return index > 0 ? &layout->glyphs[index - 1] : nullptr;
+}
 
 // The glyph nearest to `pos` by fePositionDistSq (aspectRatio = layout width / height); the
 // earlier glyph wins ties; 0 for an empty layout.
