@@ -257,10 +257,10 @@ struct FeHMMWorkspace {
     bool lastIsSink = false;  // the last state leads nowhere
     std::vector<float> initial;
   };
-  // Words of n chunks without omittables have the model plainModels[n]; the candidates of one
-  // search have a handful of lengths. Any other word is told apart by its omittable flags, which
-  // decide every state's type, charIndex, omitIndex and leadingOmittable; other states by those
-  // fields themselves.
+  // Words of n <= kMaxPlainModelLength chunks without omittables have the model plainModels[n]:
+  // the candidates of one search have a handful of lengths. Any other word is told apart by its
+  // omittable flags, which decide every state's type, charIndex, omitIndex and leadingOmittable;
+  // other states by those fields themselves.
   std::vector<Model> plainModels;
   enum class Shape { kNone, kChunks, kStates };
   Shape shape = Shape::kNone;
@@ -483,6 +483,8 @@ void prepareStatesModel(FeHMMWorkspace* ws, const FeHMMParams* params, const FeH
 }
 
 constexpr size_t kMaxRowValues = 1 << 20;
+// Longer plain words share the model of words with omittables.
+constexpr int kMaxPlainModelLength = 64;
 
 // Starts the observations of one evaluation over T taps.
 void beginObservations(FeHMMWorkspace* ws) {
@@ -876,7 +878,7 @@ float evaluateChunks(FeHMMWorkspace* ws, const FeHMMParams* params, int n, const
   obs[S - 1] = rowFor(ws, FE_HMM_END, 0, FE_POSITION_NOT_ON_LAYOUT, T);
 
   FeHMMWorkspace::Model* model = nullptr;
-  if (plain) {
+  if (plain && n <= kMaxPlainModelLength) {
     if (static_cast<int>(ws->plainModels.size()) <= n) ws->plainModels.resize(static_cast<size_t>(n) + 1);
     model = &ws->plainModels[n];
   } else {
