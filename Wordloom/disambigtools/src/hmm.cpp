@@ -486,7 +486,7 @@ constexpr size_t kMaxRowValues = 1 << 20;
 // Longer plain words share the model of words with omittables.
 constexpr int kMaxPlainModelLength = 64;
 
-// Starts the observations of one evaluation over T taps.
+// Starts the observations of one evaluation.
 void beginObservations(FeHMMWorkspace* ws) {
   ++ws->evaluation;
   ws->usedRows.clear();
