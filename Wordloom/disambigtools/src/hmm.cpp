@@ -350,9 +350,15 @@ void prepareTaps(FeHMMWorkspace* ws, const FeUserInputGroup* taps, float aspectR
   const int T = taps != nullptr ? taps->count : 0;
   bool same = ws->tapsValid && static_cast<int>(ws->observedTaps.size()) == T &&
               std::memcmp(&ws->observedAspectRatio, &aspectRatio, sizeof(float)) == 0;
-  for (int t = 0; same && t < T; ++t) {
-    const FeUserInput& tap = taps->inputs[t];
-    same = samePosition(ws->observedTaps[t].pos, tap.pos) && ws->observedTaps[t].preciseChar == tap.preciseChar;
+  if (same) {
+    const FeHMMWorkspace::ObservedTap* observed = ws->observedTaps.data();
+    for (int t = 0; t < T; ++t) {
+      const FeUserInput& tap = taps->inputs[t];
+      if (!samePosition(observed[t].pos, tap.pos) || observed[t].preciseChar != tap.preciseChar) {
+        same = false;
+        break;
+      }
+    }
   }
   if (same) return;
   ws->observedTaps.resize(static_cast<size_t>(T));
