@@ -168,6 +168,7 @@ struct AlignmentCase {
   const char* name;
   const char* word;
   std::vector<TapSpec> taps;
+  float repeatDx = 0;  // moves the key of the second occurrence of a repeated letter
 };
 
 const std::vector<AlignmentCase>& alignmentCases() {
@@ -187,6 +188,7 @@ const std::vector<AlignmentCase>& alignmentCases() {
       {"precise_letter", "ab", {{0, 0, 0, 'a'}, {'b'}}},
       {"letter_off_layout", "a1", {{'a'}, {0, 0, 0, '1'}}},
       {"more_taps_than_letters", "go", {{'g'}, {'o'}, {'o'}, {'d'}}},
+      {"repeated_letter_on_two_keys", "tot", {{'t'}, {'o'}, {'t', 0.05f}}, 0.05f},
   };
   return cases;
 }
@@ -195,7 +197,14 @@ void checkAgainstBruteForce(const FeHMMParams& params, bool is2d, const char* pa
   FeHMMWorkspace* ws = feHMMWorkspaceCreate();
   for (const AlignmentCase& c : alignmentCases()) {
     SCOPED_TRACE(std::string(c.name) + (is2d ? " 2-D " : " 1-D ") + paramsName);
-    const std::vector<FeHMMState> states = statesFor(c.word, is2d);
+    std::vector<FeHMMState> states = statesFor(c.word, is2d);
+    if (c.repeatDx != 0) {
+      int seen = 0;
+      for (FeHMMState& st : states) {
+        if (st.type == FE_HMM_CHARACTER && st.codePoint == states[1].codePoint && ++seen == 2) st.pos.x += c.repeatDx;
+      }
+      ASSERT_EQ(seen, 2);
+    }
     Taps taps(c.taps, is2d);
     const BruteForce expected = bruteForce(params, states, taps.group, kAspect);
 
@@ -524,10 +533,10 @@ TEST_F(HmmWord, NoTapsAndNoCharacters) {
   feUserInputGroupFree(&taps);
 }
 
-// A workspace keeps the transition rows and the observations of the last evaluation for the
-// next one. A sequence of evaluations that each change one thing against the one before (the
-// word, its shape, a tap, a parameter, the aspect ratio, the layout) gives on one warm workspace
-// exactly what a fresh workspace gives each of them.
+// A workspace keeps the models of the word shapes it has seen and the observations of the taps
+// for the next evaluations. A sequence of evaluations that each change one thing against the one
+// before (the word, its shape or length, a tap, a parameter, the aspect ratio, the layout, a key's
+// place) gives on one warm workspace exactly what a fresh workspace gives each of them.
 TEST_F(HmmWord, WarmWorkspaceMatchesAFreshOneWhateverChangesBetweenCalls) {
   struct Call {
     const char* word;
@@ -535,7 +544,9 @@ TEST_F(HmmWord, WarmWorkspaceMatchesAFreshOneWhateverChangesBetweenCalls) {
     bool twoD;
     float keyWidth;
     float aspect;
-    float nudge;  // added to the second tap's x
+    float nudge;      // added to the second tap's x
+    float moveE = 0;  // moves the e key of the layout (not the taps) along x
+    float d = 0;      // the simple parameters with this base probability instead of set 1
   };
   const Call calls[] = {
       {"hello", "hello", true, kKeyWidth2D, kAspect, 0},
@@ -550,20 +561,29 @@ TEST_F(HmmWord, WarmWorkspaceMatchesAFreshOneWhateverChangesBetweenCalls) {
       {"hello", "hel?lo", false, kKeyWidth2D, kAspect, 0},
       {"h\xC3\xA9llo", "hello", true, kKeyWidth2D, kAspect, 0},
       {"hello", "hello", true, kKeyWidth2D, kAspect, 0},
+      {"hello", "hello", true, kKeyWidth2D, kAspect, 0, .05f},
+      {"help", "help", true, kKeyWidth2D, kAspect, 0, 0, 0.2f},
+      {"hello", "hello", true, kKeyWidth2D, kAspect, 0, 0, 0.2f},
   };
   FeHMMWorkspace* warm = feHMMWorkspaceCreate();
   for (const Call& c : calls) {
     SCOPED_TRACE(std::string(c.word) + " on " + c.taps);
-    const FeKeyboardLayout* layout = c.twoD ? qwerty2d : line1d;
-    const FeHMMParams p = looseParams(c.keyWidth);
-    FeUserInputGroup* taps = tapsFor(layout, c.taps);
+    FeKeyboardLayout* moved = feKeyboardLayoutClone(c.twoD ? qwerty2d : line1d);
+    FeUserInputGroup* taps = tapsFor(moved, c.taps);
     taps->inputs[1].pos.x += c.nudge;
+    FePosition e;
+    ASSERT_TRUE(feKeyboardLayoutGetPosition(moved, 'e', &e));
+    e.x += c.moveE;
+    feKeyboardLayoutPositionGlyph(moved, 'e', e);
+    const FeKeyboardLayout* layout = moved;
+    const FeHMMParams p = c.d != 0 ? simpleParams(c.d, c.keyWidth) : looseParams(c.keyWidth);
     FeHMMWorkspace* fresh = feHMMWorkspaceCreate();
     const float expected = feHMMEvaluateWithWorkspace(fresh, &p, taps, layout, c.word, nullptr, nullptr, -1, c.aspect);
     feHMMWorkspaceFree(&fresh);
     EXPECT_GT(expected, 0.0f);
     EXPECT_EQ(feHMMEvaluateWithWorkspace(warm, &p, taps, layout, c.word, nullptr, nullptr, -1, c.aspect), expected);
     feUserInputGroupFree(&taps);
+    feKeyboardLayoutFree(&moved);
   }
   feHMMWorkspaceFree(&warm);
 }

@@ -1,10 +1,15 @@
 #include "hmm.h"
 
+#include <algorithm>
+#include <array>
+#include <climits>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -33,9 +38,14 @@ void feHMMSetPOm(FeHMMParams* params, float pOm) {
   params->p[4] = pOm * pOm;
 }
 
-bool feHMMIsOmittable(int codePoint) {
+namespace {
+// The body of feHMMIsOmittable, which the evaluation reads once per character.
+inline bool isOmittable(int codePoint) {
   return codePoint == '\'' || codePoint == '-' || codePoint == '_' || codePoint == '#';
 }
+}  // namespace
+
+bool feHMMIsOmittable(int codePoint) { return isOmittable(codePoint); }
 
 void feHMMBuildStates(const int* codePoints, const FePosition* positions, const uint8_t* onLayout, int n,
                       FeHMMState* out) {
@@ -221,43 +231,79 @@ void fePrintHMMState(const FeHMMState* state) {
 
 // Buffers grow with resize() and never shrink, so a warm workspace allocates nothing.
 struct FeHMMWorkspace {
+  FeHMMWorkspace() {
+    for (auto& byType : asciiRows) byType.fill(-1);
+  }
+
   std::vector<int> chunkCodePoints;
   std::vector<FePosition> chunkPositions;
   std::vector<uint8_t> chunkOnLayout;
+  std::vector<uint8_t> chunkOmittable;
   std::vector<FeHMMState> states;
-  // Normalised transitions, source by source: row k holds the targets l >= k with a(k, l) > 0
-  // in increasing order, entries [rowStart[k], rowStart[k + 1]).
-  std::vector<int> rowStart;
-  std::vector<int> target;
+
+  // The parameters everything below was computed with, compared bit for bit.
+  bool paramsValid = false;
+  FeHMMParams params = {};
+
+  // The model of one state structure: the normalised transitions by target (entries
+  // [inStart[l], inStart[l + 1]) hold the sources k <= l with a(k, l) > 0 in increasing order)
+  // and the normalised initial probabilities.
+  struct Model {
+    bool valid = false;
+    std::vector<int> inStart, inSource;
+    std::vector<float> inWeight;
+    bool weightsFinite = true;
+    bool regular = false;     // the sources are those of regularSources
+    bool lastIsSink = false;  // the last state leads nowhere
+    std::vector<float> initial;
+  };
+  // Words of n <= kMaxPlainModelLength chunks without omittables have the model plainModels[n]:
+  // the candidates of one search have a handful of lengths. Any other word is told apart by its
+  // omittable flags, which decide every state's type, charIndex, omitIndex and leadingOmittable;
+  // other states by those fields themselves.
+  std::vector<Model> plainModels;
+  enum class Shape { kNone, kChunks, kStates };
+  Shape shape = Shape::kNone;
+  std::vector<uint8_t> shapeOmittable;
+  std::vector<int> shapeStates;
+  Model otherModel;
+  const Model* model = nullptr;               // the one of the current evaluation
+  std::vector<int> rowStart, target, nextIn;  // the transitions by source, while building
   std::vector<float> weight;
-  std::vector<float> alpha, alphaNext;  // forward values of the previous and current column
-  std::vector<float> delta, deltaNext;  // Viterbi values, only when a path is asked for
-  std::vector<float> obs;
-  std::vector<int> psi;  // (T + 1) x S back-pointers, only when a path is asked for
 
-  // What the transitions above were built from: the parameters and each state's type, charIndex
-  // and omitIndex (all that transitionProb reads). Consecutive candidates of one shape query
-  // mostly have the same letter count, hence the same rows.
-  bool transitionsValid = false;
-  FeHMMParams transitionParams = {};
-  std::vector<int> transitionKey;
-  std::vector<int> keyScratch;
-
-  // Observations of character states per tap and ASCII code point, for the taps, parameters and
-  // aspect ratio they were computed with; each entry keeps the key position it was computed at.
+  // Observations per kind of state (type, code point and, for a character, its key position)
+  // over the taps they were computed for: entry t < T is tap t, entry T the end indicator of the
+  // extra column. Entries are filled as far as some evaluation has got.
   struct ObservedTap {
     FePosition pos;
     int preciseChar;
   };
+  bool tapsValid = false;
   std::vector<ObservedTap> observedTaps;
-  FeHMMParams observedParams = {};
   float observedAspectRatio = 0.0f;
-  struct Observation {
-    bool known;
-    FePosition pos;
-    float value;
+  uint64_t generation = 0;  // of the taps above; rows of another generation are empty
+  struct Row {
+    uint64_t generation;
+    uint64_t evaluation;  // the last evaluation that used the row
+    FeHMMState model;     // what feHMMPObs reads of a state
+    int offset;           // of the values in rowValues
+    int filled;
   };
-  std::vector<Observation> observations;  // observedTaps.size() x 128
+  std::vector<Row> rows;
+  std::array<std::array<int, 128>, 5> asciiRows;  // by type and ASCII code point; -1 for none
+  std::unordered_map<uint64_t, int> otherRows;
+  std::vector<float> rowValues;
+  // Rows of one evaluation only, for a character met at two positions in one word.
+  std::vector<Row> privateRows;
+  uint64_t evaluation = 0;
+  std::vector<int> usedRows;  // rows of this evaluation: i for rows[i], -1 - i for privateRows[i]
+  int minFilled = 0;          // the fewest entries filled among them
+  std::vector<int> obs;       // the offset of each state's row values
+  bool onlyLastEnds = true;   // no end state but the last
+
+  std::vector<float> alpha, alphaNext;  // forward values of the previous and current column
+  std::vector<float> delta, deltaNext;  // Viterbi values, only when a path is asked for
+  std::vector<int> psi;                 // (T + 1) x S back-pointers, only when a path is asked for
 };
 
 FeHMMWorkspace* feHMMWorkspaceCreate(void) { return new FeHMMWorkspace(); }
@@ -278,34 +324,93 @@ void ensureSize(std::vector<T>& v, size_t n) {
 // charIndex never decreases along the states, so each row ends at the first state past it.
 constexpr int kMaxCharacterStep = 3;
 
-// Transitions depend only on the states, so each row is computed and normalised once per
-// evaluation rather than once per tap. A row whose raw sum is at most 0.001 is used raw.
-// Only the band of non-zero entries is stored: a handful per state, so long words stay linear.
-bool sameParams(const FeHMMParams& a, const FeHMMParams& b) {
-  for (int i = 0; i < 16; ++i) {
-    if (!(a.p[i] == b.p[i])) return false;  // NaN never matches: rebuilt every time
+// Bit for bit the same position, hence the same observations (also for NaN coordinates).
+inline bool samePosition(const FePosition& a, const FePosition& b) {
+  uint64_t ab = 0;
+  uint64_t bb = 0;
+  static_assert(offsetof(FePosition, y) == offsetof(FePosition, x) + sizeof(float));
+  std::memcpy(&ab, &a.x, sizeof(ab));
+  std::memcpy(&bb, &b.x, sizeof(bb));
+  return a.is2d == b.is2d && ab == bb;
+}
+
+// Drops the model and the observations when the parameters are not the ones they were built with.
+void prepareParams(FeHMMWorkspace* ws, const FeHMMParams* params) {
+  if (ws->paramsValid && std::memcmp(&ws->params, params, sizeof(FeHMMParams)) == 0) return;
+  ws->params = *params;
+  ws->paramsValid = true;
+  ws->shape = FeHMMWorkspace::Shape::kNone;
+  for (FeHMMWorkspace::Model& m : ws->plainModels) m.valid = false;
+  ws->tapsValid = false;
+}
+
+// Keeps the observations when the taps and the aspect ratio are the ones they were computed
+// for (the candidates of one search share them), else starts a new generation.
+void prepareTaps(FeHMMWorkspace* ws, const FeUserInputGroup* taps, float aspectRatio) {
+  const int T = taps != nullptr ? taps->count : 0;
+  bool same = ws->tapsValid && static_cast<int>(ws->observedTaps.size()) == T &&
+              std::memcmp(&ws->observedAspectRatio, &aspectRatio, sizeof(float)) == 0;
+  if (same) {
+    const FeHMMWorkspace::ObservedTap* observed = ws->observedTaps.data();
+    for (int t = 0; t < T; ++t) {
+      const FeUserInput& tap = taps->inputs[t];
+      if (!samePosition(observed[t].pos, tap.pos) || observed[t].preciseChar != tap.preciseChar) {
+        same = false;
+        break;
+      }
+    }
+  }
+  if (same) return;
+  ws->observedTaps.resize(static_cast<size_t>(T));
+  for (int t = 0; t < T; ++t) ws->observedTaps[t] = {taps->inputs[t].pos, taps->inputs[t].preciseChar};
+  ws->observedAspectRatio = aspectRatio;
+  ws->tapsValid = true;
+  ++ws->generation;
+  ws->rowValues.clear();
+}
+
+// The sources of target l (before the end state) of a word of ordinary characters whose steps,
+// additions and stays all have a non-zero probability: state 2m + 1 (character m) comes from the
+// addition-start when m <= 2 and from the characters and additions up to three characters back;
+// state 2m + 2 (the addition after character m) from the characters up to three back, its own
+// character and itself. Writes them to `out` (at most 6) and answers their number.
+int regularSources(int l, int* out) {
+  int n = 0;
+  const int m = (l - 1) / 2;
+  if (l == 0) {
+    out[n++] = 0;
+  } else if (l % 2 == 1) {
+    for (int k = std::max(0, 2 * m - 5); k <= 2 * m; ++k) out[n++] = k;
+  } else {
+    for (int k = 2 * m - 5; k <= 2 * m - 1; k += 2) {
+      if (k >= 1) out[n++] = k;
+    }
+    out[n++] = 2 * m + 1;
+    out[n++] = 2 * m + 2;
+  }
+  return n;
+}
+
+bool hasRegularSources(const FeHMMWorkspace::Model& m, int S) {
+  if (S < 8 || S % 2 != 0) return false;
+  for (int l = 0; l < S - 1; ++l) {
+    int expected[6];
+    const int n = regularSources(l, expected);
+    if (m.inStart[l + 1] - m.inStart[l] != n) return false;
+    for (int i = 0; i < n; ++i) {
+      if (m.inSource[m.inStart[l] + i] != expected[i]) return false;
+    }
   }
   return true;
 }
 
-// True when the workspace's rows were built from the same parameters and state structure.
-bool transitionsMatch(FeHMMWorkspace* ws, const FeHMMParams* params, const FeHMMState* states, int S) {
-  std::vector<int>& key = ws->keyScratch;
-  key.resize(static_cast<size_t>(3 * S));
-  for (int k = 0; k < S; ++k) {
-    key[3 * k] = states[k].type;
-    key[3 * k + 1] = states[k].charIndex;
-    key[3 * k + 2] = states[k].omitIndex;
-  }
-  if (ws->transitionsValid && sameParams(ws->transitionParams, *params) && key == ws->transitionKey) return true;
-  ws->transitionKey.swap(key);
-  ws->transitionParams = *params;
-  ws->transitionsValid = true;
-  return false;
-}
-
-void buildTransitions(FeHMMWorkspace* ws, const FeHMMParams* params, const FeHMMState* states, int S) {
-  if (transitionsMatch(ws, params, states, S)) return;
+// Transitions depend only on the states, so each row is computed and normalised once per model
+// rather than once per tap. A row whose raw sum is at most 0.001 is used raw. Only the band of
+// non-zero entries is stored: a handful per state, so long words stay linear. The evaluation
+// reads them by target, each target's sources in increasing order, so that every forward value
+// is summed in the same order as by source.
+void buildModel(FeHMMWorkspace* ws, FeHMMWorkspace::Model* m, const FeHMMParams* params, const FeHMMState* states,
+                int S) {
   ensureSize(ws->rowStart, S + 1);
   ws->target.clear();
   ws->weight.clear();
@@ -327,51 +432,410 @@ void buildTransitions(FeHMMWorkspace* ws, const FeHMMParams* params, const FeHMM
       for (int e = n0; e < n; ++e) ws->weight[e] /= sum;
     }
   }
-  ws->rowStart[S] = static_cast<int>(ws->target.size());
-}
+  const int E = static_cast<int>(ws->target.size());
+  ws->rowStart[S] = E;
 
-constexpr int kObservedCodePoints = 128;
-
-bool samePosition(const FePosition& a, const FePosition& b) { return a.is2d == b.is2d && a.x == b.x && a.y == b.y; }
-
-// Makes the observation table answer for these taps, parameters and aspect ratio: kept when they
-// are the ones it holds (the candidates of one search share them), else emptied.
-void prepareObservations(FeHMMWorkspace* ws, const FeHMMParams* params, const FeUserInputGroup* taps,
-                         float aspectRatio) {
-  const int T = taps != nullptr ? taps->count : 0;
-  bool same = static_cast<int>(ws->observedTaps.size()) == T && sameParams(ws->observedParams, *params) &&
-              ws->observedAspectRatio == aspectRatio;
-  for (int t = 0; same && t < T; ++t) {
-    const FeUserInput& tap = taps->inputs[t];
-    same = samePosition(ws->observedTaps[t].pos, tap.pos) && ws->observedTaps[t].preciseChar == tap.preciseChar;
-  }
-  if (same) return;
-  ws->observedTaps.resize(static_cast<size_t>(T));
-  for (int t = 0; t < T; ++t) ws->observedTaps[t] = {taps->inputs[t].pos, taps->inputs[t].preciseChar};
-  ws->observedParams = *params;
-  ws->observedAspectRatio = aspectRatio;
-  ws->observations.assign(static_cast<size_t>(T) * kObservedCodePoints, {false, {}, 0.0f});
-}
-
-// Observations of one column: tap t for t < T, the end indicator for the extra column. A
-// character state's observation depends only on its code point and key position besides the
-// tap, so it is computed once per tap and key (feHMMPObs is pure; the same call gives the same
-// value).
-void columnObservations(FeHMMWorkspace* ws, const FeHMMParams* params, const FeHMMState* states, int S,
-                        const FeUserInput* tap, int t, float aspectRatio) {
-  for (int s = 0; s < S; ++s) {
-    const FeHMMState& state = states[s];
-    if (tap == nullptr) {
-      ws->obs[s] = state.type == FE_HMM_END ? 1.0f : 0.0f;
-    } else if (state.type == FE_HMM_CHARACTER && state.codePoint >= 0 && state.codePoint < kObservedCodePoints) {
-      FeHMMWorkspace::Observation& o = ws->observations[static_cast<size_t>(t) * kObservedCodePoints + state.codePoint];
-      if (!o.known || !samePosition(o.pos, state.pos))
-        o = {true, state.pos, feHMMPObs(params, &state, tap, aspectRatio)};
-      ws->obs[s] = o.value;
-    } else {
-      ws->obs[s] = feHMMPObs(params, &state, tap, aspectRatio);
+  m->inStart.assign(static_cast<size_t>(S + 1), 0);
+  for (int e = 0; e < E; ++e) ++m->inStart[ws->target[e] + 1];
+  for (int l = 0; l < S; ++l) m->inStart[l + 1] += m->inStart[l];
+  ensureSize(m->inSource, E);
+  ensureSize(m->inWeight, E);
+  ensureSize(ws->nextIn, S);
+  for (int l = 0; l < S; ++l) ws->nextIn[l] = m->inStart[l];
+  m->weightsFinite = true;
+  for (int k = 0; k < S; ++k) {
+    for (int e = ws->rowStart[k]; e < ws->rowStart[k + 1]; ++e) {
+      const int slot = ws->nextIn[ws->target[e]]++;
+      m->inSource[slot] = k;
+      m->inWeight[slot] = ws->weight[e];
+      m->weightsFinite = m->weightsFinite && std::isfinite(ws->weight[e]);
     }
   }
+
+  m->regular = hasRegularSources(*m, S);
+  m->lastIsSink = ws->rowStart[S - 1] == ws->rowStart[S];
+
+  ensureSize(m->initial, S);
+  float sumP = 0.0f;
+  for (int s = 0; s < S; ++s) {
+    m->initial[s] = initialProb(params, &states[s]);
+    sumP += m->initial[s];
+  }
+  FE_ASSERT(sumP > 0);
+  for (int s = 0; s < S; ++s) m->initial[s] /= sumP;
+  m->valid = true;
+}
+
+// The model of arbitrary states: everything initialProb and transitionProb read of them.
+void prepareStatesModel(FeHMMWorkspace* ws, const FeHMMParams* params, const FeHMMState* states, int S) {
+  ws->model = &ws->otherModel;
+  bool same = ws->shape == FeHMMWorkspace::Shape::kStates && static_cast<int>(ws->shapeStates.size()) == 4 * S;
+  for (int k = 0; same && k < S; ++k) {
+    const int* key = &ws->shapeStates[4 * static_cast<size_t>(k)];
+    same = key[0] == states[k].type && key[1] == states[k].charIndex && key[2] == states[k].omitIndex &&
+           key[3] == static_cast<int>(states[k].leadingOmittable);
+  }
+  if (same) return;
+  buildModel(ws, &ws->otherModel, params, states, S);
+  ws->shapeStates.resize(4 * static_cast<size_t>(S));
+  for (int k = 0; k < S; ++k) {
+    int* key = &ws->shapeStates[4 * static_cast<size_t>(k)];
+    key[0] = states[k].type;
+    key[1] = states[k].charIndex;
+    key[2] = states[k].omitIndex;
+    key[3] = states[k].leadingOmittable;
+  }
+  ws->shape = FeHMMWorkspace::Shape::kStates;
+}
+
+constexpr size_t kMaxRowValues = 1 << 20;
+// Longer plain words share the model of words with omittables.
+constexpr int kMaxPlainModelLength = 64;
+
+// Starts the observations of one evaluation.
+void beginObservations(FeHMMWorkspace* ws) {
+  ++ws->evaluation;
+  ws->usedRows.clear();
+  ws->privateRows.clear();
+  // Private rows stay until the taps change; a long run of them on one tap set starts afresh.
+  if (ws->rowValues.size() > kMaxRowValues) {
+    ++ws->generation;
+    ws->rowValues.clear();
+  }
+  ws->minFilled = INT_MAX;
+}
+
+// The offset in rowValues of the observations for a state of this type, code point and key
+// position (feHMMPObs is pure: they give the same values, and only a character's observation reads
+// the position), made current for this evaluation.
+int rowForSlow(FeHMMWorkspace* ws, int type, int codePoint, const FePosition& pos, int T) {
+  int* slot = nullptr;
+  if (type >= 0 && type < static_cast<int>(ws->asciiRows.size()) && codePoint >= 0 && codePoint < 128) {
+    slot = &ws->asciiRows[type][codePoint];
+  } else {
+    const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(type)) << 32) | static_cast<uint32_t>(codePoint);
+    slot = &ws->otherRows.try_emplace(key, -1).first->second;
+  }
+  if (*slot < 0) {
+    *slot = static_cast<int>(ws->rows.size());
+    ws->rows.push_back({});
+  }
+  const int index = *slot;
+  FeHMMWorkspace::Row& row = ws->rows[index];
+  if (row.generation != ws->generation) {
+    row.generation = ws->generation;
+    row.offset = static_cast<int>(ws->rowValues.size());
+    ws->rowValues.resize(ws->rowValues.size() + T + 1);
+    row.model = {};
+    row.model.type = type;
+    row.model.codePoint = codePoint;
+    row.model.pos = pos;
+    row.filled = 0;
+  } else if (type == FE_HMM_CHARACTER && !samePosition(row.model.pos, pos)) {
+    if (row.evaluation == ws->evaluation) {
+      FeHMMWorkspace::Row own = row;
+      own.model.pos = pos;
+      own.offset = static_cast<int>(ws->rowValues.size());
+      own.filled = 0;
+      ws->rowValues.resize(ws->rowValues.size() + T + 1);
+      ws->privateRows.push_back(own);
+      ws->usedRows.push_back(-static_cast<int>(ws->privateRows.size()));
+      ws->minFilled = 0;
+      return own.offset;
+    }
+    row.model.pos = pos;
+    row.filled = 0;
+  }
+  if (row.evaluation != ws->evaluation) {
+    row.evaluation = ws->evaluation;
+    ws->usedRows.push_back(index);
+    if (row.filled < ws->minFilled) ws->minFilled = row.filled;
+  }
+  return row.offset;
+}
+
+// The same, answering at once for a row of this tap set already at this position.
+inline int rowFor(FeHMMWorkspace* ws, int type, int codePoint, const FePosition& pos, int T) {
+  if (type >= 0 && type < static_cast<int>(ws->asciiRows.size()) && codePoint >= 0 && codePoint < 128) {
+    const int index = ws->asciiRows[type][codePoint];
+    if (index >= 0) {
+      FeHMMWorkspace::Row& row = ws->rows[index];
+      if (row.generation == ws->generation && (type != FE_HMM_CHARACTER || samePosition(row.model.pos, pos))) {
+        if (row.evaluation != ws->evaluation) {
+          row.evaluation = ws->evaluation;
+          ws->usedRows.push_back(index);
+          if (row.filled < ws->minFilled) ws->minFilled = row.filled;
+        }
+        return row.offset;
+      }
+    }
+  }
+  return rowForSlow(ws, type, codePoint, pos, T);
+}
+
+// Fills the entries [filled, upTo) of every row of this evaluation.
+void extendRows(FeHMMWorkspace* ws, const FeHMMParams* params, const FeUserInputGroup* taps, int T, int upTo,
+                float aspectRatio) {
+  for (const int ref : ws->usedRows) {
+    FeHMMWorkspace::Row& row = ref >= 0 ? ws->rows[ref] : ws->privateRows[-1 - ref];
+    float* values = ws->rowValues.data() + row.offset;
+    for (; row.filled < upTo; ++row.filled) {
+      values[row.filled] = row.filled < T ? feHMMPObs(params, &row.model, &taps->inputs[row.filled], aspectRatio)
+                                          : (row.model.type == FE_HMM_END ? 1.0f : 0.0f);
+    }
+  }
+  ws->minFilled = upTo;
+}
+
+// The forward value a target collects from its sources before its observation: the sum from 0
+// of alpha(k) * a(k, l) in increasing k. Valid when every weight is finite: a source whose alpha
+// is 0 then adds exactly 0, as if it were left out.
+inline float collect(const float* alpha, const int* source, const float* weight, int begin, int end) {
+  float sum = 0.0f;
+  const int n = end - begin;
+  if (n > 8) {
+    for (int e = begin; e < end; ++e) sum += alpha[source[e]] * weight[e];
+    return sum;
+  }
+  source += end;
+  weight += end;
+  switch (n) {
+    case 8:
+      sum += alpha[source[-8]] * weight[-8];
+      [[fallthrough]];
+    case 7:
+      sum += alpha[source[-7]] * weight[-7];
+      [[fallthrough]];
+    case 6:
+      sum += alpha[source[-6]] * weight[-6];
+      [[fallthrough]];
+    case 5:
+      sum += alpha[source[-5]] * weight[-5];
+      [[fallthrough]];
+    case 4:
+      sum += alpha[source[-4]] * weight[-4];
+      [[fallthrough]];
+    case 3:
+      sum += alpha[source[-3]] * weight[-3];
+      [[fallthrough]];
+    case 2:
+      sum += alpha[source[-2]] * weight[-2];
+      [[fallthrough]];
+    case 1:
+      sum += alpha[source[-1]] * weight[-1];
+      [[fallthrough]];
+    default:
+      break;
+  }
+  return sum;
+}
+
+// The general form: unreachable sources are left out (a weight may be infinite or NaN), and the
+// Viterbi value and back-pointer are found when `delta` is given. Strictly greater: among equal
+// candidates the lowest source wins.
+inline float collectGeneral(const float* alpha, const float* delta, const int* source, const float* weight, int begin,
+                            int end, float* outDelta, int* outPsi) {
+  float sum = 0.0f;
+  float bestDelta = 0.0f;
+  int bestSource = 0;
+  for (int e = begin; e < end; ++e) {
+    const int k = source[e];
+    if (alpha[k] == 0.0f && (delta == nullptr || delta[k] == 0.0f)) continue;
+    sum += alpha[k] * weight[e];
+    if (delta != nullptr) {
+      const float candidate = delta[k] * weight[e];
+      if (candidate > bestDelta) {
+        bestDelta = candidate;
+        bestSource = k;
+      }
+    }
+  }
+  if (delta != nullptr) {
+    *outDelta = bestDelta;
+    *outPsi = bestSource;
+  }
+  return sum;
+}
+
+// One column of a regular model (hasRegularSources) up to the state before the end: the sums of
+// collect() over the same sources in the same order, with the sources known. `put` takes each
+// target and its sum.
+template <typename Put>
+inline void regularColumn(const float* a, const float* w, int S, Put&& put) {
+  float x = 0.0f;
+  x += a[0] * w[0];
+  put(0, x);
+  x = 0.0f;
+  x += a[0] * w[1];
+  put(1, x);
+  x = 0.0f;
+  x += a[1] * w[2];
+  x += a[2] * w[3];
+  put(2, x);
+  x = 0.0f;
+  x += a[0] * w[4];
+  x += a[1] * w[5];
+  x += a[2] * w[6];
+  put(3, x);
+  x = 0.0f;
+  x += a[1] * w[7];
+  x += a[3] * w[8];
+  x += a[4] * w[9];
+  put(4, x);
+  x = 0.0f;
+  x += a[0] * w[10];
+  x += a[1] * w[11];
+  x += a[2] * w[12];
+  x += a[3] * w[13];
+  x += a[4] * w[14];
+  put(5, x);
+  x = 0.0f;
+  x += a[1] * w[15];
+  x += a[3] * w[16];
+  x += a[5] * w[17];
+  x += a[6] * w[18];
+  put(6, x);
+  w += 19;
+  // Character m at c = 2m + 1 and its addition: sources from character m - 3 at c - 6 on.
+  for (int c = 7; c < S - 1; c += 2, w += 11) {
+    const float* b = a + c - 6;
+    float y = 0.0f;
+    y += b[0] * w[0];
+    y += b[1] * w[1];
+    y += b[2] * w[2];
+    y += b[3] * w[3];
+    y += b[4] * w[4];
+    y += b[5] * w[5];
+    put(c, y);
+    float z = 0.0f;
+    z += b[0] * w[6];
+    z += b[2] * w[7];
+    z += b[4] * w[8];
+    z += b[6] * w[9];
+    z += b[7] * w[10];
+    put(c + 1, z);
+  }
+}
+
+// The forward pass over the workspace's model and observation rows: false when it stopped early
+// (`*out` is then -1, or 0 for a likelihood that is 0), else true with the likelihood. In the
+// extra column only the end states and the last state are computed: every other value there is
+// 0 times a sum, which can raise neither the column's maximum nor the result, and only the last
+// state's back-pointer is followed.
+template <bool kGeneral>
+bool forward(FeHMMWorkspace* ws, const FeHMMParams* params, const FeUserInputGroup* taps, int S, bool wantPath,
+             float minProb, float aspectRatio, float* out) {
+  const int T = taps != nullptr ? taps->count : 0;
+  const float* values = ws->rowValues.data();
+  const int* obsAt = ws->obs.data();
+  auto obs = [&](int s, int t) { return values[obsAt[s] + t]; };
+  const FeHMMWorkspace::Model& model = *ws->model;
+  const int* inStart = model.inStart.data();
+  const int* inSource = model.inSource.data();
+  const float* inWeight = model.inWeight.data();
+  float* alpha = ws->alpha.data();
+  float* alphaNext = ws->alphaNext.data();
+  float* delta = wantPath ? ws->delta.data() : nullptr;
+  float* deltaNext = wantPath ? ws->deltaNext.data() : nullptr;
+  *out = -1.0f;
+
+  // Column 0: normalised initial probabilities times the first observation.
+  if (ws->minFilled < 1) extendRows(ws, params, taps, T, 1, aspectRatio);
+  const float* initial = model.initial.data();
+  float best = 0.0f;
+  for (int s = 0; s < S; ++s) {
+    const float a = initial[s] * obs(s, 0);
+    alpha[s] = a;
+    if (wantPath) {
+      delta[s] = a;
+      ws->psi[s] = 0;
+    }
+    if (a > best) best = a;
+  }
+  if (best < minProb) return false;
+
+  for (int t = 1; t <= T; ++t) {
+    if (t >= ws->minFilled) extendRows(ws, params, taps, T, t + 1, aspectRatio);
+    int* psi = wantPath ? &ws->psi[static_cast<size_t>(t) * S] : nullptr;
+    best = 0.0f;
+    auto target = [&](int l, float o) {
+      float v;
+      if (kGeneral) {
+        float d = 0.0f;
+        v = collectGeneral(alpha, delta, inSource, inWeight, inStart[l], inStart[l + 1], &d,
+                           wantPath ? &psi[l] : nullptr);
+        if (wantPath) deltaNext[l] = d * o;
+      } else {
+        v = collect(alpha, inSource, inWeight, inStart[l], inStart[l + 1]);
+      }
+      v *= o;
+      alphaNext[l] = v;
+      if (v > best) best = v;
+    };
+    // A last state that leads nowhere and is not observed in this column cannot change the
+    // column's maximum, and its value is read only after the extra column, which computes it.
+    const bool skipLast = !kGeneral && t < T && model.lastIsSink && obs(S - 1, t) == 0.0f;
+    if (t == T) {
+      if (!ws->onlyLastEnds) {
+        for (int l = 0; l < S - 1; ++l) {
+          if (obs(l, t) != 0.0f) target(l, obs(l, t));
+        }
+      }
+    } else if (!kGeneral && model.regular) {
+      regularColumn(alpha, inWeight, S, [&](int l, float sum) {
+        const float v = sum * obs(l, t);
+        alphaNext[l] = v;
+        if (v > best) best = v;
+      });
+    } else {
+      for (int l = 0; l < S - 1; ++l) target(l, obs(l, t));
+    }
+    if (!skipLast) target(S - 1, obs(S - 1, t));
+    std::swap(alpha, alphaNext);
+    std::swap(delta, deltaNext);
+    if (best < minProb) return false;
+    // Every later column is 0 too: the likelihood is 0 (a long reading underflows early).
+    if (best == 0.0f && !wantPath) {
+      *out = 0.0f;
+      return false;
+    }
+  }
+  *out = alpha[S - 1];
+  return true;
+}
+
+// The forward pass over the observations bound to the states; with a path, follows it back
+// through `states`.
+float evaluateBound(FeHMMWorkspace* ws, const FeHMMParams* params, const FeHMMState* states, int S,
+                    const FeUserInputGroup* taps, FeHMMState** outPath, int* outPathLength, float minProb,
+                    float aspectRatio) {
+  const int T = taps != nullptr ? taps->count : 0;
+  const bool wantPath = outPath != nullptr;
+  ensureSize(ws->alpha, S);
+  ensureSize(ws->alphaNext, S);
+  if (wantPath) {
+    ensureSize(ws->delta, S);
+    ensureSize(ws->deltaNext, S);
+    ensureSize(ws->psi, static_cast<size_t>(T + 1) * S);
+  }
+  float likelihood = -1.0f;
+  const bool complete = wantPath || !ws->model->weightsFinite
+                            ? forward<true>(ws, params, taps, S, wantPath, minProb, aspectRatio, &likelihood)
+                            : forward<false>(ws, params, taps, S, false, minProb, aspectRatio, &likelihood);
+  if (complete && wantPath) {
+    FeHMMState* path = static_cast<FeHMMState*>(malloc(sizeof(FeHMMState) * (T + 1)));
+    FE_ASSERT(path != nullptr);
+    path[T] = states[S - 1];
+    int state = S - 1;
+    for (int t = T; t >= 1; --t) {
+      state = ws->psi[static_cast<size_t>(t) * S + state];
+      FE_ASSERT(state < S);
+      path[t - 1] = states[state];
+    }
+    *outPath = path;
+    if (outPathLength != nullptr) *outPathLength = T;
+  }
+  return likelihood;
 }
 
 // The character of chunk j: the glyph it was placed on, or, off the layout, its own first code
@@ -389,6 +853,58 @@ void clearPath(FeHMMState** outPath, int* outPathLength) {
   if (outPath != nullptr) *outPath = nullptr;
   if (outPathLength != nullptr) *outPathLength = 0;
 }
+
+// The evaluation of the word whose n chunks are in the workspace's chunk buffers.
+float evaluateChunks(FeHMMWorkspace* ws, const FeHMMParams* params, int n, const FeUserInputGroup* taps,
+                     FeHMMState** outPath, int* outPathLength, float minProb, float aspectRatio) {
+  const int S = feHMMStateCount(n);
+  const int T = taps != nullptr ? taps->count : 0;
+  const int* codePoints = ws->chunkCodePoints.data();
+  const FePosition* positions = ws->chunkPositions.data();
+  prepareParams(ws, params);
+  prepareTaps(ws, taps, aspectRatio);
+
+  // The same rows as the states would find: addition-start, each character, the additions after
+  // them (all alike) and the end.
+  beginObservations(ws);
+  const int additionRow = rowFor(ws, FE_HMM_ADDITION, 0, FE_POSITION_NOT_ON_LAYOUT, T);
+  ensureSize(ws->obs, S);
+  ensureSize(ws->chunkOmittable, n);
+  int* obs = ws->obs.data();
+  uint8_t* omittable = ws->chunkOmittable.data();
+  obs[0] = rowFor(ws, FE_HMM_ADDITION_START, 0, FE_POSITION_NOT_ON_LAYOUT, T);
+  bool plain = true;
+  for (int j = 0; j < n; ++j) {
+    const bool omit = isOmittable(codePoints[j]);
+    omittable[j] = omit ? 1 : 0;
+    plain = plain && !omit;
+    obs[2 * j + 1] = rowFor(ws, omit ? FE_HMM_OMITTABLE_CHARACTER : FE_HMM_CHARACTER, codePoints[j], positions[j], T);
+    obs[2 * j + 2] = additionRow;
+  }
+  obs[S - 1] = rowFor(ws, FE_HMM_END, 0, FE_POSITION_NOT_ON_LAYOUT, T);
+
+  FeHMMWorkspace::Model* model = nullptr;
+  if (plain && n <= kMaxPlainModelLength) {
+    if (static_cast<int>(ws->plainModels.size()) <= n) ws->plainModels.resize(static_cast<size_t>(n) + 1);
+    model = &ws->plainModels[n];
+  } else {
+    model = &ws->otherModel;
+    if (!(ws->shape == FeHMMWorkspace::Shape::kChunks && static_cast<int>(ws->shapeOmittable.size()) == n &&
+          std::memcmp(ws->shapeOmittable.data(), omittable, static_cast<size_t>(n)) == 0)) {
+      model->valid = false;
+      ws->shapeOmittable.assign(omittable, omittable + n);
+      ws->shape = FeHMMWorkspace::Shape::kChunks;
+    }
+  }
+  ws->model = model;
+  if (!model->valid || outPath != nullptr) {
+    ensureSize(ws->states, S);
+    feHMMBuildStates(codePoints, positions, ws->chunkOnLayout.data(), n, ws->states.data());
+    if (!model->valid) buildModel(ws, model, params, ws->states.data(), S);
+  }
+  ws->onlyLastEnds = true;
+  return evaluateBound(ws, params, ws->states.data(), S, taps, outPath, outPathLength, minProb, aspectRatio);
+}
 }  // namespace
 
 float feHMMEvaluateStates(FeHMMWorkspace* ws, const FeHMMParams* params, const FeHMMState* states, int S,
@@ -397,103 +913,15 @@ float feHMMEvaluateStates(FeHMMWorkspace* ws, const FeHMMParams* params, const F
   FE_ASSERT(S >= 2);
   clearPath(outPath, outPathLength);
   const int T = taps != nullptr ? taps->count : 0;
-  const bool wantPath = outPath != nullptr;
-
-  buildTransitions(ws, params, states, S);
-  ensureSize(ws->alpha, S);
-  ensureSize(ws->alphaNext, S);
+  prepareParams(ws, params);
+  prepareTaps(ws, taps, aspectRatio);
+  prepareStatesModel(ws, params, states, S);
+  beginObservations(ws);
   ensureSize(ws->obs, S);
-  if (wantPath) {
-    ensureSize(ws->delta, S);
-    ensureSize(ws->deltaNext, S);
-    ensureSize(ws->psi, static_cast<size_t>(T + 1) * S);
-  }
-  float* alpha = ws->alpha.data();
-  float* alphaNext = ws->alphaNext.data();
-  float* delta = ws->delta.data();
-  float* deltaNext = ws->deltaNext.data();
-  const float* obs = ws->obs.data();
-
-  // Column 0: normalised initial probabilities times the first observation.
-  float sumP = 0.0f;
-  for (int s = 0; s < S; ++s) {
-    alpha[s] = initialProb(params, &states[s]);
-    sumP += alpha[s];
-  }
-  FE_ASSERT(sumP > 0);
-  prepareObservations(ws, params, taps, aspectRatio);
-  columnObservations(ws, params, states, S, T > 0 ? &taps->inputs[0] : nullptr, 0, aspectRatio);
-  float best = 0.0f;
-  for (int s = 0; s < S; ++s) {
-    alpha[s] /= sumP;
-    if (wantPath) {
-      delta[s] = alpha[s] * obs[s];
-      ws->psi[s] = 0;
-    }
-    alpha[s] *= obs[s];
-    if (alpha[s] > best) best = alpha[s];
-  }
-  if (best < minProb) return -1.0f;
-
-  const int* rowStart = ws->rowStart.data();
-  const int* target = ws->target.data();
-  const float* weight = ws->weight.data();
-  for (int t = 1; t <= T; ++t) {
-    int* psi = wantPath ? &ws->psi[static_cast<size_t>(t) * S] : nullptr;
-    for (int l = 0; l < S; ++l) alphaNext[l] = 0.0f;
-    if (wantPath) {
-      for (int l = 0; l < S; ++l) {
-        deltaNext[l] = 0.0f;
-        psi[l] = 0;
-      }
-    }
-    for (int k = 0; k < S; ++k) {
-      const float from = alpha[k];
-      // An unreachable source adds nothing (and cannot win a Viterbi comparison).
-      if (from == 0.0f && (!wantPath || delta[k] == 0.0f)) continue;
-      for (int e = rowStart[k]; e < rowStart[k + 1]; ++e) {
-        alphaNext[target[e]] += from * weight[e];
-      }
-      if (wantPath) {
-        // Strictly greater: among equal candidates the lowest source wins.
-        for (int e = rowStart[k]; e < rowStart[k + 1]; ++e) {
-          const float candidate = delta[k] * weight[e];
-          if (candidate > deltaNext[target[e]]) {
-            deltaNext[target[e]] = candidate;
-            psi[target[e]] = k;
-          }
-        }
-      }
-    }
-    columnObservations(ws, params, states, S, t < T ? &taps->inputs[t] : nullptr, t, aspectRatio);
-    best = 0.0f;
-    for (int l = 0; l < S; ++l) {
-      alphaNext[l] *= obs[l];
-      if (alphaNext[l] > best) best = alphaNext[l];
-      if (wantPath) deltaNext[l] *= obs[l];
-    }
-    std::swap(alpha, alphaNext);
-    std::swap(delta, deltaNext);
-    if (best < minProb) return -1.0f;
-    // Every later column is 0 too: the likelihood is 0 (a long reading underflows early).
-    if (best == 0.0f && !wantPath) return 0.0f;
-  }
-
-  const float likelihood = alpha[S - 1];
-  if (wantPath) {
-    FeHMMState* path = static_cast<FeHMMState*>(malloc(sizeof(FeHMMState) * (T + 1)));
-    FE_ASSERT(path != nullptr);
-    path[T] = states[S - 1];
-    int state = S - 1;
-    for (int t = T; t >= 1; --t) {
-      state = ws->psi[static_cast<size_t>(t) * S + state];
-      FE_ASSERT(state < S);
-      path[t - 1] = states[state];
-    }
-    *outPath = path;
-    if (outPathLength != nullptr) *outPathLength = T;
-  }
-  return likelihood;
+  for (int s = 0; s < S; ++s) ws->obs[s] = rowFor(ws, states[s].type, states[s].codePoint, states[s].pos, T);
+  ws->onlyLastEnds = true;
+  for (int s = 0; s < S - 1; ++s) ws->onlyLastEnds = ws->onlyLastEnds && states[s].type != FE_HMM_END;
+  return evaluateBound(ws, params, states, S, taps, outPath, outPathLength, minProb, aspectRatio);
 }
 
 namespace {
@@ -517,22 +945,22 @@ bool asciiLowerCaseDiffers(const char* language) {
 bool asciiChunks(FeHMMWorkspace* ws, const char* word, const FeKeyboardLayout* layout, int* n) {
   if (layout->transliterator != nullptr) return false;
   const size_t length = strlen(word);
-  bool upper = false;
-  for (size_t i = 0; i < length; ++i) {
-    const unsigned char c = static_cast<unsigned char>(word[i]);
-    if (c < 0x20 || c > 0x7e) return false;
-    upper = upper || (c >= 'A' && c <= 'Z');
-  }
-  if (upper && asciiLowerCaseDiffers(layout->language)) return false;
   ensureSize(ws->chunkCodePoints, length);
   ensureSize(ws->chunkPositions, length);
   ensureSize(ws->chunkOnLayout, length);
+  bool upper = false;
   for (size_t j = 0; j < length; ++j) {
     const unsigned char c = static_cast<unsigned char>(word[j]);
-    const int lower = c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+    if (c < 0x20 || c > 0x7e) return false;
+    const bool capital = c >= 'A' && c <= 'Z';
+    upper = upper || capital;
+    const int lower = capital ? c + ('a' - 'A') : c;
     ws->chunkCodePoints[j] = lower;
-    ws->chunkOnLayout[j] = feKeyboardLayoutGetPositionNoNormalize(layout, lower, &ws->chunkPositions[j]) ? 1 : 0;
+    const FePositionedGlyph* glyph = feKeyboardLayoutAsciiGlyph(layout, lower);
+    ws->chunkPositions[j] = glyph != nullptr ? glyph->pos : FE_POSITION_NOT_ON_LAYOUT;
+    ws->chunkOnLayout[j] = glyph != nullptr ? 1 : 0;
   }
+  if (upper && asciiLowerCaseDiffers(layout->language)) return false;
   *n = static_cast<int>(length);
   return true;
 }
@@ -545,11 +973,7 @@ float feHMMEvaluateWithWorkspace(FeHMMWorkspace* ws, const FeHMMParams* params, 
   int ascii = 0;
   if (asciiChunks(ws, word, layout, &ascii)) {
     if (ascii == 0) return 0.0f;
-    const int S = feHMMStateCount(ascii);
-    ensureSize(ws->states, S);
-    feHMMBuildStates(ws->chunkCodePoints.data(), ws->chunkPositions.data(), ws->chunkOnLayout.data(), ascii,
-                     ws->states.data());
-    return feHMMEvaluateStates(ws, params, ws->states.data(), S, taps, outPath, outPathLength, minProb, aspectRatio);
+    return evaluateChunks(ws, params, ascii, taps, outPath, outPathLength, minProb, aspectRatio);
   }
   FePositionedChunkedString* chunks = fePositionChunkString(word, layout);
   if (chunks == nullptr) return 0.0f;
@@ -558,17 +982,16 @@ float feHMMEvaluateWithWorkspace(FeHMMWorkspace* ws, const FeHMMParams* params, 
     fePositionedChunkedStringFree(&chunks);
     return 0.0f;
   }
-  const int S = feHMMStateCount(n);
-  ensureSize(ws->states, S);
   ensureSize(ws->chunkCodePoints, n);
   ensureSize(ws->chunkPositions, n);
+  ensureSize(ws->chunkOnLayout, n);
   for (int j = 0; j < n; ++j) {
     ws->chunkCodePoints[j] = chunkCodePoint(chunks, j);
     ws->chunkPositions[j] = chunks->positioned[j].pos;
+    ws->chunkOnLayout[j] = chunks->onLayout[j];
   }
-  feHMMBuildStates(ws->chunkCodePoints.data(), ws->chunkPositions.data(), chunks->onLayout, n, ws->states.data());
   fePositionedChunkedStringFree(&chunks);
-  return feHMMEvaluateStates(ws, params, ws->states.data(), S, taps, outPath, outPathLength, minProb, aspectRatio);
+  return evaluateChunks(ws, params, n, taps, outPath, outPathLength, minProb, aspectRatio);
 }
 
 float feHMMEvaluate(const FeHMMParams* params, const FeUserInputGroup* taps, const FeKeyboardLayout* layout,

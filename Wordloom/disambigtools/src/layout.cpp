@@ -51,6 +51,7 @@ FeKeyboardLayout* feKeyboardLayoutCreate(const char* language, const char* layou
   layout->nGlyphs = 0;
   layout->is2d = is2d;
   layout->glyphs = nullptr;
+  std::memset(layout->asciiGlyphs, 0, sizeof(layout->asciiGlyphs));
   layout->language = feStrdup(language != nullptr ? language : "");
   layout->layoutName = feStrdup(layoutName != nullptr ? layoutName : "");
   layout->transliterator = createTransliterator(rules);
@@ -72,6 +73,7 @@ bool feKeyboardLayoutPositionGlyph(FeKeyboardLayout* layout, int glyph, FePositi
   layout->glyphs[layout->nGlyphs].glyph = glyph;
   layout->glyphs[layout->nGlyphs].pos = pos;
   layout->nGlyphs++;
+  if (glyph >= 0 && glyph < 128) layout->asciiGlyphs[glyph] = layout->nGlyphs;
   return false;
 }
 
@@ -183,6 +185,7 @@ FeKeyboardLayout* feKeyboardLayoutClone(const FeKeyboardLayout* layout) {
     clone->glyphs = static_cast<FePositionedGlyph*>(feMalloc(sizeof(FePositionedGlyph) * layout->nGlyphs));
     std::memcpy(clone->glyphs, layout->glyphs, sizeof(FePositionedGlyph) * layout->nGlyphs);
   }
+  std::memcpy(clone->asciiGlyphs, layout->asciiGlyphs, sizeof(clone->asciiGlyphs));
   clone->language = feStrdup(layout->language);
   clone->layoutName = feStrdup(layout->layoutName);
   clone->transliterator = nullptr;
@@ -221,6 +224,11 @@ void feKeyboardLayoutFree(FeKeyboardLayout** layout) {
 // Look-ups
 
 bool feKeyboardLayoutGetPositionNoNormalize(const FeKeyboardLayout* layout, int codePoint, FePosition* out) {
+  if (codePoint >= 0 && codePoint < 128) {
+    const FePositionedGlyph* glyph = feKeyboardLayoutAsciiGlyph(layout, codePoint);
+    if (out != nullptr) *out = glyph != nullptr ? glyph->pos : FE_POSITION_NOT_ON_LAYOUT;
+    return glyph != nullptr;
+  }
   for (int i = 0; i < layout->nGlyphs; i++) {
     if (layout->glyphs[i].glyph == codePoint) {
       if (out != nullptr) {

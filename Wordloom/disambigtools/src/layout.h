@@ -25,6 +25,9 @@ struct FeKeyboardLayout {
   char* layoutName;                        // "qwerty", "cyrillic", "dubeolsik", …
   UTransliterator* transliterator;         // lexicon spelling → typed spelling, or NULL
   UTransliterator* inverseTransliterator;  // typed spelling → lexicon spelling, or NULL
+  // For each ASCII code point, 1 + its index in `glyphs`, or 0 when it is not a glyph: the
+  // look-ups of ASCII words need no scan. Kept by the functions below that place glyphs.
+  int asciiGlyphs[128];
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -92,6 +95,11 @@ void feKeyboardLayoutFree(FeKeyboardLayout** layout);
 bool feKeyboardLayoutGetPosition(const FeKeyboardLayout* layout, int codePoint, FePosition* out);
 // Exact glyph match only: no case mapping, no normalisation.
 bool feKeyboardLayoutGetPositionNoNormalize(const FeKeyboardLayout* layout, int codePoint, FePosition* out);
+// The glyph of an ASCII code point (0 <= codePoint < 128), exactly as above, or NULL.
+inline const FePositionedGlyph* feKeyboardLayoutAsciiGlyph(const FeKeyboardLayout* layout, int codePoint) {
+  const int index = layout->asciiGlyphs[codePoint];
+  return index > 0 ? &layout->glyphs[index - 1] : nullptr;
+}
 
 // The glyph nearest to `pos` by fePositionDistSq (aspectRatio = layout width / height); the
 // earlier glyph wins ties; 0 for an empty layout.
