@@ -605,3 +605,32 @@ TEST_F(HmmWord, WorkspaceReuseGivesTheSameValues) {
   feUserInputGroupFree(&longTaps);
   feUserInputGroupFree(&shortTaps);
 }
+
+// The search scores a candidate as it stands and fits it to shifted taps afterwards only where the
+// tap model cannot tell the two apart: a printable ASCII word, read as its lower case.
+TEST_F(HmmWord, ReadsPrintableAsciiWordsAsTheirLowerCase) {
+  const FeHMMParams p = looseParams(kKeyWidth2D);
+  struct Case {
+    const char* word;
+    const char* otherCase;
+    const char* typed;
+  };
+  const Case cases[] = {{"hello", "Hello", "hrllo"}, {"paris", "PARIS", "parid"}, {"its", "iTs", "its"}};
+  for (const Case& c : cases) {
+    FeUserInputGroup* taps = tapsFor(qwerty2d, c.typed);
+    EXPECT_TRUE(feHMMReadsAsciiLowerCase(qwerty2d, c.word)) << c.word;
+    EXPECT_TRUE(feHMMReadsAsciiLowerCase(qwerty2d, c.otherCase)) << c.otherCase;
+    const float l = feHMMEvaluate(&p, taps, qwerty2d, c.word, nullptr, nullptr, -1, kAspect);
+    EXPECT_GT(l, 0.0f) << c.word;
+    EXPECT_EQ(feHMMEvaluate(&p, taps, qwerty2d, c.otherCase, nullptr, nullptr, -1, kAspect), l) << c.otherCase;
+    feUserInputGroupFree(&taps);
+  }
+  EXPECT_FALSE(feHMMReadsAsciiLowerCase(qwerty2d, "caf\xC3\xA9"));  // not ASCII
+  EXPECT_FALSE(feHMMReadsAsciiLowerCase(qwerty2d, "tab\there"));    // a control character
+  // In Turkish the lower case of "I" is a dotless i, not "i".
+  char* language = qwerty2d->language;
+  char turkish[] = "tr";
+  qwerty2d->language = turkish;
+  EXPECT_FALSE(feHMMReadsAsciiLowerCase(qwerty2d, "hello"));
+  qwerty2d->language = language;
+}

@@ -97,14 +97,18 @@ bool isAscii(const char* text) {
   return true;
 }
 
-// Whether fitting an ASCII word to these taps leaves its text as it is (or rejects it): only a
-// shifted tap changes the case of a letter, and only a precise character puts one in.
-bool fittingKeepsAsciiText(const FeUserInputGroup* taps) {
-  if (taps == nullptr || taps->count == 0) return false;
+// What fitting an ASCII word to these taps may change: nothing (or it rejects the word) when no tap
+// names a character and none is shifted; only the case of letters when taps are shifted too.
+enum class AsciiFitting { kKeepsText, kChangesCase, kMayChangeText };
+
+AsciiFitting asciiFitting(const FeUserInputGroup* taps) {
+  if (taps == nullptr || taps->count == 0) return AsciiFitting::kMayChangeText;
+  bool shifted = false;
   for (int k = 0; k < taps->count; ++k) {
-    if (taps->inputs[k].preciseChar != 0 || taps->inputs[k].modifier.shifted != 0) return false;
+    if (taps->inputs[k].preciseChar != 0) return AsciiFitting::kMayChangeText;
+    shifted = shifted || taps->inputs[k].modifier.shifted != 0;
   }
-  return true;
+  return shifted ? AsciiFitting::kChangesCase : AsciiFitting::kKeepsText;
 }
 
 // An entry fitted to the taps in a text buffer kept from one candidate to the next, so that only
@@ -297,7 +301,7 @@ void scoreAndMerge(FeDisambiguator* engine, FeLanguageModule* module, const FeDi
   feLazyExec(module->database, "BEGIN TRANSACTION");
   feVocabRevalidateCache(module->vocab);
   const char* language = feLanguageModuleLanguage(module);
-  const bool plainTaps = fittingKeepsAsciiText(taps);
+  const AsciiFitting fittingOfAscii = asciiFitting(taps);
   FittingEntry fitting;
   for (int i = 0; i < nIds; ++i) {
     if (mustStop(engine, deadline)) break;
@@ -312,9 +316,13 @@ void scoreAndMerge(FeDisambiguator* engine, FeLanguageModule* module, const FeDi
     const float pW = languageModelEvaluate(module, params, cached, history1, history2);
     if (!(pW >= minProb)) continue;
     // Most candidates fall below the bound in the tap model. When the fitting would leave the
-    // text as it is, the tap model reads the text as it is, and only a candidate that scores is
+    // text as the tap model reads it (as it is, or in another case of letters the model does not
+    // tell apart), the tap model reads the text as it is, and only a candidate that scores is
     // fitted (it may still not fit).
-    const bool fitAfterwards = plainTaps && isAscii(cached->text);
+    const bool fitAfterwards =
+        isAscii(cached->text) &&
+        (fittingOfAscii == AsciiFitting::kKeepsText ||
+         (fittingOfAscii == AsciiFitting::kChangesCase && feHMMReadsAsciiLowerCase(module->layout, cached->text)));
     FeVocabEntry* entry = nullptr;
     if (!fitAfterwards) {
       entry = fitting.fit(module, *cached, taps);

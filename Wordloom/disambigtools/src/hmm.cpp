@@ -966,6 +966,16 @@ bool asciiChunks(FeHMMWorkspace* ws, const char* word, const FeKeyboardLayout* l
 }
 }  // namespace
 
+bool feHMMReadsAsciiLowerCase(const FeKeyboardLayout* layout, const char* word) {
+  // What asciiChunks reads, for every case of the word's letters.
+  if (layout->transliterator != nullptr || asciiLowerCaseDiffers(layout->language)) return false;
+  for (const char* p = word; *p != 0; ++p) {
+    const unsigned char c = static_cast<unsigned char>(*p);
+    if (c < 0x20 || c > 0x7e) return false;
+  }
+  return true;
+}
+
 float feHMMEvaluateWithWorkspace(FeHMMWorkspace* ws, const FeHMMParams* params, const FeUserInputGroup* taps,
                                  const FeKeyboardLayout* layout, const char* word, FeHMMState** outPath,
                                  int* outPathLength, float minProb, float aspectRatio) {

@@ -99,6 +99,11 @@ struct FeHMMWorkspace;
 FeHMMWorkspace* feHMMWorkspaceCreate(void);
 void feHMMWorkspaceFree(FeHMMWorkspace** workspace);
 
+// True when the tap model reads `word` on `layout` as its ASCII lower case: a printable ASCII word
+// on a layout without transliteration, in a language whose lower case of an ASCII capital is
+// ASCII's. A word that differs from it only in the case of ASCII letters has the same likelihood.
+bool feHMMReadsAsciiLowerCase(const FeKeyboardLayout* layout, const char* word);
+
 // P(taps | word) for the UTF-8 `word` on `layout`.
 // - Returns -1 when the evaluation stopped because the likelihood cannot reach `minProb` (the
 //   largest forward value of some column fell below it); pass -1 to never stop early.
