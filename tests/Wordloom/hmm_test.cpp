@@ -616,21 +616,22 @@ TEST_F(HmmWord, ReadsPrintableAsciiWordsAsTheirLowerCase) {
     const char* typed;
   };
   const Case cases[] = {{"hello", "Hello", "hrllo"}, {"paris", "PARIS", "parid"}, {"its", "iTs", "its"}};
+  ASSERT_TRUE(feHMMReadsAsciiLowerCase(qwerty2d));
   for (const Case& c : cases) {
     FeUserInputGroup* taps = tapsFor(qwerty2d, c.typed);
-    EXPECT_TRUE(feHMMReadsAsciiLowerCase(qwerty2d, c.word)) << c.word;
-    EXPECT_TRUE(feHMMReadsAsciiLowerCase(qwerty2d, c.otherCase)) << c.otherCase;
+    EXPECT_TRUE(feHMMIsPrintableAscii(c.word)) << c.word;
+    EXPECT_TRUE(feHMMIsPrintableAscii(c.otherCase)) << c.otherCase;
     const float l = feHMMEvaluate(&p, taps, qwerty2d, c.word, nullptr, nullptr, -1, kAspect);
     EXPECT_GT(l, 0.0f) << c.word;
     EXPECT_EQ(feHMMEvaluate(&p, taps, qwerty2d, c.otherCase, nullptr, nullptr, -1, kAspect), l) << c.otherCase;
     feUserInputGroupFree(&taps);
   }
-  EXPECT_FALSE(feHMMReadsAsciiLowerCase(qwerty2d, "caf\xC3\xA9"));  // not ASCII
-  EXPECT_FALSE(feHMMReadsAsciiLowerCase(qwerty2d, "tab\there"));    // a control character
+  EXPECT_FALSE(feHMMIsPrintableAscii("caf\xC3\xA9"));  // not ASCII
+  EXPECT_FALSE(feHMMIsPrintableAscii("tab\there"));    // a control character
   // In Turkish the lower case of "I" is a dotless i, not "i".
   char* language = qwerty2d->language;
   char turkish[] = "tr";
   qwerty2d->language = turkish;
-  EXPECT_FALSE(feHMMReadsAsciiLowerCase(qwerty2d, "hello"));
+  EXPECT_FALSE(feHMMReadsAsciiLowerCase(qwerty2d));
   qwerty2d->language = language;
 }

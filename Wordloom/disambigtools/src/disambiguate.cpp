@@ -302,6 +302,7 @@ void scoreAndMerge(FeDisambiguator* engine, FeLanguageModule* module, const FeDi
   feVocabRevalidateCache(module->vocab);
   const char* language = feLanguageModuleLanguage(module);
   const AsciiFitting fittingOfAscii = asciiFitting(taps);
+  const bool caseBlind = fittingOfAscii == AsciiFitting::kChangesCase && feHMMReadsAsciiLowerCase(module->layout);
   FittingEntry fitting;
   for (int i = 0; i < nIds; ++i) {
     if (mustStop(engine, deadline)) break;
@@ -319,10 +320,9 @@ void scoreAndMerge(FeDisambiguator* engine, FeLanguageModule* module, const FeDi
     // text as the tap model reads it (as it is, or in another case of letters the model does not
     // tell apart), the tap model reads the text as it is, and only a candidate that scores is
     // fitted (it may still not fit).
-    const bool fitAfterwards =
-        isAscii(cached->text) &&
-        (fittingOfAscii == AsciiFitting::kKeepsText ||
-         (fittingOfAscii == AsciiFitting::kChangesCase && feHMMReadsAsciiLowerCase(module->layout, cached->text)));
+    const bool fitAfterwards = fittingOfAscii == AsciiFitting::kKeepsText
+                                   ? isAscii(cached->text)
+                                   : caseBlind && feHMMIsPrintableAscii(cached->text);
     FeVocabEntry* entry = nullptr;
     if (!fitAfterwards) {
       entry = fitting.fit(module, *cached, taps);

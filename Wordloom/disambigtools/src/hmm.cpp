@@ -966,9 +966,12 @@ bool asciiChunks(FeHMMWorkspace* ws, const char* word, const FeKeyboardLayout* l
 }
 }  // namespace
 
-bool feHMMReadsAsciiLowerCase(const FeKeyboardLayout* layout, const char* word) {
-  // What asciiChunks reads, for every case of the word's letters.
-  if (layout->transliterator != nullptr || asciiLowerCaseDiffers(layout->language)) return false;
+// What asciiChunks reads the same in every case of a word's letters.
+bool feHMMReadsAsciiLowerCase(const FeKeyboardLayout* layout) {
+  return layout->transliterator == nullptr && !asciiLowerCaseDiffers(layout->language);
+}
+
+bool feHMMIsPrintableAscii(const char* word) {
   for (const char* p = word; *p != 0; ++p) {
     const unsigned char c = static_cast<unsigned char>(*p);
     if (c < 0x20 || c > 0x7e) return false;

@@ -99,10 +99,13 @@ struct FeHMMWorkspace;
 FeHMMWorkspace* feHMMWorkspaceCreate(void);
 void feHMMWorkspaceFree(FeHMMWorkspace** workspace);
 
-// True when the tap model reads `word` on `layout` as its ASCII lower case: a printable ASCII word
-// on a layout without transliteration, in a language whose lower case of an ASCII capital is
-// ASCII's. A word that differs from it only in the case of ASCII letters has the same likelihood.
-bool feHMMReadsAsciiLowerCase(const FeKeyboardLayout* layout, const char* word);
+// True when the tap model reads every printable ASCII word (feHMMIsPrintableAscii) on `layout` as
+// its ASCII lower case: the layout has no transliteration and its language lowers an ASCII capital
+// to ASCII's lower case. Such words that differ only in the case of letters then have the same
+// likelihood.
+bool feHMMReadsAsciiLowerCase(const FeKeyboardLayout* layout);
+// True for a word of printable ASCII characters (space to tilde) only.
+bool feHMMIsPrintableAscii(const char* word);
 
 // P(taps | word) for the UTF-8 `word` on `layout`.
 // - Returns -1 when the evaluation stopped because the likelihood cannot reach `minProb` (the
