@@ -132,6 +132,83 @@ FeNgram* ngramFromBaseNgram(const FeNgram* ngram, int n, uint32_t value) {
 // ---------------------------------------------------------------------------------------------
 // Probabilities
 
+namespace {
+
+// The store's 2-, 3- and 4-gram key prefixes of the histories last scored (per thread): a search
+// scores thousands of candidates against the same two histories, and only the candidate's own
+// term of each hash is left to add per candidate.
+constexpr int kLowestOrder = 2;
+constexpr int kHighestOrder = 4;
+constexpr int kOrders = kHighestOrder - kLowestOrder + 1;
+
+struct HistoryPrefixes {
+  const FeNgramStore* store = nullptr;
+  uint64_t generation = 0;
+  // Per history: the longest order it reaches (0 when it reaches none), and the ids its keys
+  // take from it, newest first: all that decides its keys.
+  int reach[2] = {0, 0};
+  uint32_t ids[2][kHighestOrder - 1] = {};
+  bool valid = false;
+  // prefix[h][k - 2] for the k-gram keys of history h, when k <= reach[h]; sameKey[k - 2] when
+  // both histories give the same k-gram key.
+  FeNgramHashPrefix prefix[2][kOrders];
+  bool sameKey[kOrders] = {};
+};
+
+// The longest order of at most kHighestOrder the history reaches, and its newest ids into `ids`.
+int historyReach(const FeNgram* history, uint32_t* ids) {
+  if (history == nullptr) return 0;
+  const int length = static_cast<int>(history[0]);
+  const int reach = std::min(length, kHighestOrder);
+  if (reach < kLowestOrder) return 0;
+  for (int j = 1; j < reach; ++j) ids[j - 1] = history[length - j];
+  return reach;
+}
+
+// Out of line, so that the thread's memo is looked up once per word rather than at every use.
+__attribute__((noinline)) HistoryPrefixes& threadPrefixes() {
+  thread_local HistoryPrefixes memo;
+  return memo;
+}
+
+const HistoryPrefixes& historyPrefixes(const FeNgramStore* store, const FeNgram* history1, const FeNgram* history2) {
+  HistoryPrefixes& memo = threadPrefixes();
+  int reach[2];
+  uint32_t ids[2][kHighestOrder - 1];
+  reach[0] = historyReach(history1, ids[0]);
+  reach[1] = historyReach(history2, ids[1]);
+  const auto sameIds = [&](int h) {
+    return reach[h] == memo.reach[h] && std::equal(ids[h], ids[h] + std::max(reach[h] - 1, 0), memo.ids[h]);
+  };
+  if (memo.valid && memo.store == store && memo.generation == store->filter->hasher->generation && sameIds(0) &&
+      sameIds(1)) {
+    return memo;
+  }
+  memo.valid = false;
+  memo.store = store;
+  memo.generation = store->filter->hasher->generation;
+  for (int h = 0; h < 2; ++h) {
+    memo.reach[h] = reach[h];
+    std::copy(ids[h], ids[h] + std::max(reach[h] - 1, 0), memo.ids[h]);
+    for (int k = kLowestOrder; k <= reach[h]; ++k) {
+      // [k, the k - 1 newest ids, oldest first, then the candidate's slot]
+      FeNgram key[FE_MAX_NGRAM + 1];
+      key[0] = static_cast<uint32_t>(k);
+      for (int i = 1; i < k; ++i) key[i] = ids[h][k - 1 - i];
+      key[k] = 0;
+      const bool prepared = feNgramQueryPrefix(store, key, &memo.prefix[h][k - kLowestOrder]);
+      FE_ASSERT(prepared);
+    }
+  }
+  for (int k = kLowestOrder; k <= kHighestOrder; ++k) {
+    memo.sameKey[k - kLowestOrder] = k <= reach[0] && k <= reach[1] && std::equal(ids[0], ids[0] + (k - 1), ids[1]);
+  }
+  memo.valid = true;
+  return memo;
+}
+
+}  // namespace
+
 float languageModelEvaluate(FeLanguageModule* module, const FeDisambiguateParams* params, const FeVocabEntry* entry,
                             const FeNgram* history1, const FeNgram* history2) {
   const FeVocab* vocab = module->vocab;
@@ -141,23 +218,32 @@ float languageModelEvaluate(FeLanguageModule* module, const FeDisambiguateParams
   if (module->ngrams == nullptr) {
     p = unigram * b * b * b;
   } else {
-    double logP = std::log(unigram);
+    const FeNgramStore* store = module->ngrams;
+    const HistoryPrefixes& keys = historyPrefixes(store, history1, history2);
+    double logP = 0.0;
     int order = 1;
     const uint32_t id = static_cast<uint32_t>(entry->wordID);
-    for (int k = 2; k <= 4; ++k) {
-      FeNgram key1[FE_MAX_NGRAM + 1];
-      FeNgram key2[FE_MAX_NGRAM + 1];
-      const bool has1 = baseNgramInto(history1, k, id, key1);
-      const bool has2 = baseNgramInto(history2, k, id, key2);
+    for (int k = kLowestOrder; k <= kHighestOrder; ++k) {
+      const int slot = k - kLowestOrder;
+      const bool has1 = k <= keys.reach[0];
+      const bool has2 = k <= keys.reach[1];
       if (!has1 && !has2) break;  // the history is exhausted
       bool found1 = false;
       bool found2 = false;
-      const float v1 = has1 ? feNgramQuery(module->ngrams, key1, &found1) : 0.0f;
-      const float v2 = has2 ? feNgramQuery(module->ngrams, key2, &found2) : 0.0f;
+      const float v1 = has1 ? feNgramQueryLast(store, &keys.prefix[0][slot], id, &found1) : 0.0f;
+      float v2 = 0.0f;
+      if (has2 && keys.sameKey[slot]) {
+        v2 = v1;  // the same key answers the same
+        found2 = found1;
+      } else if (has2) {
+        v2 = feNgramQueryLast(store, &keys.prefix[1][slot], id, &found2);
+      }
       if (!found1 && !found2) break;
       logP = found1 && found2 ? std::max(v1, v2) : (found1 ? v1 : v2);
       order = k;
     }
+    // Only a word no n-gram knows needs its unigram's logarithm.
+    if (order == 1) logP = std::log(unigram);
     p = std::exp(logP + (4 - order) * cachedLog(params->backoff));
   }
   const double w = params->userWeight;
