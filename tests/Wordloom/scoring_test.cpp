@@ -465,6 +465,10 @@ TEST_F(Scoring, CandidatesTakeTheCaseAndPreciseCharactersOfTheTaps) {
       {"24/7", "!2!4!/!7", true, "24/7"},
       {"a11", "a!1!1", true, "a11"},
       {"a11", "a!1!2", false, nullptr},
+      // A precise character the word does not hold there goes in before the rest, and is not
+      // put in again where the word holds it later.
+      {"s", "!1s", true, "1s"},
+      {"hi5", "!5^hi", true, "5Hi"},
       {"a+b", "ab", false, nullptr},
       {"don't", "dont", true, "don't"},
       {"x-ray", "^xray", true, "X-ray"},

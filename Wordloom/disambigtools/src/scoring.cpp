@@ -345,42 +345,104 @@ bool fitsAWord(const FeKeyboardLayout* layout, UChar32 c) {
          feKeyboardLayoutGetPosition(layout, lower, nullptr) || feHMMIsOmittable(lower);
 }
 
-// Taps naming no character (at least one) fit an ASCII word without ICU: each tap takes the next
-// character, upper case when shifted, and the characters past the last tap are upper case when
-// every one before was; NFD and NFC change no ASCII text. Upper case is plain ASCII upper case
+bool isAsciiLetter(int c) { return static_cast<unsigned>((c | 0x20) - 'a') < 26u; }
+
+// fitsAWord with the ASCII letters, nearly every character of a candidate, decided in place.
+inline bool asciiFits(const FeKeyboardLayout* layout, int c) { return isAsciiLetter(c) || fitsAWord(layout, c); }
+
+enum class AsciiFit { kNotApplicable, kRejected, kFitted };
+
+// The fitting below done on bytes, for an ASCII word and taps (at least one) whose precise
+// characters are ASCII: NFD and NFC change no ASCII text, and upper case is plain ASCII upper case
 // except in the languages whose "i" has a dotted capital (Turkish, Azerbaijani) and Lithuanian.
-bool asciiFitApplies(const FeUserInputGroup* taps, const char* text, const char* locale) {
-  if (taps == nullptr || taps->count == 0) return false;
+// A character that does not fit rejects the word wherever it stands, as in the fitting below.
+AsciiFit asciiFit(const FeKeyboardLayout* layout, const char* locale, FeVocabEntry* entry,
+                  const FeUserInputGroup* taps) {
+  if (taps == nullptr || taps->count == 0) return AsciiFit::kNotApplicable;
+  const int T = taps->count;
   bool anyShifted = false;
-  for (int k = 0; k < taps->count; ++k) {
-    if (taps->inputs[k].preciseChar != 0) return false;
+  bool anyPrecise = false;
+  for (int k = 0; k < T; ++k) {
+    const int precise = taps->inputs[k].preciseChar;
+    if (precise < 0 || precise >= 0x80) return AsciiFit::kNotApplicable;
+    anyPrecise = anyPrecise || precise != 0;
     anyShifted = anyShifted || taps->inputs[k].modifier.shifted != 0;
   }
   if (anyShifted && (strncmp(locale, "tr", 2) == 0 || strncmp(locale, "az", 2) == 0 || strncmp(locale, "lt", 2) == 0)) {
-    return false;
+    return AsciiFit::kNotApplicable;
   }
-  for (const char* p = text; *p != 0; ++p) {
-    if (static_cast<unsigned char>(*p) >= 0x80) return false;
+  char* text = entry->text;
+  if (!anyPrecise) {
+    // Each tap takes the next character, upper case when shifted, and the characters past the
+    // last tap are upper case when every one before was.
+    for (const char* p = text; *p != 0; ++p) {
+      const int c = static_cast<unsigned char>(*p);
+      if (c >= 0x80) return AsciiFit::kNotApplicable;
+      if (!asciiFits(layout, c)) return AsciiFit::kRejected;
+    }
+    if (!anyShifted) return AsciiFit::kFitted;  // nothing becomes upper case
+    bool allShifted = true;
+    int k = 0;
+    for (char* p = text; *p != 0; ++p, ++k) {
+      const bool upper = k < T ? taps->inputs[k].modifier.shifted != 0 : allShifted;
+      if (!upper) allShifted = false;
+      if (upper && *p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
+    }
+    return AsciiFit::kFitted;
   }
-  return true;
+  size_t m = 0;
+  for (; text[m] != 0; ++m) {
+    if (static_cast<unsigned char>(text[m]) >= 0x80) return AsciiFit::kNotApplicable;
+  }
+  std::string out;
+  out.reserve(T + m);
+  int pending = -1;
+  bool allShifted = true;
+  size_t wi = 0;
+  for (int k = 0; wi < m || k < T; ++k) {
+    int emitted = -1;
+    const FeUserInput* tap = k < T ? &taps->inputs[k] : nullptr;
+    if (tap != nullptr && tap->preciseChar != 0 && !feKeyboardLayoutGetPosition(layout, tap->preciseChar, nullptr)) {
+      emitted = tap->preciseChar;
+      if (wi < m && static_cast<unsigned char>(text[wi]) == tap->preciseChar) {
+        ++wi;
+      } else {
+        pending = tap->preciseChar;
+      }
+    } else if (wi < m) {
+      const int c = static_cast<unsigned char>(text[wi++]);
+      if (c == pending) {
+        pending = -1;
+      } else {
+        if (!asciiFits(layout, c)) return AsciiFit::kRejected;
+        emitted = c;
+      }
+    }
+    if (emitted < 0) continue;
+    const bool upper = tap != nullptr ? tap->modifier.shifted != 0 : allShifted;
+    if (!upper) allShifted = false;
+    out.push_back(static_cast<char>(upper && emitted >= 'a' && emitted <= 'z' ? emitted - 'a' + 'A' : emitted));
+  }
+  if (out.size() > m) {
+    char* longer = static_cast<char*>(feMalloc(out.size() + 1));
+    free(entry->text);
+    entry->text = longer;
+  }
+  memcpy(entry->text, out.c_str(), out.size() + 1);
+  return AsciiFit::kFitted;
 }
 }  // namespace
 
 bool reconcileModifiersAndPreciseChars(FeLanguageModule* module, FeVocabEntry* entry, const FeUserInputGroup* taps) {
   const FeKeyboardLayout* layout = module->layout;
   const char* locale = moduleLanguage(module);
-  if (asciiFitApplies(taps, entry->text, locale)) {
-    for (const char* p = entry->text; *p != 0; ++p) {
-      if (!fitsAWord(layout, static_cast<unsigned char>(*p))) return false;
-    }
-    bool allShifted = true;
-    int k = 0;
-    for (char* p = entry->text; *p != 0; ++p, ++k) {
-      const bool upper = k < taps->count ? taps->inputs[k].modifier.shifted != 0 : allShifted;
-      if (!upper) allShifted = false;
-      if (upper && *p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
-    }
-    return true;
+  switch (asciiFit(layout, locale, entry, taps)) {
+    case AsciiFit::kFitted:
+      return true;
+    case AsciiFit::kRejected:
+      return false;
+    case AsciiFit::kNotApplicable:
+      break;
   }
   UChar* word16 = feUTF16FromUTF8(entry->text);
   if (word16 == nullptr) return false;
