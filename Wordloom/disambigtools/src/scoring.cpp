@@ -337,12 +337,20 @@ float evaluateProbabilityGivenPW(FeLanguageModule* module, const FeUserInputGrou
 // Fitting candidates to the taps
 
 namespace {
+// Whether the character is on the layout (feKeyboardLayoutGetPosition), without ICU where the
+// answer needs none: an ASCII character other than a capital letter is its own lower case and
+// its own NFD in every language.
+bool onLayout(const FeKeyboardLayout* layout, UChar32 c) {
+  if (c > 0 && c < 0x80 && !(c >= 'A' && c <= 'Z')) return feKeyboardLayoutGetPositionNoNormalize(layout, c, nullptr);
+  return feKeyboardLayoutGetPosition(layout, c, nullptr);
+}
+
 // Whether a character of a candidate may stand in a word (else the candidate is rejected).
 bool fitsAWord(const FeKeyboardLayout* layout, UChar32 c) {
   if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return true;  // alphabetic, as ICU says
   const UChar32 lower = u_tolower(c);
   return u_hasBinaryProperty(lower, UCHAR_ALPHABETIC) || u_hasBinaryProperty(lower, UCHAR_DIACRITIC) ||
-         feKeyboardLayoutGetPosition(layout, lower, nullptr) || feHMMIsOmittable(lower);
+         onLayout(layout, lower) || feHMMIsOmittable(lower);
 }
 
 bool isAsciiLetter(int c) { return static_cast<unsigned>((c | 0x20) - 'a') < 26u; }
@@ -402,7 +410,7 @@ AsciiFit asciiFit(const FeKeyboardLayout* layout, const char* locale, FeVocabEnt
   for (int k = 0; wi < m || k < T; ++k) {
     int emitted = -1;
     const FeUserInput* tap = k < T ? &taps->inputs[k] : nullptr;
-    if (tap != nullptr && tap->preciseChar != 0 && !feKeyboardLayoutGetPosition(layout, tap->preciseChar, nullptr)) {
+    if (tap != nullptr && tap->preciseChar != 0 && !onLayout(layout, tap->preciseChar)) {
       emitted = tap->preciseChar;
       if (wi < m && static_cast<unsigned char>(text[wi]) == tap->preciseChar) {
         ++wi;
@@ -467,7 +475,7 @@ bool reconcileModifiersAndPreciseChars(FeLanguageModule* module, FeVocabEntry* e
   for (int k = 0; wi < m || k < T; ++k) {
     UChar32 emitted = -1;
     const FeUserInput* tap = k < T ? &taps->inputs[k] : nullptr;
-    if (tap != nullptr && tap->preciseChar != 0 && !feKeyboardLayoutGetPosition(layout, tap->preciseChar, nullptr)) {
+    if (tap != nullptr && tap->preciseChar != 0 && !onLayout(layout, tap->preciseChar)) {
       // A digit or symbol from another key page goes in as typed. When it is the word's next
       // character it is that character ("1990s", "24/7"); otherwise the word may still hold it
       // later, where it is not put in twice.
