@@ -366,6 +366,19 @@ uint32_t feBloomierQuery(const FeBloomier* filter, const FeNgram* ngram) {
 
 uint32_t feBloomierQueryLast(const FeBloomier* filter, const FeNgramHashPrefix* prefix, uint32_t last) {
   FE_ASSERT(prefix->generation == filter->hasher->generation);
+  const uint8_t cellBytes = filter->cellBytes;
+  if (cellBytes <= 4) {
+    // The whole pattern is the value: XOR the cells into one little-endian number.
+    uint32_t x = feNgramFingerprintWordLast(prefix, last, 0);
+    for (uint32_t i = 0; i < filter->nHashes; i++) {
+      const uint8_t* c = cellAt(filter, feNgramHashLast(prefix, last, i) % static_cast<uint32_t>(filter->nCells));
+      for (uint8_t k = 0; k < cellBytes; k++) {
+        x ^= static_cast<uint32_t>(c[k]) << (8 * k);
+      }
+    }
+    const uint32_t value = cellBytes == 4 ? x : x & ((1u << (8 * cellBytes)) - 1u);
+    return value > filter->maxValue ? FE_BLOOMIER_ABSENT : value;
+  }
   uint8_t cell[FE_MAX_CELL_BYTES];
   feNgramFingerprintLast(prefix, last, cell, filter->cellBytes);
   for (uint32_t i = 0; i < filter->nHashes; i++) {

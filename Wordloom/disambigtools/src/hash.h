@@ -101,10 +101,16 @@ inline uint32_t feNgramHashLast(const FeNgramHashPrefix* prefix, uint32_t last, 
 
 // feNgramFingerprint of the prefix's n-gram with `last` as its last element (cellBytes 1..16,
 // every word it needs with parameters: asserted).
+// Word `word` of that fingerprint (asserted to have parameters): its cell bytes 4 word.. 4 word + 3,
+// least significant first.
+inline uint32_t feNgramFingerprintWordLast(const FeNgramHashPrefix* prefix, uint32_t last, uint32_t word) {
+  FE_ASSERT(word < prefix->fingerprintWords);
+  return prefix->fpSum[word] + feNgramHashReduce(prefix->fpMul[word] * last + prefix->fpAdd[word], prefix->P);
+}
+
 inline void feNgramFingerprintLast(const FeNgramHashPrefix* prefix, uint32_t last, uint8_t* cell, uint8_t cellBytes) {
   for (uint32_t word = 0, byte = 0; byte < cellBytes; word++) {
-    FE_ASSERT(word < prefix->fingerprintWords);
-    uint32_t x = prefix->fpSum[word] + feNgramHashReduce(prefix->fpMul[word] * last + prefix->fpAdd[word], prefix->P);
+    uint32_t x = feNgramFingerprintWordLast(prefix, last, word);
     for (int k = 0; k < 4 && byte < cellBytes; k++, byte++) {
       cell[byte] = static_cast<uint8_t>(x & 0xFF);
       x >>= 8;
