@@ -39,6 +39,21 @@ inline void xorInto(uint8_t* dst, const uint8_t* src, uint8_t cellBytes) {
   }
 }
 
+// The number in a cell of 1..4 bytes, least significant first.
+inline uint32_t littleEndian(const uint8_t* c, uint8_t cellBytes) {
+  switch (cellBytes) {
+    case 1:
+      return c[0];
+    case 2:
+      return c[0] | static_cast<uint32_t>(c[1]) << 8;
+    case 3:
+      return c[0] | static_cast<uint32_t>(c[1]) << 8 | static_cast<uint32_t>(c[2]) << 16;
+    default:
+      return c[0] | static_cast<uint32_t>(c[1]) << 8 | static_cast<uint32_t>(c[2]) << 16 |
+             static_cast<uint32_t>(c[3]) << 24;
+  }
+}
+
 uint32_t cellIndex(const FeBloomier* filter, const FeNgram* ngram, uint32_t i) {
   return filter->hasher->ops->hash(filter->hasher, ngram, i) % static_cast<uint32_t>(filter->nCells);
 }
@@ -371,10 +386,8 @@ uint32_t feBloomierQueryLast(const FeBloomier* filter, const FeNgramHashPrefix* 
     // The whole pattern is the value: XOR the cells into one little-endian number.
     uint32_t x = feNgramFingerprintWordLast(prefix, last, 0);
     for (uint32_t i = 0; i < filter->nHashes; i++) {
-      const uint8_t* c = cellAt(filter, feNgramHashLast(prefix, last, i) % static_cast<uint32_t>(filter->nCells));
-      for (uint8_t k = 0; k < cellBytes; k++) {
-        x ^= static_cast<uint32_t>(c[k]) << (8 * k);
-      }
+      x ^= littleEndian(cellAt(filter, feNgramHashLast(prefix, last, i) % static_cast<uint32_t>(filter->nCells)),
+                        cellBytes);
     }
     const uint32_t value = cellBytes == 4 ? x : x & ((1u << (8 * cellBytes)) - 1u);
     return value > filter->maxValue ? FE_BLOOMIER_ABSENT : value;

@@ -155,14 +155,21 @@ struct HistoryPrefixes {
   bool sameKey[kOrders] = {};
 };
 
-// The longest order of at most kHighestOrder the history reaches, and its newest ids into `ids`.
-int historyReach(const FeNgram* history, uint32_t* ids) {
+// The longest order of at most kHighestOrder the history reaches (0 when it reaches none).
+inline int historyReach(const FeNgram* history) {
   if (history == nullptr) return 0;
-  const int length = static_cast<int>(history[0]);
-  const int reach = std::min(length, kHighestOrder);
-  if (reach < kLowestOrder) return 0;
-  for (int j = 1; j < reach; ++j) ids[j - 1] = history[length - j];
-  return reach;
+  const int reach = std::min(static_cast<int>(history[0]), kHighestOrder);
+  return reach >= kLowestOrder ? reach : 0;
+}
+
+// Whether the history reaches `reach` with `ids` as its newest ids: whether it gives those keys.
+inline bool givesKeys(const FeNgram* history, int reach, const uint32_t* ids) {
+  if (historyReach(history) != reach) return false;
+  const uint32_t length = reach > 0 ? history[0] : 0;
+  for (int j = 1; j < reach; ++j) {
+    if (history[length - j] != ids[j - 1]) return false;
+  }
+  return true;
 }
 
 // Out of line, so that the thread's memo is looked up once per word rather than at every use.
@@ -173,16 +180,16 @@ __attribute__((noinline)) HistoryPrefixes& threadPrefixes() {
 
 const HistoryPrefixes& historyPrefixes(const FeNgramStore* store, const FeNgram* history1, const FeNgram* history2) {
   HistoryPrefixes& memo = threadPrefixes();
+  if (memo.valid && memo.store == store && memo.generation == store->filter->hasher->generation &&
+      givesKeys(history1, memo.reach[0], memo.ids[0]) && givesKeys(history2, memo.reach[1], memo.ids[1])) {
+    return memo;
+  }
+  const FeNgram* histories[2] = {history1, history2};
   int reach[2];
   uint32_t ids[2][kHighestOrder - 1];
-  reach[0] = historyReach(history1, ids[0]);
-  reach[1] = historyReach(history2, ids[1]);
-  const auto sameIds = [&](int h) {
-    return reach[h] == memo.reach[h] && std::equal(ids[h], ids[h] + std::max(reach[h] - 1, 0), memo.ids[h]);
-  };
-  if (memo.valid && memo.store == store && memo.generation == store->filter->hasher->generation && sameIds(0) &&
-      sameIds(1)) {
-    return memo;
+  for (int h = 0; h < 2; ++h) {
+    reach[h] = historyReach(histories[h]);
+    for (int j = 1; j < reach[h]; ++j) ids[h][j - 1] = histories[h][histories[h][0] - j];
   }
   memo.valid = false;
   memo.store = store;
