@@ -375,14 +375,17 @@ AsciiFit asciiFit(const FeKeyboardLayout* layout, const char* locale, FeVocabEnt
                   const FeUserInputGroup* taps) {
   if (taps == nullptr || taps->count == 0) return AsciiFit::kNotApplicable;
   const int T = taps->count;
-  bool anyShifted = false;
-  bool anyPrecise = false;
+  // The bits of every precise character and shift state: at or above 0x80 (as unsigned) when
+  // some precise character is outside ASCII.
+  unsigned preciseBits = 0;
+  unsigned shiftedBits = 0;
   for (int k = 0; k < T; ++k) {
-    const int precise = taps->inputs[k].preciseChar;
-    if (precise < 0 || precise >= 0x80) return AsciiFit::kNotApplicable;
-    anyPrecise = anyPrecise || precise != 0;
-    anyShifted = anyShifted || taps->inputs[k].modifier.shifted != 0;
+    preciseBits |= static_cast<unsigned>(taps->inputs[k].preciseChar);
+    shiftedBits |= taps->inputs[k].modifier.shifted;
   }
+  if (preciseBits >= 0x80) return AsciiFit::kNotApplicable;
+  const bool anyPrecise = preciseBits != 0;
+  const bool anyShifted = shiftedBits != 0;
   if (anyShifted && (strncmp(locale, "tr", 2) == 0 || strncmp(locale, "az", 2) == 0 || strncmp(locale, "lt", 2) == 0)) {
     return AsciiFit::kNotApplicable;
   }
