@@ -343,6 +343,53 @@ TEST_P(KdTreeQueryTest, ListsInPreOrder) {
   }
 }
 
+// The edit queries read a tree's nodes in the order a query walks them, straight from memory: that
+// order must hold for a built tree, a loaded one and a grown one, and moving the nodes must leave
+// every value where it was (query answers point at them).
+TEST_P(KdTreeQueryTest, NodesInQueryOrderAreThePreOrder) {
+  const QueryCase c = GetParam();
+  std::mt19937 rng(11 * c.k + c.n);
+  ValueSet set;
+  fillRandom(set, c.k, c.n, c.maxCoord, rng);
+  TreeGuard tree(feKdTreeCreate(c.k));
+  feKdTreeFill(tree.tree, set.values.data(), c.n - c.inserted);
+  auto walked = [](const FeKdTree* t) {
+    std::vector<const FeKdValue*> order;
+    std::function<void(const FeKdNode*)> walk = [&](const FeKdNode* node) {
+      if (node == nullptr) return;
+      order.push_back(node->value);
+      walk(node->left);
+      walk(node->right);
+    };
+    walk(t->root);
+    return order;
+  };
+  auto stored = [](FeKdTree* t) {
+    std::vector<FeKdNodeRun> runs;
+    feKdTreeNodesInQueryOrder(t, &runs);
+    std::vector<const FeKdValue*> order;
+    for (const FeKdNodeRun& run : runs)
+      for (int i = 0; i < run.count; i++) order.push_back(run.nodes[i].value);
+    return order;
+  };
+  EXPECT_EQ(stored(tree.tree), walked(tree.tree)) << "built";
+  for (int i = c.n - c.inserted; i < c.n; i++) {
+    feKdTreeInsert(tree.tree, set.values[i]);
+    if (i % 97 == 0) {
+      EXPECT_EQ(stored(tree.tree), walked(tree.tree)) << "grown to " << tree.tree->n;
+    }
+  }
+  const std::vector<const FeKdValue*> before = walked(tree.tree);
+  EXPECT_EQ(stored(tree.tree), before) << "grown";
+  EXPECT_EQ(walked(tree.tree), before) << "the values stay where they were";
+  expectValidTree(tree.tree);
+
+  const std::vector<uint8_t> blob = serialize(tree.tree);
+  TreeGuard loaded(feKdTreeDeserialize(blob.data(), blob.size(), c.k));
+  ASSERT_NE(loaded.tree, nullptr);
+  EXPECT_EQ(stored(loaded.tree), walked(loaded.tree)) << "loaded";
+}
+
 INSTANTIATE_TEST_SUITE_P(DimensionsAndSizes, KdTreeQueryTest,
                          ::testing::Values(QueryCase{1, 1, 255, 0}, QueryCase{1, 200, 255, 0}, QueryCase{1, 500, 4, 0},
                                            QueryCase{2, 2, 255, 0}, QueryCase{2, 1000, 255, 0},

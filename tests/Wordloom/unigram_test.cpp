@@ -407,6 +407,142 @@ INSTANTIATE_TEST_SUITE_P(Cases, UnigramIndelTest,
                                            EditCase{"1 into 2 letters, 2-D", true, 2, 1, 0, 2}),
                          [](const auto& info) { return "case" + std::to_string(info.index); });
 
+// The search scores candidates in the order an edit query answers them, and the order decides
+// between equal scores and what a bound prunes: an edit query must answer exactly what running its
+// boxes one by one gives, box after box in lexicographic order, each box's ids in tree order, an id
+// held by an earlier box left out. The trees hold words added after the build and ids held twice
+// (a word added again), so the values' order must follow the grown tree.
+TEST_F(UnigramTest, EditQueriesAnswerWhatTheirBoxesGiveOneByOne) {
+  makeRandomLexicon(3000, 7, 21);
+  struct Kind {
+    const char* what;
+    int typed;  // query letters
+    int edits;
+  };
+  // Few edits are answered box by box, more in one pass over the tree: both ways are compared.
+  const Kind kinds[] = {{"substitution", 5, 1}, {"substitution", 6, 3}, {"insertion", 4, 1},
+                        {"insertion", 4, 2},    {"deletion", 6, 1},     {"deletion", 7, 3}};
+  StoreGuard store1d(feUnigramStoreCreate(vocab, layout1d, nullptr));
+  StoreGuard store2d(feUnigramStoreCreate(vocab, layout2d, nullptr));
+  std::mt19937 rng(5);
+  auto randomWord = [&](int length) {
+    std::string text;
+    for (int i = 0; i < length; i++) text.push_back(static_cast<char>('a' + rng() % 26));
+    return text;
+  };
+  // Words learned after the trees were built, and words added a second time.
+  for (int i = 0; i < 300; i++) {
+    const std::string text = randomWord(3 + static_cast<int>(rng() % 5));
+    const int id = feVocabLearn(vocab, text.c_str(), 1);
+    if (id <= 0) continue;
+    vocabWords.push_back({id, text, 0});
+    feUnigramInsertEntry(store1d.store, layout1d, text.c_str(), id);
+    feUnigramInsertEntry(store2d.store, layout2d, text.c_str(), id);
+  }
+  for (int i = 0; i < 200; i++) {
+    const VocabWord& w = vocabWords[rng() % vocabWords.size()];
+    if ((w.flags & 3) != 0) continue;
+    feUnigramInsertEntry(store1d.store, layout1d, w.text.c_str(), w.id);
+    feUnigramInsertEntry(store2d.store, layout2d, w.text.c_str(), w.id);
+  }
+  for (bool is2d : {false, true}) {
+    const FeKeyboardLayout* layout = is2d ? layout2d : layout1d;
+    const int cluster = is2d ? 2 : 1;
+    StoreGuard& s = is2d ? store2d : store1d;
+    // Typed letters made from a word the query should find, so that every query finds some.
+    auto typedFor = [&](const std::string& kindName, int typedLetters, int edits) {
+      const int wordLetters = kindName == "insertion"  ? typedLetters + edits
+                              : kindName == "deletion" ? typedLetters - edits
+                                                       : typedLetters;
+      std::string word;
+      while (static_cast<int>(word.size()) != wordLetters) word = vocabWords[rng() % vocabWords.size()].text;
+      for (int e = 0; e < edits; e++) {
+        const size_t at = rng() % word.size();
+        const char letter = static_cast<char>('a' + rng() % 26);
+        if (kindName == "substitution") word[at] = letter;
+        if (kindName == "insertion") word.erase(at, 1);
+        if (kindName == "deletion") word.insert(word.begin() + static_cast<std::ptrdiff_t>(at), letter);
+      }
+      return word;
+    };
+    const float radius = is2d ? 0.12f : 0.06f;
+    for (const Kind& kind : kinds) {
+      size_t found = 0;
+      for (int trial = 0; trial < 6; trial++) {
+        const std::string typed = typedFor(kind.what, kind.typed, kind.edits);
+        std::vector<float> q = vectorOf(typed, layout);
+        const int k = static_cast<int>(q.size());
+        const int letters = k / cluster;
+        FeKdBox* cube = feKdCubeBuilder(k, q.data(), radius);
+        // The boxes, in the order of their combinations.
+        std::vector<FeKdBox*> boxes;
+        const std::string kindName = kind.what;
+        const int slots = kindName == "insertion" ? letters + kind.edits : letters;
+        const int r = kindName == "substitution" ? kind.edits
+                      : kindName == "insertion"  ? letters
+                                                 : letters - kind.edits;
+        std::vector<int> chosen(r);
+        for (int i = 0; i < r; i++) chosen[i] = i;
+        while (true) {
+          const int dimension = (kindName == "deletion" ? r : slots) * cluster;
+          FeKdBox* box = feKdBoxCreate(dimension);
+          if (kindName == "substitution") {
+            std::copy(cube->ranges, cube->ranges + k, box->ranges);
+            for (int letter : chosen)
+              for (int c = 0; c < cluster; c++) box->ranges[letter * cluster + c] = {0, 255};
+          } else {
+            for (int i = 0; i < r; i++)
+              for (int c = 0; c < cluster; c++) {
+                const int to = (kindName == "insertion" ? chosen[i] : i) * cluster + c;
+                const int from = (kindName == "insertion" ? i : chosen[i]) * cluster + c;
+                box->ranges[to] = cube->ranges[from];
+              }
+          }
+          boxes.push_back(box);
+          int i = r - 1;
+          while (i >= 0 && chosen[i] == slots - r + i) i--;
+          if (i < 0) break;
+          chosen[i]++;
+          for (int j = i + 1; j < r; j++) chosen[j] = chosen[j - 1] + 1;
+        }
+        std::vector<int> expected;
+        std::set<int> held;
+        for (FeKdBox*& box : boxes) {
+          FeUnigramResult** results = nullptr;
+          const int n = feUnigramBox(s.store, box, &results);
+          std::vector<int> fresh;
+          for (int i = 0; i < n; i++) {
+            if (held.count(results[i]->wordId) == 0) fresh.push_back(results[i]->wordId);
+          }
+          feUnigramResultArrayFree(&results, n);
+          expected.insert(expected.end(), fresh.begin(), fresh.end());
+          held.insert(fresh.begin(), fresh.end());
+          feKdBoxFree(&box);
+        }
+
+        const int64_t before = s.store->boxQueries;
+        FeUnigramResult** results = nullptr;
+        int n = 0;
+        if (kindName == "substitution") {
+          n = feUnigramSubstitution(s.store, k, q.data(), kind.edits, cluster, &results, radius);
+        } else if (kindName == "insertion") {
+          n = feUnigramInsertion(s.store, k, q.data(), kind.edits, 1, cluster, &results, radius);
+        } else {
+          n = feUnigramDeletion(s.store, k, q.data(), kind.edits, cluster, &results, radius);
+        }
+        std::vector<int> got;
+        for (int i = 0; i < n; i++) got.push_back(results[i]->wordId);
+        feUnigramResultArrayFree(&results, n);
+        EXPECT_EQ(s.store->boxQueries - before, static_cast<int64_t>(boxes.size())) << kind.what;
+        EXPECT_EQ(got, expected) << kind.what << " of \"" << typed << "\"" << (is2d ? " in 2-D" : " in 1-D");
+        found += got.size();
+        feKdBoxFree(&cube);
+      }
+      EXPECT_GT(found, 0u) << kind.what << " finds nothing here: the comparison shows nothing";
+    }
+  }
+}
+
 TEST_F(UnigramTest, TheExamplesMakeTheirNumbersOfBoxQueries) {
   makeRandomLexicon(500, 6, 3);
   StoreGuard s(feUnigramStoreCreate(vocab, layout1d, nullptr));

@@ -39,10 +39,10 @@ constexpr int kHistoryWords = 3;
 // the tap model's cost grows with taps times letters, which a held-down key would make huge.
 constexpr int kMaxScoredLiteralTaps = 256;
 
-// Reading the thread's processor clock is a system call (about 1 µs, as much as scoring a cheap
-// candidate): a search reads it on every 16th check only, and so may run 15 checks past its
-// budget.
-constexpr int kChecksPerClockRead = 16;
+// Reading the thread's processor clock is a system call (about 0.7 µs, a sixth of scoring a
+// candidate): a search reads it on every 64th check only, and so may run 63 checks (a fraction of
+// a millisecond) past its budget.
+constexpr int kChecksPerClockRead = 64;
 
 struct DeadlineClock {
   int64_t lastRead = 0;
@@ -88,6 +88,23 @@ FeVocabEntry* fittedEntry(FeLanguageModule* module, int32_t wordId, const FeUser
   FeVocabEntry* entry = liveEntry(module, wordId);
   if (entry != nullptr && !reconcileModifiersAndPreciseChars(module, entry, taps)) feVocabEntryFree(&entry);
   return entry;
+}
+
+bool isAscii(const char* text) {
+  for (const char* p = text; *p != 0; ++p) {
+    if (static_cast<unsigned char>(*p) >= 0x80) return false;
+  }
+  return true;
+}
+
+// Whether fitting an ASCII word to these taps leaves its text as it is (or rejects it): only a
+// shifted tap changes the case of a letter, and only a precise character puts one in.
+bool fittingKeepsAsciiText(const FeUserInputGroup* taps) {
+  if (taps == nullptr || taps->count == 0) return false;
+  for (int k = 0; k < taps->count; ++k) {
+    if (taps->inputs[k].preciseChar != 0 || taps->inputs[k].modifier.shifted != 0) return false;
+  }
+  return true;
 }
 
 // An entry fitted to the taps in a text buffer kept from one candidate to the next, so that only
@@ -278,6 +295,7 @@ void evaluateAndMergeTopResults(FeDisambiguator* engine, FeLanguageModule* modul
   feLazyExec(module->database, "BEGIN TRANSACTION");
   feVocabRevalidateCache(module->vocab);
   const char* language = feLanguageModuleLanguage(module);
+  const bool plainTaps = fittingKeepsAsciiText(taps);
   FittingEntry fitting;
   for (int i = 0; i < nIds; ++i) {
     if (mustStop(engine, deadline)) break;
@@ -287,17 +305,28 @@ void evaluateAndMergeTopResults(FeDisambiguator* engine, FeLanguageModule* modul
 
     const bool full = results->count >= results->capacity && results->count > 0;
     const float minProb = full ? results->results[results->count - 1]->score / languageWeight : -1.0f;
-    FeDisambiguateParams copy = *params;
     // The word probability needs neither the text nor its case: a word below the bound scores -1
     // whether it fits the taps or not, so it is passed over before the fitting.
-    const float pW = languageModelEvaluate(module, &copy, cached, history1, history2);
+    const float pW = languageModelEvaluate(module, params, cached, history1, history2);
     if (!(pW >= minProb)) continue;
-    FeVocabEntry* entry = fitting.fit(module, *cached, taps);
-    if (entry == nullptr) continue;
+    // Most candidates fall below the bound in the tap model. When the fitting would leave the
+    // text as it is, the tap model reads the text as it is, and only a candidate that scores is
+    // fitted (it may still not fit).
+    const bool fitAfterwards = plainTaps && isAscii(cached->text);
+    FeVocabEntry* entry = nullptr;
+    if (!fitAfterwards) {
+      entry = fitting.fit(module, *cached, taps);
+      if (entry == nullptr) continue;
+    }
     float pEgivenW = 0, pEgivenW2 = 0;
-    const float score =
-        evaluateProbabilityGivenPW(module, taps, &copy, entry, pW, &pEgivenW, minProb, &pEgivenW2) * languageWeight;
+    const float score = evaluateProbabilityGivenPW(module, taps, params, fitAfterwards ? cached : entry, pW, &pEgivenW,
+                                                   minProb, &pEgivenW2) *
+                        languageWeight;
     if (!(score > 0.0f)) continue;
+    if (fitAfterwards) {
+      entry = fitting.fit(module, *cached, taps);
+      if (entry == nullptr) continue;
+    }
     FeDisambiguatorResult* result = feDisambiguatorResultCreate(feVocabEntryClone(entry), score, language);
     result->pW = pW;
     result->pEgivenW = pEgivenW;

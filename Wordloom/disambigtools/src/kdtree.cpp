@@ -364,10 +364,12 @@ void feKdTreeFill(FeKdTree* tree, FeKdValue* const* values, int count) {
   std::vector<FeKdValue*> scratch(values, values + count);
   tree->root = buildTree(tree, scratch.data(), count);
   tree->n = count;
+  tree->nodesInQueryOrder = true;  // allocated in pre-order
 }
 
 void feKdTreeInsert(FeKdTree* tree, const FeKdValue* value) {
   FE_ASSERT(value->k == tree->k);
+  tree->nodesInQueryOrder = false;
   if (tree->root == nullptr) {
     tree->root = newNode(tree, value, 0);
     tree->n++;
@@ -387,6 +389,37 @@ void feKdTreeInsert(FeKdTree* tree, const FeKdValue* value) {
     node = *child;
   }
   tree->n++;
+}
+
+void feKdTreeNodesInQueryOrder(FeKdTree* tree, std::vector<FeKdNodeRun>* runs) {
+  if (!tree->nodesInQueryOrder) {
+    // Copies the nodes into a new pool in the order feKdTreeQuery walks them.
+    FeNodePool* pool = feNodePoolCreate(FE_KD_NODE_BLOCK);
+    FeKdNode* root = nullptr;
+    struct Move {
+      const FeKdNode* from;
+      FeKdNode** to;
+    };
+    std::vector<Move> moves;
+    if (tree->root != nullptr) moves.push_back({tree->root, &root});
+    while (!moves.empty()) {
+      const Move move = moves.back();
+      moves.pop_back();
+      FeKdNode* node = feNodePoolAlloc(pool);
+      *node = *move.from;
+      *move.to = node;
+      if (move.from->right != nullptr) moves.push_back({move.from->right, &node->right});
+      if (move.from->left != nullptr) moves.push_back({move.from->left, &node->left});
+    }
+    feNodePoolFree(&tree->nodePool);
+    tree->nodePool = pool;
+    tree->root = root;
+    tree->nodesInQueryOrder = true;
+  }
+  runs->clear();
+  for (const NodeBlock* block = tree->nodePool->first; block != nullptr; block = block->next) {
+    if (block->used > 0) runs->push_back({block->nodes, block->used});
+  }
 }
 
 int feKdTreeQuery(const FeKdTree* tree, const FeKdBox* box, FeQueryResult* result) {
@@ -639,5 +672,6 @@ FeKdTree* feKdTreeDeserialize(const uint8_t* blob, size_t length, int k) {
     return nullptr;
   }
   tree->n = count;
+  tree->nodesInQueryOrder = true;  // allocated in pre-order
   return tree;
 }

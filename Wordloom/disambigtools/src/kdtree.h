@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 // Longest word shape, in coordinates, that a tree accepts; also the bound on a node's axis.
 inline constexpr int FE_MAX_WORD_LENGTH = 128;
@@ -127,6 +128,7 @@ struct FeKdTree {
   FeNodePool* nodePool;
   FeValuePool* valuePool;
   FeKdNode* root;
+  bool nodesInQueryOrder;  // the node pool holds the nodes in query order (feKdTreeNodesInQueryOrder)
 };
 
 // An empty tree of dimension 1 <= k <= FE_MAX_WORD_LENGTH.
@@ -142,6 +144,19 @@ void feKdTreeInsert(FeKdTree* tree, const FeKdValue* value);
 
 // Appends to `result` every value inside `box` (of the tree's dimension) and answers the new count.
 int feKdTreeQuery(const FeKdTree* tree, const FeKdBox* box, FeQueryResult* result);
+
+// A run of nodes stored one after the other.
+struct FeKdNodeRun {
+  const FeKdNode* nodes;
+  int count;
+};
+
+// The tree's nodes in the order a box query visits them: pre-order, a node before its left
+// subtree and that before its right one. A box query's answer is therefore the values of these
+// nodes that lie inside the box, in this order. The nodes are moved into this order in memory
+// once, and again after the tree has grown (which moves nodes but never a value); `runs`
+// receives the runs they occupy, in order. The runs stay valid until the tree changes.
+void feKdTreeNodesInQueryOrder(FeKdTree* tree, std::vector<FeKdNodeRun>* runs);
 
 // Writes the tree as a MessagePack blob: the nodes in pre-order, each as the word id, has-left,
 // has-right, the axis and an array of k uint 8 coordinates. Answers the blob's length and sets

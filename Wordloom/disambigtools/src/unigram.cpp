@@ -452,9 +452,14 @@ class IdCollector {
     store_->boxQueries++;
     result_->n = 0;
     const int n = feKdTreeQuery(store_->trees[box->k], box, result_);
+    addBoxAnswer(result_->values, n);
+  }
+
+  // The values one box holds, in tree order.
+  void addBoxAnswer(const FeKdValue* const* values, int n) {
     const size_t heldBefore = ids_.size();
     for (int i = 0; i < n; i++) {
-      const int32_t id = result_->values[i]->id;
+      const int32_t id = values[i]->id;
       if (!unique_ || !held_.contains(id)) {
         ids_.push_back(id);
       }
@@ -517,6 +522,109 @@ void openLetter(FeKdBox* box, int letter, int cluster) {
   }
 }
 
+// ---------------------------------------------------------------------------------------------
+// Edit queries in one pass
+//
+// An edit query is a run of boxes, one per combination of letters in lexicographic order, and
+// its answer is each box's values in tree order with the ids held by an earlier box left out.
+// The boxes open whole letters, so one by one they would visit most of the tree many times over.
+// The same answer comes from one pass over the tree's values in query order: a value belongs to
+// the answer of the first box that holds it and no other (its id is held from then on), so the
+// values sorted stably by their first box, and grouped by it, are the boxes' answers in turn.
+
+// Runs of more boxes than this keep the box-by-box path: their combination ranks would not fit.
+constexpr uint64_t kMostBoxesInOnePass = uint64_t{1} << 48;
+// With fewer edits the boxes open few letters, and the tree, box by box, leaves out more than one
+// pass reads (measured on the English data in both layouts).
+constexpr int kFewestSubstitutionsInOnePass = 3;
+constexpr int kFewestInsertionsInOnePass = 2;
+constexpr int kFewestDeletionsInOnePass = 3;
+
+// Ranks of the r-combinations of n in lexicographic order (nextCombination's order).
+class CombinationRanks {
+ public:
+  CombinationRanks(int n, int r) : n_(n), r_(r), table_(static_cast<size_t>(n + 1) * (r + 1), 0) {
+    for (int m = 0; m <= n; m++) {
+      at(m, 0) = 1;
+      for (int k = 1; k <= std::min(m, r); k++) {
+        at(m, k) = std::min(at(m - 1, k - 1) + (k <= m - 1 ? at(m - 1, k) : 0), kMostBoxesInOnePass);
+      }
+    }
+  }
+
+  // How many combinations there are, at most kMostBoxesInOnePass.
+  uint64_t count() const { return choose(n_, r_); }
+
+  // The rank of `chosen` (r increasing indexes below n).
+  uint64_t rank(const int* chosen) const {
+    uint64_t rank = 0;
+    int next = 0;
+    for (int i = 0; i < r_; i++) {
+      for (int v = next; v < chosen[i]; v++) rank += choose(n_ - 1 - v, r_ - 1 - i);
+      next = chosen[i] + 1;
+    }
+    return rank;
+  }
+
+ private:
+  uint64_t& at(int m, int k) { return table_[static_cast<size_t>(m) * (r_ + 1) + k]; }
+  uint64_t choose(int m, int k) const {
+    return k < 0 || k > m || k > r_ ? 0 : table_[static_cast<size_t>(m) * (r_ + 1) + k];
+  }
+
+  int n_;
+  int r_;
+  std::vector<uint64_t> table_;
+};
+
+bool inRange(uint8_t c, const FeKdRange& range) { return c >= range.a && c <= range.b; }
+
+// Whether one letter (cluster coordinates) lies in one letter's ranges; letters of one or two
+// coordinates, the layouts' own, take no loop.
+bool inRanges(const uint8_t* coords, const FeKdRange* ranges, int cluster) {
+  if (cluster == 2) return inRange(coords[0], ranges[0]) && inRange(coords[1], ranges[1]);
+  if (cluster == 1) return inRange(coords[0], ranges[0]);
+  for (int c = 0; c < cluster; c++) {
+    if (!inRange(coords[c], ranges[c])) return false;
+  }
+  return true;
+}
+
+// The answer of the boxes of tree `k`, one per combination that `ranks` counts, where
+// firstBox(coords, chosen) tells whether some box holds a value and writes the first such box's
+// combination into `chosen`. Counts every box as a box query, as running them would.
+template <typename FirstBox>
+int answerInOnePass(FeUnigramStore* store, int k, const CombinationRanks& ranks, FirstBox firstBox,
+                    FeUnigramResult*** out) {
+  *out = nullptr;
+  store->boxQueries += static_cast<int64_t>(ranks.count());
+  std::vector<FeKdNodeRun> runs;
+  feKdTreeNodesInQueryOrder(store->trees[k], &runs);
+  struct Hit {
+    uint64_t box;
+    const FeKdValue* value;
+  };
+  std::vector<Hit> hits;
+  int chosen[FE_MAX_WORD_LENGTH];
+  for (const FeKdNodeRun& run : runs) {
+    for (int i = 0; i < run.count; i++) {
+      const FeKdValue* value = run.nodes[i].value;
+      if (firstBox(value->coords, chosen)) hits.push_back({ranks.rank(chosen), value});
+    }
+  }
+  std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.box < b.box; });
+  IdCollector ids(store, true);
+  std::vector<const FeKdValue*> box;
+  for (size_t i = 0; i < hits.size();) {
+    box.clear();
+    size_t end = i;
+    for (; end < hits.size() && hits[end].box == hits[i].box; end++) box.push_back(hits[end].value);
+    ids.addBoxAnswer(box.data(), static_cast<int>(box.size()));
+    i = end;
+  }
+  return ids.take(out);
+}
+
 }  // namespace
 
 int feUnigramBox(FeUnigramStore* store, const FeKdBox* box, FeUnigramResult*** out) {
@@ -560,19 +668,45 @@ int feUnigramSubstitution(FeUnigramStore* store, int k, const float* query, int 
   const int letters = k / cluster;
   const int s = std::min(substitutions, letters);
   FeKdBox* cube = feKdCubeBuilder(k, query, radius);
-  FeKdBox* box = feKdBoxCreate(k);
-  IdCollector ids(store, true);
-  std::vector<int> chosen = firstCombination(s);
-  do {
-    memcpy(box->ranges, cube->ranges, sizeof(FeKdRange) * static_cast<size_t>(k));
-    for (int letter : chosen) {
-      openLetter(box, letter, cluster);
-    }
-    ids.addBox(box);
-  } while (nextCombination(chosen, letters));
-  feKdBoxFree(&box);
+  const CombinationRanks ranks(letters, s);
+  int n = 0;
+  if (s >= kFewestSubstitutionsInOnePass && ranks.count() < kMostBoxesInOnePass) {
+    // A value is held by the boxes whose open letters include every letter outside the cube; the
+    // first of them opens those letters and, for the rest, the lowest letters inside it.
+    const FeKdRange* cubeRanges = cube->ranges;
+    n = answerInOnePass(
+        store, k, ranks,
+        [&](const uint8_t* coords, int* chosen) {
+          bool outside[FE_MAX_WORD_LENGTH];
+          int nOutside = 0;
+          for (int letter = 0; letter < letters; letter++) {
+            outside[letter] = !inRanges(coords + letter * cluster, cubeRanges + letter * cluster, cluster);
+            if (outside[letter] && ++nOutside > s) return false;
+          }
+          int spare = s - nOutside;
+          int j = 0;
+          for (int letter = 0; letter < letters && j < s; letter++) {
+            if (outside[letter] || spare-- > 0) chosen[j++] = letter;
+          }
+          return true;
+        },
+        out);
+  } else {
+    FeKdBox* box = feKdBoxCreate(k);
+    IdCollector ids(store, true);
+    std::vector<int> chosen = firstCombination(s);
+    do {
+      memcpy(box->ranges, cube->ranges, sizeof(FeKdRange) * static_cast<size_t>(k));
+      for (int letter : chosen) {
+        openLetter(box, letter, cluster);
+      }
+      ids.addBox(box);
+    } while (nextCombination(chosen, letters));
+    feKdBoxFree(&box);
+    n = ids.take(out);
+  }
   feKdBoxFree(&cube);
-  return ids.take(out);
+  return n;
 }
 
 int feUnigramInsertion(FeUnigramStore* store, int k, const float* query, int insertions, int endFlag, int cluster,
@@ -586,27 +720,52 @@ int feUnigramInsertion(FeUnigramStore* store, int k, const float* query, int ins
     return 0;
   }
   FeKdBox* cube = letters > 0 ? feKdCubeBuilder(k, query, radius) : nullptr;
-  FeKdBox* box = feKdBoxCreate(slots * cluster);
-  IdCollector ids(store, true);
-  std::vector<int> placement = firstCombination(letters);
-  bool first = true;
-  do {
-    // The first placement puts every extra letter after the query's last letter.
-    if (!first || endFlag == 1) {
-      for (int slot = 0; slot < slots; slot++) {
-        openLetter(box, slot, cluster);
+  const CombinationRanks ranks(slots, letters);
+  int n = 0;
+  // Without the placement "every extra letter at the end" the first box holding a value is not
+  // the earliest placement of its letters; such runs stay box by box.
+  if (letters > 0 && endFlag == 1 && insertions >= kFewestInsertionsInOnePass && ranks.count() < kMostBoxesInOnePass) {
+    // The first placement holding a value puts each query letter in the earliest slot after the
+    // previous letter's whose letter lies in its cube.
+    const FeKdRange* cubeRanges = cube->ranges;
+    n = answerInOnePass(
+        store, slots * cluster, ranks,
+        [&](const uint8_t* coords, int* placement) {
+          int slot = 0;
+          for (int letter = 0; letter < letters; letter++) {
+            const int lastSlot = insertions + letter;
+            while (slot <= lastSlot && !inRanges(coords + slot * cluster, cubeRanges + letter * cluster, cluster))
+              slot++;
+            if (slot > lastSlot) return false;
+            placement[letter] = slot++;
+          }
+          return true;
+        },
+        out);
+  } else {
+    FeKdBox* box = feKdBoxCreate(slots * cluster);
+    IdCollector ids(store, true);
+    std::vector<int> placement = firstCombination(letters);
+    bool first = true;
+    do {
+      // The first placement puts every extra letter after the query's last letter.
+      if (!first || endFlag == 1) {
+        for (int slot = 0; slot < slots; slot++) {
+          openLetter(box, slot, cluster);
+        }
+        for (int letter = 0; letter < letters; letter++) {
+          memcpy(&box->ranges[placement[letter] * cluster], &cube->ranges[letter * cluster],
+                 sizeof(FeKdRange) * static_cast<size_t>(cluster));
+        }
+        ids.addBox(box);
       }
-      for (int letter = 0; letter < letters; letter++) {
-        memcpy(&box->ranges[placement[letter] * cluster], &cube->ranges[letter * cluster],
-               sizeof(FeKdRange) * static_cast<size_t>(cluster));
-      }
-      ids.addBox(box);
-    }
-    first = false;
-  } while (nextCombination(placement, slots));
-  feKdBoxFree(&box);
+      first = false;
+    } while (nextCombination(placement, slots));
+    feKdBoxFree(&box);
+    n = ids.take(out);
+  }
   feKdBoxFree(&cube);
-  return ids.take(out);
+  return n;
 }
 
 int feUnigramDeletion(FeUnigramStore* store, int k, const float* query, int deletions, int cluster,
@@ -619,6 +778,31 @@ int feUnigramDeletion(FeUnigramStore* store, int k, const float* query, int dele
   const int kept = letters - deletions;
   if (deletions < 0 || kept <= 0 || !hasTree(store, kept * cluster)) {
     return 0;
+  }
+  const CombinationRanks ranks(letters, kept);
+  if (deletions >= kFewestDeletionsInOnePass && ranks.count() < kMostBoxesInOnePass) {
+    // Each box is the cube of the query letters kept, coordinate by coordinate the full cube's.
+    // The first holding a value keeps, for each of its letters, the earliest query letter after
+    // the previous one's whose cube holds it.
+    FeKdBox* cube = feKdCubeBuilder(k, query, radius);
+    const FeKdRange* cubeRanges = cube->ranges;
+    const int n = answerInOnePass(
+        store, kept * cluster, ranks,
+        [&](const uint8_t* coords, int* chosen) {
+          int letter = 0;
+          for (int i = 0; i < kept; i++) {
+            const int lastLetter = deletions + i;
+            while (letter <= lastLetter && !inRanges(coords + i * cluster, cubeRanges + letter * cluster, cluster)) {
+              letter++;
+            }
+            if (letter > lastLetter) return false;
+            chosen[i] = letter++;
+          }
+          return true;
+        },
+        out);
+    feKdBoxFree(&cube);
+    return n;
   }
   std::vector<float> vector(static_cast<size_t>(kept * cluster));
   IdCollector ids(store, true);
