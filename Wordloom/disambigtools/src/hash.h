@@ -99,15 +99,15 @@ inline uint32_t feNgramHashLast(const FeNgramHashPrefix* prefix, uint32_t last, 
   return prefix->hashSum[i] + feNgramHashReduce(prefix->hashMul[i] * last + prefix->hashAdd[i], prefix->P);
 }
 
-// feNgramFingerprint of the prefix's n-gram with `last` as its last element (cellBytes 1..16,
-// every word it needs with parameters: asserted).
-// Word `word` of that fingerprint (asserted to have parameters): its cell bytes 4 word.. 4 word + 3,
-// least significant first.
+// Word `word` of the fingerprint of the prefix's n-gram with `last` as its last element (asserted
+// to have parameters): cell bytes 4 word .. 4 word + 3, least significant first.
 inline uint32_t feNgramFingerprintWordLast(const FeNgramHashPrefix* prefix, uint32_t last, uint32_t word) {
   FE_ASSERT(word < prefix->fingerprintWords);
   return prefix->fpSum[word] + feNgramHashReduce(prefix->fpMul[word] * last + prefix->fpAdd[word], prefix->P);
 }
 
+// feNgramFingerprint of the prefix's n-gram with `last` as its last element (cellBytes 1..16,
+// every word it needs with parameters: asserted).
 inline void feNgramFingerprintLast(const FeNgramHashPrefix* prefix, uint32_t last, uint8_t* cell, uint8_t cellBytes) {
   for (uint32_t word = 0, byte = 0; byte < cellBytes; word++) {
     uint32_t x = feNgramFingerprintWordLast(prefix, last, word);
