@@ -134,6 +134,36 @@ TEST(NgramStore, TenThousandNgramsRoundTripThroughTheFiles) {
   }
 }
 
+// A query that finishes a prefix's sums with the last word answers exactly what the whole query
+// answers, found or not, for cells of up to four bytes (read as one number) and longer ones, and
+// for every modulus the hash family allows.
+TEST(NgramStore, PrefixQueriesAnswerAsWholeQueries) {
+  const Corpus c = makeCorpus(3000, 3);
+  for (const auto& [valueBytes, errorBytes] : {std::pair{1, 1}, {1, 2}, {2, 2}, {3, 2}, {3, 13}}) {
+    Store s = filledStore(c, valueBytes, errorBytes);
+    for (uint32_t P : {0xFFFFFFFFu, 0u, 65521u}) {
+      SCOPED_TRACE(testing::Message() << "valueBytes " << valueBytes << " errorBytes " << errorBytes << " P " << P);
+      s->filter->hasher->data->P = P;  // the stored n-grams no longer decode, but both ways alike
+      int differences = 0;
+      for (const NgramSet* set : {&c.stored, &c.neighbours, &c.random}) {
+        for (const FeNgram* g : set->pointers) {
+          FeNgramHashPrefix prefix;
+          ASSERT_TRUE(feNgramQueryPrefix(s.get(), g, &prefix));
+          bool wholeFound = false;
+          bool lastFound = false;
+          const float whole = feNgramQuery(s.get(), g, &wholeFound);
+          const float last = feNgramQueryLast(s.get(), &prefix, g[feNgramLength(g)], &lastFound);
+          if ((whole != last || wholeFound != lastFound) && ++differences <= 3) {
+            ADD_FAILURE() << "n-gram of " << feNgramLength(g) << ": " << whole << (wholeFound ? "" : " (absent)")
+                          << " whole, " << last << (lastFound ? "" : " (absent)") << " by prefix";
+          }
+        }
+      }
+      EXPECT_EQ(differences, 0);
+    }
+  }
+}
+
 TEST(NgramStore, FalsePositiveRateIsWhatTheErrorBytesPromise) {
   // An absent n-gram decodes to a uniformly random cell; it is found when the value bytes hold
   // one of the 2^(8v) - 1 codes and the error bytes are zero: (2^(8v) - 1) / 2^(8(v + e)).

@@ -241,6 +241,63 @@ TEST_F(Scoring, WordProbabilityTakesTheBetterOfTwoHistories) {
   feNgramFree(&lowered);
 }
 
+// Successive words are scored against keys kept from the previous histories: each step below
+// changes what the keys must be (another history, one edited in place, a second history, the
+// store refilled with new hash parameters), and a kept key would give the previous answer.
+TEST_F(Scoring, WordProbabilityFollowsEveryChangeOfHistoryAndStore) {
+  storeNgrams({{{"the", "cat"}, -1.5f}, {{"dog", "cat"}, -0.5f}, {{"on", "the", "cat"}, -0.2f}});
+  const double logB = std::log(0.4);
+  const uint32_t the = idOf(module.vocab, "the");
+  const uint32_t dog = idOf(module.vocab, "dog");
+  const uint32_t on = idOf(module.vocab, "on");
+  const uint32_t cat = idOf(module.vocab, "cat");
+  // [length, ids..., candidate slot]
+  const std::vector<FeNgram> none;
+  struct Case {
+    const char* name;
+    std::vector<FeNgram> history1;
+    std::vector<FeNgram> history2;  // empty: none
+    double expectedP;
+  };
+  const std::vector<Case> cases = {
+      {"the cat", {2, the, 0}, none, std::exp(-1.5 + 2 * logB)},
+      {"dog cat", {2, dog, 0}, none, std::exp(-0.5 + 2 * logB)},
+      {"on the cat", {3, on, the, 0}, none, std::exp(-0.2 + logB)},
+      {"the cat, or dog cat", {2, the, 0}, {2, dog, 0}, std::exp(-0.5 + 2 * logB)},
+      {"dog cat twice", {2, dog, 0}, {2, dog, 0}, std::exp(-0.5 + 2 * logB)},
+      {"on dog cat, or on the cat", {3, on, dog, 0}, {3, on, the, 0}, std::exp(-0.2 + logB)},
+      {"cat cat", {2, cat, 0}, none, 300.0 / kEnglishTotal * kB3},
+      {"the cat again", {2, the, 0}, none, std::exp(-1.5 + 2 * logB)},
+  };
+  FeVocabEntry* word = entry("cat");
+  ASSERT_NE(word, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const float pW = languageModelEvaluate(&module, &params, word, c.history1.data(),
+                                           c.history2.empty() ? nullptr : c.history2.data());
+    EXPECT_NEAR(pW, 0.5 * c.expectedP, 1e-4 * c.expectedP);
+  }
+
+  // The same history, edited in place.
+  std::vector<FeNgram> history = {2, the, 0};
+  const double theCat = std::exp(-1.5 + 2 * logB);
+  EXPECT_NEAR(languageModelEvaluate(&module, &params, word, history.data(), nullptr), 0.5 * theCat, 1e-4 * theCat);
+  history[1] = dog;
+  const double dogCat = std::exp(-0.5 + 2 * logB);
+  EXPECT_NEAR(languageModelEvaluate(&module, &params, word, history.data(), nullptr), 0.5 * dogCat, 1e-4 * dogCat);
+
+  // The same store, filled again: new hash parameters and a new value for the same key.
+  FeNgram* key = feNgramCreate(2);
+  key[1] = dog;
+  key[2] = cat;
+  const float value = -0.1f;
+  ASSERT_TRUE(feNgramStoreFill(module.ngrams, 1, &key, &value));
+  feNgramFree(&key);
+  const double refilled = std::exp(-0.1 + 2 * logB);
+  EXPECT_NEAR(languageModelEvaluate(&module, &params, word, history.data(), nullptr), 0.5 * refilled, 1e-4 * refilled);
+  feVocabEntryFree(&word);
+}
+
 TEST_F(Scoring, LanguageWeightsOfOneAndTwoModules) {
   FeDisambiguator engine{};
   FeLanguageModule* modules[2] = {&module, nullptr};
@@ -408,6 +465,10 @@ TEST_F(Scoring, CandidatesTakeTheCaseAndPreciseCharactersOfTheTaps) {
       {"24/7", "!2!4!/!7", true, "24/7"},
       {"a11", "a!1!1", true, "a11"},
       {"a11", "a!1!2", false, nullptr},
+      // A precise character the word does not hold there goes in before the rest, and is not
+      // put in again where the word holds it later.
+      {"s", "!1s", true, "1s"},
+      {"hi5", "!5^hi", true, "5Hi"},
       {"a+b", "ab", false, nullptr},
       {"don't", "dont", true, "don't"},
       {"x-ray", "^xray", true, "X-ray"},

@@ -28,6 +28,32 @@ std::string filePath(const char* prefix, const char* suffix) { return std::strin
 
 size_t cellArrayBytes(const FeBloomier* filter) { return static_cast<size_t>(filter->nCells) * filter->cellBytes; }
 
+// getCell and cellXOR for this file's own loops, where the exported functions would not inline.
+inline uint8_t* cellAt(const FeBloomier* filter, uint32_t index) {
+  return filter->cells + static_cast<size_t>(index) * filter->cellBytes;
+}
+
+inline void xorInto(uint8_t* dst, const uint8_t* src, uint8_t cellBytes) {
+  for (uint8_t k = 0; k < cellBytes; k++) {
+    dst[k] ^= src[k];
+  }
+}
+
+// The number in a cell of 1..4 bytes, least significant first.
+inline uint32_t littleEndian(const uint8_t* c, uint8_t cellBytes) {
+  switch (cellBytes) {
+    case 1:
+      return c[0];
+    case 2:
+      return c[0] | static_cast<uint32_t>(c[1]) << 8;
+    case 3:
+      return c[0] | static_cast<uint32_t>(c[1]) << 8 | static_cast<uint32_t>(c[2]) << 16;
+    default:
+      return c[0] | static_cast<uint32_t>(c[1]) << 8 | static_cast<uint32_t>(c[2]) << 16 |
+             static_cast<uint32_t>(c[3]) << 24;
+  }
+}
+
 uint32_t cellIndex(const FeBloomier* filter, const FeNgram* ngram, uint32_t i) {
   return filter->hasher->ops->hash(filter->hasher, ngram, i) % static_cast<uint32_t>(filter->nCells);
 }
@@ -36,7 +62,7 @@ uint32_t cellIndex(const FeBloomier* filter, const FeNgram* ngram, uint32_t i) {
 void xorPattern(const FeBloomier* filter, const FeNgram* ngram, uint8_t* cell) {
   filter->hasher->ops->fingerprint(filter->hasher, ngram, cell, filter->cellBytes);
   for (uint32_t i = 0; i < filter->nHashes; i++) {
-    cellXOR(cell, getCell(filter, static_cast<int>(cellIndex(filter, ngram, i))), filter->cellBytes);
+    xorInto(cell, cellAt(filter, cellIndex(filter, ngram, i)), filter->cellBytes);
   }
 }
 
@@ -353,6 +379,28 @@ uint32_t feBloomierQuery(const FeBloomier* filter, const FeNgram* ngram) {
   return decodeCell(filter, cell);
 }
 
+uint32_t feBloomierQueryLast(const FeBloomier* filter, const FeNgramHashPrefix* prefix, uint32_t last) {
+  FE_ASSERT(prefix->generation == filter->hasher->generation);
+  const uint8_t cellBytes = filter->cellBytes;
+  if (cellBytes <= 4) {
+    // The whole pattern is the value: XOR the cells into one little-endian number.
+    uint32_t x = feNgramFingerprintWordLast(prefix, last, 0);
+    for (uint32_t i = 0; i < filter->nHashes; i++) {
+      x ^= littleEndian(cellAt(filter, feNgramHashLast(prefix, last, i) % static_cast<uint32_t>(filter->nCells)),
+                        cellBytes);
+    }
+    const uint32_t value = cellBytes == 4 ? x : x & ((1u << (8 * cellBytes)) - 1u);
+    return value > filter->maxValue ? FE_BLOOMIER_ABSENT : value;
+  }
+  uint8_t cell[FE_MAX_CELL_BYTES];
+  feNgramFingerprintLast(prefix, last, cell, filter->cellBytes);
+  for (uint32_t i = 0; i < filter->nHashes; i++) {
+    xorInto(cell, cellAt(filter, feNgramHashLast(prefix, last, i) % static_cast<uint32_t>(filter->nCells)),
+            filter->cellBytes);
+  }
+  return decodeCell(filter, cell);
+}
+
 bool feBloomierFill(FeBloomier* filter, int count, const FeNgram* const* ngrams, const uint32_t* values) {
   FE_ASSERT(!filter->mmapped);
   FE_ASSERT(count >= 0);
@@ -448,11 +496,7 @@ void setCell(FeBloomier* filter, int index, const uint8_t* cell) {
   memcpy(getCell(filter, index), cell, filter->cellBytes);
 }
 
-void cellXOR(uint8_t* dst, const uint8_t* src, uint8_t cellBytes) {
-  for (uint8_t k = 0; k < cellBytes; k++) {
-    dst[k] ^= src[k];
-  }
-}
+void cellXOR(uint8_t* dst, const uint8_t* src, uint8_t cellBytes) { xorInto(dst, src, cellBytes); }
 
 void intToCell(uint32_t value, uint8_t* cell, uint8_t cellBytes) {
   for (uint8_t k = 0; k < cellBytes; k++) {

@@ -41,6 +41,10 @@ FeBloomier* feBloomierCreate(uint8_t cellBytes, int nCells, uint32_t maxValue, u
 // 1..FE_MAX_NGRAM is absent.
 uint32_t feBloomierQuery(const FeBloomier* filter, const FeNgram* ngram);
 
+// feBloomierQuery of the n-gram whose first elements `prefix` summed (feNgramHashPrefixOf with
+// this filter's hasher, of the same generation: asserted) and whose last element is `last`.
+uint32_t feBloomierQueryLast(const FeBloomier* filter, const FeNgramHashPrefix* prefix, uint32_t last);
+
 // Builds the cells so that each of the count n-grams queries to its value, drawing new hash
 // parameters (feNgramHasherInitialize) for each of up to 100 tries. It prints nothing: the tools
 // that build stores keep standard output for their own results.

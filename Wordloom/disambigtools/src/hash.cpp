@@ -1,5 +1,6 @@
 #include "hash.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,23 +13,24 @@ const char CWNGRAM[16] = "CWNGRAM";
 
 namespace {
 
-void checkClass(const FeNgramHasher* hasher) { FE_ASSERT(strcmp(hasher->_cls, CWNGRAM) == 0); }
+// The tag and its terminating zero: what strcmp against CWNGRAM compares, in one load.
+void checkClass(const FeNgramHasher* hasher) { FE_ASSERT(memcmp(hasher->_cls, CWNGRAM, sizeof("CWNGRAM")) == 0); }
 
-// x mod P, with P = 0 meaning no reduction. The common modulus 0xFFFFFFFF avoids a division.
-inline uint32_t reduce(uint32_t x, uint32_t P) {
-  if (P == 0xFFFFFFFFu) {
-    return x == 0xFFFFFFFFu ? 0 : x;
+std::atomic<uint64_t> lastGeneration{0};
+
+uint64_t newGeneration() { return lastGeneration.fetch_add(1, std::memory_order_relaxed) + 1; }
+
+// The sum over the n-gram's first `count` elements.
+inline uint32_t affineSum(const uint32_t* mul, const uint32_t* add, const FeNgram* ngram, uint32_t count, uint32_t P) {
+  uint32_t h = 0;
+  for (uint32_t j = 0; j < count; j++) {
+    h += feNgramHashReduce(mul[j] * ngram[j + 1] + add[j], P);
   }
-  return P == 0 ? x : x % P;
+  return h;
 }
 
 inline uint32_t affineSum(const uint32_t* mul, const uint32_t* add, const FeNgram* ngram, uint32_t P) {
-  const uint32_t n = feNgramLength(ngram);
-  uint32_t h = 0;
-  for (uint32_t j = 0; j < n; j++) {
-    h += reduce(mul[j] * ngram[j + 1] + add[j], P);
-  }
-  return h;
+  return affineSum(mul, add, ngram, feNgramLength(ngram), P);
 }
 
 uint32_t ngramHash(const FeNgramHasher* hasher, const FeNgram* ngram, uint32_t i) {
@@ -65,6 +67,7 @@ uint32_t drawParameter(uint32_t P) {
 
 void ngramHasherInitialize(FeNgramHasher* hasher) {
   checkClass(hasher);
+  hasher->generation = newGeneration();
   FeNgramHasherData* d = hasher->data;
   for (uint32_t k = 0; k < d->nHashParams; k++) {
     d->a[k] = drawParameter(d->P);
@@ -129,6 +132,7 @@ FeNgramHasher* allocateHasher() {
   memcpy(hasher->_cls, CWNGRAM, sizeof(CWNGRAM));
   hasher->ops = &ngramHasherOps;
   hasher->data = static_cast<FeNgramHasherData*>(feCalloc(1, sizeof(FeNgramHasherData)));
+  hasher->generation = newGeneration();
   return hasher;
 }
 
@@ -307,6 +311,38 @@ uint32_t feNgramHash(const FeNgramHasher* hasher, const FeNgram* ngram, uint32_t
 void feNgramFingerprint(const FeNgramHasher* hasher, const FeNgram* ngram, uint8_t* cell, uint8_t cellBytes) {
   checkClass(hasher);
   hasher->ops->fingerprint(hasher, ngram, cell, cellBytes);
+}
+
+bool feNgramHashPrefixOf(const FeNgramHasher* hasher, const FeNgram* ngram, FeNgramHashPrefix* out) {
+  checkClass(hasher);
+  const FeNgramHasherData* d = hasher->data;
+  const uint32_t n = feNgramLength(ngram);
+  if (n < 1 || n > FE_MAX_NGRAM) {
+    return false;
+  }
+  out->n = n;
+  out->P = d->P;
+  out->generation = hasher->generation;
+  // Only the functions and words whose parameters reach n elements; the others are asserted
+  // against when finished, as feNgramHash and feNgramFingerprint assert.
+  out->nHashes = 0;
+  for (uint32_t i = 0; i < d->nHashes && i < MAX_HASHES && d->nHashParams >= FE_HASH_PARAMS_PER_FUNCTION * i + n; i++) {
+    const uint32_t base = FE_HASH_PARAMS_PER_FUNCTION * i;
+    out->hashSum[i] = affineSum(d->a + base, d->b + base, ngram, n - 1, d->P);
+    out->hashMul[i] = d->a[base + n - 1];
+    out->hashAdd[i] = d->b[base + n - 1];
+    out->nHashes = i + 1;
+  }
+  out->fingerprintWords = 0;
+  for (uint32_t word = 0;
+       word < FE_MAX_FINGERPRINT_WORDS && d->nFingerprintParams >= FE_HASH_PARAMS_PER_FUNCTION * word + n; word++) {
+    const uint32_t base = FE_HASH_PARAMS_PER_FUNCTION * word;
+    out->fpSum[word] = affineSum(d->fA + base, d->fB + base, ngram, n - 1, d->P);
+    out->fpMul[word] = d->fA[base + n - 1];
+    out->fpAdd[word] = d->fB[base + n - 1];
+    out->fingerprintWords = word + 1;
+  }
+  return true;
 }
 
 void feNgramHasherInitialize(FeNgramHasher* hasher) {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "feerror.h"
 #include "fetypes.h"
 
 // Words per n-gram.
@@ -55,7 +56,67 @@ struct FeNgramHasher {
   char _cls[16];
   const FeNgramHasherOps* ops;
   FeNgramHasherData* data;
+  // Unique to this hasher and its current parameters: new when it is created, read or
+  // initialised, so that sums kept from it (FeNgramHashPrefix) can tell they are stale. A
+  // parameter written directly (as tests do) leaves it: sums taken before are then stale.
+  uint64_t generation;
 };
+
+// x mod P on 32 bits, with P = 0 meaning no reduction: the term each n-gram element adds.
+inline uint32_t feNgramHashReduce(uint32_t x, uint32_t P) {
+  // The common modulus 0xFFFFFFFF avoids a division.
+  if (P == 0xFFFFFFFFu) {
+    return x == 0xFFFFFFFFu ? 0 : x;
+  }
+  return P == 0 ? x : x % P;
+}
+
+// The hash and fingerprint sums of an n-gram without its last element, for hashing many n-grams
+// that differ only there: a search asks for one history followed by each of its candidates.
+// Finished with a last element (feNgramHashLast, feNgramFingerprintLast) they are the whole
+// n-gram's feNgramHash and feNgramFingerprint, bit for bit: the sums wrap on 32 bits, so adding
+// the last term to the kept sum is the same addition in the same order.
+struct FeNgramHashPrefix {
+  uint32_t n;                 // the whole n-gram's length, 1..FE_MAX_NGRAM
+  uint32_t nHashes;           // hash functions with parameters for n elements
+  uint32_t fingerprintWords;  // fingerprint words with parameters for n elements
+  uint32_t P;
+  uint64_t generation;  // the hasher's when the sums were taken
+  // Per hash function and fingerprint word: the sum over the first n - 1 elements and the
+  // multiplier and addend of the last.
+  uint32_t hashSum[MAX_HASHES], hashMul[MAX_HASHES], hashAdd[MAX_HASHES];
+  uint32_t fpSum[FE_MAX_FINGERPRINT_WORDS], fpMul[FE_MAX_FINGERPRINT_WORDS], fpAdd[FE_MAX_FINGERPRINT_WORDS];
+};
+
+// The sums of the n-gram's first n - 1 elements (its last element is not read) into out; false,
+// out unchanged, when n is outside 1..FE_MAX_NGRAM.
+bool feNgramHashPrefixOf(const FeNgramHasher* hasher, const FeNgram* ngram, FeNgramHashPrefix* out);
+
+// feNgramHash(hasher, ngram, i) of the prefix's n-gram with `last` as its last element
+// (i < the prefix's nHashes, asserted). Inline: a filter query finishes several per look-up.
+inline uint32_t feNgramHashLast(const FeNgramHashPrefix* prefix, uint32_t last, uint32_t i) {
+  FE_ASSERT(i < prefix->nHashes);
+  return prefix->hashSum[i] + feNgramHashReduce(prefix->hashMul[i] * last + prefix->hashAdd[i], prefix->P);
+}
+
+// Word `word` of the fingerprint of the prefix's n-gram with `last` as its last element (asserted
+// to have parameters): cell bytes 4 word .. 4 word + 3, least significant first.
+inline uint32_t feNgramFingerprintWordLast(const FeNgramHashPrefix* prefix, uint32_t last, uint32_t word) {
+  FE_ASSERT(word < prefix->fingerprintWords);
+  return prefix->fpSum[word] + feNgramHashReduce(prefix->fpMul[word] * last + prefix->fpAdd[word], prefix->P);
+}
+
+// feNgramFingerprint of the prefix's n-gram with `last` as its last element (cellBytes 1..16,
+// every word it needs with parameters: asserted).
+inline void feNgramFingerprintLast(const FeNgramHashPrefix* prefix, uint32_t last, uint8_t* cell, uint8_t cellBytes) {
+  for (uint32_t word = 0, byte = 0; byte < cellBytes; word++) {
+    uint32_t x = feNgramFingerprintWordLast(prefix, last, word);
+    for (int k = 0; k < 4 && byte < cellBytes; k++, byte++) {
+      cell[byte] = static_cast<uint8_t>(x & 0xFF);
+      x >>= 8;
+    }
+  }
+}
 
 // A hasher with nHashes (1..MAX_HASHES) hash functions, 5 * nHashes hash parameters, 20 fingerprint
 // parameters and P = 0xFFFFFFFF. The parameters are zero until feNgramHasherInitialize draws them.

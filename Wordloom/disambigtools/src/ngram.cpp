@@ -12,6 +12,12 @@
 namespace {
 
 constexpr int kStoreHashes = 3;
+
+// feNgramStoreMaxCode, inlined in this file's look-ups.
+inline uint32_t maxCodeOf(int valueBytes) {
+  FE_ASSERT(valueBytes >= 1 && valueBytes <= 3);
+  return (1u << (8 * valueBytes)) - 2u;
+}
 // Three-hash peeling succeeds with high probability from about 1.222 cells per entry once the
 // table is large; small tables need proportionally more room, which the fixed margin gives.
 constexpr double kCellsPerEntry = 1.23;
@@ -81,10 +87,7 @@ bool readNgramHeader(const std::string& path, NgramHeader* h, int* err) {
 
 }  // namespace
 
-uint32_t feNgramStoreMaxCode(int valueBytes) {
-  FE_ASSERT(valueBytes >= 1 && valueBytes <= 3);
-  return (1u << (8 * valueBytes)) - 2u;
-}
+uint32_t feNgramStoreMaxCode(int valueBytes) { return maxCodeOf(valueBytes); }
 
 FeNgramStore* feNgramStoreCreate(int entries, int valueBytes, int errorBytes) {
   if (entries < 0 || valueBytes < 1 || valueBytes > 3 || errorBytes < 1 ||
@@ -119,14 +122,27 @@ bool feNgramStoreFill(FeNgramStore* store, int count, const FeNgram* const* ngra
   return feBloomierFill(store->filter, count, ngrams, codes.data());
 }
 
-float feNgramQuery(const FeNgramStore* store, const FeNgram* ngram, bool* found) {
-  const uint32_t code = feBloomierQuery(store->filter, ngram);
-  if (code == FE_BLOOMIER_ABSENT || code > feNgramStoreMaxCode(store->valueBytes)) {
+namespace {
+float decodeCode(const FeNgramStore* store, uint32_t code, bool* found) {
+  if (code == FE_BLOOMIER_ABSENT || code > maxCodeOf(store->valueBytes)) {
     *found = false;
     return 0.0f;
   }
   *found = true;
   return static_cast<float>(code) * store->scale + store->shift;
+}
+}  // namespace
+
+float feNgramQuery(const FeNgramStore* store, const FeNgram* ngram, bool* found) {
+  return decodeCode(store, feBloomierQuery(store->filter, ngram), found);
+}
+
+bool feNgramQueryPrefix(const FeNgramStore* store, const FeNgram* ngram, FeNgramHashPrefix* out) {
+  return feNgramHashPrefixOf(store->filter->hasher, ngram, out);
+}
+
+float feNgramQueryLast(const FeNgramStore* store, const FeNgramHashPrefix* prefix, uint32_t last, bool* found) {
+  return decodeCode(store, feBloomierQueryLast(store->filter, prefix, last), found);
 }
 
 void feNgramStoreSerialize(const FeNgramStore* store, const char* prefix, int* err) {

@@ -52,6 +52,13 @@ bool feNgramStoreFill(FeNgramStore* store, int count, const FeNgram* const* ngra
 // not stored (or its code is above feNgramStoreMaxCode, which only a foreign file can hold).
 float feNgramQuery(const FeNgramStore* store, const FeNgram* ngram, bool* found);
 
+// feNgramQuery for many n-grams that differ only in their last element: feNgramQueryPrefix sums
+// the hashes of the n-gram's first elements (its last is not read; false for a length outside
+// 1..FE_MAX_NGRAM), and feNgramQueryLast answers what feNgramQuery answers for the n-gram with
+// `last` in its last place. The prefix holds while the store's hasher keeps its generation.
+bool feNgramQueryPrefix(const FeNgramStore* store, const FeNgram* ngram, FeNgramHashPrefix* out);
+float feNgramQueryLast(const FeNgramStore* store, const FeNgramHashPrefix* prefix, uint32_t last, bool* found);
+
 // Writes "<prefix>ngram" and the filter's three files. err: FE_ERR_OPEN_FILE when a file cannot be
 // created, FE_ERR_WRITE_FILE when writing fails.
 void feNgramStoreSerialize(const FeNgramStore* store, const char* prefix, int* err);

@@ -132,6 +132,90 @@ FeNgram* ngramFromBaseNgram(const FeNgram* ngram, int n, uint32_t value) {
 // ---------------------------------------------------------------------------------------------
 // Probabilities
 
+namespace {
+
+// The store's 2-, 3- and 4-gram key prefixes of the histories last scored (per thread): a search
+// scores thousands of candidates against the same two histories, and only the candidate's own
+// term of each hash is left to add per candidate.
+constexpr int kLowestOrder = 2;
+constexpr int kHighestOrder = 4;
+constexpr int kOrders = kHighestOrder - kLowestOrder + 1;
+
+struct HistoryPrefixes {
+  const FeNgramStore* store = nullptr;
+  uint64_t generation = 0;
+  // Per history: the longest order it reaches (0 when it reaches none), and the ids its keys
+  // take from it, newest first: all that decides its keys.
+  int reach[2] = {0, 0};
+  uint32_t ids[2][kHighestOrder - 1] = {};
+  bool valid = false;
+  // prefix[h][k - 2] for the k-gram keys of history h, when k <= reach[h]; sameKey[k - 2] when
+  // both histories give the same k-gram key.
+  FeNgramHashPrefix prefix[2][kOrders];
+  bool sameKey[kOrders] = {};
+};
+
+// The longest order of at most kHighestOrder the history reaches (0 when it reaches none).
+inline int historyReach(const FeNgram* history) {
+  if (history == nullptr) return 0;
+  const int reach = std::min(static_cast<int>(history[0]), kHighestOrder);
+  return reach >= kLowestOrder ? reach : 0;
+}
+
+// Whether the history reaches `reach` with `ids` as its newest ids: whether it gives those keys.
+inline bool givesKeys(const FeNgram* history, int reach, const uint32_t* ids) {
+  if (historyReach(history) != reach) return false;
+  const uint32_t length = reach > 0 ? history[0] : 0;
+  for (int j = 1; j < reach; ++j) {
+    if (history[length - j] != ids[j - 1]) return false;
+  }
+  return true;
+}
+
+// Out of line, so that the thread's memo is looked up once per word rather than at every use.
+__attribute__((noinline)) HistoryPrefixes& threadPrefixes() {
+  thread_local HistoryPrefixes memo;
+  return memo;
+}
+
+const HistoryPrefixes& historyPrefixes(const FeNgramStore* store, const FeNgram* history1, const FeNgram* history2) {
+  HistoryPrefixes& memo = threadPrefixes();
+  if (memo.valid && memo.store == store && memo.generation == store->filter->hasher->generation &&
+      givesKeys(history1, memo.reach[0], memo.ids[0]) && givesKeys(history2, memo.reach[1], memo.ids[1])) {
+    return memo;
+  }
+  const FeNgram* histories[2] = {history1, history2};
+  int reach[2];
+  uint32_t ids[2][kHighestOrder - 1];
+  for (int h = 0; h < 2; ++h) {
+    reach[h] = historyReach(histories[h]);
+    for (int j = 1; j < reach[h]; ++j) ids[h][j - 1] = histories[h][histories[h][0] - j];
+  }
+  memo.valid = false;
+  memo.store = store;
+  memo.generation = store->filter->hasher->generation;
+  for (int h = 0; h < 2; ++h) {
+    memo.reach[h] = reach[h];
+    std::copy(ids[h], ids[h] + std::max(reach[h] - 1, 0), memo.ids[h]);
+    for (int k = kLowestOrder; k <= reach[h]; ++k) {
+      // [k, the k - 1 newest ids, oldest first, then the candidate's slot]
+      FeNgram key[FE_MAX_NGRAM + 1];
+      key[0] = static_cast<uint32_t>(k);
+      for (int i = 1; i < k; ++i) key[i] = ids[h][k - 1 - i];
+      key[k] = 0;
+      const bool prepared = feNgramQueryPrefix(store, key, &memo.prefix[h][k - kLowestOrder]);
+      FE_ASSERT(prepared);
+    }
+  }
+  for (int k = kLowestOrder; k <= kHighestOrder; ++k) {
+    memo.sameKey[k - kLowestOrder] = k <= reach[0] && k <= reach[1] && std::equal(ids[0], ids[0] + (k - 1), ids[1]);
+  }
+  memo.valid = true;
+  return memo;
+}
+
+}  // namespace
+
 float languageModelEvaluate(FeLanguageModule* module, const FeDisambiguateParams* params, const FeVocabEntry* entry,
                             const FeNgram* history1, const FeNgram* history2) {
   const FeVocab* vocab = module->vocab;
@@ -141,23 +225,32 @@ float languageModelEvaluate(FeLanguageModule* module, const FeDisambiguateParams
   if (module->ngrams == nullptr) {
     p = unigram * b * b * b;
   } else {
-    double logP = std::log(unigram);
+    const FeNgramStore* store = module->ngrams;
+    const HistoryPrefixes& keys = historyPrefixes(store, history1, history2);
+    double logP = 0.0;
     int order = 1;
     const uint32_t id = static_cast<uint32_t>(entry->wordID);
-    for (int k = 2; k <= 4; ++k) {
-      FeNgram key1[FE_MAX_NGRAM + 1];
-      FeNgram key2[FE_MAX_NGRAM + 1];
-      const bool has1 = baseNgramInto(history1, k, id, key1);
-      const bool has2 = baseNgramInto(history2, k, id, key2);
+    for (int k = kLowestOrder; k <= kHighestOrder; ++k) {
+      const int slot = k - kLowestOrder;
+      const bool has1 = k <= keys.reach[0];
+      const bool has2 = k <= keys.reach[1];
       if (!has1 && !has2) break;  // the history is exhausted
       bool found1 = false;
       bool found2 = false;
-      const float v1 = has1 ? feNgramQuery(module->ngrams, key1, &found1) : 0.0f;
-      const float v2 = has2 ? feNgramQuery(module->ngrams, key2, &found2) : 0.0f;
+      const float v1 = has1 ? feNgramQueryLast(store, &keys.prefix[0][slot], id, &found1) : 0.0f;
+      float v2 = 0.0f;
+      if (has2 && keys.sameKey[slot]) {
+        v2 = v1;  // the same key answers the same
+        found2 = found1;
+      } else if (has2) {
+        v2 = feNgramQueryLast(store, &keys.prefix[1][slot], id, &found2);
+      }
       if (!found1 && !found2) break;
       logP = found1 && found2 ? std::max(v1, v2) : (found1 ? v1 : v2);
       order = k;
     }
+    // Only a word no n-gram knows needs its unigram's logarithm.
+    if (order == 1) logP = std::log(unigram);
     p = std::exp(logP + (4 - order) * cachedLog(params->backoff));
   }
   const double w = params->userWeight;
@@ -251,50 +344,123 @@ float evaluateProbabilityGivenPW(FeLanguageModule* module, const FeUserInputGrou
 // Fitting candidates to the taps
 
 namespace {
+// Whether the character is on the layout (feKeyboardLayoutGetPosition), without ICU where the
+// answer needs none: an ASCII character other than a capital letter is its own lower case and
+// its own NFD in every language.
+bool onLayout(const FeKeyboardLayout* layout, UChar32 c) {
+  if (c > 0 && c < 0x80 && !(c >= 'A' && c <= 'Z')) return feKeyboardLayoutGetPositionNoNormalize(layout, c, nullptr);
+  return feKeyboardLayoutGetPosition(layout, c, nullptr);
+}
+
 // Whether a character of a candidate may stand in a word (else the candidate is rejected).
 bool fitsAWord(const FeKeyboardLayout* layout, UChar32 c) {
   if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return true;  // alphabetic, as ICU says
   const UChar32 lower = u_tolower(c);
   return u_hasBinaryProperty(lower, UCHAR_ALPHABETIC) || u_hasBinaryProperty(lower, UCHAR_DIACRITIC) ||
-         feKeyboardLayoutGetPosition(layout, lower, nullptr) || feHMMIsOmittable(lower);
+         onLayout(layout, lower) || feHMMIsOmittable(lower);
 }
 
-// Taps naming no character (at least one) fit an ASCII word without ICU: each tap takes the next
-// character, upper case when shifted, and the characters past the last tap are upper case when
-// every one before was; NFD and NFC change no ASCII text. Upper case is plain ASCII upper case
+bool isAsciiLetter(int c) { return static_cast<unsigned>((c | 0x20) - 'a') < 26u; }
+
+// fitsAWord with the ASCII letters, nearly every character of a candidate, decided in place.
+inline bool asciiFits(const FeKeyboardLayout* layout, int c) { return isAsciiLetter(c) || fitsAWord(layout, c); }
+
+enum class AsciiFit { kNotApplicable, kRejected, kFitted };
+
+// The fitting below done on bytes, for an ASCII word and taps (at least one) whose precise
+// characters are ASCII: NFD and NFC change no ASCII text, and upper case is plain ASCII upper case
 // except in the languages whose "i" has a dotted capital (Turkish, Azerbaijani) and Lithuanian.
-bool asciiFitApplies(const FeUserInputGroup* taps, const char* text, const char* locale) {
-  if (taps == nullptr || taps->count == 0) return false;
-  bool anyShifted = false;
-  for (int k = 0; k < taps->count; ++k) {
-    if (taps->inputs[k].preciseChar != 0) return false;
-    anyShifted = anyShifted || taps->inputs[k].modifier.shifted != 0;
+// A character that does not fit rejects the word wherever it stands, as in the fitting below.
+AsciiFit asciiFit(const FeKeyboardLayout* layout, const char* locale, FeVocabEntry* entry,
+                  const FeUserInputGroup* taps) {
+  if (taps == nullptr || taps->count == 0) return AsciiFit::kNotApplicable;
+  const int T = taps->count;
+  // The bits of every precise character and shift state: at or above 0x80 (as unsigned) when
+  // some precise character is outside ASCII.
+  unsigned preciseBits = 0;
+  unsigned shiftedBits = 0;
+  for (int k = 0; k < T; ++k) {
+    preciseBits |= static_cast<unsigned>(taps->inputs[k].preciseChar);
+    shiftedBits |= taps->inputs[k].modifier.shifted;
   }
+  if (preciseBits >= 0x80) return AsciiFit::kNotApplicable;
+  const bool anyPrecise = preciseBits != 0;
+  const bool anyShifted = shiftedBits != 0;
   if (anyShifted && (strncmp(locale, "tr", 2) == 0 || strncmp(locale, "az", 2) == 0 || strncmp(locale, "lt", 2) == 0)) {
-    return false;
+    return AsciiFit::kNotApplicable;
   }
-  for (const char* p = text; *p != 0; ++p) {
-    if (static_cast<unsigned char>(*p) >= 0x80) return false;
+  char* text = entry->text;
+  if (!anyPrecise) {
+    // Each tap takes the next character, upper case when shifted, and the characters past the
+    // last tap are upper case when every one before was.
+    for (const char* p = text; *p != 0; ++p) {
+      const int c = static_cast<unsigned char>(*p);
+      if (c >= 0x80) return AsciiFit::kNotApplicable;
+      if (!asciiFits(layout, c)) return AsciiFit::kRejected;
+    }
+    if (!anyShifted) return AsciiFit::kFitted;  // nothing becomes upper case
+    bool allShifted = true;
+    int k = 0;
+    for (char* p = text; *p != 0; ++p, ++k) {
+      const bool upper = k < T ? taps->inputs[k].modifier.shifted != 0 : allShifted;
+      if (!upper) allShifted = false;
+      if (upper && *p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
+    }
+    return AsciiFit::kFitted;
   }
-  return true;
+  size_t m = 0;
+  for (; text[m] != 0; ++m) {
+    if (static_cast<unsigned char>(text[m]) >= 0x80) return AsciiFit::kNotApplicable;
+  }
+  std::string out;
+  out.reserve(T + m);
+  int pending = -1;
+  bool allShifted = true;
+  size_t wi = 0;
+  for (int k = 0; wi < m || k < T; ++k) {
+    int emitted = -1;
+    const FeUserInput* tap = k < T ? &taps->inputs[k] : nullptr;
+    if (tap != nullptr && tap->preciseChar != 0 && !onLayout(layout, tap->preciseChar)) {
+      emitted = tap->preciseChar;
+      if (wi < m && static_cast<unsigned char>(text[wi]) == tap->preciseChar) {
+        ++wi;
+      } else {
+        pending = tap->preciseChar;
+      }
+    } else if (wi < m) {
+      const int c = static_cast<unsigned char>(text[wi++]);
+      if (c == pending) {
+        pending = -1;
+      } else {
+        if (!asciiFits(layout, c)) return AsciiFit::kRejected;
+        emitted = c;
+      }
+    }
+    if (emitted < 0) continue;
+    const bool upper = tap != nullptr ? tap->modifier.shifted != 0 : allShifted;
+    if (!upper) allShifted = false;
+    out.push_back(static_cast<char>(upper && emitted >= 'a' && emitted <= 'z' ? emitted - 'a' + 'A' : emitted));
+  }
+  if (out.size() > m) {
+    char* longer = static_cast<char*>(feMalloc(out.size() + 1));
+    free(entry->text);
+    entry->text = longer;
+  }
+  memcpy(entry->text, out.c_str(), out.size() + 1);
+  return AsciiFit::kFitted;
 }
 }  // namespace
 
 bool reconcileModifiersAndPreciseChars(FeLanguageModule* module, FeVocabEntry* entry, const FeUserInputGroup* taps) {
   const FeKeyboardLayout* layout = module->layout;
   const char* locale = moduleLanguage(module);
-  if (asciiFitApplies(taps, entry->text, locale)) {
-    for (const char* p = entry->text; *p != 0; ++p) {
-      if (!fitsAWord(layout, static_cast<unsigned char>(*p))) return false;
-    }
-    bool allShifted = true;
-    int k = 0;
-    for (char* p = entry->text; *p != 0; ++p, ++k) {
-      const bool upper = k < taps->count ? taps->inputs[k].modifier.shifted != 0 : allShifted;
-      if (!upper) allShifted = false;
-      if (upper && *p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
-    }
-    return true;
+  switch (asciiFit(layout, locale, entry, taps)) {
+    case AsciiFit::kFitted:
+      return true;
+    case AsciiFit::kRejected:
+      return false;
+    case AsciiFit::kNotApplicable:
+      break;
   }
   UChar* word16 = feUTF16FromUTF8(entry->text);
   if (word16 == nullptr) return false;
@@ -319,7 +485,7 @@ bool reconcileModifiersAndPreciseChars(FeLanguageModule* module, FeVocabEntry* e
   for (int k = 0; wi < m || k < T; ++k) {
     UChar32 emitted = -1;
     const FeUserInput* tap = k < T ? &taps->inputs[k] : nullptr;
-    if (tap != nullptr && tap->preciseChar != 0 && !feKeyboardLayoutGetPosition(layout, tap->preciseChar, nullptr)) {
+    if (tap != nullptr && tap->preciseChar != 0 && !onLayout(layout, tap->preciseChar)) {
       // A digit or symbol from another key page goes in as typed. When it is the word's next
       // character it is that character ("1990s", "24/7"); otherwise the word may still hold it
       // later, where it is not put in twice.

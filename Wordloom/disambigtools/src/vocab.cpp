@@ -362,10 +362,11 @@ const FeVocabEntry* feVocabLookupCached(FeVocab* vocab, int wordID) {
   sqlite3_stmt* stmt = vocab->lookupStmt;
   sqlite3_bind_int(stmt, 1, wordID);
   const int outcome = stepOutcome(stmt);
-  FeVocabEntry* entry = outcome == SQLITE_ROW ? entryFromRow(stmt, wordID, 0) : nullptr;
-  resetStatement(stmt);
   // A read that did not finish says nothing about the word: it is read again next time.
-  if (outcome != SQLITE_ROW && outcome != SQLITE_DONE) return nullptr;
+  if (outcome != SQLITE_ROW && outcome != SQLITE_DONE) {
+    resetStatement(stmt);
+    return nullptr;
+  }
   if (index >= cache->nSlots) {
     const size_t n = std::max(index + 1, static_cast<size_t>(std::max(vocab->countUpperBound, 0)) + 1);
     auto* slots = static_cast<FeVocabEntryCache::Slot*>(feCalloc(n, sizeof(FeVocabEntryCache::Slot)));
@@ -378,17 +379,22 @@ const FeVocabEntry* feVocabLookupCached(FeVocab* vocab, int wordID) {
     if (cache->texts.capacity() == 0) cache->texts.reserve(n * 12);
   }
   FeVocabEntryCache::Slot& slot = cache->slots[index];
-  if (entry == nullptr || feVocabIsDeleted(entry->flags)) {
-    feVocabEntryFree(&entry);
+  // The row's columns go straight into the slot (entryFromRow's text, flags and frequencies; the
+  // next words are not kept).
+  const unsigned char* column = outcome == SQLITE_ROW ? sqlite3_column_text(stmt, 0) : nullptr;
+  const int flags = outcome == SQLITE_ROW ? sqlite3_column_int(stmt, 1) : 0;
+  if (outcome != SQLITE_ROW || feVocabIsDeleted(flags)) {
+    resetStatement(stmt);
     slot.text = FeVocabEntryCache::kAbsent;
     return nullptr;
   }
+  const char* text = column != nullptr ? reinterpret_cast<const char*>(column) : "";
   slot.text = static_cast<uint32_t>(cache->texts.size()) + FeVocabEntryCache::kFirstText;
-  cache->texts.insert(cache->texts.end(), entry->text, entry->text + std::strlen(entry->text) + 1);
-  slot.staticFreq = entry->staticFreq;
-  slot.mutableFreq = entry->mutableFreq;
-  slot.flags = entry->flags;
-  feVocabEntryFree(&entry);
+  cache->texts.insert(cache->texts.end(), text, text + std::strlen(text) + 1);
+  slot.flags = flags;
+  slot.staticFreq = sqlite3_column_int(stmt, 2);
+  slot.mutableFreq = sqlite3_column_int(stmt, 3);  // NULL (no freqs row) reads 0
+  resetStatement(stmt);
   return answerSlot(cache, wordID, slot);
 }
 
