@@ -533,7 +533,7 @@ int64_t substitutionBoxes(int n, int depth) { return binomial(n, std::min(depth,
 int64_t insertionBoxes(int n, int depth) { return binomial(n + depth, n); }
 int64_t deletionBoxes(int n, int depth) { return n - depth > 0 ? binomial(n, n - depth) : 0; }
 
-// Scores the ids of one query that this search has not scored yet, then frees them.
+// Scores the ids of one query that this search has not scored yet.
 void mergeNew(FeDisambiguator* engine, ModuleSearch& m, const FeDisambiguateParams* params,
               const FeUserInputGroup* taps, FeDisambiguatorResults* results, const std::vector<int32_t>& ids,
               int64_t deadline) {
