@@ -365,6 +365,47 @@ bool isAsciiLetter(int c) { return static_cast<unsigned>((c | 0x20) - 'a') < 26u
 // fitsAWord with the ASCII letters, nearly every character of a candidate, decided in place.
 inline bool asciiFits(const FeKeyboardLayout* layout, int c) { return isAsciiLetter(c) || fitsAWord(layout, c); }
 
+// The fitting of a word's characters word[0, m) to the taps, for both the byte and the code point
+// form: each tap takes the word's next character, cased by its shift state, and the characters
+// past the last tap are upper case when every one before was. `emit(c, upper)` appends each
+// character; false as soon as a character for which `fits` is false comes up.
+template <typename Char, typename Fits, typename Emit>
+bool fitWordToTaps(const Char* word, size_t m, const FeUserInputGroup* taps, const FeKeyboardLayout* layout, Fits fits,
+                   Emit emit) {
+  const int T = taps != nullptr ? taps->count : 0;
+  UChar32 pending = -1;
+  bool allShifted = true;
+  size_t wi = 0;
+  for (int k = 0; wi < m || k < T; ++k) {
+    UChar32 emitted = -1;
+    const FeUserInput* tap = k < T ? &taps->inputs[k] : nullptr;
+    if (tap != nullptr && tap->preciseChar != 0 && !onLayout(layout, tap->preciseChar)) {
+      // A digit or symbol from another key page goes in as typed. When it is the word's next
+      // character it is that character ("1990s", "24/7"); otherwise the word may still hold it
+      // later, where it is not put in twice.
+      emitted = tap->preciseChar;
+      if (wi < m && static_cast<UChar32>(word[wi]) == tap->preciseChar) {
+        ++wi;
+      } else {
+        pending = tap->preciseChar;
+      }
+    } else if (wi < m) {
+      const UChar32 c = static_cast<UChar32>(word[wi++]);
+      if (c == pending) {
+        pending = -1;  // already put in by its precise tap
+      } else {
+        if (!fits(c)) return false;
+        emitted = c;
+      }
+    }
+    if (emitted < 0) continue;
+    const bool upper = tap != nullptr ? tap->modifier.shifted != 0 : allShifted;
+    if (!upper) allShifted = false;
+    emit(emitted, upper);
+  }
+  return true;
+}
+
 enum class AsciiFit { kNotApplicable, kRejected, kFitted };
 
 // The fitting below done on bytes, for an ASCII word and taps (at least one) whose precise
@@ -414,33 +455,10 @@ AsciiFit asciiFit(const FeKeyboardLayout* layout, const char* locale, FeVocabEnt
   }
   std::string out;
   out.reserve(T + m);
-  int pending = -1;
-  bool allShifted = true;
-  size_t wi = 0;
-  for (int k = 0; wi < m || k < T; ++k) {
-    int emitted = -1;
-    const FeUserInput* tap = k < T ? &taps->inputs[k] : nullptr;
-    if (tap != nullptr && tap->preciseChar != 0 && !onLayout(layout, tap->preciseChar)) {
-      emitted = tap->preciseChar;
-      if (wi < m && static_cast<unsigned char>(text[wi]) == tap->preciseChar) {
-        ++wi;
-      } else {
-        pending = tap->preciseChar;
-      }
-    } else if (wi < m) {
-      const int c = static_cast<unsigned char>(text[wi++]);
-      if (c == pending) {
-        pending = -1;
-      } else {
-        if (!asciiFits(layout, c)) return AsciiFit::kRejected;
-        emitted = c;
-      }
-    }
-    if (emitted < 0) continue;
-    const bool upper = tap != nullptr ? tap->modifier.shifted != 0 : allShifted;
-    if (!upper) allShifted = false;
-    out.push_back(static_cast<char>(upper && emitted >= 'a' && emitted <= 'z' ? emitted - 'a' + 'A' : emitted));
-  }
+  const bool fits = fitWordToTaps(
+      reinterpret_cast<const unsigned char*>(text), m, taps, layout, [&](int c) { return asciiFits(layout, c); },
+      [&](int c, bool upper) { out.push_back(static_cast<char>(upper && c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c)); });
+  if (!fits) return AsciiFit::kRejected;
   if (out.size() > m) {
     char* longer = static_cast<char*>(feMalloc(out.size() + 1));
     free(entry->text);
@@ -479,36 +497,10 @@ bool reconcileModifiersAndPreciseChars(FeLanguageModule* module, FeVocabEntry* e
   // Grows as needed: a precise character outside the BMP takes two units per tap.
   std::u16string out;
   out.reserve(T + 2 * m + 1);
-  UChar32 pending = -1;
-  bool allShifted = true;
-  size_t wi = 0;
-  for (int k = 0; wi < m || k < T; ++k) {
-    UChar32 emitted = -1;
-    const FeUserInput* tap = k < T ? &taps->inputs[k] : nullptr;
-    if (tap != nullptr && tap->preciseChar != 0 && !onLayout(layout, tap->preciseChar)) {
-      // A digit or symbol from another key page goes in as typed. When it is the word's next
-      // character it is that character ("1990s", "24/7"); otherwise the word may still hold it
-      // later, where it is not put in twice.
-      emitted = tap->preciseChar;
-      if (wi < m && word[wi] == tap->preciseChar) {
-        ++wi;
-      } else {
-        pending = tap->preciseChar;
-      }
-    } else if (wi < m) {
-      const UChar32 c = word[wi++];
-      if (c == pending) {
-        pending = -1;  // already put in by its precise tap
-      } else {
-        if (!fitsAWord(layout, c)) return false;
-        emitted = c;
-      }
-    }
-    if (emitted < 0) continue;
-    const bool upper = tap != nullptr ? tap->modifier.shifted != 0 : allShifted;
-    if (!upper) allShifted = false;
-    appendCased(out, emitted, upper, locale);
-  }
+  const bool fits = fitWordToTaps(
+      word.data(), m, taps, layout, [&](UChar32 c) { return fitsAWord(layout, c); },
+      [&](UChar32 c, bool upper) { appendCased(out, c, upper, locale); });
+  if (!fits) return false;
 
   UChar* nfc = feUTF16ToNFCNorm(reinterpret_cast<const UChar*>(out.c_str()));
   char* text = feUTF16ToUTF8(nfc);
