@@ -1,15 +1,18 @@
-# cmake --install: the programs in bin/, the engine library and the keyboard plug-in in lib/,
-# and their shared data in share/orvala/ (the keyboard's resources and the built bundle: the
-# English data that scripts/setup.sh builds, when it is there). Installed programs find the data
-# relative to themselves (platform::installedDataPath) and the libraries through their RPATH.
+# cmake --install: the programs in bin/, the shared libraries (the platform's areas, the engine,
+# the keyboard's shared part and its plug-in) in lib/, and their shared data in share/orvala/ (the
+# keyboard's resources and the built bundle: the English data that scripts/setup.sh builds, when
+# it is there). Installed programs find the data relative to themselves
+# (platform::installedDataPath) and the libraries through their RPATH.
 include(GNUInstallDirs)
 set(orvala_data_dir "${CMAKE_INSTALL_DATADIR}/orvala")
 
 set_target_properties(orvala-sim wordloom-build wordloom-bench orvala-store PROPERTIES
   INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
-set_target_properties(Platform Wordloom OrvalaCommon OrvalaKeyboard PROPERTIES INSTALL_RPATH "$ORIGIN")
+set(orvala_shared_libraries PlatformFoundation PlatformUI PlatformKeyboardHost PlatformNetwork PlatformAudio
+  Wordloom OrvalaLanguages OrvalaCommon OrvalaKeyboard)
+set_target_properties(${orvala_shared_libraries} PROPERTIES INSTALL_RPATH "$ORIGIN")
 install(TARGETS orvala-sim wordloom-build wordloom-bench orvala-store RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS Platform Wordloom OrvalaCommon OrvalaKeyboard LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(TARGETS ${orvala_shared_libraries} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/Resources/ DESTINATION ${orvala_data_dir}/Resources)
 install(DIRECTORY ${CMAKE_BINARY_DIR}/bundle/ DESTINATION ${orvala_data_dir}/bundle OPTIONAL)
 if(TARGET Orvala)

@@ -49,11 +49,13 @@ endfunction()
 # ("Platform/foundation/Log.h"), and nothing else of the tree: the folders are linked into an
 # include root of the target's own in the build tree, so that the build keeps the layers apart
 # (the engine cannot include the keyboard, nor the keyboard's shared part its text engine).
-# Folders that do not exist yet are left out.
+# A FOLDER may also name a single header, which is then the only one of its folder exposed (a
+# library that builds one file of another area's folder shows that file's header alone).
+# Folders and headers that do not exist yet are left out.
 function(orvala_expose_headers target scope)
   set(root "${CMAKE_BINARY_DIR}/include/${target}")
   foreach(folder IN LISTS ARGN)
-    if(NOT IS_DIRECTORY "${CMAKE_SOURCE_DIR}/${folder}")
+    if(NOT EXISTS "${CMAKE_SOURCE_DIR}/${folder}")
       continue()
     endif()
     # A link that an earlier layout left on the way (a whole area linked where its folders are
