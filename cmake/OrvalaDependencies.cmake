@@ -13,6 +13,8 @@ pkg_check_modules(PANGO REQUIRED IMPORTED_TARGET pango pangocairo pangoft2)
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
 # Sound output (Platform/audio) and the app's window front end (Orvala/Program/WindowFrontEnd.cpp).
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+# ALSA, under SDL2's audio: only its error reports are redirected (Platform/audio/SoundOutput.cpp).
+pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)
 find_package(ZLIB REQUIRED)
 # URL sessions (Platform/network) and the loopback store (tools/orvala-store, TLS by OpenSSL).
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)

@@ -15,9 +15,6 @@ sim=build/release/tools/orvala-sim/orvala-sim
 ORVALA_ROOT=$(mktemp -d "${TMPDIR:-/tmp}/orvala-demo.XXXXXX")
 export ORVALA_ROOT
 trap 'rm -rf "$ORVALA_ROOT"' EXIT
-# The keyboard clicks on the machine's sound device; without one the sound library's complaints
-# would bury the report.
-[ -e /dev/snd ] || export ORVALA_SOUND=off
 pictures=build/release/sim-demo
 rm -rf "$pictures"
 mkdir -p "$pictures"

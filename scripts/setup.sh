@@ -16,7 +16,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev clang-format
   fonts-dejavu-core libpng-dev
-  libcairo2-dev libpango1.0-dev fontconfig fonts-noto-color-emoji libsdl2-dev
+  libcairo2-dev libpango1.0-dev fontconfig fonts-noto-color-emoji libsdl2-dev libasound2-dev
   xvfb xauth xdotool
   nodejs python3
 )

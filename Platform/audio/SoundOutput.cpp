@@ -6,6 +6,7 @@
 #include <string>
 
 #include <SDL.h>
+#include <alsa/asoundlib.h>
 
 #include "Platform/foundation/Log.h"
 
@@ -29,12 +30,19 @@ bool soundTurnedOff() {
   return setting != nullptr && std::strcmp(setting, "off") == 0;
 }
 
+// ALSA writes a line to standard error for every card and device it fails to find while SDL's
+// audio probes it; on a machine without sound that is a screenful at every start, past the log.
+// Its reports are dropped: SDL's own reason is logged once when no device opens.
+void dropAlsaReport(const char* /*file*/, int /*line*/, const char* /*function*/, int /*error*/, const char* /*format*/,
+                    ...) {}
+
 // Opens the device in the clip's format, or leaves the output silent with the reason logged.
 void openLocked(Output& out, const SoundClip& clip) {
   if (soundTurnedOff()) {
     out.state = SoundOutputState::Silent;
     return;
   }
+  snd_lib_error_set_handler(dropAlsaReport);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     systemLog(std::string("sound: no sound device (") + SDL_GetError() + "); sounds are recorded, not heard");
     out.state = SoundOutputState::Silent;

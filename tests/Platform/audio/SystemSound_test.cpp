@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <stdio.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <optional>
@@ -104,6 +106,63 @@ TEST(SoundOutput, ADevicePlaysAndAMissingOneLeavesTheSoundsSilentButRecorded) {
     EXPECT_EQ(soundOutputState(), SoundOutputState::Silent);
     EXPECT_TRUE(log.lines(LogChannel::SystemLog).empty());
   }
+  disposeSystemSoundID(tap);
+}
+
+// Collects what the process writes to its standard error (file descriptor 2) while it lives.
+class StandardErrorCapture {
+ public:
+  StandardErrorCapture() : file_(tmpfile()) {
+    fflush(stderr);
+    saved_ = dup(2);
+    dup2(fileno(file_), 2);
+  }
+  ~StandardErrorCapture() {
+    restore();
+    fclose(file_);
+  }
+  StandardErrorCapture(const StandardErrorCapture&) = delete;
+  StandardErrorCapture& operator=(const StandardErrorCapture&) = delete;
+
+  // Puts the standard error back and returns what was written meanwhile.
+  std::string finish() {
+    restore();
+    std::string text;
+    rewind(file_);
+    for (int c = fgetc(file_); c != EOF; c = fgetc(file_)) text += static_cast<char>(c);
+    return text;
+  }
+
+ private:
+  void restore() {
+    if (saved_ < 0) return;
+    fflush(stderr);
+    dup2(saved_, 2);
+    close(saved_);
+    saved_ = -1;
+  }
+
+  FILE* file_;
+  int saved_ = -1;
+};
+
+TEST(SoundOutput, WithoutASoundCardTheTerminalStaysQuietAndTheLogSaysSoOnce) {
+  SystemSoundID tap = 0;
+  ASSERT_EQ(createSystemSoundID(ORVALA_RESOURCES_DIR "/click-tap.caf", &tap), SoundStatus::Ok);
+  ScopedSoundSetting on("ORVALA_SOUND", "on");
+  // ALSA's own device, on a card no machine has: ALSA reports each step of the search for it.
+  ScopedSoundSetting driver("SDL_AUDIODRIVER", "alsa");
+  ScopedSoundSetting device("AUDIODEV", "hw:99");
+  LogCapture log;
+  StandardErrorCapture terminal;
+  playSystemSound(tap);
+  playSystemSound(tap);
+  const std::string written = terminal.finish();
+  EXPECT_EQ(soundOutputState(), SoundOutputState::Silent);
+  EXPECT_EQ(written, "") << "the sound library wrote to the terminal";
+  const auto lines = log.lines(LogChannel::SystemLog);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("sound:"), std::string::npos) << lines[0];
   disposeSystemSoundID(tap);
 }
 
