@@ -117,6 +117,43 @@ TEST_F(Phone, TheNumbersKeyShowsTheNumbersAndBringsTheLettersBack) {
       << symbols.out;
 }
 
+// Exact taps through the keys: characters off the letters page (the apostrophe from the
+// numbers page), and a word's letters keep their taps across the page change, in both modes.
+TEST_F(Phone, WordsWithMarksFromOtherPagesAreWrittenAsTyped) {
+  struct Row {
+    const char* typed;
+    const char* written;
+  };
+  const Row rows[] = {
+      {"I don't know", "I don't know"},
+      {"it isn't", "It isn't"},
+      {"didn't", "Didn't"},
+      {"aren't", "Aren't"},
+      {"wasn't", "Wasn't"},
+      {"hasn't", "Hasn't"},
+      {"couldn't wouldn't shouldn't", "Couldn't wouldn't shouldn't"},
+      {"weren't", "Weren't"},
+      {"doesn't", "Doesn't"},
+      {"at seven o'clock", "At seven o'clock"},
+      {"she isn't", "She isn't"},
+  };
+  std::string input;
+  for (const Row& row : rows) input += std::string(row.typed) + "\n:return\n";
+  for (const char* mode : {"2d", "1d"}) {
+    SCOPED_TRACE(mode);
+    const SimRun result = run({"--noise", "0", "--mode", mode}, input);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string text = result.finalText();
+    std::size_t from = 0;
+    for (const Row& row : rows) {
+      const std::size_t end = text.find('\n', from);
+      ASSERT_NE(end, std::string::npos) << "no line for \"" << row.typed << "\" in " << text;
+      EXPECT_EQ(text.substr(from, end - from), row.written) << result.out;
+      from = end + 1;
+    }
+  }
+}
+
 TEST_F(Phone, TheModePanSwitchesTheLettersAndTypesNothing) {
   const SimRun result = run({"--noise", "0"}, "hello\n:space\n:mode\nthere\n:space\n:mode\n");
   ASSERT_EQ(result.exitCode, 0) << result.err;
