@@ -154,6 +154,43 @@ TEST_F(Phone, WordsWithMarksFromOtherPagesAreWrittenAsTyped) {
   }
 }
 
+// Letters without keys of their own come from their base key's balloon (a long press and a slide)
+// and stand as chosen; a word before "@" or after "http://" is an address, kept as typed.
+TEST_F(Phone, LettersFromBalloonsAndAddressesAreWrittenAsTyped) {
+  struct Row {
+    const char* typed;
+    const char* written;
+  };
+  const Row rows[] = {
+      {"her résumé", "Her résumé"},
+      {"so naïve", "So naïve"},
+      {"the façade", "The façade"},
+      {"Straße", "Straße"},
+      {"see http://example.com/bob or write to bob@example.net",
+       "See http://example.com/bob or write to bob@example.net"},
+  };
+  std::string input;
+  for (const Row& row : rows) input += std::string(row.typed) + "\n:return\n";
+  const SimRun result = run({"--noise", "0"}, input);
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  const std::string text = result.finalText();
+  std::size_t from = 0;
+  for (const Row& row : rows) {
+    const std::size_t end = text.find('\n', from);
+    ASSERT_NE(end, std::string::npos) << "no line for \"" << row.typed << "\" in " << text;
+    EXPECT_EQ(text.substr(from, end - from), row.written) << result.out;
+    from = end + 1;
+  }
+  // From a script line: the letter its key's balloon offers, and why another cannot be chosen.
+  const SimRun script = run({"--noise", "0"}, "caf\n:balloon é\n:space\n:balloon x\n:balloon €\n");
+  ASSERT_EQ(script.exitCode, 0) << script.err;
+  EXPECT_EQ(script.finalText().rfind("Café ", 0), 0u) << script.out;
+  EXPECT_NE(script.out.find("orvala-sim: \"x\" has a key of its own"), std::string::npos) << script.out;
+  EXPECT_NE(script.out.find("orvala-sim: no key's balloon offers \"€\""), std::string::npos) << script.out;
+  const SimRun oneD = run({"--noise", "0", "--mode", "1d"}, ":balloon é\n");
+  EXPECT_NE(oneD.out.find("orvala-sim: the 1-D letters have no balloons"), std::string::npos) << oneD.out;
+}
+
 TEST_F(Phone, TheModePanSwitchesTheLettersAndTypesNothing) {
   const SimRun result = run({"--noise", "0"}, "hello\n:space\n:mode\nthere\n:space\n:mode\n");
   ASSERT_EQ(result.exitCode, 0) << result.err;

@@ -7,7 +7,9 @@
 //                      the key in the unit square of the letter layout and the key view's own
 //                      denormaliser puts on the screen: around the key's on-screen centre
 //   another character  the key that shows it, on the letters page or else on the numbers pages
-//                      ("123", then the shift key for the second page), and back to the letters
+//                      ("123", then the shift key for the second page), and back to the letters;
+//                      a letter without a key of its own (é): a long press on the key whose
+//                      balloon offers it, the finger slid onto it in the balloon
 //   space, return      taps on their keys; without a space bar (1-D without one) the swipe to
 //                      the right over the keys
 //   delete             a tap on the delete key, or the key held (it repeats); a word: the
@@ -74,6 +76,7 @@ class PhoneKeyboard : public SimKeyboard {
 
   // --- SimKeyboard ---
   void tap(const KeyTap& tap) override;
+  platform::Status chooseFromBalloon(const std::string& character, bool upperCase) override;
   void space() override;
   void returnKey() override;
   void deleteWord() override;
@@ -129,6 +132,8 @@ class PhoneKeyboard : public SimKeyboard {
   void typeExactly(const std::string& character);
   // Back to the letters page (from the numbers pages or the emoji board).
   void showLetters();
+  // Shift pressed unless the keyboard is shifted already.
+  void shiftForUpperCase();
   std::optional<orvala::KeyboardDisplayCharacterSet> page() const;
   bool shifted() const;
   void writeFrame();
