@@ -187,8 +187,10 @@ TEST_F(Phone, LettersFromBalloonsAndAddressesAreWrittenAsTyped) {
   EXPECT_EQ(script.finalText().rfind("Café ", 0), 0u) << script.out;
   EXPECT_NE(script.out.find("orvala-sim: \"x\" has a key of its own"), std::string::npos) << script.out;
   EXPECT_NE(script.out.find("orvala-sim: no key's balloon offers \"€\""), std::string::npos) << script.out;
-  const SimRun oneD = run({"--noise", "0", "--mode", "1d"}, ":balloon é\n");
+  const SimRun oneD = run({"--noise", "0", "--mode", "1d"}, ":balloon é\nStraße\n");
   EXPECT_NE(oneD.out.find("orvala-sim: the 1-D letters have no balloons"), std::string::npos) << oneD.out;
+  // A letter no key offers is said to be left out, not typed as another.
+  EXPECT_NE(oneD.out.find("  no key types \"ß\": left out"), std::string::npos) << oneD.out;
 }
 
 TEST_F(Phone, TheModePanSwitchesTheLettersAndTypesNothing) {

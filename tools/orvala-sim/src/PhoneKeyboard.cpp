@@ -274,6 +274,7 @@ void PhoneKeyboard::tap(const KeyTap& tap) {
   if (tap.fromBalloon) {
     if (const Status chosen = chooseFromBalloon(tap.character, tap.upperCase); !chosen) {
       platform::systemLog("orvala-sim: " + chosen.message());
+      untypeable_.push_back(tap.character);
     }
     return;
   }
@@ -345,6 +346,7 @@ void PhoneKeyboard::typeExactly(const std::string& character) {
   showLetters();
   if (!chooseFromBalloon(character, false)) {
     platform::systemLog("orvala-sim: no key of the keyboard types \"" + character + "\"");
+    untypeable_.push_back(character);
   }
 }
 

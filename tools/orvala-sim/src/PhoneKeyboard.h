@@ -33,6 +33,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "OrvalaKeyboard/Languages/KeyboardMode.h"
 #include "Platform/foundation/Clock.h"
@@ -87,6 +89,7 @@ class PhoneKeyboard : public SimKeyboard {
   platform::Status switchMode() override;
   void setAwaitsAnswers(bool awaits) override;
   bool awaitsAnswers() const override { return awaitsAnswers_; }
+  std::vector<std::string> takeUntypeable() override { return std::exchange(untypeable_, {}); }
   CandidateBar bar() const override;
   const platform::HostTextField& textField() const override { return app_->textField(); }
   orvala::KeyboardMode mode() const override;
@@ -149,6 +152,7 @@ class PhoneKeyboard : public SimKeyboard {
   std::optional<platform::Point> lastTouch_;
   int frame_ = 0;
   std::function<void()> redraw_;
+  std::vector<std::string> untypeable_;
 };
 
 }  // namespace orvalasim

@@ -72,6 +72,10 @@ class SimKeyboard {
   virtual void setAwaitsAnswers(bool awaits) = 0;
   virtual bool awaitsAnswers() const = 0;
 
+  // The characters that no key typed since the last call (no page shows them and no balloon
+  // offers them), in order; taken, so the next call starts afresh.
+  virtual std::vector<std::string> takeUntypeable() { return {}; }
+
   virtual CandidateBar bar() const = 0;
   virtual const platform::HostTextField& textField() const = 0;
   // The letter layout shown now.

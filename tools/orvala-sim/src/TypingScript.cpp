@@ -237,6 +237,9 @@ void TypingScript::typeWord(const std::string& word, const std::string& meant, s
     out_ << (i == 0 ? " " : ", ") << quotedForDisplay(typed.offered.candidates[i]);
   }
   out_ << "\n";
+  for (const std::string& character : session_.takeUntypeable()) {
+    out_ << "  no key types " << quotedForDisplay(character) << ": left out\n";
+  }
   pending_ = std::move(typed);
 }
 
