@@ -45,8 +45,9 @@ class KeyboardNotifications : public ::testing::Test {
     setPlatformRoot(root.path());
     for (const char* name : {KeyboardWillShowNotification, KeyboardDidShowNotification, KeyboardWillHideNotification,
                              KeyboardDidHideNotification}) {
-      tokens.push_back(NotificationCenter::defaultCenter().addObserver(
-          name, nullptr, [this](const Notification& n) { heard.push_back({n.name, keyboardNotificationInfo(n)}); }));
+      tokens.push_back(NotificationCenter::defaultCenter().addObserver(name, nullptr, [this](const Notification& n) {
+        heard.push_back({n.name, keyboardNotificationInfo(n)});
+      }));
     }
   }
   void TearDown() override {
@@ -120,8 +121,9 @@ TEST(KeyboardNotificationsWithoutHost, AFieldFocusedWithNoKeyboardViewHasAKeyboa
   RunLoop::main().reset();
   std::vector<Heard> heard;
   const auto token = NotificationCenter::defaultCenter().addObserver(
-      KeyboardWillShowNotification, nullptr,
-      [&](const Notification& n) { heard.push_back({n.name, keyboardNotificationInfo(n)}); });
+      KeyboardWillShowNotification, nullptr, [&](const Notification& n) {
+        heard.push_back({n.name, keyboardNotificationInfo(n)});
+      });
   auto window = std::make_shared<Window>(Rect(0, 0, 320, 480));
   auto field = std::make_shared<TextField>(Rect(10, 80, 200, 30));
   window->addSubview(field);

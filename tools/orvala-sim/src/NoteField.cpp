@@ -28,8 +28,7 @@ class NoteField::Page : public platform::View {
   const NoteField& field_;  // owns the page through its scroll view
 };
 
-NoteField::NoteField()
-    : scroll_(std::make_shared<platform::ScrollView>()), page_(std::make_shared<Page>(*this)) {
+NoteField::NoteField() : scroll_(std::make_shared<platform::ScrollView>()), page_(std::make_shared<Page>(*this)) {
   scroll_->setClipsToBounds(true);
   scroll_->setAlwaysBounceVertical(true);
   scroll_->setShowsHorizontalScrollIndicator(false);
@@ -105,8 +104,7 @@ void NoteField::layoutSubviews() {
   scroll_->setFrame(Rect(0, 0, b.size.width, b.size.height));
   const platform::TextLayoutOptions options = pageLayout();
   // At least one line, so an empty field's caret is on the page.
-  const Float lines = std::max(platform::measureText(shownText(), options).size.height,
-                               caretInText().size.height);
+  const Float lines = std::max(platform::measureText(shownText(), options).size.height, caretInText().size.height);
   const Float height = std::ceil(lines + 2 * kTextInset);
   page_->setFrame(Rect(0, 0, b.size.width, height));
   scroll_->setContentSize({b.size.width, height});
