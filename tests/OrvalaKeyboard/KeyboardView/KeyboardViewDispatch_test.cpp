@@ -496,6 +496,42 @@ TEST_F(KeyboardViewPanTest, ShortPanSpringsBack) {
             ThemeManager::currentTheme()->fontForKey("font", 12).fontName());
 }
 
+// In landscape the two modes' keyboards differ in width: while the finger pans, the side panels
+// go from their widths in this mode towards those in the other, and the bottom row is hidden;
+// a pan that springs back restores both.
+TEST_F(KeyboardViewPanTest, InLandscapeThePanMovesTheSidePanelsAndHidesTheBottomRow) {
+  k = std::make_unique<KeyboardFixture>(568, KeyboardMode::Mode2d);
+  k->controller->setInputReceiver(receiver);
+  auto& c = *k->controller;
+  const auto v = k->manager->keyboardLayoutValues();
+  ASSERT_NE(v.transitionKeyboardWidthDifference(), 0);
+  const auto left = [&] { return c.leftButtonsContainer()->frame().size.width; };
+  const auto right = [&] { return c.rightButtonsContainer()->frame().size.width; };
+  EXPECT_EQ(left(), v.leftBonusWidth);
+  EXPECT_EQ(right(), v.rightBonusWidth);
+  EXPECT_FALSE(c.bottomButtonsContainerView()->isHidden());
+  pan(70, /*lift=*/false);
+  const auto coordinator = c.interactiveTransitionCoordinator();
+  ASSERT_TRUE(coordinator->isTransitioning());
+  const platform::Float p = coordinator->completionPercentage() / 100;
+  ASSERT_GT(p, 0);
+  k->layout();
+  EXPECT_NEAR(left(), v.leftBonusWidth - p * v.transitionWidthDifferenceLeft(), 0.5);
+  EXPECT_NEAR(right(), v.rightBonusWidth - p * v.transitionWidthDifferenceRight(), 0.5);
+  EXPECT_NE(left() + right(), v.leftBonusWidth + v.rightBonusWidth) << "the panels moved";
+  EXPECT_TRUE(c.bottomButtonsContainerView()->isHidden());
+  // The finger goes back up and lifts.
+  touches.play(*k->host.window, {{now + 0.05, 1, TouchPhase::Moved, {start.x, start.y + 10}},
+                                 {now + 0.1, 1, TouchPhase::Ended, {start.x, start.y + 10}}});
+  now += 0.1;
+  touches.runTo(now + 1);
+  k->layout();
+  EXPECT_EQ(k->manager->keyboardMode(), KeyboardMode::Mode2d) << "the pan sprang back";
+  EXPECT_EQ(left(), v.leftBonusWidth);
+  EXPECT_EQ(right(), v.rightBonusWidth);
+  EXPECT_FALSE(c.bottomButtonsContainerView()->isHidden());
+}
+
 TEST_F(KeyboardViewPanTest, KeyboardUpdateInTheMiddleOfAPanEndsTheTransition) {
   make(KeyboardMode::Mode2d);
   auto& c = *k->controller;
