@@ -7,9 +7,11 @@
 
 #include <cstdlib>
 
+#include "Orvala/LanguagePacks/StoreSettings.h"
 #include "Orvala/LanguagePacks/support/StoreTestSupport.h"
 #include "OrvalaKeyboard/Languages/LanguagePacks.h"
 #include "Platform/foundation/Log.h"
+#include "Platform/foundation/UserDefaults.h"
 
 namespace orvala {
 namespace {
@@ -168,12 +170,26 @@ TEST_F(LanguageJSONFetcherTest, WithoutAReceiverTheIndexIsStillStored) {
 
 TEST_F(LanguageJSONFetcherTest, NoRequestWithoutAUsableURL) {
   platform::LogCapture log;
-  EXPECT_FALSE(fetcher->downloadLanguagesIndexWithUrlBase());  // no store set
+  ::setenv("ORVALA_STORE_URL", "ftp://127.0.0.1/", 1);
+  EXPECT_FALSE(fetcher->downloadLanguagesIndexWithUrlBase());  // no usable store set
   EXPECT_FALSE(fetcher->downloadLanguagesIndexWithUrlBase("ftp://127.0.0.1/index-"));
   EXPECT_FALSE(fetcher->downloadLanguagesIndexWithUrlBase("index-"));
   EXPECT_TRUE(log.contains(platform::LogChannel::StandardOutput, "error retrieving remote index.json"));
   EXPECT_TRUE(receiver->calls().empty());
   EXPECT_EQ(fetcher->currentDownloadTask(), nullptr);
+}
+
+TEST_F(LanguageJSONFetcherTest, TheStoresAreTheSettingElseTheEnvironmentElseTheLoopbackStoreAtItsPort) {
+  ::unsetenv("ORVALA_STORE_URL");
+  EXPECT_EQ(languagePackStoreBaseURL(), "http://127.0.0.1:" + std::to_string(DEFAULT_STORE_PORT) + "/");
+  EXPECT_EQ(themeStoreBaseURL(), "http://127.0.0.1:" + std::to_string(DEFAULT_STORE_PORT) + "/themes/");
+  ::setenv("ORVALA_STORE_URL", "http://127.0.0.1:9/store", 1);
+  EXPECT_EQ(languagePackStoreBaseURL(), "http://127.0.0.1:9/store/");
+  EXPECT_EQ(themeStoreBaseURL(), "http://127.0.0.1:9/store/themes/");
+  ASSERT_TRUE(platform::UserDefaults::standard()->setObject(LANGUAGE_STORE_URL_KEY,
+                                                            platform::PlistValue(std::string("http://localhost:7"))));
+  EXPECT_EQ(languagePackStoreBaseURL(), "http://localhost:7/");
+  EXPECT_EQ(themeStoreBaseURL(), "http://127.0.0.1:9/store/themes/");
 }
 
 TEST_F(LanguageJSONFetcherTest, PreparingTheFolder) {
