@@ -214,12 +214,17 @@ TEST_F(MainScreen, AScreenThatIsNotInTheBuildOpensNothing) {
 
 TEST_F(MainScreen, LaunchMovesTheEnginesOldDataToTheCaches) {
   const fs::path old = platform::libraryDirectory() / "Orvala" / "en";
+  const fs::path moved = platform::cachesDirectory() / "OrvalaMutable";
+  // The root is the program's: an earlier run of this test left its moved copy there, and a
+  // copy already moved keeps the old one where it is.
+  fs::remove_all(old.parent_path());
+  fs::remove_all(moved);
   fs::create_directories(old);
   std::ofstream(old / "user.db") << "learned";
   OrvalaSharedSettingsManager().setIsFirstOpen(false);
   writeProofFile();
   delegate_ = launch();
-  EXPECT_TRUE(fs::exists(platform::cachesDirectory() / "OrvalaMutable" / "en" / "user.db"));
+  EXPECT_TRUE(fs::exists(moved / "en" / "user.db"));
   EXPECT_FALSE(fs::exists(old / "user.db"));
 }
 
