@@ -12,6 +12,7 @@
 #include "Platform/foundation/FileManager.h"
 #include "Platform/foundation/Log.h"
 #include "Platform/ui/AlertController.h"
+#include "Platform/ui/NavigationController.h"
 
 namespace orvala {
 namespace {
@@ -96,6 +97,11 @@ void LanguageDownloaderViewController::viewWillAppear(bool animated) {
   TableViewController::viewWillAppear(animated);
   prepareDataForTable();
   onMain([](LanguageDownloaderViewController& self) { self.tableView()->reloadData(); });
+}
+
+void LanguageDownloaderViewController::viewDidAppear(bool animated) {
+  TableViewController::viewDidAppear(animated);
+  if (offlineNoticeDue_) showOfflineNotice();
 }
 
 void LanguageDownloaderViewController::prepareDataForTable() {
@@ -317,7 +323,14 @@ void LanguageDownloaderViewController::errorDownloadingLanguageList() {
 
 void LanguageDownloaderViewController::showOfflineNotice() {
   if (offlineNoticeShown_) return;
+  // A screen still sliding in can present nothing: the notice waits until it is on screen.
+  const auto* navigation = navigationController();
+  if (!isVisible() || isInTransition() || (navigation && navigation->isInTransition())) {
+    offlineNoticeDue_ = true;
+    return;
+  }
   offlineNoticeShown_ = true;
+  offlineNoticeDue_ = false;
   showDismissibleDialog(localized(kAlertTitle),
                         localized("An Internet connection is required for downloading languages. If you're here to "
                                   "change language settings, carry on!"));

@@ -63,6 +63,8 @@ class LanguageDownloaderViewController : public platform::TableViewController, p
 
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
+  // Shows the offline notice that came while the screen was not yet on screen.
+  void viewDidAppear(bool animated) override;
   void prepareForSegue(platform::StoryboardSegue& segue, const void* sender) override;
   // The lists rebuilt and the setting written, then a reload queued.
   void dataSourceChanged();
@@ -107,6 +109,7 @@ class LanguageDownloaderViewController : public platform::TableViewController, p
   std::shared_ptr<LanguageJSONFetcher> languageJSONFetcher_;
   std::optional<std::string> downloadingLanguage_;
   bool offlineNoticeShown_ = false;
+  bool offlineNoticeDue_ = false;
   std::weak_ptr<platform::BarButtonItem> backButton_;
   std::weak_ptr<platform::BarButtonItem> shareButton_;
 };

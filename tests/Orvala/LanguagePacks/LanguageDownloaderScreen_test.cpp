@@ -227,9 +227,16 @@ TEST_F(LanguageScreenTest, AScreenOpenedDuringADownloadShowsItAndStartsNoSecond)
 }
 
 TEST_F(LanguageScreenTest, AStoreThatCannotBeReachedIsToldAsAnUnreachableNetwork) {
-  // Online, but nothing answers at the store's address and no index was ever stored.
+  // Online, but nothing answers at the store's address and no index was ever stored. The
+  // screen slides in as the app presents it, and the refusal comes before it is on screen.
   store().server().stop();
-  open(1);
+  const auto navigation = fromStoryboard();
+  ASSERT_TRUE(navigation && screen_);
+  auto presenter = std::make_shared<platform::ViewController>();
+  window_ = std::make_shared<platform::Window>(platform::Rect(0, 0, 375, 667));
+  window_->setRootViewController(presenter);
+  window_->makeKeyAndVisible();
+  presenter->presentViewController(navigation, true);
   ASSERT_TRUE(runUntil([&] { return alert() != nullptr; }));
   EXPECT_EQ(alert()->title(), "Language Downloader");
   EXPECT_NE(alert()->message().find("An Internet connection is required"), std::string::npos);
