@@ -123,6 +123,31 @@ TEST_F(LanguageJSONFetcherTest, AnErrorAnswerInTheIndexFormatIsNotTakenForTheInd
   fetcher.reset();  // its connection closes before the server stops
 }
 
+TEST_F(LanguageJSONFetcherTest, TheCacheIsReplacedWholeAndAFailedWriteIsReported) {
+  testing::writeText(store().root() / "index-3.json", kIndex);
+  // The cache is written as a new file that takes the old one's place, never rewritten in
+  // place (where a reader could find it half written): a link at its name is replaced, and
+  // the file it pointed to is left as it was.
+  const fs::path elsewhere = scratch() / "elsewhere.json";
+  testing::writeText(elsewhere, kOldIndex);
+  fs::create_symlink(elsewhere, cache());
+  ASSERT_TRUE(fetcher->downloadLanguagesIndexWithUrlBase(store().baseURL() + "index-"));
+  ASSERT_TRUE(receiver->waitForOutcome());
+  EXPECT_EQ(receiver->outcomes(), std::vector<std::string>{"listFinished"});
+  EXPECT_FALSE(fs::is_symlink(cache()));
+  EXPECT_EQ(testing::readText(cache()), kIndex);
+  EXPECT_EQ(testing::readText(elsewhere), kOldIndex);
+
+  // A cache that cannot be written (a folder holds its name): an error, not a fresh index.
+  fs::remove(cache());
+  testing::writeText(cache() / "in-the-way", "x");
+  receiver = std::make_shared<testing::RecordingReceiver>();
+  fetcher->setDownloadReceiver(receiver);
+  ASSERT_TRUE(fetcher->downloadLanguagesIndexWithUrlBase(store().baseURL() + "index-"));
+  ASSERT_TRUE(receiver->waitForOutcome());
+  EXPECT_EQ(receiver->outcomes(), std::vector<std::string>{"listError"});
+}
+
 TEST_F(LanguageJSONFetcherTest, ATransportFailureIsReportedAndInvalidatesTheSession) {
   testing::writeText(cache(), kOldIndex);
   store().server().setFault("/index-3.json", {orvalastore::FaultKind::DropHalfway, 0});
