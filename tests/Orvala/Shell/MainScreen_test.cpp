@@ -14,6 +14,7 @@
 #include "OrvalaKeyboard/Foundation/AppGroup.h"
 #include "OrvalaKeyboard/Settings/OrvalaSettingsManager.h"
 #include "Platform/foundation/Directories.h"
+#include "Platform/foundation/Log.h"
 #include "Platform/ui/AlertView.h"
 #include "Platform/ui/Application.h"
 #include "Platform/ui/NavigationController.h"
@@ -124,7 +125,9 @@ TEST_F(MainScreen, TheFirstTimeTutorialFollowsTheGuideThatClosesOnReturn) {
   ASSERT_TRUE(std::dynamic_pointer_cast<SetupEnableViewController>(presented()));
 
   // The user adds the keyboard and comes back: the main screen hears of the return first, while
-  // the guide is still up; the guide then closes itself, and the tutorial follows it.
+  // the guide is still up; the guide then closes itself, and the tutorial follows it. The main
+  // screen waits for that rather than trying a presentation the platform would refuse.
+  platform::LogCapture log;
   setKeyboardAdded(true);
   Application::sharedApplication().enterBackground();
   settle();
@@ -136,6 +139,7 @@ TEST_F(MainScreen, TheFirstTimeTutorialFollowsTheGuideThatClosesOnReturn) {
   ASSERT_TRUE(tutorial) << "the first-time tutorial is not lost";
   EXPECT_TRUE(tutorial->isFirstTime());
   EXPECT_FALSE(isFirstOpen());
+  EXPECT_FALSE(log.contains(platform::LogChannel::SystemLog, "Attempt to present"));
   EXPECT_EQ(
       platform::NotificationCenter::defaultCenter().observerCount(platform::ApplicationWillEnterForegroundNotification),
       1u)
