@@ -52,6 +52,11 @@ std::optional<EdgeInsets> capInsetsChunk(std::span<const std::uint8_t> bytes, Si
   return std::nullopt;
 }
 
+bool fitsAScreen(std::uint32_t width, std::uint32_t height) {
+  return width > 0 && height > 0 && width <= Image::maximumPixelDimension && height <= Image::maximumPixelDimension &&
+         std::uint64_t{width} * height <= Image::maximumPixelCount;
+}
+
 }  // namespace
 
 bool isSafePathComponent(const std::string& name) {
@@ -65,8 +70,7 @@ std::optional<Image> Image::fromData(std::span<const std::uint8_t> bytes, Float 
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return std::nullopt;
-  if (image.width == 0 || image.height == 0 || image.width > maximumPixelDimension ||
-      image.height > maximumPixelDimension) {
+  if (!fitsAScreen(image.width, image.height)) {
     png_image_free(&image);
     return std::nullopt;
   }
@@ -90,6 +94,16 @@ std::optional<Image> Image::contentsOfFile(const std::filesystem::path& path, Fl
   if (!contents) return std::nullopt;
   const std::string& bytes = contents.value();
   return fromData(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), scale);
+}
+
+std::optional<std::pair<std::uint32_t, std::uint32_t>> Image::pixelSizeOfFile(const std::filesystem::path& path) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return std::nullopt;
+  const std::pair<std::uint32_t, std::uint32_t> size{image.width, image.height};
+  png_image_free(&image);
+  return size;
 }
 
 std::optional<Image> Image::named(const std::string& name, const Bundle* bundle) {
@@ -122,9 +136,7 @@ namespace platform {
 
 std::optional<Image> Image::fromPixels(std::uint32_t width, std::uint32_t height, std::vector<std::uint8_t> rgba,
                                        Float scale) {
-  if (width == 0 || height == 0 || width > maximumPixelDimension || height > maximumPixelDimension) {
-    return std::nullopt;
-  }
+  if (!fitsAScreen(width, height)) return std::nullopt;
   if (rgba.size() != std::size_t{width} * height * 4 || !(scale > 0)) return std::nullopt;
   return Image(width, height, scale, std::make_shared<const std::vector<std::uint8_t>>(std::move(rgba)));
 }
