@@ -20,7 +20,8 @@ inline constexpr const char* STORE_URL_ENVIRONMENT = "ORVALA_STORE_URL";
 std::optional<std::string> languagePackStoreBaseURL();
 std::optional<std::string> themeStoreBaseURL();
 
-// An absolute http:// or https:// URL with a host part.
+// An absolute http:// or https:// URL with a host part. A store's own address must also be
+// https or on the loopback address (platform::isSecureOrLoopbackURL).
 bool isWebURL(std::string_view text);
 
 }  // namespace orvala

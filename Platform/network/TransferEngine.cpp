@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <map>
@@ -225,6 +226,15 @@ URLErrorCode codeFor(CURLcode code, const Transfer& t) {
   }
 }
 
+// The scheme is read as curl reads it, in any letter case.
+bool isSecureURL(const std::string& url) {
+  static constexpr std::string_view scheme = "https://";
+  if (url.size() < scheme.size()) return false;
+  for (size_t i = 0; i < scheme.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+  return true;
+}
+
 }  // namespace
 
 void TransferEngine::State::work() {
@@ -283,9 +293,10 @@ void TransferEngine::State::handle(Command& command) {
 void TransferEngine::State::configure(Transfer& t, const URLRequest& request) {
   CURL* e = t.easy;
   curl_easy_setopt(e, CURLOPT_URL, request.url.c_str());
-  // Only the web: a URL from a downloaded index must never reach a file or another scheme.
+  // Only the web: a URL from a downloaded index must never reach a file or another scheme, and
+  // an https request is never redirected down to plain http.
   curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, isSecureURL(request.url) ? "https" : "http,https");
   curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
@@ -384,7 +395,13 @@ void TransferEngine::State::finish(uint64_t identifier, CURLcode code, std::opti
   if (!error && code != CURLE_OK) {
     std::string detail = curl_easy_strerror(code);
     if (t->errorBuffer[0]) detail += std::string(": ") + t->errorBuffer;
-    error = URLError::make(codeFor(code, *t), t->task->originalRequest().url, detail);
+    const std::string& url = t->task->originalRequest().url;
+    // An https URL passed the protocol check, so a refused protocol is that of a redirect.
+    if (code == CURLE_UNSUPPORTED_PROTOCOL && isSecureURL(url))
+      error = URLError::make(URLErrorCode::SecureConnectionRequired, url,
+                             "refused a redirect away from https (" + detail + ")");
+    else
+      error = URLError::make(codeFor(code, *t), url, detail);
   }
   {
     std::lock_guard lock(t->task->mutex_);

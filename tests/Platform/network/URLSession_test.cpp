@@ -1,7 +1,9 @@
 #include "Platform/network/URLSession.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -14,6 +16,7 @@
 #include "Platform/foundation/Clock.h"
 #include "Platform/foundation/TemporaryDirectory.h"
 #include "Platform/network/NetworkTestSupport.h"
+#include "Platform/network/URLSecurity.h"
 
 namespace platform {
 namespace {
@@ -360,6 +363,72 @@ TEST(URLSession, HTTPSNeedsTheStoreCertificateToBeTrusted) {
       EXPECT_EQ(outcome->error->code, URLErrorCode::SecureConnectionFailed) << outcome->error->detail;
     }
   }
+}
+
+// A redirect is followed only where it does not lower the transport: https answers that point at
+// plain http (or any other scheme) fail the transfer and never reach the other address.
+TEST(URLSession, AnHTTPSRequestIsNeverRedirectedToPlainHTTP) {
+  LoopbackStore secure(/*tls=*/true);
+  LoopbackStore plain;
+  auto redirect = [](std::string location) {
+    orvalastore::Fault fault{orvalastore::FaultKind::Redirect};
+    fault.location = std::move(location);
+    return fault;
+  };
+  secure.server().setFault("/to-plain", redirect(plain.url("index-3.json")));
+  secure.server().setFault("/to-file", redirect("file:///etc/hostname"));
+  secure.server().setFault("/to-secure", redirect(secure.url("index-3.json")));
+  plain.server().setFault("/to-secure", redirect(secure.url("index-3.json")));
+  struct Case {
+    std::string name, url;
+    std::optional<URLErrorCode> code;  // none: the redirect is followed
+  };
+  const Case cases[] = {
+      {"https to http", secure.url("to-plain"), URLErrorCode::SecureConnectionRequired},
+      {"https to file", secure.url("to-file"), URLErrorCode::SecureConnectionRequired},
+      {"https to https", secure.url("to-secure"), std::nullopt},
+      {"http to https", plain.url("to-secure"), std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto configuration = URLSessionConfiguration::defaultSessionConfiguration();
+    configuration.trustedCertificatesFile = secure.server().certificatePath().string();
+    SessionUnderTest under(configuration);
+    DataWaiter waiter;
+    under.session->dataTaskWithURL(c.url, waiter.handler())->resume();
+    auto outcome = waiter.wait();
+    ASSERT_TRUE(outcome.has_value());
+    if (c.code) {
+      ASSERT_TRUE(outcome->error.has_value());
+      EXPECT_EQ(outcome->error->code, *c.code) << outcome->error->detail;
+      EXPECT_NE(outcome->error->detail.find("redirect"), std::string::npos) << outcome->error->detail;
+    } else {
+      ASSERT_FALSE(outcome->error.has_value()) << outcome->error->detail;
+      EXPECT_EQ(outcome->data, R"({"packs":[]})");
+    }
+  }
+  for (const auto& request : plain.server().requests())
+    EXPECT_NE(request.path, "/index-3.json") << "the plain store was asked for what the secure one redirected";
+}
+
+TEST(URLSession, ServicesAreReachedOverHTTPSOrOnTheLoopbackAddressOnly) {
+  const std::pair<const char*, bool> cases[] = {
+      {"https://store.example/", true},
+      {"HTTPS://store.example/", true},
+      {"http://127.0.0.1:8080/", true},
+      {"http://127.4.5.6/index-3.json", true},
+      {"http://localhost:8080", true},
+      {"http://[::1]:8080/", true},
+      {"http://store.example/", false},
+      {"http://10.0.0.1/", false},
+      {"http://127.0.0.1.store.example/", false},
+      {"http://127.0.0.1@store.example/", false},
+      {"http://localhost.store.example/", false},
+      {"http://[::2]/", false},
+      {"ftp://127.0.0.1/", false},
+      {"https:///path", false},
+  };
+  for (const auto& [url, allowed] : cases) EXPECT_EQ(isSecureOrLoopbackURL(url), allowed) << url;
 }
 
 TEST(URLSession, PostSendsTheBodyAndHeaders) {
