@@ -13,6 +13,7 @@
 
 #include "Platform/foundation/Clock.h"
 #include "Platform/foundation/Log.h"
+#include "Platform/network/DownloadFiles.h"
 #include "Platform/network/URLSession.h"
 
 namespace platform {
@@ -62,6 +63,7 @@ struct Transfer {
   std::string body;
   std::FILE* file = nullptr;
   std::filesystem::path filePath;
+  std::shared_ptr<DownloadFileLock> fileLock;  // held until the file is removed
   bool writeFailed = false;
   bool paused = false;
   double requestTimeout = 0;
@@ -336,18 +338,17 @@ void TransferEngine::State::configure(Transfer& t, const URLRequest& request) {
 }
 
 bool TransferEngine::State::openDownloadFile(Transfer& t) {
-  std::error_code ec;
-  std::filesystem::create_directories(downloadDirectory, ec);
-  std::string pattern = (downloadDirectory / "orvala-download-XXXXXX").string();
-  int fd = mkstemp(pattern.data());
-  if (fd < 0) return false;
-  t.file = fdopen(fd, "wb");
+  auto created = createDownloadFile(downloadDirectory);
+  if (!created) return false;
+  t.file = fdopen(created->fd, "wb");
   if (!t.file) {
-    ::close(fd);
-    std::filesystem::remove(pattern, ec);
+    ::close(created->fd);
+    std::error_code ec;
+    std::filesystem::remove(created->path, ec);
     return false;
   }
-  t.filePath = pattern;
+  t.filePath = created->path;
+  t.fileLock = std::move(created->lock);
   return true;
 }
 
@@ -425,7 +426,13 @@ void TransferEngine::State::finish(uint64_t identifier, CURLcode code, std::opti
   }
   std::optional<HTTPURLResponse> response;
   if (t->responseCaptured) response = t->response;
-  t->session->deliverCompletion(t->task, std::move(response), std::move(error), std::move(t->body), location);
+  t->session->deliverCompletion(t->task, std::move(response), std::move(error), std::move(t->body), location,
+                                location ? std::move(t->fileLock) : nullptr);
+  // What a process killed or quit mid-download left behind goes as soon as a transfer ends.
+  if (t->isDownload) {
+    t.reset();
+    removeOrphanedDownloads(downloadDirectory);
+  }
 }
 
 void TransferEngine::State::enforceTimeouts() {
@@ -452,6 +459,7 @@ TransferEngine::TransferEngine(URLSessionConfiguration configuration, std::files
   initializeCurlOnce();
   state_->configuration = std::move(configuration);
   state_->downloadDirectory = std::move(downloadDirectory);
+  removeOrphanedDownloads(state_->downloadDirectory);
   state_->multi = curl_multi_init();
   curl_multi_setopt(state_->multi, CURLMOPT_MAX_HOST_CONNECTIONS,
                     static_cast<long>(std::max(1, state_->configuration.HTTPMaximumConnectionsPerHost)));

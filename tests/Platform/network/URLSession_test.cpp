@@ -7,7 +7,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <thread>
 
 #include <httplib.h>
 
@@ -282,6 +285,44 @@ TEST(URLSession, BackgroundSessionCallsBackOnItsQueueAndKeepsItsFileInTheSharedC
   EXPECT_EQ(seen.location.string().rfind(container->string(), 0), 0u) << seen.location;
   EXPECT_TRUE(seen.locationExistedDuringCallback);
   EXPECT_FALSE(std::filesystem::exists(seen.location));
+}
+
+// Download files that no running transfer holds, which a process killed or quit mid-download left
+// behind, are removed when a session starts and when a download ends; a file that a transfer of
+// another process holds is kept, and so is anything else in the folder.
+TEST(URLSession, OrphanedDownloadFilesAreRemovedAndHeldOnesKept) {
+  LoopbackStore store;
+  auto configuration = URLSessionConfiguration::defaultSessionConfiguration();
+  configuration.sharedContainerIdentifier = sharedAppGroupIdentifier;
+  const auto downloads = *appGroupContainer(sharedAppGroupIdentifier) / "Library" / "Caches" / "URLSessionDownloads";
+  std::filesystem::create_directories(downloads);
+  auto leave = [&](const std::string& name) {
+    std::ofstream(downloads / name) << "partial";
+    return downloads / name;
+  };
+  const auto killed = leave("orvala-download-k1ll3d");
+  const auto notes = leave("notes.txt");
+  const auto held = leave("orvala-download-h3ld00");
+  // Another process's transfer: its own open description of the file, locked.
+  const int holder = ::open(held.c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+  std::filesystem::path later;
+  {
+    SessionUnderTest under(configuration);
+    EXPECT_FALSE(std::filesystem::exists(killed));
+    later = leave("orvala-download-l4t3r0");
+    under.session->downloadTaskWithURL(store.url("index-3.json"))->resume();
+    ASSERT_TRUE(under.delegate->waitForCompletion());
+    EXPECT_FALSE(under.delegate->snapshot().completionError.has_value());
+  }
+  for (int i = 0; i < 500 && std::filesystem::exists(later); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));  // the sweep runs on the session's worker
+  EXPECT_FALSE(std::filesystem::exists(later));
+  EXPECT_TRUE(std::filesystem::exists(held));
+  EXPECT_TRUE(std::filesystem::exists(notes));
+  ::close(holder);
+  std::filesystem::remove(held);
+  std::filesystem::remove(notes);
 }
 
 TEST(URLSession, OneConnectionPerHostRunsTasksInTurn) {
