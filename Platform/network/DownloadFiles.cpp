@@ -42,7 +42,7 @@ std::optional<DownloadFile> createDownloadFile(const std::filesystem::path& dire
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     const int lock = lockFile(pattern);
-    struct stat status{};
+    struct stat status {};
     if (lock >= 0 && ::fstat(fd, &status) == 0 && status.st_nlink > 0)
       return DownloadFile{pattern, fd, std::make_shared<DownloadFileLock>(lock)};
     if (lock >= 0) ::close(lock);

@@ -57,8 +57,7 @@ class ThemePackPicturesTest : public testing::StoreTest {
     const fs::path folder = scratch() / "pack";
     fs::remove_all(folder);
     testing::writeThemePack(folder, testing::themePackDescription(
-                                        "com.test.Huge", 6,
-                                        {{"huge", "Huge", {{"keyboardButtonImage", "key.png"}}}}));
+                                        "com.test.Huge", 6, {{"huge", "Huge", {{"keyboardButtonImage", "key.png"}}}}));
     testing::writeText(folder / picture, pngOfSize(width, height));
     const fs::path archive = scratch() / "pack.zip";
     fs::remove(archive);
