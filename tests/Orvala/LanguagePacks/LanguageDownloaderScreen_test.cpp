@@ -67,8 +67,9 @@ class LanguageScreenTest : public testing::StoreTest {
   // Serves a pack of the language and gives its index entry.
   std::string servePack(const std::string& shortName, const std::string& name, size_t padding = 0) {
     const fs::path archive = store().root() / "languages" / (shortName + ".zip");
-    std::vector<testing::ZipEntry> entries{{"info.json", info(shortName, name)}};
-    if (padding) entries.push_back({"reference.db", testing::randomBytes(padding)});
+    std::vector<testing::ZipEntry> entries = testing::referenceFolderEntries();
+    entries.push_back({"info.json", info(shortName, name)});
+    if (padding) entries.push_back({"padding.bin", testing::randomBytes(padding)});
     testing::writeZip(archive, entries);
     return R"({"shortname": ")" + shortName + R"(", "name": ")" + name + R"(", "href": "languages/)" + shortName +
            R"(.zip", "hash": ")" + testing::sha256(archive) + R"("})";
