@@ -65,6 +65,7 @@ struct Transfer {
   std::filesystem::path filePath;
   std::shared_ptr<DownloadFileLock> fileLock;  // held until the file is removed
   bool writeFailed = false;
+  int writeError = 0;  // errno of the failed write
   bool paused = false;
   double requestTimeout = 0;
   double resourceTimeout = 0;
@@ -161,6 +162,7 @@ size_t TransferEngine::State::onWrite(char* data, size_t size, size_t count, voi
   if (t.isDownload) {
     if (std::fwrite(data, 1, length, t.file) != length) {
       t.writeFailed = true;
+      t.writeError = errno;
       return 0;  // aborts the transfer with CURLE_WRITE_ERROR
     }
   } else if (t.streamsData) {
@@ -403,6 +405,7 @@ void TransferEngine::State::finish(uint64_t identifier, CURLcode code, std::opti
                              "refused a redirect away from https (" + detail + ")");
     else
       error = URLError::make(codeFor(code, *t), url, detail);
+    if (error->code == URLErrorCode::CannotWriteToFile) error->systemError = t->writeError;
   }
   {
     std::lock_guard lock(t->task->mutex_);
@@ -411,8 +414,11 @@ void TransferEngine::State::finish(uint64_t identifier, CURLcode code, std::opti
   }
   std::optional<std::filesystem::path> location;
   if (t->file) {
-    if (std::fclose(t->file) != 0 && !error)
+    if (std::fclose(t->file) != 0 && !error) {
+      const int closeError = errno;
       error = URLError::make(URLErrorCode::CannotWriteToFile, t->task->originalRequest().url, "closing the download");
+      error->systemError = closeError;
+    }
     t->file = nullptr;
   }
   if (t->isDownload && !error && !t->filePath.empty()) {

@@ -35,6 +35,8 @@ struct URLError {
   std::string failingURL;
   // What the transport said, for logs (may be empty).
   std::string detail;
+  // For CannotWriteToFile, the system's error number (ENOSPC for a full disk), else 0.
+  int systemError = 0;
 
   static URLError make(URLErrorCode code, std::string failingURL, std::string detail = {});
   bool isCancellation() const { return code == URLErrorCode::Cancelled; }
