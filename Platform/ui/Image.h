@@ -5,7 +5,9 @@
 // Decoding is defensive: bytes that are not a PNG, a damaged PNG, or one larger than any screen
 // can show (wider or taller than maximumPixelDimension, or more than maximumPixelCount pixels)
 // give no image, never a crash; files larger than maximumFileSize are not read at all. The size
-// is read from the header before anything is decoded.
+// is read from the header before anything is decoded, and a chunk that claims more bytes than
+// the data holds, or a compressed text or colour-profile chunk over 64 KiB, gives no image (libpng
+// would allocate or inflate it whole first).
 //
 // An image can be resizable: drawn into a rectangle of another size it keeps its cap insets (in
 // points) at their size and stretches only what lies between them, so a key's rounded ends stay
@@ -46,8 +48,8 @@ class Image {
   // The image in the file at `path` at `scale`; nothing when it cannot be read or decoded.
   static std::optional<Image> contentsOfFile(const std::filesystem::path& path, Float scale = 1);
 
-  // The width and height in pixels a PNG file's header gives, without decoding it; nothing when
-  // the file is no PNG or cannot be read.
+  // The width and height in pixels a PNG file's header (its IHDR chunk) gives, read without
+  // libpng and without decoding anything; nothing when the file is no PNG or cannot be read.
   static std::optional<std::pair<std::uint32_t, std::uint32_t>> pixelSizeOfFile(const std::filesystem::path& path);
 
   // The bundle's image of that name (the main bundle's when none is given), from the files of
