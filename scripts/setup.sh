@@ -35,8 +35,13 @@ store_packages=(
   fortunes-ru=1.52-3.1 fortunes-cs=2.0.9-1.1 fortunes-br=20220821
   unzip
 )
+# Data packages whose dependencies the build does not need (the GNOME help pages need a help
+# browser to be installed): downloaded and unpacked below build/store-sources/debs instead.
+store_unpacked=(gnome-user-docs=43.0-2)
+with_store_data=false
 if [ "${1:-}" = "--with-store-data" ]; then
   shift
+  with_store_data=true
   packages+=("${store_packages[@]}")
 fi
 
@@ -65,6 +70,26 @@ if ! command -v npm >/dev/null 2>&1; then
   ${SUDO:-} apt-get update -qq
   DEBIAN_FRONTEND=noninteractive ${SUDO:-} apt-get install -y -qq --no-install-recommends npm
 fi
+
+# Each unpacked data package in its own folder, with the version it holds beside it.
+unpack_store_packages() {
+  local debs=build/store-sources/debs
+  mkdir -p "$debs"
+  for p in "${store_unpacked[@]}"; do
+    local name=${p%%=*} version=${p#*=}
+    if [ "$(cat "$debs/$name.version" 2>/dev/null)" = "$version" ] && [ -d "$debs/$name" ]; then continue; fi
+    echo "setup: downloading and unpacking $p into $debs/$name"
+    rm -rf "$debs/$name" "$debs/$name.version" "$debs"/"$name"_*.deb
+    (cd "$debs" && apt-get download -qq "$p" 2>/dev/null) || {
+      ${SUDO:-} apt-get update -qq
+      (cd "$debs" && apt-get download -qq "$p")
+    }
+    dpkg-deb -x "$debs"/"$name"_*.deb "$debs/$name"
+    rm -f "$debs"/"$name"_*.deb
+    echo "$version" >"$debs/$name.version"
+  done
+}
+if $with_store_data; then unpack_store_packages; fi
 
 # Pinned public data packages (word lists, corpora, emoji keywords), when the project has them.
 if [ -f data/package-lock.json ]; then

@@ -35,7 +35,9 @@ LanguageData buildLanguageData(const LanguageSources& sources, const BuildSettin
   for (const auto& file : sources.wordLists) wordLists.push_back(readWordList(file));
   progress.end();
 
-  CorpusCollection corpora = collectCorpora(sources.corpora, settings.heldOut, settings.elisionPrefixes, progress);
+  const PhraseTest isPhrase = wordLists.empty() ? PhraseTest() : listedWordsPhraseTest(wordLists);
+  CorpusCollection corpora =
+      collectCorpora(sources.corpora, settings.heldOut, settings.elisionPrefixes, progress, isPhrase);
   data.evaluationPhrases = std::move(corpora.evaluationPhrases);
   data.sentencesRead = corpora.sentencesRead;
   data.trainingTokens = corpora.training.tokenCount();

@@ -1,6 +1,13 @@
 #pragma once
 // Reads every corpus file in order, holds out the evaluation sentences and tokenises the rest.
+//
+// The sentences that may be held out are those of the running text: where the files hold other
+// text than manual pages, the manual pages only train (translated pages leave commands, options
+// and English sentences in place, which is not what a user of the language types). Of those the
+// HeldOutRule picks every n-th, in reading order; a picked sentence that fails `isPhrase` (when
+// given) trains instead.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -8,6 +15,7 @@
 #include "tools/wordloom-build/src/HeldOutRule.h"
 #include "tools/wordloom-build/src/Progress.h"
 #include "tools/wordloom-build/src/TokenizedCorpus.h"
+#include "tools/wordloom-build/src/Tokenizer.h"
 
 namespace wordloombuild {
 
@@ -18,9 +26,13 @@ struct CorpusCollection {
   uint64_t sentencesRead = 0;
 };
 
+// Whether a picked sentence, as tokens, makes an evaluation phrase.
+using PhraseTest = std::function<bool(const std::vector<Token>&)>;
+
 // elisionPrefixes go to the Tokenizer. Throws BuildError (from the readers) for a missing or
 // malformed file.
 CorpusCollection collectCorpora(const std::vector<CorpusFile>& files, const HeldOutRule& heldOut,
-                                const std::vector<std::string>& elisionPrefixes, Progress& progress);
+                                const std::vector<std::string>& elisionPrefixes, Progress& progress,
+                                const PhraseTest& isPhrase = {});
 
 }  // namespace wordloombuild

@@ -1,6 +1,8 @@
 #include "tools/wordloom-build/src/ListedWordCounts.h"
 
+#include <memory>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "tools/wordloom-build/src/Utf8Text.h"
 
@@ -29,6 +31,21 @@ ListedWordCounts countListedWords(const std::vector<std::vector<std::string>>& l
     }
   }
   return result;
+}
+
+PhraseTest listedWordsPhraseTest(const std::vector<std::vector<std::string>>& lists) {
+  auto listed = std::make_shared<std::unordered_set<std::string>>();
+  for (const auto& list : lists)
+    for (const std::string& word : list) listed->insert(foldCase(word));
+  return [listed](const std::vector<Token>& tokens) {
+    size_t words = 0, found = 0;
+    for (const Token& t : tokens) {
+      if (t.kind != TokenKind::Word || t.text.ends_with('\'')) continue;
+      ++words;
+      if (listed->count(foldCase(t.text))) ++found;
+    }
+    return words > 0 && static_cast<double>(found) >= kMinListedShareOfPhrase * static_cast<double>(words);
+  };
 }
 
 }  // namespace wordloombuild

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/wordloom-build/src/CorpusCollection.h"
 #include "tools/wordloom-build/src/TokenizedCorpus.h"
 #include "tools/wordloom-build/src/WordCountReader.h"
 
@@ -21,5 +22,13 @@ struct ListedWordCounts {
 
 ListedWordCounts countListedWords(const std::vector<std::vector<std::string>>& lists, const TokenizedCorpus& corpus,
                                   uint64_t floorCount = 1);
+
+// The share of a phrase's words that the lists must hold for it to be an evaluation phrase: a
+// name or a rare form may be missing, a sentence of English or of command names may not.
+inline constexpr double kMinListedShareOfPhrase = 0.8;
+
+// True for a sentence with words, at least kMinListedShareOfPhrase of them listed (in any case).
+// Elided articles ("l'", "dell'"), which lists do not hold, are not counted.
+PhraseTest listedWordsPhraseTest(const std::vector<std::vector<std::string>>& lists);
 
 }  // namespace wordloombuild
