@@ -3,11 +3,13 @@
 for each help page, for wordloom-build's --text: the paragraphs (<p>) of each Mallard page,
 one paragraph a line with a blank line between, so that no sentence runs across two of them.
 
-Left out: the pages' metadata (<info>: credits, names, addresses, links), and inside a paragraph
+Left out: paragraphs left untranslated (the same as in the original page, in ORIGINAL_DIR), the
+pages' metadata (<info>: credits, names, addresses, links), and inside a paragraph
 what is not prose: commands, file names, keys, typed input and program output. The text of
 interface labels (<gui>) stays, since it is in the language.
 
-  scripts/help-text.py HELP_DIR OUT_DIR   (HELP_DIR: .../share/help/<lang>/gnome-help)
+  scripts/help-text.py HELP_DIR ORIGINAL_DIR OUT_DIR
+  (HELP_DIR: .../share/help/<lang>/gnome-help; ORIGINAL_DIR: .../share/help/C/gnome-help)
 """
 import re
 import sys
@@ -54,9 +56,9 @@ def paragraphs(page):
 
 
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) != 4:
         sys.exit(__doc__)
-    source, out = Path(sys.argv[1]), Path(sys.argv[2])
+    source, original, out = Path(sys.argv[1]), Path(sys.argv[2]), Path(sys.argv[3])
     pages = sorted(source.glob("*.page"))
     if not pages:
         sys.exit(f"help-text: no *.page files in {source}")
@@ -64,8 +66,11 @@ def main():
     for page in pages:
         try:
             text = paragraphs(page)
+            english = original / page.name
+            untranslated = set(paragraphs(english)) if english.exists() else set()
         except ET.ParseError as error:
             sys.exit(f"help-text: {page}: {error}")
+        text = [p for p in text if p not in untranslated]
         (out / (page.stem + ".txt")).write_text("\n\n".join(text) + "\n", encoding="utf-8")
 
 

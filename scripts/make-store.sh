@@ -43,14 +43,16 @@ expanded_list() {
   echo "$out"
 }
 
-# The GNOME desktop help of a language (unpacked by scripts/setup.sh) as plain text: running
-# prose in every pack language, where most have no other than the manual pages.
+# The GNOME desktop help of a language (unpacked by scripts/setup.sh) as plain text, without the
+# paragraphs left in English: running prose in every pack language, where most have no other
+# than the manual pages.
 help_text() {
-  local pages="build/store-sources/debs/gnome-user-docs/usr/share/help/$1/gnome-help"
+  local help=build/store-sources/debs/gnome-user-docs/usr/share/help
+  local pages="$help/$1/gnome-help"
   local out="$lists/help-$1"
   if [ ! -d "$out" ] || [ "$pages" -nt "$out" ] || [ scripts/help-text.py -nt "$out" ]; then
     rm -rf "$out"
-    python3 scripts/help-text.py "$pages" "$out.partial"
+    python3 scripts/help-text.py "$pages" "$help/C/gnome-help" "$out.partial"
     mv "$out.partial" "$out"
   fi
   echo "$out"
