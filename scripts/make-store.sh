@@ -64,13 +64,13 @@ sources() {
   case "$1" in
     de) echo "--words $dict/ngerman --man $man/de --fortunes $fortunes/de --text $(help_text de)" ;;
     fr) echo "--words $dict/french --man $man/fr --text $(help_text fr)" ;;
-    es) echo "--words $dict/spanish --presage $presage/database_es.db --man $man/es --fortunes $fortunes/es --text $(help_text es)" ;;
+    es) echo "--words $dict/spanish --words $(expanded_list es_ES) --presage $presage/database_es.db --man $man/es --fortunes $fortunes/es --text $(help_text es)" ;;
     it) echo "--words $dict/italian --presage $presage/database_it.db --man $man/it --fortunes $fortunes/it --text $(help_text it)" ;;
     nl) echo "--words $dict/dutch --man $man/nl --text $(help_text nl)" ;;
     pl) echo "--words $dict/polish --man $man/pl --fortunes $fortunes/pl --text $(help_text pl)" ;;
     pt-br) echo "--words $dict/brazilian --man $man/pt_BR --fortunes $fortunes/brasil --text $(help_text pt_BR)" ;;
     pt-pt) echo "--words $dict/portuguese --man $man/pt --text $(help_text pt)" ;;
-    sv) echo "--words $dict/swedish --man $man/sv --text $(help_text sv)" ;;
+    sv) echo "--words $dict/swedish --words $(expanded_list sv_SE) --man $man/sv --text $(help_text sv)" ;;
     da) echo "--words $dict/danish --man $man/da --text $(help_text da)" ;;
     cs) echo "--words $(expanded_list cs_CZ) --man $man/cs --fortunes $fortunes/cs --text $(help_text cs)" ;;
     ru) echo "--words $(expanded_list ru_RU) --man $man/ru --fortunes $fortunes/ru --text $(help_text ru)" ;;

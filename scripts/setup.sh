@@ -27,6 +27,7 @@ store_packages=(
   wngerman=20161207-11 wfrench=1.2.7-2 wspanish=1.0.30 witalian=1.10 wdutch=1:2.20.19-2
   wpolish=20220301-1 wportuguese=20220621-1 wbrazilian=3.0~beta4-24 wswedish=1.4.5-3
   wdanish=1.6.36-14 hunspell-cs=1:7.5.0-1 hunspell-ru=1:7.5.0-1 hunspell-tr=1:7.5.0-1
+  hunspell-es=1:7.5.0-1 hunspell-sv=1:7.5.0-1
   hunspell-tools=1.7.1-1 libpresage-data=0.9.1-2.5
   manpages-de=4.18.1-1 manpages-fr=4.18.1-1 manpages-es=4.18.1-1 manpages-it=4.18.1-1
   manpages-nl=4.18.1-1 manpages-pl=1:4.18.1-1 manpages-pt-br=4.18.1-1 manpages-sv=4.18.1-1

@@ -54,9 +54,25 @@ TEST(WordList, APhraseNeedsFourInFiveOfItsWordsListed) {
       {"La maison est belle et rouge.", true},     // 5 of 6
       {"L'est est la maison de rouge.", true},     // 5 of 6: the elided article is not counted
       {"Then run jobspec.", false},
-      {"42 !", false},  // no word at all
+      {"42 !", false},                             // no word at all
+      {"La maison est grande. -- Pierre", false},  // a piece without a letter
+      {"La maison (1900) est grande.", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(isPhrase(tokenizer.tokenize(c.sentence)), c.phrase) << c.sentence;
+  for (const auto& c : cases) EXPECT_EQ(isPhrase(c.sentence, tokenizer.tokenize(c.sentence)), c.phrase) << c.sentence;
+}
+
+TEST(WordList, WordsTheListsLackJoinWhenTheRunningTextUsesThemOften) {
+  const TokenizedCorpus corpus = testing::corpusOf(
+      {"Los usuarios y las Casas.", "Usuarios, casas: los usuarios.", "The file 2x file the file.", "l'x l'x l'x"});
+  ListedWordCounts listed = countListedWords({{"los", "las", "y"}}, corpus, 1);
+  // Uses in the running text only (the manual pages' "file" is left out of it).
+  const std::unordered_map<std::string, uint64_t> running = {{"usuarios", 3}, {"casas", 2}, {"file", 1},
+                                                             {"2x", 5},       {"l'", 3},    {"los", 9}};
+  addUnlistedTextWords(listed, corpus, running, 3);
+  EXPECT_EQ(listed.unlistedAdded, 1u);
+  ASSERT_EQ(listed.counts.size(), 4u);
+  EXPECT_EQ(listed.counts.back(), (WordCount{"usuarios", 3}));  // the lower-case spelling, used twice
+  EXPECT_EQ(listed.counts[0], (WordCount{"los", 2}));           // a listed word keeps its count
 }
 
 void makePresageDatabase(const std::filesystem::path& file, const std::vector<std::pair<std::string, int>>& rows) {
@@ -150,7 +166,7 @@ TEST(TextCorpora, PhrasesAreHeldOutOfRunningTextAndPassTheirTest) {
   const CorpusFile fortunes{dir / "dichos", CorpusFormat::Fortunes};
   Progress quiet(nullptr);
   const HeldOutRule everySecond{2};
-  const PhraseTest noCommands = [](const std::vector<Token>& tokens) {
+  const PhraseTest noCommands = [](const std::string&, const std::vector<Token>& tokens) {
     return std::none_of(tokens.begin(), tokens.end(), [](const Token& t) { return t.text == "jobspec"; });
   };
 

@@ -297,7 +297,8 @@ void printSummary(std::ostream& out, const BuildReport& report) {
                << ", below --min-count " << v.belowMinCount << ", cut by --max-words " << v.cutByMaxWords << ")\n";
   if (d.listedWordsInText + d.listedWordsAtFloor > 0)
     row("listed words") << d.listedWordsInText + d.listedWordsAtFloor << " (" << d.listedWordsInText
-                        << " counted in the text, " << d.listedWordsAtFloor << " at the floor count)\n";
+                        << " counted in the text, " << d.listedWordsAtFloor << " at the floor count; "
+                        << d.unlistedWordsAdded << " words of the running text added)\n";
   if (!v.fragmentExamples.empty()) {
     std::string examples;
     for (size_t i = 0; i < v.fragmentExamples.size(); ++i) examples += (i ? " " : "") + v.fragmentExamples[i];

@@ -44,6 +44,8 @@ LanguageData buildLanguageData(const LanguageSources& sources, const BuildSettin
 
   if (!wordLists.empty()) {
     ListedWordCounts listed = countListedWords(wordLists, corpora.training);
+    addUnlistedTextWords(listed, corpora.training, corpora.runningTextWordUses, kMinUsesOfUnlistedWord);
+    data.unlistedWordsAdded = listed.unlistedAdded;
     data.listedWordsInText = listed.seenInText;
     data.listedWordsAtFloor = listed.atFloor;
     counts.insert(counts.end(), listed.counts.begin(), listed.counts.end());

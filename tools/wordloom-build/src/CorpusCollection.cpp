@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "tools/wordloom-build/src/Utf8Text.h"
+
 namespace wordloombuild {
 
 CorpusCollection collectCorpora(const std::vector<CorpusFile>& files, const HeldOutRule& heldOut,
@@ -19,10 +21,14 @@ CorpusCollection collectCorpora(const std::vector<CorpusFile>& files, const Held
     for (std::string& sentence : readCorpusSentences(files[i], splitter)) {
       ++result.sentencesRead;
       std::vector<Token> tokens = tokenizer.tokenize(sentence);
-      if (mayHoldOut && heldOut.holdsOut(candidates++) && (!isPhrase || isPhrase(tokens)))
+      if (mayHoldOut && heldOut.holdsOut(candidates++) && (!isPhrase || isPhrase(sentence, tokens)))
         result.evaluationPhrases.push_back(std::move(sentence));
-      else
+      else {
         result.training.addSentence(tokens);
+        if (files[i].format != CorpusFormat::ManPage)
+          for (const Token& t : tokens)
+            if (t.kind == TokenKind::Word) ++result.runningTextWordUses[foldCase(t.text)];
+      }
     }
     progress.advance(i + 1);
   }

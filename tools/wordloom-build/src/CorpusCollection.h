@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "tools/wordloom-build/src/CorpusReader.h"
@@ -24,10 +25,13 @@ struct CorpusCollection {
   // The held-out sentences, as read; they enter no count.
   std::vector<std::string> evaluationPhrases;
   uint64_t sentencesRead = 0;
+  // Uses of each word (case folded) in the training sentences of the running text, the files
+  // that are not manual pages.
+  std::unordered_map<std::string, uint64_t> runningTextWordUses;
 };
 
-// Whether a picked sentence, as tokens, makes an evaluation phrase.
-using PhraseTest = std::function<bool(const std::vector<Token>&)>;
+// Whether a picked sentence (as read, and as tokens) makes an evaluation phrase.
+using PhraseTest = std::function<bool(const std::string& sentence, const std::vector<Token>& tokens)>;
 
 // elisionPrefixes go to the Tokenizer. Throws BuildError (from the readers) for a missing or
 // malformed file.
