@@ -129,6 +129,11 @@ TEST_F(Phone, OnTheEmojiBoardEmojiFindsItsABCKeyAndNumbersSaysWhatTheBoardOffers
             std::string::npos)
       << result.out;
   EXPECT_EQ(result.finalText(), "Ok") << result.out;
+  // Letters typed while the board shows: the person goes back to the letters first, and the first
+  // letter lands on its key.
+  const SimRun typed = run({"--noise", "0"}, ":emoji\nhi\n");
+  ASSERT_EQ(typed.exitCode, 0) << typed.err;
+  EXPECT_EQ(typed.finalText(), "Hi ") << typed.out;
 }
 
 // Exact taps through the keys: characters off the letters page (the apostrophe from the

@@ -255,6 +255,8 @@ void PhoneKeyboard::showLetters() {
     if (auto abc = views_.buttonTitled("ABC")) touchView(*abc);
     pass(kAnimationSeconds);
     awaitAnswers();
+    // The letters come back laid out only at the window's next pass; a person sees them first.
+    host_->window()->layoutIfNeeded();
     return;
   }
   if (page() == orvala::KeyboardDisplayCharacterSet::Letters) return;
