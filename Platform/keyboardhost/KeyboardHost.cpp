@@ -100,6 +100,7 @@ Status KeyboardHost::showKeyboard(std::shared_ptr<HostTextField> field) {
   const auto& input = controller_->inputView();
   input->setTranslatesAutoresizingMaskIntoConstraints(false);
   window_->addSubview(input);
+  window_->setKeyboardView(input);
   standardHeight_ = LayoutConstraint::constraintWithItem(input, LayoutAttribute::Height, LayoutRelation::Equal, nullptr,
                                                          LayoutAttribute::NotAnAttribute, 1, kStandardKeyboardHeight);
   standardHeight_->setPriority(500);
@@ -119,6 +120,7 @@ void KeyboardHost::hideKeyboard() {
   if (!controller_) return;
   auto controller = std::move(controller_);
   controller_.reset();
+  window_->setKeyboardView(nullptr);
   if (controller->isViewLoaded()) {
     const auto& input = controller->view();
     // The constraints that tie the view to the window go with it.

@@ -6,7 +6,8 @@
 // every other process-wide object, stays until the plug-in is unloaded.
 //
 // The keyboard's view is pinned to the window's left, right and bottom edges; the host holds its
-// height at the standard 216 points at priority 500, below whatever the keyboard asks for.
+// height at the standard 216 points at priority 500, below whatever the keyboard asks for; it is
+// the window's keyboard view (Window.h), whose frame the keyboard notifications carry.
 //
 // Records what the keyboard asked of the system (next-keyboard requests), answers the
 // supplementary lexicon, and has the full-access switch (ContainerAccess.h). Main thread only.
