@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::error_code ec;
   std::filesystem::remove_all(languages, ec);
   std::filesystem::create_directories(languages, ec);
-  const auto installed = orvala::installLanguagePackArchive(archive, "fr", languages, orvala::ArchiveLimits{64, 4 << 20});
+  const auto installed =
+      orvala::installLanguagePackArchive(archive, "fr", languages, orvala::ArchiveLimits{64, 4 << 20});
   if (installed) {
     if (!wordloom::CDisambiguator::checkReferenceDir((languages / "fr").string()).loaded()) __builtin_trap();
   } else if (std::filesystem::exists(languages / "fr")) {

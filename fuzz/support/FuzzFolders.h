@@ -36,8 +36,8 @@ inline const std::filesystem::path& scratch() {
 // The input as a file of that name in the scratch folder.
 inline std::filesystem::path writeInput(const char* name, const std::uint8_t* data, std::size_t size) {
   const std::filesystem::path file = scratch() / name;
-  std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
-                                                                static_cast<std::streamsize>(size));
+  std::ofstream(file, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   return file;
 }
 
