@@ -364,6 +364,35 @@ TEST_F(KeyboardViewPanTest, KeyboardUpdateInTheMiddleOfAPanEndsTheTransition) {
 namespace orvala {
 namespace {
 
+TEST_F(KeyboardViewDispatchTest, TwoQuickTapsOnShiftLockTheCaps) {
+  make(KeyboardMode::Mode2d);
+  const auto& key = k->controller->shiftyTogglerButton();
+  const Point centre = key->superview()->convertPointToView(
+      {key->frame().minX() + key->frame().size.width / 2, key->frame().minY() + key->frame().size.height / 2}, nullptr);
+  // The single tap takes each tap at once (shift, shift); the double tap then locks the caps,
+  // which the shift machine reaches from either state the taps left.
+  const std::vector<std::string> locked = {"shift", "shift", "capsLock"};
+  struct Row {
+    double gap;  // seconds from the first lift to the second touch
+    std::vector<std::string> expected;
+  };
+  const std::vector<Row> rows = {{0.04, locked}, {0.08, locked}, {0.12, locked},
+                                 {0.2, locked},  {0.3, locked},  {0.6, {"shift", "shift"}}};
+  double t = 1;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.gap);
+    calls().clear();
+    const double second = t + 0.05 + row.gap;
+    touches.play(*k->host.window, {{t, 1, TouchPhase::Began, centre},
+                                   {t + 0.05, 1, TouchPhase::Ended, centre},
+                                   {second, 1, TouchPhase::Began, centre},
+                                   {second + 0.05, 1, TouchPhase::Ended, centre}});
+    t = second + 2;
+    touches.runTo(t);
+    EXPECT_EQ(actionCalls(), row.expected);
+  }
+}
+
 TEST_F(KeyboardViewDispatchTest, DeleteKeyDeletesACharacterAtOnceAndWordsWhileHeld) {
   make(KeyboardMode::Mode2d);
   const auto& key = k->controller->deleteButton();
