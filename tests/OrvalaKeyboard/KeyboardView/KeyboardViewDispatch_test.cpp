@@ -403,6 +403,12 @@ TEST_F(KeyboardViewDispatchTest, DeleteKeyDeletesACharacterAtOnceAndWordsWhileHe
   touches.runTo(2);
   EXPECT_EQ(calls(), (std::vector<std::string>{"deleteCharacter"})) << "a short press";
   calls().clear();
+  const double now = platform::systemUptime();
+  k->host.window->sendTouch(now, 1, TouchPhase::Began, centre);
+  k->host.window->sendTouch(now, 1, TouchPhase::Ended, centre);
+  touches.runTo(2.5);
+  EXPECT_EQ(calls(), (std::vector<std::string>{"deleteCharacter"})) << "a click whose down and up share one pass";
+  calls().clear();
   touches.play(*k->host.window, {{3, 1, TouchPhase::Began, centre}, {4.1, 1, TouchPhase::Ended, centre}});
   touches.runTo(5);
   EXPECT_EQ(calls(), (std::vector<std::string>{"deleteCharacter", "deleteWord", "deleteWord"}))
