@@ -36,6 +36,11 @@ class StandInKeyboardManager : public OrvalaKeyboard, public KeyboardHostManager
     rebuildValues();
   }
   void setEnabledLanguages(std::vector<std::string> languages) { languages_ = std::move(languages); }
+  // The keyboards shown from the next refresh come from this language model (English at first).
+  void setLanguageModel(std::shared_ptr<LanguageModel> model) {
+    english_ = std::move(model);
+    rebuildValues();
+  }
   void setKeyboardType(platform::KeyboardType type) { keyboardType_ = type; }
   // No keyboard at all (before a language is set up).
   void clearKeyboard() { keyboard_ = nullptr; }
