@@ -96,6 +96,8 @@ void KeyboardTouchView::openMenu(const std::shared_ptr<KeyboardKeyButton>& key) 
     addSubview(menuView_);
     keepOnKeyboard(*menuView_, *this);
   }
+  // Place the cells now: the finger may choose before the next frame lays the tree out.
+  menuView_->layoutIfNeeded();
   if (auto receiver = touchReceiver()) receiver->handleKeyboardFadeEvent(true);
 }
 
