@@ -210,6 +210,29 @@ TEST_F(KeyboardViewDispatchTest, NextKeyboardCyclesLanguagesWhenThisIsTheOnlyKey
   platform::UserDefaults::globalDomain()->removeObject(platform::kSystemKeyboardsKey);
 }
 
+TEST_F(KeyboardViewDispatchTest, AButtonsOneCharacterTitleIsTypedAsAPreciseEntry) {
+  make(KeyboardMode::Mode2d);
+  struct Row {
+    std::optional<std::string> title;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Row> rows = {
+      {"\u00E9", {"precise \u00E9"}},
+      {"e\u0301", {"precise e\u0301"}},  // one character of two code points
+      {std::nullopt, {}},
+      {"", {}},
+      {"ab", {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.title.value_or("(none)"));
+    calls().clear();
+    auto button = std::make_shared<platform::Button>(platform::Rect(0, 0, 40, 40));
+    if (row.title) button->setTitle(*row.title, platform::ControlStateNormal);
+    k->controller->extraTextEntryAction(*button);
+    EXPECT_EQ(actionCalls(), row.expected);
+  }
+}
+
 TEST_F(KeyboardViewDispatchTest, ShiftKeyShowsTheStateOrTheSecondaryToggle) {
   make(KeyboardMode::Mode2d);
   auto& c = *k->controller;
