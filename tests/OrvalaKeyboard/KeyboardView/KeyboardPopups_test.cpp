@@ -24,7 +24,7 @@ using platform::Rect;
 using platform::TouchPhase;
 using testing::KeyboardFixture;
 
-const char* const kShippedLanguages[] = {"en", "fr", "es", "de", "sv",    "tr", "it",
+const char* const kShippedLanguages[] = {"en", "fr", "es",    "de",    "sv", "tr", "it",
                                          "nl", "pl", "pt-br", "pt-pt", "cs", "ru", "da"};
 
 class KeyboardPopupsTest : public testing::KeyboardViewTest {
