@@ -83,6 +83,7 @@ void KeyboardViewController::setKeyboardHostManager(std::weak_ptr<KeyboardHostMa
 }
 void KeyboardViewController::setInputReceiver(std::weak_ptr<OrvalaInputReceiver> inputReceiver) {
   inputReceiver_ = std::move(inputReceiver);
+  modeToldToInputReceiver_.reset();
   wireWordForgetter();
 }
 

@@ -263,6 +263,10 @@ class KeyboardViewController : public KeyboardViewControllerInterface,
   bool didLayoutShouldFire_ = false;
   bool isWaitingForCaches_ = false;
   std::optional<bool> isOnlyKeyboard_;
+  // The letter mode the input receiver was last told of (true for 2-D). A page change (numbers,
+  // symbols) or a size update that keeps the mode is not a size change: telling the text engine
+  // would turn the word in progress into one "not typed afresh", shown as live correction left it.
+  std::optional<bool> modeToldToInputReceiver_;
   // The keys that the loading notice needs exist once the first placement has run; a wait that
   // comes earlier is held here (its afterModeChange flag).
   bool keysPlaced_ = false;

@@ -357,7 +357,14 @@ void KeyboardViewController::didChangeDisplayMode() {
   const bool twoD = manager->keyboardMode() == KeyboardMode::Mode2d;
   candidatesViewController_->setIsFullWidth(!manager->keyboardLayoutValues().roundCandidatesCorners);
   adjustFontWeight(twoD);
-  if (auto receiver = inputReceiver_.lock()) receiver->keyboardSizeChange(twoD);
+  // Only the letters' mode is the text engine's: the numbers and symbols pages may show in the
+  // other mode (the 1-D keyboard's numbers are rows of keys), and a page change is no size change.
+  const bool onLetters = manager->currentKeyboardDisplayCharacterSet() == KeyboardDisplayCharacterSet::Letters;
+  auto receiver = inputReceiver_.lock();
+  if (receiver && onLetters && modeToldToInputReceiver_ != twoD) {
+    modeToldToInputReceiver_ = twoD;
+    receiver->keyboardSizeChange(twoD);
+  }
   setupNextTransition();
 }
 

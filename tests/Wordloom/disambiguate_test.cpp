@@ -105,6 +105,24 @@ TEST_P(SearchTest, ATapThatMayBeASpaceIsReadAsTheSpace) {
   EXPECT_NEAR(scoreOf(results.get(), "good day"), expected, expected * 1e-4f) << listing(results.get());
 }
 
+// A typed apostrophe joins letters and a letter chosen exactly is the user's: neither is read as
+// the space of a two-word reading, and no reading puts the apostrophe at the edge of a word.
+TEST_P(SearchTest, AnExactMarkOrLetterIsNeitherTheSpaceNorAtTheEdgeOfAWordOfTwo) {
+  for (const UChar32 exact : {UChar32{'\''}, UChar32{0xE9}}) {
+    SCOPED_TRACE(exact);
+    Taps taps = fixture.taps("goodxday");
+    taps->inputs[4] = {FE_POSITION_NOT_ON_LAYOUT, static_cast<int>(exact), 0.5f, {}};
+    Results results = fixture.search(taps.get(), true);
+    ASSERT_NE(results, nullptr);
+    EXPECT_LT(indexOf(results.get(), "good day"), 0) << listing(results.get());
+    for (int i = 0; i < results->count; ++i) {
+      const std::string text = textAt(results.get(), i);
+      EXPECT_EQ(text.find(" '"), std::string::npos) << listing(results.get());
+      EXPECT_EQ(text.find("' "), std::string::npos) << listing(results.get());
+    }
+  }
+}
+
 TEST_P(SearchTest, PreciseAndShiftedTapsShapeTheResults) {
   // Every tap names its letter: the search places them on their keys itself.
   Taps precise(feUserInputGroupCreate(5, ""));

@@ -472,6 +472,25 @@ TEST_F(Scoring, CandidatesTakeTheCaseAndPreciseCharactersOfTheTaps) {
       {"a+b", "ab", false, nullptr},
       {"don't", "dont", true, "don't"},
       {"x-ray", "^xray", true, "X-ray"},
+      // A typed apostrophe or hyphen stands where the word has its own, once, and in a word
+      // without one only before or after its letters.
+      {"don't", "don!'t", true, "don't"},
+      {"don't", "do!'nt", true, "don't"},
+      {"don't", "don!'t!'", true, "don't"},
+      {"o'clock", "o!'clock", true, "o'clock"},
+      {"e-mail", "e!-mail", true, "e-mail"},
+      {"doubt", "dou!'bt", false, nullptr},
+      {"many", "man!'y", false, nullptr},
+      {"email", "e!-mail", false, nullptr},
+      {"dogs", "dogs!'", true, "dogs'"},
+      {"tis", "!'tis", true, "'tis"},
+      // A letter chosen exactly (from a key's balloon) must be in the word, as often as typed.
+      {"resume", "r!\xC3\xA9sum!\xC3\xA9", false, nullptr},
+      {"r\xC3\xA9sum\xC3\xA9", "r!\xC3\xA9sum!\xC3\xA9", true, "r\xC3\xA9sum\xC3\xA9"},
+      {"r\xC3\xA9sum\xC3\xA9", "r!\xC3\xA9sume", true, "r\xC3\xA9sum\xC3\xA9"},
+      {"na\xC3\xAFve", "^na!\xC3\xAFve", true, "Na\xC3\xAFve"},
+      {"naive", "na!\xC3\xAFve", false, nullptr},
+      {"\xC3\x89mile", "!\xC3\xA9mile", true, "\xC3\x89mile"},
       {"a",
        "!\xF0\x9F\x98\x80!\xF0\x9F\x98\x80!\xF0\x9F\x98\x80!\xF0\x9F\x98\x80!\xF0\x9F\x98\x80"
        "a",

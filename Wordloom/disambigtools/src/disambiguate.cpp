@@ -561,11 +561,15 @@ int cubeOfTaps(FeUserInputGroup* taps, const FeLanguageModule* module, float rad
 }
 
 // Two-word readings of one module: every split of the taps, and with a space-like tap at the
-// split, the reading of that tap as the space itself.
+// split, the reading of that tap as the space itself. A typed apostrophe or hyphen joins letters,
+// so no reading puts one at the edge of a word ("is 'y") or reads it as the space, and a letter
+// chosen exactly is no space either.
 void spaceSplits(FeDisambiguator* engine, ModuleSearch& m, const FeDisambiguateParams* params,
                  const FeUserInputGroup* taps, FeDisambiguatorResults* results, int64_t deadline, QueryPacer& pacer) {
   const int T = taps->count;
+  const auto joins = [taps](int k) { return k >= 0 && k < taps->count && feTapIsJoiningMark(taps->inputs[k]); };
   for (int i = 1; i < T; ++i) {
+    if (joins(i - 1)) continue;
     // Each split runs two or three cube queries.
     if (mustStop(engine, deadline) || !pacer.fits(kCube, 3)) return;
     FeUserInputGroup* left = feCopyAndTruncateInputGroup(taps, 0, i);
@@ -576,14 +580,15 @@ void spaceSplits(FeDisambiguator* engine, ModuleSearch& m, const FeDisambiguateP
     const int nRight = cubeOfTaps(right, m.module, params->radius, pacer, &rightIds);
     // The left side pairs with the right side and with the side after a space tap alike.
     ScoredSide leftSide(left, m.history1, m.history2, leftIds.data(), nLeft);
-    {
+    if (!joins(i)) {
       ScoredSide rightSide(right, nullptr, nullptr, rightIds.data(), nRight);
       mergeSpacePairs(engine, m.module, params, results, params->smartSpaceWeight, m.weight, deadline, leftSide,
                       rightSide, kMaxSpacePairs);
     }
 
     const float spaceWeight = taps->inputs[i].spaceWeight;
-    if (!mustStop(engine, deadline) && T - i >= 2 && spaceWeight > 0.0f) {
+    const bool readsAsSpace = spaceWeight > 0.0f && !joins(i) && !feTapIsChosenLetter(taps->inputs[i]) && !joins(i + 1);
+    if (!mustStop(engine, deadline) && T - i >= 2 && readsAsSpace) {
       FeUserInputGroup* afterSpace = feCopyAndTruncateInputGroup(taps, i + 1, T);
       std::vector<int32_t> afterIds;
       const int nAfter = cubeOfTaps(afterSpace, m.module, params->radius, pacer, &afterIds);

@@ -365,16 +365,55 @@ bool isAsciiLetter(int c) { return static_cast<unsigned>((c | 0x20) - 'a') < 26u
 // fitsAWord with the ASCII letters, nearly every character of a candidate, decided in place.
 inline bool asciiFits(const FeKeyboardLayout* layout, int c) { return isAsciiLetter(c) || fitsAWord(layout, c); }
 
+// The marks that join the parts of one word ("don't", "e-mail").
+inline bool isJoiningMark(UChar32 c) { return c == '\'' || c == '-'; }
+inline bool isChosenLetter(UChar32 c) { return c >= 0x80 && u_isalpha(c); }
+
+template <typename Char>
+bool wordHolds(const Char* word, size_t m, UChar32 c) {
+  for (size_t i = 0; i < m; ++i) {
+    if (static_cast<UChar32>(word[i]) == c) return true;
+  }
+  return false;
+}
+
+// Whether the word holds every letter that was typed exactly (chosen from a key's balloon, such
+// as é), as often as it was typed, in either case. The layout reads such a letter on its base
+// letter's key, so the search finds "resume" for "résumé"; but the user asked for the letter.
+bool holdsChosenLetters(const char* text, const FeUserInputGroup* taps) {
+  std::vector<UChar32> chosen;
+  for (int k = 0; taps != nullptr && k < taps->count; ++k) {
+    const UChar32 c = taps->inputs[k].preciseChar;
+    if (isChosenLetter(c)) chosen.push_back(u_tolower(c));
+  }
+  if (chosen.empty()) return true;
+  UChar* word16 = feUTF16FromUTF8(text);
+  if (word16 == nullptr) return false;
+  UChar* nfc = feUTF16ToNFCNorm(word16);
+  free(word16);
+  if (nfc == nullptr) return false;
+  for (int32_t i = 0; nfc[i] != 0;) {
+    UChar32 c;
+    U16_NEXT_UNSAFE(nfc, i, c);
+    const auto found = std::find(chosen.begin(), chosen.end(), u_tolower(c));
+    if (found != chosen.end()) chosen.erase(found);
+  }
+  free(nfc);
+  return chosen.empty();
+}
+
 // The fitting of a word's characters word[0, m) to the taps, for both the byte and the code point
 // form: each tap takes the word's next character, cased by its shift state, and the characters
 // past the last tap are upper case when every one before was. `emit(c, upper)` appends each
-// character; false as soon as a character for which `fits` is false comes up.
+// character; false as soon as a character for which `fits` is false comes up, or when a typed
+// apostrophe or hyphen would stand between the word's letters where the word has none.
 template <typename Char, typename Fits, typename Emit>
 bool fitWordToTaps(const Char* word, size_t m, const FeUserInputGroup* taps, const FeKeyboardLayout* layout, Fits fits,
                    Emit emit) {
   const int T = taps != nullptr ? taps->count : 0;
   UChar32 pending = -1;
   bool allShifted = true;
+  bool emittedAny = false;
   size_t wi = 0;
   for (int k = 0; wi < m || k < T; ++k) {
     UChar32 emitted = -1;
@@ -382,12 +421,20 @@ bool fitWordToTaps(const Char* word, size_t m, const FeUserInputGroup* taps, con
     if (tap != nullptr && tap->preciseChar != 0 && !onLayout(layout, tap->preciseChar)) {
       // A digit or symbol from another key page goes in as typed. When it is the word's next
       // character it is that character ("1990s", "24/7"); otherwise the word may still hold it
-      // later, where it is not put in twice.
-      emitted = tap->preciseChar;
-      if (wi < m && static_cast<UChar32>(word[wi]) == tap->preciseChar) {
+      // later, where it is not put in twice. An apostrophe or hyphen belongs where the word has
+      // its own ("do'nt" reads "don't"), and a word without one takes it only before or after
+      // its letters ("dogs'"), never between them ("dou'bt").
+      const UChar32 mark = tap->preciseChar;
+      if (wi < m && static_cast<UChar32>(word[wi]) == mark) {
+        emitted = mark;
         ++wi;
+      } else if (isJoiningMark(mark) && wordHolds(word, m, mark)) {
+        // The word's own mark is written at its own place.
+      } else if (isJoiningMark(mark) && emittedAny && wi < m) {
+        return false;
       } else {
-        pending = tap->preciseChar;
+        emitted = mark;
+        pending = mark;
       }
     } else if (wi < m) {
       const UChar32 c = static_cast<UChar32>(word[wi++]);
@@ -399,6 +446,7 @@ bool fitWordToTaps(const Char* word, size_t m, const FeUserInputGroup* taps, con
       }
     }
     if (emitted < 0) continue;
+    emittedAny = true;
     const bool upper = tap != nullptr ? tap->modifier.shifted != 0 : allShifted;
     if (!upper) allShifted = false;
     emit(emitted, upper);
@@ -480,6 +528,7 @@ bool reconcileModifiersAndPreciseChars(FeLanguageModule* module, FeVocabEntry* e
     case AsciiFit::kNotApplicable:
       break;
   }
+  if (!holdsChosenLetters(entry->text, taps)) return false;
   UChar* word16 = feUTF16FromUTF8(entry->text);
   if (word16 == nullptr) return false;
   UChar* nfd = feUTF16ToNFDNorm(word16);
@@ -509,6 +558,9 @@ bool reconcileModifiersAndPreciseChars(FeLanguageModule* module, FeVocabEntry* e
   entry->text = text;
   return true;
 }
+
+bool feTapIsJoiningMark(const FeUserInput& tap) { return isJoiningMark(tap.preciseChar); }
+bool feTapIsChosenLetter(const FeUserInput& tap) { return isChosenLetter(tap.preciseChar); }
 
 char* stringifyInputGroup(FeLanguageModule* module, const FeUserInputGroup* taps, float aspectRatio) {
   std::u16string out;

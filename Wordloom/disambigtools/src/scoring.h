@@ -73,10 +73,18 @@ float evaluateProbabilityGivenPW(FeLanguageModule* module, const FeUserInputGrou
 // Rewrites entry->text, character by character against the taps: a precise character that is not
 // on the layout (a digit or symbol from another key page) is put in as typed; a character under a
 // shifted tap becomes upper case, and so do the characters past the last tap when every character
-// so far was shifted. False (candidate rejected, text unchanged) when the word holds a character
-// that is neither a letter, a diacritic, on the layout, nor one of "'-_#" (a digit typed precisely
-// passes when the word has that digit there).
+// so far was shifted. A typed apostrophe or hyphen stands where the word has its own, and in a
+// word without one only before or after its letters. False (candidate rejected, text unchanged)
+// when that mark would stand between the letters of a word without one, when the word lacks a
+// letter typed exactly (é chosen from a balloon, which the layout reads on the e key), or when
+// it holds a character that is neither a letter, a diacritic, on the layout, nor one of "'-_#"
+// (a digit typed precisely passes when the word has that digit there).
 bool reconcileModifiersAndPreciseChars(FeLanguageModule* module, FeVocabEntry* entry, const FeUserInputGroup* taps);
+
+// A tap that names an apostrophe or hyphen, the marks that join the parts of one word.
+bool feTapIsJoiningMark(const FeUserInput& tap);
+// A tap that names a letter outside ASCII exactly (é chosen from a key's balloon).
+bool feTapIsChosenLetter(const FeUserInput& tap);
 
 // The taps read literally: each tap's precise character, else the glyph nearest to it, upper case
 // when shifted. New UTF-8 (free with free()).

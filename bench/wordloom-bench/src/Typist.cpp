@@ -90,6 +90,15 @@ std::optional<KeyPoint> KeyGeometry::centreOf(UChar32 c) const {
   return std::nullopt;
 }
 
+bool KeyGeometry::hasOwnKey(UChar32 c) const {
+  const FeKeyboardLayout* layout = layout_->cLayout();
+  const UChar32 lower = u_tolower(c);
+  for (int k = 0; k < layout->nGlyphs; ++k) {
+    if (layout->glyphs[k].glyph == c || layout->glyphs[k].glyph == lower) return true;
+  }
+  return false;
+}
+
 Typist::Typist(KeyGeometry geometry, double noiseX, double noiseY, uint64_t seed)
     : geometry_(std::move(geometry)), noiseX_(noiseX), noiseY_(noiseY), seed_(seed) {}
 
@@ -114,6 +123,12 @@ TypedWord Typist::type(const std::string& word, uint64_t phraseIndex, uint64_t w
       out.untypeable = c;
       out.taps.clear();
       return out;
+    }
+    if (geometry_.is2d() && c >= 0x80 && u_isalpha(c) && !geometry_.hasOwnKey(c)) {
+      // Chosen from its base letter's balloon, in lower case: the shift flag gives the case.
+      tap.preciseChar = u_tolower(c);
+      out.taps.push_back(tap);
+      continue;
     }
     tap.point.x = clampUnit(centre->x + dx * noiseX_ * geometry_.keyWidth());
     tap.point.y = clampUnit(centre->y + dy * noiseY_ * geometry_.keyHeight());

@@ -2,8 +2,9 @@
 // The simulated typist: for each letter of a word, a tap drawn around the centre of its key with
 // Gaussian noise, x and y drawn apart, each with a standard deviation given in key sizes along
 // that axis (key width for x, row pitch for y). Apostrophes are typed exactly, as from the
-// keyboard's specials page. Upper-case letters carry the shift flag, as the shift key or the
-// automatic capitalisation sets it.
+// keyboard's specials page; so is, on a 2-D layout, a letter without a key of its own (é), as the
+// long-press balloon of its base letter's key gives it. Upper-case letters carry the shift flag,
+// as the shift key or the automatic capitalisation sets it.
 //
 // Determinism: the taps of a word depend only on the seed, the word's phrase and word index and
 // the word itself, never on what was typed before; the same draws are scaled by the noise, so
@@ -44,6 +45,8 @@ class KeyGeometry {
   // The centre of the key that types `c` (after lower-casing and decomposition, as the engine
   // finds it: "É" at "e"), or none when no key types it.
   std::optional<KeyPoint> centreOf(UChar32 c) const;
+  // Whether a key of the layout shows `c` itself (in either case), not its base letter.
+  bool hasOwnKey(UChar32 c) const;
   const DisambiguatorLayout& layout() const { return *layout_; }
 
  private:

@@ -140,6 +140,40 @@ TEST_F(KeyboardViewDispatchTest, NumbersPageTapsEnterTheirCharactersAndTheApostr
   EXPECT_TRUE(k->manager->calls.empty());
 }
 
+// The text engine hears of the letter mode only when it changes: a page change mid-word (for an
+// apostrophe) is no size change, or the word would lose its taps.
+TEST_F(KeyboardViewDispatchTest, TheEngineHearsOfTheLetterModeOnlyWhenItChanges) {
+  const auto sizeCalls = [this] {
+    std::vector<std::string> out;
+    for (const auto& call : calls()) {
+      if (call.rfind("size ", 0) == 0) out.push_back(call);
+    }
+    return out;
+  };
+  make(KeyboardMode::Mode1d);
+  k->manager->keyboardNeedsRefresh();
+  EXPECT_EQ(sizeCalls(), (std::vector<std::string>{"size 1D"})) << "told at the first update it sees";
+  calls().clear();
+  // The numbers page of the 1-D keyboard shows as rows of keys; the letters come back in 1-D.
+  k->manager->setCharacterSet(KeyboardDisplayCharacterSet::Numbers);
+  k->manager->setMode(KeyboardMode::Mode2d);
+  k->manager->keyboardNeedsRefresh();
+  k->manager->setCharacterSet(KeyboardDisplayCharacterSet::Letters);
+  k->manager->setMode(KeyboardMode::Mode1d);
+  k->manager->keyboardNeedsRefresh();
+  k->manager->setOneHandedMode(true);
+  EXPECT_TRUE(sizeCalls().empty()) << ::testing::PrintToString(calls());
+  k->manager->setMode(KeyboardMode::Mode2d);
+  k->manager->keyboardNeedsRefresh();
+  k->manager->keyboardNeedsRefresh();
+  EXPECT_EQ(sizeCalls(), (std::vector<std::string>{"size 2D"}));
+  // A new receiver (the text engine made again) is told the mode afresh.
+  auto next = std::make_shared<RecordingInputReceiver>();
+  k->controller->setInputReceiver(next);
+  k->manager->keyboardNeedsRefresh();
+  EXPECT_EQ(next->calls, (std::vector<std::string>{"size 2D"}));
+}
+
 TEST_F(KeyboardViewDispatchTest, TapThatFindsNoKeySendsNothing) {
   make(KeyboardMode::Mode2d);
   // No key shows anything to tap: the nearest-key search finds none.

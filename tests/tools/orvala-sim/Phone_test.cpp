@@ -117,6 +117,82 @@ TEST_F(Phone, TheNumbersKeyShowsTheNumbersAndBringsTheLettersBack) {
       << symbols.out;
 }
 
+// Exact taps through the keys: characters off the letters page (the apostrophe from the
+// numbers page), and a word's letters keep their taps across the page change, in both modes.
+TEST_F(Phone, WordsWithMarksFromOtherPagesAreWrittenAsTyped) {
+  struct Row {
+    const char* typed;
+    const char* written;
+  };
+  const Row rows[] = {
+      {"I don't know", "I don't know"},
+      {"it isn't", "It isn't"},
+      {"didn't", "Didn't"},
+      {"aren't", "Aren't"},
+      {"wasn't", "Wasn't"},
+      {"hasn't", "Hasn't"},
+      {"couldn't wouldn't shouldn't", "Couldn't wouldn't shouldn't"},
+      {"weren't", "Weren't"},
+      {"doesn't", "Doesn't"},
+      {"at seven o'clock", "At seven o'clock"},
+      {"she isn't", "She isn't"},
+  };
+  std::string input;
+  for (const Row& row : rows) input += std::string(row.typed) + "\n:return\n";
+  for (const char* mode : {"2d", "1d"}) {
+    SCOPED_TRACE(mode);
+    const SimRun result = run({"--noise", "0", "--mode", mode}, input);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string text = result.finalText();
+    std::size_t from = 0;
+    for (const Row& row : rows) {
+      const std::size_t end = text.find('\n', from);
+      ASSERT_NE(end, std::string::npos) << "no line for \"" << row.typed << "\" in " << text;
+      EXPECT_EQ(text.substr(from, end - from), row.written) << result.out;
+      from = end + 1;
+    }
+  }
+}
+
+// Letters without keys of their own come from their base key's balloon (a long press and a slide)
+// and stand as chosen; a word before "@" or after "http://" is an address, kept as typed.
+TEST_F(Phone, LettersFromBalloonsAndAddressesAreWrittenAsTyped) {
+  struct Row {
+    const char* typed;
+    const char* written;
+  };
+  const Row rows[] = {
+      {"her résumé", "Her résumé"},
+      {"so naïve", "So naïve"},
+      {"the façade", "The façade"},
+      {"Straße", "Straße"},
+      {"see http://example.com/bob or write to bob@example.net",
+       "See http://example.com/bob or write to bob@example.net"},
+  };
+  std::string input;
+  for (const Row& row : rows) input += std::string(row.typed) + "\n:return\n";
+  const SimRun result = run({"--noise", "0"}, input);
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  const std::string text = result.finalText();
+  std::size_t from = 0;
+  for (const Row& row : rows) {
+    const std::size_t end = text.find('\n', from);
+    ASSERT_NE(end, std::string::npos) << "no line for \"" << row.typed << "\" in " << text;
+    EXPECT_EQ(text.substr(from, end - from), row.written) << result.out;
+    from = end + 1;
+  }
+  // From a script line: the letter its key's balloon offers, and why another cannot be chosen.
+  const SimRun script = run({"--noise", "0"}, "caf\n:balloon é\n:space\n:balloon x\n:balloon €\n");
+  ASSERT_EQ(script.exitCode, 0) << script.err;
+  EXPECT_EQ(script.finalText().rfind("Café ", 0), 0u) << script.out;
+  EXPECT_NE(script.out.find("orvala-sim: \"x\" has a key of its own"), std::string::npos) << script.out;
+  EXPECT_NE(script.out.find("orvala-sim: no key's balloon offers \"€\""), std::string::npos) << script.out;
+  const SimRun oneD = run({"--noise", "0", "--mode", "1d"}, ":balloon é\nStraße\n");
+  EXPECT_NE(oneD.out.find("orvala-sim: the 1-D letters have no balloons"), std::string::npos) << oneD.out;
+  // A letter no key offers is said to be left out, not typed as another.
+  EXPECT_NE(oneD.out.find("  no key types \"ß\": left out"), std::string::npos) << oneD.out;
+}
+
 TEST_F(Phone, TheModePanSwitchesTheLettersAndTypesNothing) {
   const SimRun result = run({"--noise", "0"}, "hello\n:space\n:mode\nthere\n:space\n:mode\n");
   ASSERT_EQ(result.exitCode, 0) << result.err;

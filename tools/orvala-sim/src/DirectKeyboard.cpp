@@ -161,6 +161,11 @@ void DirectKeyboard::tap(const KeyTap& tap) {
   settle();
 }
 
+platform::Status DirectKeyboard::chooseFromBalloon(const std::string& character, bool upperCase) {
+  tap(KeyTap{std::nullopt, character, upperCase, true});
+  return platform::Status::ok();
+}
+
 void DirectKeyboard::space() {
   if (!textEngine_) return;
   textEngine_->space();

@@ -62,7 +62,9 @@ class DirectKeyboard : public SimKeyboard,
   std::optional<platform::Point> pointFromGlyph(const std::string& character) const override;
 
   // --- SimKeyboard ---
+  // A balloon choice is the precise entry the key view sends for it.
   void tap(const KeyTap& tap) override;
+  platform::Status chooseFromBalloon(const std::string& character, bool upperCase) override;
   void space() override;
   void returnKey() override;
   void deleteWord() override;

@@ -10,6 +10,7 @@
 #include "OrvalaKeyboard/Controller/OrvalaController.h"
 #include "OrvalaKeyboard/Controller/OrvalaViewController.h"
 #include "OrvalaKeyboard/KeyboardView/KeyboardViewController.h"
+#include "OrvalaKeyboard/Keys/KeyboardTouchView.h"
 #include "OrvalaKeyboard/Languages/KeyboardDataLoader.h"
 #include "OrvalaKeyboard/Settings/OrvalaSettingsManager.h"
 #include "OrvalaKeyboard/Settings/ThemeManager.h"
@@ -46,6 +47,10 @@ constexpr platform::Float kModePanTravel = 120;
 constexpr double kModePanSeconds = 0.3;
 // Time for an animation to finish after a step that starts one (mode and page changes).
 constexpr double kAnimationSeconds = 0.5;
+// A balloon choice: held this long past the long press, then slid onto the character.
+constexpr double kBalloonWaitSeconds = 0.1;
+constexpr double kBalloonSlideSeconds = 0.15;
+constexpr int kBalloonSlideMoves = 5;
 // How often a window is redrawn while time passes in a step.
 constexpr double kRedrawSeconds = 1.0 / 60;
 
@@ -258,22 +263,67 @@ void PhoneKeyboard::showLetters() {
   if (auto mode = either(views_.control(Kind::ModeToggle), views_.control(Kind::ModeToggleNoDrag))) touchView(*mode);
 }
 
+void PhoneKeyboard::shiftForUpperCase() {
+  if (shifted()) return;
+  if (auto view = views_.keyboardView();
+      view && view->shiftyTogglerButton() && views_.isVisible(*view->shiftyTogglerButton())) {
+    touchView(*view->shiftyTogglerButton());
+    passUntil([this] { return shifted(); }, kAnimationSeconds);
+  }
+}
+
 void PhoneKeyboard::tap(const KeyTap& tap) {
+  if (tap.fromBalloon) {
+    if (const Status chosen = chooseFromBalloon(tap.character, tap.upperCase); !chosen) {
+      platform::systemLog("orvala-sim: " + chosen.message());
+      untypeable_.push_back(tap.character);
+    }
+    return;
+  }
   if (!tap.point) {
+    // A capital typed key by key: its letter key, shifted.
+    if (tap.upperCase && views_.keyTyping(platform::lowercased(tap.character))) shiftForUpperCase();
     typeExactly(tap.character);
     return;
   }
   showLetters();
-  if (tap.upperCase && !shifted()) {
-    if (auto view = views_.keyboardView();
-        view && view->shiftyTogglerButton() && views_.isVisible(*view->shiftyTogglerButton())) {
-      touchView(*view->shiftyTogglerButton());
-      passUntil([this] { return shifted(); }, kAnimationSeconds);
-    }
-  }
+  if (tap.upperCase) shiftForUpperCase();
   const auto point = views_.screenPointOf(*tap.point);
   if (!point) return;
   touch(*point);
+}
+
+Status PhoneKeyboard::chooseFromBalloon(const std::string& character, bool upperCase) {
+  showLetters();
+  if (mode() != orvala::KeyboardMode::Mode2d) return Status::failure("the 1-D letters have no balloons");
+  if (!awaitsAnswers_) return Status::failure("a balloon needs the keyboard's timers (after :wait)");
+  if (views_.keyTyping(platform::lowercased(character))) {
+    return Status::failure("\"" + character + "\" has a key of its own");
+  }
+  const auto key = views_.keyOfferingInBalloon(character);
+  if (!key) return Status::failure("no key's balloon offers \"" + character + "\"");
+  if (upperCase) shiftForUpperCase();
+  platform::Window& window = *host_->window();
+  window.layoutIfNeeded();
+  const Point from = views_.centreOf(*key);
+  const double began = platform::systemUptime();
+  window.sendTouch(began, kFinger, TouchPhase::Began, from);
+  // Held past the long press until the balloon is up and laid out, as a person waits to see it.
+  pass(orvala::PERIPHERAL_MENU_PRESS_DURATION + kBalloonWaitSeconds);
+  window.layoutIfNeeded();
+  const auto to = views_.balloonCell(character);
+  const Point end = to.value_or(from);
+  for (int i = 1; to && i <= kBalloonSlideMoves; ++i) {
+    pass(kBalloonSlideSeconds / kBalloonSlideMoves);
+    const double f = static_cast<double>(i) / kBalloonSlideMoves;
+    window.sendTouch(platform::systemUptime(), kFinger, TouchPhase::Moved,
+                     {from.x + (end.x - from.x) * f, from.y + (end.y - from.y) * f});
+  }
+  window.sendTouch(platform::systemUptime(), kFinger, TouchPhase::Ended, end);
+  lastTouch_ = end;
+  endStep(began);
+  if (!to) return Status::failure("the balloon of the key shows no \"" + character + "\"");
+  return Status::ok();
 }
 
 void PhoneKeyboard::typeExactly(const std::string& character) {
@@ -289,12 +339,17 @@ void PhoneKeyboard::typeExactly(const std::string& character) {
   }
   if (key) {
     touchView(*key);
-  } else {
-    platform::systemLog("orvala-sim: no key of the keyboard types \"" + character + "\"");
+    // Having gone to the numbers for it, a person goes back to the letters, unless the keyboard
+    // has already; on the numbers pages already, the person stays there.
+    if (fromLetters) showLetters();
+    return;
   }
-  // Having gone to the numbers for it, a person goes back to the letters, unless the keyboard has
-  // already; on the numbers pages already, the person stays there.
-  if (fromLetters) showLetters();
+  // No page shows it: a letter's balloon may (ñ typed in a word of characters without keys).
+  showLetters();
+  if (!chooseFromBalloon(character, false)) {
+    platform::systemLog("orvala-sim: no key of the keyboard types \"" + character + "\"");
+    untypeable_.push_back(character);
+  }
 }
 
 void PhoneKeyboard::space() {
@@ -415,6 +470,7 @@ void PhoneKeyboard::typeFromComputer(const std::string& text) {
     const std::string lower = platform::lowercased(character);
     showLetters();
     auto key = views_.keyTyping(lower);
+    if (!key && views_.keyOfferingInBalloon(lower) && chooseFromBalloon(character, lower != character)) continue;
     if (!key) {
       typeExactly(character);
       continue;

@@ -7,7 +7,9 @@
 //                      the key in the unit square of the letter layout and the key view's own
 //                      denormaliser puts on the screen: around the key's on-screen centre
 //   another character  the key that shows it, on the letters page or else on the numbers pages
-//                      ("123", then the shift key for the second page), and back to the letters
+//                      ("123", then the shift key for the second page), and back to the letters;
+//                      a letter without a key of its own (é): a long press on the key whose
+//                      balloon offers it, the finger slid onto it in the balloon
 //   space, return      taps on their keys; without a space bar (1-D without one) the swipe to
 //                      the right over the keys
 //   delete             a tap on the delete key, or the key held (it repeats); a word: the
@@ -31,6 +33,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "OrvalaKeyboard/Languages/KeyboardMode.h"
 #include "Platform/foundation/Clock.h"
@@ -74,6 +78,7 @@ class PhoneKeyboard : public SimKeyboard {
 
   // --- SimKeyboard ---
   void tap(const KeyTap& tap) override;
+  platform::Status chooseFromBalloon(const std::string& character, bool upperCase) override;
   void space() override;
   void returnKey() override;
   void deleteWord() override;
@@ -84,6 +89,7 @@ class PhoneKeyboard : public SimKeyboard {
   platform::Status switchMode() override;
   void setAwaitsAnswers(bool awaits) override;
   bool awaitsAnswers() const override { return awaitsAnswers_; }
+  std::vector<std::string> takeUntypeable() override { return std::exchange(untypeable_, {}); }
   CandidateBar bar() const override;
   const platform::HostTextField& textField() const override { return app_->textField(); }
   orvala::KeyboardMode mode() const override;
@@ -130,6 +136,8 @@ class PhoneKeyboard : public SimKeyboard {
   void typeExactly(const std::string& character);
   // Back to the letters page (from the numbers pages or the emoji board).
   void showLetters();
+  // Shift pressed unless the keyboard is shifted already.
+  void shiftForUpperCase();
   std::optional<orvala::KeyboardDisplayCharacterSet> page() const;
   bool shifted() const;
   void writeFrame();
@@ -145,6 +153,7 @@ class PhoneKeyboard : public SimKeyboard {
   std::optional<platform::Point> lastTouch_;
   int frame_ = 0;
   std::function<void()> redraw_;
+  std::vector<std::string> untypeable_;
 };
 
 }  // namespace orvalasim

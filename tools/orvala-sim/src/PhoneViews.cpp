@@ -11,6 +11,10 @@
 #include "OrvalaKeyboard/KeyboardView/KeyboardViewController.h"
 #include "OrvalaKeyboard/Keys/KeyboardButton.h"
 #include "OrvalaKeyboard/Keys/KeyboardKeyButton.h"
+#include "OrvalaKeyboard/Keys/KeyboardTouchView.h"
+#include "OrvalaKeyboard/Menus/MenuView.h"
+#include "Platform/foundation/CaseMapping.h"
+#include "Platform/foundation/Characters.h"
 #include "Platform/ui/Button.h"
 #include "Platform/ui/CollectionView.h"
 
@@ -111,6 +115,35 @@ std::shared_ptr<View> PhoneViews::keyTyping(const std::string& character) const 
     return button && button->controlType().kind() == orvala::KeyboardControlType::Kind::TextInput &&
            button->controlType().text() == character && isVisible(*v);
   });
+}
+
+std::shared_ptr<View> PhoneViews::keyOfferingInBalloon(const std::string& character) const {
+  auto view = keyboardView();
+  if (!view || !view->flexibleKeyboardView()) return nullptr;
+  const std::string lower = platform::lowercased(character);
+  for (const auto& key : view->flexibleKeyboardView()->viewsForHitTesting()) {
+    auto* button = dynamic_cast<orvala::KeyboardKeyButton*>(key.get());
+    if (!button || !button->keyItem() || !isVisible(*key)) continue;
+    for (const std::string& offered : button->keyItem()->glyphModel.lowercasePeripheralDisplayGlyphs()) {
+      if (platform::canonicallyEqual(platform::lowercased(offered), lower)) return key;
+    }
+  }
+  return nullptr;
+}
+
+std::optional<Point> PhoneViews::balloonCell(const std::string& character) const {
+  auto view = keyboardView();
+  if (!view || !view->keyboardTouchView()) return std::nullopt;
+  const auto& menu = view->keyboardTouchView()->menuView();
+  if (!menu) return std::nullopt;
+  const std::string lower = platform::lowercased(character);
+  for (const auto& cell : menu->peripheralsInView()) {
+    if (!platform::canonicallyEqual(platform::lowercased(cell->glyph()), lower)) continue;
+    const Rect frame = cell->frame();
+    return menu->convertPointToView({frame.minX() + frame.size.width / 2, frame.minY() + frame.size.height / 2},
+                                    nullptr);
+  }
+  return std::nullopt;
 }
 
 std::optional<Point> PhoneViews::screenPointOf(Point pointInLayout) const {

@@ -50,6 +50,12 @@ class PhoneViews {
   // The visible key that types `character` as it is: a key of the key view whose character it is
   // (either case), or a control that enters it.
   std::shared_ptr<platform::View> keyTyping(const std::string& character) const;
+  // The visible letter key whose long-press balloon offers `character` (either case): the e key
+  // for "é"; none when no key does.
+  std::shared_ptr<platform::View> keyOfferingInBalloon(const std::string& character) const;
+  // The centre, in the window's coordinates, of the cell of the open balloon that shows
+  // `character` (either case); none without an open balloon or such a cell.
+  std::optional<platform::Point> balloonCell(const std::string& character) const;
   // Where a finger lands for `pointInLayout` (the unit square of the letter layout), by the key
   // view's own denormaliser; none without a key view.
   std::optional<platform::Point> screenPointOf(platform::Point pointInLayout) const;

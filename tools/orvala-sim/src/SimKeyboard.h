@@ -46,6 +46,10 @@ class SimKeyboard {
   // A letter key (with shift first when the letter should be upper case and the keyboard is not
   // shifted), or a key that names its character.
   virtual void tap(const KeyTap& tap) = 0;
+  // `character` chosen from the balloon of the letter key that offers it (é from e): the key
+  // held until its balloon opens, the finger slid to the character and lifted there, shifted
+  // first for upper case. An error says why it cannot be chosen (no key offers it, 1-D letters).
+  virtual platform::Status chooseFromBalloon(const std::string& character, bool upperCase) = 0;
   virtual void space() = 0;
   virtual void returnKey() = 0;
   // A word deleted: the swipe to the left over the keys.
@@ -67,6 +71,10 @@ class SimKeyboard {
   // answers arrive once waiting is back on.
   virtual void setAwaitsAnswers(bool awaits) = 0;
   virtual bool awaitsAnswers() const = 0;
+
+  // The characters that no key typed since the last call (no page shows them and no balloon
+  // offers them), in order; taken, so the next call starts afresh.
+  virtual std::vector<std::string> takeUntypeable() { return {}; }
 
   virtual CandidateBar bar() const = 0;
   virtual const platform::HostTextField& textField() const = 0;

@@ -1,5 +1,8 @@
 #include "tools/orvala-sim/src/SimulatedTypist.h"
 
+#include <unicode/uchar.h>
+
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -51,7 +54,10 @@ bool SimulatedTypist::typeable(std::string_view grapheme) const {
 WordTaps SimulatedTypist::type(const std::string& word, std::uint64_t lineIndex, std::uint64_t wordIndex) const {
   WordTaps taps;
   const std::vector<std::string_view> graphemes = platform::graphemes(word);
-  auto exactly = [](std::string_view grapheme) { return KeyTap{std::nullopt, std::string(grapheme), false}; };
+  auto exactly = [](std::string_view grapheme) {
+    const std::string character(grapheme);
+    return KeyTap{std::nullopt, character, platform::lowercased(character) != character};
+  };
   size_t first = 0;
   size_t last = graphemes.size();
   while (first < last && !typeable(graphemes[first])) taps.before.push_back(exactly(graphemes[first++]));
@@ -68,17 +74,44 @@ WordTaps SimulatedTypist::type(const std::string& word, std::uint64_t lineIndex,
     for (size_t i = first; i < last; ++i) taps.letters.push_back(exactly(graphemes[i]));
     return taps;
   }
-  for (const wordloom::bench::TypedTap& tap : typed.taps) {
+  // The typist draws one tap per code point; a letter is matched with its tap when each
+  // grapheme is one code point (precomposed), which the letters of every layout are.
+  const bool oneTapPerLetter = typed.taps.size() == last - first;
+  for (size_t k = 0; k < typed.taps.size(); ++k) {
+    const wordloom::bench::TypedTap& tap = typed.taps[k];
     if (tap.preciseChar != 0) {
+      // An apostrophe from the numbers page, or a letter from its base key's balloon.
       std::string character;
       platform::appendUTF8(character, static_cast<char32_t>(tap.preciseChar));
-      taps.letters.push_back(KeyTap{std::nullopt, character, false});
+      const bool letter = u_isalpha(tap.preciseChar);
+      taps.letters.push_back(KeyTap{std::nullopt, character, tap.shifted, letter});
       continue;
     }
-    const platform::Point point{static_cast<platform::Float>(tap.point.x), static_cast<platform::Float>(tap.point.y)};
+    platform::Point point{static_cast<platform::Float>(tap.point.x), static_cast<platform::Float>(tap.point.y)};
+    if (oneTapPerLetter) {
+      const std::string letter(graphemes[first + k]);
+      const auto own = keys_.find(platform::lowercased(letter));
+      if (own != keys_.end()) {
+        point = aroundOwnKey(letter, point, own->second);
+      } else if (typist_.geometry().is2d()) {
+        taps.letters.push_back(KeyTap{std::nullopt, letter, tap.shifted, true});
+        continue;
+      }
+    }
     taps.letters.push_back(KeyTap{point, keyAt(point), tap.shifted});
   }
   return taps;
+}
+
+platform::Point SimulatedTypist::aroundOwnKey(const std::string& letter, platform::Point drawn,
+                                              orvala::NormalizedPoint key) const {
+  // The engine's layout may place a letter on its base letter's key (å on a); the person aims at
+  // the key that shows it, with the same scatter.
+  const std::u32string codePoints = platform::codePoints(letter);
+  const auto aimed = typist_.geometry().centreOf(static_cast<UChar32>(codePoints.front()));
+  if (!aimed) return drawn;
+  const auto clamp = [](double v) { return static_cast<platform::Float>(std::clamp(v, 0.0, 1.0)); };
+  return {clamp(key.x + (drawn.x - aimed->x)), clamp(key.y + (drawn.y - aimed->y))};
 }
 
 }  // namespace orvalasim

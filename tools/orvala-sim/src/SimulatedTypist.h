@@ -27,6 +27,9 @@ struct KeyTap {
   std::string character;
   // The person wants this letter in upper case.
   bool upperCase = false;
+  // The character is chosen from a key's long-press balloon (é from the e key): a letter with no
+  // key of its own on the 2-D letters.
+  bool fromBalloon = false;
 };
 
 // The taps of one word: the characters no letter key types that stand before and after it
@@ -44,8 +47,10 @@ class SimulatedTypist {
                   double noise, std::uint64_t seed);
 
   // The taps of `word`, the `wordIndex`-th word of the `lineIndex`-th line typed. The same seed,
-  // place and word always give the same taps. Letters go through the typist; when one of them
-  // has no key, the whole word is typed exactly.
+  // place and word always give the same taps. Letters go through the typist, each around its own
+  // key; on the 2-D letters a letter without a key of its own (é) is chosen from its base key's
+  // balloon, in 1-D (no balloons) typed on its base key. When a letter has no key at all, the
+  // whole word is typed exactly.
   WordTaps type(const std::string& word, std::uint64_t lineIndex, std::uint64_t wordIndex) const;
 
   // The letter key nearest to `point` (distances in key sizes; along the line only in 1-D).
@@ -54,6 +59,9 @@ class SimulatedTypist {
  private:
   // Whether a letter key (or the typist's exact apostrophe) types the grapheme.
   bool typeable(std::string_view grapheme) const;
+  // The typist's point `drawn` for `letter`, moved by the same scatter around `key`, the key
+  // that shows the letter.
+  platform::Point aroundOwnKey(const std::string& letter, platform::Point drawn, orvala::NormalizedPoint key) const;
 
   wordloom::bench::Typist typist_;
   orvala::NormalizedLayout keys_;

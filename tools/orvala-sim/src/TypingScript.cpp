@@ -63,6 +63,8 @@ const char* const kScriptHelp =
     "  :space          the space bar\n"
     "  :return         the return key\n"
     "  :keys TEXT      types TEXT's characters only, continuing the word in progress\n"
+    "  :balloon C      chooses the character C from its key's balloon (e's for \u00e9: a long\n"
+    "                  press on e, a slide to \u00e9), continuing the word in progress\n"
     "  :hold-del 2s    holds the delete key down for 2 seconds (it repeats: a letter, then words)\n"
     "  :mode           switches between the 1-D and the 2-D letters (the pan over the keyboard)\n"
     "  :shift          the shift key (on the numbers: to the symbols and back)\n"
@@ -143,6 +145,15 @@ ScriptCommand parseScriptCommand(const std::string& rawLine) {
     } else {
       command.kind = Kind::HoldDelete;
       command.seconds = *seconds;
+    }
+  } else if (name == "balloon" || name.rfind("balloon ", 0) == 0) {
+    const std::string character = trimmed(name.substr(7));
+    if (platform::graphemes(character).size() != 1) {
+      command.kind = Kind::Invalid;
+      command.message = ":balloon needs one character, such as :balloon \u00e9";
+    } else {
+      command.kind = Kind::Balloon;
+      command.keys = character;
     }
   } else if (name.rfind("keys ", 0) == 0 && name.size() > 5) {
     command.kind = Kind::Keys;
@@ -226,6 +237,9 @@ void TypingScript::typeWord(const std::string& word, const std::string& meant, s
     out_ << (i == 0 ? " " : ", ") << quotedForDisplay(typed.offered.candidates[i]);
   }
   out_ << "\n";
+  for (const std::string& character : session_.takeUntypeable()) {
+    out_ << "  no key types " << quotedForDisplay(character) << ": left out\n";
+  }
   pending_ = std::move(typed);
 }
 
@@ -327,6 +341,16 @@ bool TypingScript::runLine(const std::string& rawLine) {
       pending_.reset();
       printChange(command.kind == Kind::Mode ? session_.switchMode() : session_.pressControl(command.control));
       return true;
+    case Kind::Balloon: {
+      // Like :keys, it continues the word in progress.
+      pending_.reset();
+      const std::string lower = platform::lowercased(command.keys);
+      const platform::Status chosen = session_.chooseFromBalloon(command.keys, lower != command.keys);
+      if (!chosen) out_ << "orvala-sim: " << chosen.message() << "\n";
+      printField();
+      printBar();
+      return true;
+    }
     case Kind::Back:
     case Kind::Keys:
       // The word waiting for its space is still being edited: it gets no report of its own.

@@ -3,7 +3,8 @@
 //
 // A line of text is typed word by word, each word as the typist's noisy taps and then a space
 // (none when the keyboard has spaced after a comma or full stop already). Characters that no
-// letter key types are typed exactly, as from the numbers and specials pages.
+// letter key types are typed exactly, as from the numbers and specials pages; on the 2-D letters
+// a letter without a key of its own (é) is chosen from its base key's balloon.
 // A word written "typed=meant" is typed as its first part and judged against the second (a
 // misspelling the keyboard should mend). After each word the report gives the literal reading of
 // the taps, the candidates the bar offered for them, the word that went into the field and the
@@ -15,6 +16,8 @@
 //   :space      the space bar
 //   :return     the return key
 //   :keys TEXT  type TEXT's characters and nothing after them, continuing the word in progress
+//   :balloon C  choose the character C from the balloon of the key that offers it (é: a long
+//               press on e, a slide to é), continuing the word in progress
 //   :hold-del S the delete key held for S seconds ("2s" or "2"), repeating as it is held
 //   :mode       the switch between the 1-D and the 2-D letter layout
 //   :shift, :numbers, :emoji, :globe   tap those keys
@@ -51,6 +54,7 @@ struct ScriptCommand {
     Space,
     Return,
     Keys,
+    Balloon,
     Mode,
     Control,
     Hold,
@@ -63,7 +67,7 @@ struct ScriptCommand {
   int candidate = 0;                       // Pick
   double seconds = 0;                      // HoldDelete
   ControlKey control = ControlKey::Shift;  // Control
-  std::string keys;                        // Keys
+  std::string keys;                        // Keys; Balloon: the one character
   std::string message;                     // Invalid: what is wrong
 };
 
