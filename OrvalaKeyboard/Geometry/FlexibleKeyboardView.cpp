@@ -197,15 +197,14 @@ void FlexibleKeyboardView::updateKeyboardLayout() {
 void FlexibleKeyboardView::startAbsentKeyPlacement(std::vector<KeyPosition> absent, std::vector<Rect> anchorFrames) {
   const std::uint64_t generation = ++keyUpdateGeneration_;
   std::weak_ptr<View> weakSelf = weak_from_this();
-  platform::DispatchQueue::global().async(
-      [weakSelf, generation, absent = std::move(absent), anchorFrames = std::move(anchorFrames)] {
-        auto placeholders = placeAbsentKeys(absent, anchorFrames);
-        platform::DispatchQueue::main().async([weakSelf, generation, placeholders = std::move(placeholders)] {
-          if (auto self = weakSelf.lock()) {
-            static_cast<FlexibleKeyboardView&>(*self).applyPlaceholders(placeholders, generation);
-          }
-        });
-      });
+  workQueue_->async([weakSelf, generation, absent = std::move(absent), anchorFrames = std::move(anchorFrames)] {
+    auto placeholders = placeAbsentKeys(absent, anchorFrames);
+    platform::DispatchQueue::main().async([weakSelf, generation, placeholders = std::move(placeholders)] {
+      if (auto self = weakSelf.lock()) {
+        static_cast<FlexibleKeyboardView&>(*self).applyPlaceholders(placeholders, generation);
+      }
+    });
+  });
 }
 
 void FlexibleKeyboardView::applyPlaceholders(const std::vector<std::pair<KeyPosition, KeyboardKeyItem>>& placeholders,
@@ -230,7 +229,7 @@ void FlexibleKeyboardView::startNextLayoutComputation(Float width) {
   auto request = nextLayoutRequest(width);
   if (!request) return;
   std::weak_ptr<View> weakSelf = weak_from_this();
-  platform::DispatchQueue::global().async([weakSelf, generation, cache = _layoutMaps, request = std::move(*request)] {
+  workQueue_->async([weakSelf, generation, cache = _layoutMaps, request = std::move(*request)] {
     auto map = cache->layoutMapForKeyboard(*request.keyboard, request.values, request.width);
     platform::DispatchQueue::main().async([weakSelf, generation, map = std::move(map)]() mutable {
       auto self = weakSelf.lock();

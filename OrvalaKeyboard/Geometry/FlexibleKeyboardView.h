@@ -41,6 +41,7 @@
 #include "OrvalaKeyboard/Geometry/KeyboardLayoutMap.h"
 #include "OrvalaKeyboard/Geometry/KeyboardLayoutMapCache.h"
 #include "OrvalaKeyboard/Keys/KeyboardKeyButton.h"
+#include "Platform/foundation/DispatchQueue.h"
 #include "Platform/ui/Font.h"
 #include "Platform/ui/View.h"
 
@@ -110,6 +111,10 @@ class FlexibleKeyboardView : public platform::View, public InteractiveTransition
   bool isTransitioning() const { return _isTransitioning; }
   const std::vector<std::shared_ptr<KeyboardKeyButton>>& keysForTransition() const { return _keysForTransition; }
   const KeyboardLayoutMapCache& layoutMapCache() const { return *_layoutMaps; }
+  // Where the placement and the next map are computed: the default-priority global queue, unless
+  // a test gives a queue it holds to choose the order the results come back in. The queue must
+  // outlive the work given to it.
+  void setWorkQueue(platform::DispatchQueue& queue) { workQueue_ = &queue; }
   // The member of `view`'s transition group animating `keyPath`, or nothing.
   static std::shared_ptr<const platform::Animation> animationFromView(const platform::View& view,
                                                                       const std::string& keyPath);
@@ -153,6 +158,7 @@ class FlexibleKeyboardView : public platform::View, public InteractiveTransition
   // Bumped by every key update and every start of a next-map computation; results carry theirs.
   std::uint64_t keyUpdateGeneration_ = 0;
   std::uint64_t nextLayoutGeneration_ = 0;
+  platform::DispatchQueue* workQueue_ = &platform::DispatchQueue::global();
 };
 
 }  // namespace orvala

@@ -8,7 +8,6 @@
 #include "OrvalaKeyboard/Controller/InteractiveTransitionCoordinator.h"
 #include "OrvalaKeyboard/Geometry/FlexibleKeyboardView.h"
 #include "OrvalaKeyboard/KeyboardView/KeyboardViewController.h"
-#include "Platform/foundation/RunLoop.h"
 #include "Platform/ui/Animation.h"
 #include "Platform/ui/ViewAnimation.h"
 
@@ -44,21 +43,17 @@ void KeyboardViewController::setInteractiveTransitionCoordinator(
   auto previous = std::move(interactiveTransitionCoordinator_);
   interactiveTransitionCoordinator_ = std::move(coordinator);
   if (!previous || previous == interactiveTransitionCoordinator_) return;
+  // Taking its recogniser off cancels a drag in progress, so that the old coordinator's
+  // participants hear the end of a transition that began (and the host's display link stops).
+  // A replacement from inside the old coordinator's own callbacks (its final completion runs
+  // didChangeDisplayMode, which builds the next one) is safe: its gesture handling holds it.
   previous->removeGestureRecognizer();
-  // The replacement may come from inside the old coordinator's own callbacks (its final
-  // completion runs didChangeDisplayMode, which builds the next one): it goes after them.
-  platform::RunLoop::main().async([previous] {});
 }
 
 void KeyboardViewController::setupNextTransition() {
   auto manager = keyboardManager_.lock();
   auto host = keyboardHostManager_.lock();
   if (!manager || !host || !host->containerView()) return;
-  // A coordinator replaced mid-pan would leave its participants transitioning (and the host's
-  // display link running): end its transition first.
-  if (interactiveTransitionCoordinator_ && interactiveTransitionCoordinator_->isTransitioning()) {
-    interactiveTransitionCoordinator_->cancelTransitionInProgress();
-  }
   const Float distance = std::min(std::fabs(manager->keyboardLayoutValues().transitionTotalHeightDifference()),
                                   kMaximumTransitionDistance);
   const bool oneD = manager->keyboardMode() == KeyboardMode::Mode1d;

@@ -79,8 +79,8 @@ void KeyboardTouchView::peripheralMenuTriggered(platform::GestureRecognizer* rec
 }
 
 void KeyboardTouchView::openMenu(const std::shared_ptr<KeyboardKeyButton>& key) {
-  // A key without a key item has no characters to offer.
-  if (!key || !key->keyItem()) return;
+  // The nearest-key search has passed over keys that show nothing: a key here has an item.
+  if (!key) return;
   peripheralMenuMode_ = true;
   selectedView_ = key;
   const bool upper = OrvalaSharedSettingsManager().displayUppercase() || shouldAppearUpperCase_;

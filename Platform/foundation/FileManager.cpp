@@ -104,7 +104,13 @@ Status FileManager::moveItem(const fs::path& from, const fs::path& to) const {
   if (errno != EXDEV && errno != EINVAL && errno != ENOSYS) return errnoFailure("cannot move to", to);
   // Across file systems (or without renameat2 support): copy, then remove the original.
   if (fileExists(to)) return failure("cannot move onto", to, "it already exists");
-  if (auto copied = copyItem(from, to); !copied) return copied;
+  if (auto copied = copyItem(from, to); !copied) {
+    // A copy that stopped part way must not stand in for the original, which is still whole
+    // (nothing was at the destination a moment ago).
+    std::error_code ec;
+    fs::remove_all(to, ec);
+    return copied;
+  }
   if (auto removed = removeItem(from); !removed) return removed;
   return Status::ok();
 }

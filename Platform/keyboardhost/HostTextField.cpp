@@ -107,7 +107,7 @@ void HostTextField::insertAtCursor(std::string_view text) {
 
 void HostTextField::insertText(std::string_view text) {
   insertAtCursor(text);
-  edits_.push_back({HostTextEdit::Kind::insertText, HostTextEdit::Origin::keyboard, std::string(text), 0});
+  record({HostTextEdit::Kind::insertText, HostTextEdit::Origin::keyboard, std::string(text), 0});
 }
 
 std::string HostTextField::removeCharacterBeforeCursor() {
@@ -123,13 +123,18 @@ std::string HostTextField::removeCharacterBeforeCursor() {
 
 void HostTextField::deleteBackward() {
   std::string removed = removeCharacterBeforeCursor();
-  edits_.push_back({HostTextEdit::Kind::deleteBackward, HostTextEdit::Origin::keyboard, removed, 0});
+  record({HostTextEdit::Kind::deleteBackward, HostTextEdit::Origin::keyboard, removed, 0});
 }
 
 void HostTextField::adjustTextPositionByCharacterOffset(int offset) {
   long target = static_cast<long>(cursor()) + offset;
   cursorByte_ = byteOffsetOfCharacter(static_cast<std::size_t>(std::max(0L, target)));
-  edits_.push_back({HostTextEdit::Kind::adjustTextPosition, HostTextEdit::Origin::keyboard, {}, offset});
+  record({HostTextEdit::Kind::adjustTextPosition, HostTextEdit::Origin::keyboard, {}, offset});
+}
+
+void HostTextField::record(HostTextEdit edit) {
+  edits_.push_back(std::move(edit));
+  if (changeObserver_) changeObserver_();
 }
 
 template <class Change>
@@ -143,29 +148,28 @@ void HostTextField::hostReplaceText(std::string text, std::optional<std::size_t>
   notifyingTextChange([&] {
     text_ = std::move(text);
     cursorByte_ = cursor ? byteOffsetOfCharacter(*cursor) : text_.size();
-    edits_.push_back(
-        {HostTextEdit::Kind::replaceText, HostTextEdit::Origin::host, text_, static_cast<long>(this->cursor())});
+    record({HostTextEdit::Kind::replaceText, HostTextEdit::Origin::host, text_, static_cast<long>(this->cursor())});
   });
 }
 
 void HostTextField::hostInsertText(std::string_view text) {
   notifyingTextChange([&] {
     insertAtCursor(text);
-    edits_.push_back({HostTextEdit::Kind::insertText, HostTextEdit::Origin::host, std::string(text), 0});
+    record({HostTextEdit::Kind::insertText, HostTextEdit::Origin::host, std::string(text), 0});
   });
 }
 
 void HostTextField::hostDeleteBackward() {
   notifyingTextChange([&] {
     std::string removed = removeCharacterBeforeCursor();
-    edits_.push_back({HostTextEdit::Kind::deleteBackward, HostTextEdit::Origin::host, removed, 0});
+    record({HostTextEdit::Kind::deleteBackward, HostTextEdit::Origin::host, removed, 0});
   });
 }
 
 void HostTextField::hostSetCursor(std::size_t cursor) {
   if (auto d = delegate()) d->selectionWillChange(this);
   cursorByte_ = byteOffsetOfCharacter(cursor);
-  edits_.push_back({HostTextEdit::Kind::setCursor, HostTextEdit::Origin::host, {}, static_cast<long>(this->cursor())});
+  record({HostTextEdit::Kind::setCursor, HostTextEdit::Origin::host, {}, static_cast<long>(this->cursor())});
   if (auto d = delegate()) d->selectionDidChange(this);
 }
 

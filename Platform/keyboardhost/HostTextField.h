@@ -14,10 +14,14 @@
 // answer, as real hosts differ: the whole text, only the nearest N characters, the paragraph
 // around the cursor, or no context at all.
 //
+// A view that shows the field hears of every change, the keyboard's and the host's, through its
+// change observer.
+//
 // Characters are extended grapheme clusters throughout; the cursor always stands between two of
 // them. Main thread only.
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -110,6 +114,9 @@ class HostTextField : public TextDocumentProxy {
   void setTextInputTraits(TextInputTraits traits) { traits_ = traits; }
   // Held weakly; none by default.
   void setInputDelegate(std::weak_ptr<TextInputDelegate> delegate) { delegate_ = std::move(delegate); }
+  // Called after every edit of the text or the cursor, whichever side made it (the view that
+  // shows the field redraws); one observer, replaced by the next; none clears it.
+  void setChangeObserver(std::function<void()> observer) { changeObserver_ = std::move(observer); }
 
   // --- The host's own edits (notify the input delegate) ---
   // Replaces the whole text and puts the cursor after `cursor` characters (default: the end).
@@ -125,6 +132,8 @@ class HostTextField : public TextDocumentProxy {
   std::size_t byteOffsetOfCharacter(std::size_t characters) const;
   void insertAtCursor(std::string_view text);
   std::string removeCharacterBeforeCursor();
+  // Records the edit and tells the change observer.
+  void record(HostTextEdit edit);
   template <class Change>
   void notifyingTextChange(Change&& change);
   std::shared_ptr<TextInputDelegate> delegate() const { return delegate_.lock(); }
@@ -136,6 +145,7 @@ class HostTextField : public TextDocumentProxy {
   TextInputTraits traits_;
   std::vector<HostTextEdit> edits_;
   std::weak_ptr<TextInputDelegate> delegate_;
+  std::function<void()> changeObserver_;
 };
 
 }  // namespace platform

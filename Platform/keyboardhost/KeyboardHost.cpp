@@ -101,6 +101,7 @@ Status KeyboardHost::showKeyboard(std::shared_ptr<HostTextField> field) {
     field_->setInputDelegate(controller_);
   }
   standardHeight_ = pinUnderTheApp(controller_->inputView());
+  window_->setKeyboardView(controller_->inputView());
   standardHeight_->setPriority(500);
   window_->layoutIfNeeded();
   return Status::ok();
@@ -135,6 +136,7 @@ void KeyboardHost::hideKeyboard() {
   if (!controller_) return;
   auto controller = std::move(controller_);
   controller_.reset();
+  window_->setKeyboardView(nullptr);
   if (controller->isViewLoaded()) removeFromWindow(controller->view());
   controller->host_ = nullptr;
   if (field_) field_->setInputDelegate({});
@@ -201,6 +203,7 @@ void KeyboardHost::switchToSystemKeyboard() {
   systemKeyboard_ = std::make_shared<View>();
   systemKeyboard_->setBackgroundColor(Color::fromRGBA(0.82, 0.84, 0.86, 1));
   pinUnderTheApp(systemKeyboard_);
+  window_->setKeyboardView(systemKeyboard_);
   const Rect screen = window_->bounds();
   // Its subviews are placed in the frame the constraints give it.
   systemKeyboard_->setFrame(
@@ -243,6 +246,7 @@ void KeyboardHost::removeSystemKeyboard() {
   if (fieldTap_ && fieldTap_->view()) fieldTap_->view()->removeGestureRecognizer(fieldTap_.get());
   fieldTap_.reset();
   if (!systemKeyboard_) return;
+  window_->setKeyboardView(nullptr);
   removeFromWindow(systemKeyboard_);
   systemKeyboard_.reset();
   systemGlobeKey_.reset();

@@ -6,7 +6,8 @@
 // every other process-wide object, stays until the plug-in is unloaded.
 //
 // The keyboard's view is pinned to the window's left, right and bottom edges; the host holds its
-// height at the standard 216 points at priority 500, below whatever the keyboard asks for.
+// height at the standard 216 points at priority 500, below whatever the keyboard asks for; it is
+// the window's keyboard view (Window.h), whose frame the keyboard notifications carry.
 //
 // Stands in for the system's next keyboard: the keyboard's request for it hides the keyboard and
 // shows a panel that says the system switched keyboards, until the panel's globe key or a tap in

@@ -49,8 +49,8 @@ void NotificationCenter::removeObservers(const void* owner, const std::string& n
   });
 }
 
-void NotificationCenter::post(std::string name, const void* object) {
-  Notification notification{std::move(name), object};
+void NotificationCenter::post(std::string name, const void* object, std::any userInfo) {
+  Notification notification{std::move(name), object, std::move(userInfo)};
   std::vector<NotificationObserverToken> tokens;
   {
     std::lock_guard lock(state_->mutex);

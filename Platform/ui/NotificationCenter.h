@@ -13,6 +13,7 @@
 // Ownership: the centre owns the handlers. A registration made with an owner holds the owner
 // weakly and ends by itself once the owner is destroyed, so a handler never runs for an object
 // that no longer exists.
+#include <any>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -26,6 +27,9 @@ struct Notification {
   std::string name;
   // The sender, compared by address only (never dereferenced); nullptr when there is none.
   const void* object = nullptr;
+  // What the poster tells with it (its type is named where the notification's name is); empty
+  // when nothing.
+  std::any userInfo;
 };
 
 // Identifies one registration; 0 is never handed out.
@@ -57,7 +61,7 @@ class NotificationCenter {
   void removeObservers(const void* owner, const std::string& name = {});
 
   // Queues the notification for delivery on the main queue.
-  void post(std::string name, const void* object = nullptr);
+  void post(std::string name, const void* object = nullptr, std::any userInfo = {});
 
   // Live registrations for `name` (those whose owner is gone excluded): for tests.
   std::size_t observerCount(const std::string& name) const;

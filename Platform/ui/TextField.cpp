@@ -15,9 +15,16 @@ constexpr Float kHorizontalMargin = 4;
 
 }  // namespace
 
-TextField::TextField() : document_(std::make_shared<HostTextField>()) {}
+TextField::TextField() : document_(std::make_shared<HostTextField>()) { observeDocument(); }
 
-TextField::TextField(Rect frame) : Control(frame), document_(std::make_shared<HostTextField>()) {}
+TextField::TextField(Rect frame) : Control(frame), document_(std::make_shared<HostTextField>()) { observeDocument(); }
+
+// The keyboard may hold the document after the field is gone.
+TextField::~TextField() { document_->setChangeObserver({}); }
+
+void TextField::observeDocument() {
+  document_->setChangeObserver([this] { documentDidChange(); });
+}
 
 void TextField::setText(std::string text) {
   document_->hostReplaceText(std::move(text));

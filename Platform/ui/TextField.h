@@ -6,7 +6,8 @@
 // Focus: `becomeFirstResponder` succeeds for an enabled, visible field in a window; the window
 // then shows the keyboard for it (Window::isKeyboardShown, its first-responder observer) and the
 // field sends editing-did-begin. Resigning sends editing-did-end. Setting the text, font, colour,
-// alignment or placeholder marks the field for display. Main thread only.
+// alignment or placeholder marks the field for display, and so does every edit of its document,
+// the keyboard's too (documentDidChange). Main thread only.
 
 #include <memory>
 #include <optional>
@@ -22,6 +23,7 @@ class TextField : public Control {
  public:
   TextField();
   explicit TextField(Rect frame);
+  ~TextField() override;
 
   std::string text() const { return document_->text(); }
   // Replaces the text as the host does (the keyboard's input delegate is told) and puts the
@@ -54,7 +56,14 @@ class TextField : public Control {
   Size intrinsicContentSize() const override { return Size{ViewNoIntrinsicMetric, sizeThatFits(Size{}).height}; }
   void drawRect(GraphicsContext& context, Rect rect) override;
 
+ protected:
+  // Told after every edit of the document's text or cursor, whoever made it; the base marks the
+  // field for display.
+  virtual void documentDidChange() { setNeedsDisplay(); }
+
  private:
+  void observeDocument();
+
   std::shared_ptr<HostTextField> document_;
   std::optional<std::string> placeholder_;
   Font font_ = Font::systemFontOfSize(17);

@@ -8,4 +8,8 @@ TextLayoutMetrics measureText(const AttributedString& text, const TextLayoutOpti
   return typesetter::measure(text, options);
 }
 
+Rect caretRect(const AttributedString& text, const TextLayoutOptions& options, std::size_t index) {
+  return typesetter::caretRect(text, options, index);
+}
+
 }  // namespace platform

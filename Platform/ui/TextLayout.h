@@ -2,6 +2,7 @@
 // Laying out text: the one engine that both measures text (labels' sizeThatFits, font fitting)
 // and sets it when a view is drawn, so a label measures exactly what it draws. Thread-safe.
 
+#include <cstddef>
 #include <limits>
 
 #include "Platform/ui/AttributedString.h"
@@ -36,5 +37,11 @@ struct TextLayoutMetrics {
 
 // The size `text` takes when laid out under `options`.
 TextLayoutMetrics measureText(const AttributedString& text, const TextLayoutOptions& options);
+
+// Where a caret before byte `index` of the text (its runs' UTF-8 one after another; a character
+// boundary, clamped to the end) stands when laid out under `options`: a rect of no width, as
+// tall as its line, from the top-left of the layout. An empty text has its caret on the first
+// line; after a final line break the caret is on the empty line below.
+Rect caretRect(const AttributedString& text, const TextLayoutOptions& options, std::size_t index);
 
 }  // namespace platform

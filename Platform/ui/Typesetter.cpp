@@ -266,6 +266,8 @@ SetText layOut(const Engine& e, const AttributedString& text, const TextLayoutOp
     all += cleanText(run.text);
     addAttributes(e, list, run.attributes, options, start, static_cast<guint>(all.size()));
   }
+  // A line broken inside a word shows no hyphen that the text does not have.
+  pango_attr_list_insert(list, pango_attr_insert_hyphens_new(FALSE));
   pango_layout_set_text(layout, all.data(), static_cast<int>(all.size()));
   pango_layout_set_attributes(layout, list);
   pango_attr_list_unref(list);
@@ -379,6 +381,24 @@ TextLayoutMetrics measure(const AttributedString& text, const TextLayoutOptions&
   Engine& e = engine();
   std::lock_guard lock(e.mutex);
   return metricsOf(layOut(e, text, options, false), options);
+}
+
+Rect caretRect(const AttributedString& text, const TextLayoutOptions& options, std::size_t index) {
+  // The index counts bytes of the text as given; Pango reads it cleaned, where a bad byte
+  // became three.
+  std::size_t cleanIndex = 0;
+  std::size_t seen = 0;
+  for (const AttributedRun& run : text.runs()) {
+    const std::size_t take = std::min(run.text.size(), index - std::min(index, seen));
+    cleanIndex += take == run.text.size() ? cleanText(run.text).size() : cleanText(run.text.substr(0, take)).size();
+    seen += run.text.size();
+  }
+  Engine& e = engine();
+  std::lock_guard lock(e.mutex);
+  const SetText set = layOut(e, text, options, false);
+  PangoRectangle strong;
+  pango_layout_get_cursor_pos(set.layout.get(), static_cast<int>(cleanIndex), &strong, nullptr);
+  return Rect(points(strong.x), points(strong.y), 0, points(strong.height));
 }
 
 void draw(_cairo* cairo, const AttributedString& text, Point origin, const TextLayoutOptions& options) {

@@ -34,6 +34,9 @@ Float widthOfLine(const std::string& faceName, Float size, std::string_view text
 // What measureText answers.
 TextLayoutMetrics measure(const AttributedString& text, const TextLayoutOptions& options);
 
+// What caretRect answers.
+Rect caretRect(const AttributedString& text, const TextLayoutOptions& options, std::size_t index);
+
 // Draws `text` laid out under `options` exactly as measure lays it out, the top-left of the
 // layout at `origin` in the user space of `cairo`.
 void draw(_cairo* cairo, const AttributedString& text, Point origin, const TextLayoutOptions& options);

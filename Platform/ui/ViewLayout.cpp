@@ -3,6 +3,7 @@
 
 #include "Platform/ui/View.h"
 #include "Platform/ui/ViewController.h"
+#include "Platform/ui/Window.h"
 
 namespace platform {
 
@@ -21,6 +22,8 @@ void View::layoutIfNeeded() {
     if (v->needsLayout_) top = v.get();
   }
   top->layoutSubtree();
+  // The pass may have moved or resized the keyboard (a turned screen, a keyboard of another height).
+  if (auto* window = dynamic_cast<Window*>(root)) window->announceKeyboard();
 }
 
 void View::layoutSubtree() {

@@ -5,7 +5,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
+#include "Platform/ui/NotificationCenter.h"
 #include "Platform/ui/Touch.h"
 #include "Platform/ui/View.h"
 
@@ -13,11 +15,25 @@ namespace platform {
 
 class TouchRouter;
 
-// Posted on the default notification centre (NotificationCenter.h), with the window as sender,
-// when its first responder changes so that the keyboard comes up or goes down. A handover from
-// one text field to another posts nothing.
+// Posted on the default notification centre (NotificationCenter.h), with the window as sender and
+// a KeyboardNotificationInfo as user info: will-show and then did-show when the keyboard comes up
+// for the first responder, and again whenever its frame changes while it is up (the screen
+// turned, the keyboard asked for another height); will-hide and then did-hide when it goes down.
+// A handover from one text field to another posts nothing. The keyboard comes and goes without
+// an animation here, so each did- notification follows its will- one at once.
 inline constexpr char KeyboardWillShowNotification[] = "KeyboardWillShowNotification";
+inline constexpr char KeyboardDidShowNotification[] = "KeyboardDidShowNotification";
 inline constexpr char KeyboardWillHideNotification[] = "KeyboardWillHideNotification";
+inline constexpr char KeyboardDidHideNotification[] = "KeyboardDidHideNotification";
+
+// The keyboard's frame before and after the change, in the window's coordinates (the screen's):
+// a hidden keyboard stands just below the window's bottom edge.
+struct KeyboardNotificationInfo {
+  Rect frameBegin;
+  Rect frameEnd;
+};
+// What a keyboard notification carries; none for other notifications.
+std::optional<KeyboardNotificationInfo> keyboardNotificationInfo(const Notification& notification);
 
 class Window : public View {
  public:
@@ -38,6 +54,12 @@ class Window : public View {
   // Told after the first responder changes (nullptr: none), so a host can show the keyboard.
   // When focus moves from one responder straight to another, it hears of the new one only.
   void setFirstResponderObserver(std::function<void(Responder*)> observer) { observer_ = std::move(observer); }
+  // The view the keyboard shows in while one is up (the keyboard host sets it, and clears it
+  // with nullptr): its frame is the keyboard's in the notifications, followed after each layout
+  // pass. A keyboard shown without one has no height, at the window's bottom edge.
+  void setKeyboardView(const std::shared_ptr<View>& view);
+  // The keyboard's frame in the window's coordinates while it is shown; none while it is hidden.
+  std::optional<Rect> keyboardFrame() const;
 
   // The controller whose view fills the window (owned), or nullptr. Setting one puts its view
   // at the back of the window, sized to the window and resizing with it, and takes the old
@@ -64,13 +86,16 @@ class Window : public View {
   bool setFirstResponder(Responder* responder);
   // Called when `responder` leaves the window or resigns.
   void clearFirstResponder(Responder* responder);
-  // Posts the keyboard notification when the keyboard's visibility differs from `wasShown`.
-  void postKeyboardChange(bool wasShown);
+  // Posts the keyboard notifications when the keyboard's visibility or frame differs from what
+  // was last posted.
+  void announceKeyboard();
 
   Responder* firstResponder_ = nullptr;
   std::shared_ptr<ViewController> rootViewController_;
   std::function<void(Responder*)> observer_;
   bool handingOver_ = false;  // while the old first responder resigns for a new one
+  std::weak_ptr<View> keyboardView_;
+  std::optional<Rect> announcedKeyboardFrame_;  // what the last notification said; none: hidden
   std::shared_ptr<TouchRouter> touchRouter_;
 };
 

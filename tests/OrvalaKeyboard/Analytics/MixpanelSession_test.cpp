@@ -199,9 +199,11 @@ TEST_F(MixpanelSessionTest, TheReportingIntervalAndAClockSetBack) {
     double lastDispatchAgo;  // seconds before now
     bool reports;
   };
+  // Twelve hours (one in a development build), written out rather than taken from the constant.
+  const double interval = DEVELOPMENT ? 3600 : 12 * 3600;
   for (const Case& c :
-       {Case{"exactly the interval", REPORTING_INTERVAL, false}, Case{"one second more", REPORTING_INTERVAL + 1, true},
-        Case{"the clock was set back", -1000, false}}) {
+       {Case{"an hour short of the interval", interval - 3600, false}, Case{"exactly the interval", interval, false},
+        Case{"one second more", interval + 1, true}, Case{"the clock was set back", -1000, false}}) {
     SCOPED_TRACE(c.name);
     settings.setLastReportDispatch(platform::currentTime() - c.lastDispatchAgo);
     size_t before = reports().size();
@@ -212,7 +214,7 @@ TEST_F(MixpanelSessionTest, TheReportingIntervalAndAClockSetBack) {
     EXPECT_EQ(reports().size(), before + (c.reports ? 1 : 0));
   }
   // Once the clock is past the later dispatch by the interval, reports resume.
-  clock->advance(1000 + REPORTING_INTERVAL + 1);
+  clock->advance(1000 + interval + 1);
   size_t before = reports().size();
   auto session = start();
   session->endSession();

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 
@@ -102,6 +105,36 @@ TEST_F(DataMigrationsTest, AMoveThatFailsHalfwayLosesNothingAndTheCacheIsRebuilt
     EXPECT_EQ(read(oldFolder() / "sv" / "main.db"), "old swedish");
     EXPECT_EQ(read(oldFolder() / "sv" / "cache.db"), "broken shapes");
   }
+}
+
+// The caches on another file system (a tmpfs) than the old folder: each move is a copy and a
+// removal. "sv" holds a pipe, which cannot be copied, so its copy fails part way.
+TEST_F(DataMigrationsTest, AMoveAcrossFileSystemsThatFailsPartWayLeavesNoPartialCopy) {
+  struct stat here {
+  }, there{};
+  if (::stat(oldFolder().parent_path().c_str(), &here) != 0 || ::stat("/dev/shm", &there) != 0 ||
+      here.st_dev == there.st_dev) {
+    GTEST_SKIP() << "needs /dev/shm on another file system than the temporary folder";
+  }
+  std::string pattern = "/dev/shm/orvala-caches-XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  const fs::path caches = pattern;
+  const fs::path newOne = caches / "OrvalaMutable";
+  write(oldFolder() / "en" / "main.db", "english");
+  write(oldFolder() / "sv" / "main.db", "swedish");
+  write(oldFolder() / "sv" / "user.db", "learned words");
+  ASSERT_EQ(::mkfifo((oldFolder() / "sv" / "pipe").c_str(), 0600), 0);
+  migrateMutableDataToCaches(oldFolder(), newOne);
+  EXPECT_EQ(listing(newOne), std::set<std::string>{"en"}) << "no half-copied \"sv\" to stand in for the whole";
+  EXPECT_EQ(read(newOne / "en" / "main.db"), "english");
+  EXPECT_FALSE(fs::exists(oldFolder() / "en"));
+  EXPECT_EQ(listing(oldFolder() / "sv"), (std::set<std::string>{"main.db", "user.db", "pipe"}));
+  // Once the pipe is gone, the next start moves "sv" whole.
+  fs::remove(oldFolder() / "sv" / "pipe");
+  migrateMutableDataToCaches(oldFolder(), newOne);
+  EXPECT_EQ(read(newOne / "sv" / "user.db"), "learned words");
+  EXPECT_FALSE(fs::exists(oldFolder() / "sv"));
+  fs::remove_all(caches);
 }
 
 TEST_F(DataMigrationsTest, WithoutAnOldFolderOnlyTheNewFolderIsMade) {

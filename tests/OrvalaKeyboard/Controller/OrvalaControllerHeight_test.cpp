@@ -30,7 +30,8 @@ class OrvalaControllerHeightTest : public testing::ControllerTest {
 };
 
 TEST_F(OrvalaControllerHeightTest, OutsideATransitionAHeightGoesStraightToTheConstraint) {
-  EXPECT_EQ(controller->inputViewHeight(), SYSTEM_STANDARD_KEYBOARD_HEIGHT);
+  EXPECT_EQ(SYSTEM_STANDARD_KEYBOARD_HEIGHT, 219);
+  EXPECT_EQ(controller->inputViewHeight(), 219);
   controller->resizeHeight(300, 0.25);
   EXPECT_EQ(constant(), 300);  // at once, whatever the duration
   controller->setInputViewHeight(280);

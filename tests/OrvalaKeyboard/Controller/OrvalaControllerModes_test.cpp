@@ -4,8 +4,10 @@
 
 #include "OrvalaKeyboard/Controller/OrvalaController.h"
 #include "OrvalaKeyboard/Controller/support/ControllerTestSupport.h"
+#include "OrvalaKeyboard/Geometry/FlexibleKeyboardView.h"
 #include "OrvalaKeyboard/Geometry/KeyboardLayoutMap.h"
 #include "OrvalaKeyboard/Settings/OrvalaSettingsManager.h"
+#include "Platform/foundation/DispatchQueue.h"
 #include "Platform/ui/Screen.h"
 #include "Platform/ui/View.h"
 #include "Wordloom/DisambiguatorLayout.h"
@@ -222,17 +224,29 @@ TEST_F(OrvalaControllerModesTest, OneHandedModePutsTheContainerOnTheOtherSideOfT
 
 TEST_F(OrvalaControllerModesTest, TheKeyMapsShapeReachesTheTextEngine) {
   auto controller = makeLoaded();
-  auto values = controller->keyboardLayoutValues();
-  KeyboardLayoutMap map(*controller->keyboard(), 375, values);
-  controller->keyboardUpdatedLayout(map);
-  EXPECT_DOUBLE_EQ(controller->textEngine()->aspectRatio, map.size().width / map.size().height);
-  EXPECT_NE(controller->textEngine()->aspectRatio, 1.0);
+  // The key view over this controller lays out its map, and a tap then asks the engine.
+  auto keys = FlexibleKeyboardView::make();
+  keys->setDataSource(controller);
+  keys->setFrame(platform::Rect(0, 0, 375, 174));
+  keys->layoutIfNeeded();
+  platform::DispatchQueue::global().waitUntilIdle();  // its next map
+  drain();
+  ASSERT_TRUE(keys->layoutMap());
+  const platform::Size size = keys->layoutMap()->size();
+  const double ratio = size.width / size.height;
+  EXPECT_GT(ratio, 1.5) << "a 2-D map is much wider than high";
+  engine()->aspectRatios.clear();
+  controller->textEngine()->press(0.1, 0.2, "q");
+  ASSERT_EQ(engine()->aspectRatios.size(), 1u);
+  EXPECT_DOUBLE_EQ(engine()->aspectRatios.back(), ratio);
   // A map with no area says nothing.
-  KeyboardLayoutMap empty(*controller->keyboard(), 0, values);
+  KeyboardLayoutMap empty(*controller->keyboard(), 0, controller->keyboardLayoutValues());
   controller->keyboardUpdatedLayout(empty);
-  EXPECT_DOUBLE_EQ(controller->textEngine()->aspectRatio, map.size().width / map.size().height);
+  controller->textEngine()->press(0.2, 0.2, "w");
+  ASSERT_EQ(engine()->aspectRatios.size(), 2u);
+  EXPECT_DOUBLE_EQ(engine()->aspectRatios.back(), ratio);
   controller->hostWillDisappear();
-  controller->keyboardUpdatedLayout(map);  // no text engine: nothing
+  controller->keyboardUpdatedLayout(*keys->layoutMap());  // no text engine: nothing
 }
 
 TEST_F(OrvalaControllerModesTest, GlyphPointsFollowTheModeOnScreen) {

@@ -165,6 +165,7 @@ TEST_F(OrvalaControllerTest, AFieldWithTextBeforeTheCursorDoesNotStartShifted) {
 }
 
 TEST_F(OrvalaControllerTest, HostWillDisappearLetsTheTextEngineGoAndALateLexiconIsIgnored) {
+  host->lexicon.entries = {{"omw", "On my way!"}};
   auto controller = makeController();
   controller->hostDidAppear();
   controller->setTransitionInProgress(true);
@@ -178,6 +179,8 @@ TEST_F(OrvalaControllerTest, HostWillDisappearLetsTheTextEngineGoAndALateLexicon
   EXPECT_FALSE(link->isValid());
   EXPECT_TRUE(keyboardView().told("transition coordinator released"));
   drain();  // the lexicon arrives for no text engine
+  EXPECT_EQ(host->lexiconRequests, 1);
+  EXPECT_EQ(controller->textEngine(), nullptr);
   // What needs the text engine does nothing now.
   EXPECT_EQ(controller->currentShiftState(), ShiftState::normal);
   controller->textDidChange(nullptr);

@@ -96,7 +96,7 @@ TEST_F(OrvalaViewControllerTest, TheHostLoadsThePluginAndTheKeyboardTakesItsHeig
   // The height constraint of 219 at 950 is installed, and the second hostDidAppear gave it the
   // keyboard's full height (2-D portrait on this screen).
   const auto constraint = keyboard->heightConstraint();
-  EXPECT_EQ(constraint->priority(), OrvalaViewController::kHeightConstraintPriority);
+  EXPECT_EQ(constraint->priority(), 950);
   EXPECT_EQ(constraint->installedOn(), keyboard->inputView());
   EXPECT_EQ(constraint->constant(), controller->keyboardLayoutValues().totalHeight());
   EXPECT_EQ(constraint->constant(), 262);
@@ -152,7 +152,8 @@ TEST_F(OrvalaViewControllerTest, AtStartUpTheFirstHostDidAppearReachesOnlyThePla
   EXPECT_FALSE(keyboard->heightConstraint()->isActive());
   EXPECT_EQ(keyboard->heightConstraint()->constant(), 262);  // the placeholder took it
   keyboard->viewWillAppear(false);
-  EXPECT_EQ(keyboard->heightConstraint()->constant(), SYSTEM_STANDARD_KEYBOARD_HEIGHT);
+  EXPECT_EQ(keyboard->heightConstraint()->constant(), 219);
+  EXPECT_EQ(keyboard->heightConstraint()->priority(), 950);
   EXPECT_TRUE(keyboard->heightConstraint()->isActive());
   keyboard->viewDidAppear(false);
   EXPECT_EQ(keyboard->heightConstraint()->constant(), 262);
@@ -260,6 +261,19 @@ TEST_F(OrvalaViewControllerTest, DisappearingTellsTheKeyboardAndLogsIt) {
   EXPECT_TRUE(log.contains(platform::LogChannel::SystemLog, "Orvala received memory warning"));
 }
 
+TEST_F(OrvalaViewControllerTest, HidingTheKeyboardLearnsTheWordInProgress) {
+  auto keyboard = show(field);
+  auto controller = letters(*keyboard);
+  ASSERT_TRUE(controller);
+  engine()->finishLoad();
+  drain();
+  engine()->learned.clear();
+  for (const char* letter : {"h", "i"}) controller->textEngine()->press(0.5, 0.5, letter);
+  EXPECT_TRUE(engine()->learned.empty()) << "nothing is learned while the word is being typed";
+  keyboard->viewWillDisappear(false);
+  EXPECT_EQ(engine()->learned, std::vector<std::string>{"Hi"}) << "as typed, with the sentence's capital";
+}
+
 TEST_F(OrvalaViewControllerTest, TheProofFileIsWrittenWithFullAccessOnly) {
   std::error_code ec;
   fs::remove(proof_file_url(), ec);
@@ -312,15 +326,25 @@ TEST_F(OrvalaViewControllerTest, EachTouchThatReachesItClicksWhenSoundsAreOnThen
 }
 
 TEST_F(OrvalaViewControllerTest, NotificationsWithoutAnInputControllerDoNothing) {
+  // Before its view loads the keyboard has no input controller: the host's notices about a field
+  // with text in it (and the appearance calls) reach nothing and change nothing.
   auto keyboard = std::make_shared<OrvalaViewController>();
-  keyboard->textWillChange(nullptr);
-  keyboard->textDidChange(nullptr);
-  keyboard->selectionWillChange(nullptr);
-  keyboard->selectionDidChange(nullptr);
+  field->insertText("Hello");
+  const auto placeholder = keyboard->heightConstraint();
+  const auto height = placeholder->constant();
+  keyboard->textWillChange(field.get());
+  keyboard->textDidChange(field.get());
+  keyboard->selectionWillChange(field.get());
+  keyboard->selectionDidChange(field.get());
   keyboard->viewDidAppear(false);
   keyboard->viewWillDisappear(false);
   EXPECT_EQ(keyboard->keyboardController(), nullptr);
   EXPECT_TRUE(testing::madeKeyboardViewControllers().empty());
+  EXPECT_FALSE(keyboard->isViewLoaded());
+  EXPECT_EQ(field->text(), "Hello");
+  EXPECT_EQ(keyboard->heightConstraint(), placeholder);
+  EXPECT_EQ(placeholder->constant(), height);
+  EXPECT_FALSE(placeholder->isActive());
 }
 
 }  // namespace

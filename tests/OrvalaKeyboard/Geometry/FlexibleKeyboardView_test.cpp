@@ -297,17 +297,23 @@ TEST_F(KeyViewTest, SettingNoNextMapChangesNoKey) {
 }
 
 // A next map started for an older current map never replaces the one for the newer: the current
-// map changes to the line before the grid's next map has arrived.
+// map changes to the line before the grid's next map has arrived, and the grid's computation
+// finishes last.
 TEST_F(KeyViewTest, AnOlderNextMapNeverReplacesANewerOne) {
-  for (int round = 0; round < 20; ++round) {
-    source_->mode = Mode::Mode2d;
-    view_->reloadKeyboard();
-    source_->mode = Mode::Mode1d;
-    view_->reloadKeyboard();
-    finishKeyViewWork();
-    ASSERT_TRUE(view_->nextLayout());
-    EXPECT_EQ(view_->nextLayout()->mode(), Mode::Mode2d) << round;
-  }
+  testing::HeldQueue held;
+  view_->setWorkQueue(held);
+  source_->mode = Mode::Mode2d;
+  view_->reloadKeyboard();
+  source_->mode = Mode::Mode1d;
+  view_->reloadKeyboard();
+  EXPECT_FALSE(view_->nextLayout());
+  EXPECT_GE(held.count(), 2u);
+  held.runNewestFirst();
+  finishKeyViewWork();
+  view_->setWorkQueue(platform::DispatchQueue::global());
+  ASSERT_TRUE(view_->nextLayout());
+  EXPECT_EQ(view_->nextLayout()->mode(), Mode::Mode2d);
+  EXPECT_EQ(view_->layoutMap()->mode(), Mode::Mode1d);
 }
 
 TEST_F(KeyViewTest, WithoutASourceOrKeyboardNothingChanges) {
@@ -337,34 +343,31 @@ TEST_F(KeyViewTest, WithoutASourceOrKeyboardNothingChanges) {
 // The nearest key to a tap skips keys that show nothing: placeholders, and keys emptied by a key
 // update whose placeholders have not arrived yet (their frames are left from the old layout).
 TEST_F(KeyViewTest, TheNearestKeySkipsKeysThatShowNothing) {
-  source_->keyboardOverride = gridModel("twelve", {"abcdefghijkl", "mnopqrstu", "vwxyz"});
+  source_->keyboardOverride = gridModel("twelve", {"abcdefghijkl", "mnopqrstuvwx", "yz"});
   layOut();
-  const auto l = view_->keyButtonAtPosition({0, 11});
-  const Point onL = l->center();
-  EXPECT_EQ(findNearestActiveGlyphView(onL, view_->viewsForHitTesting()), l);
-  source_->keyboardOverride.reset();  // English: no key at (0, 11)
+  const auto x = view_->keyButtonAtPosition({1, 11});
+  const Point onX = x->center();
+  EXPECT_EQ(findNearestActiveGlyphView(onX, view_->viewsForHitTesting()), x);
+  source_->keyboardOverride.reset();  // English: the second row ends at "l", no key at (1, 11)
   view_->reloadKeyboard();
-  EXPECT_FALSE(l->keyItem());
-  EXPECT_EQ(l->frame().size.width > 0, true);  // still where "l" was
-  const auto nearest = findNearestActiveGlyphView(onL, view_->viewsForHitTesting());
-  ASSERT_TRUE(nearest);
-  EXPECT_EQ(std::static_pointer_cast<KeyboardKeyButton>(nearest)->label()->text(), "p");
+  EXPECT_FALSE(x->keyItem());
+  EXPECT_TRUE(x->frame().contains(onX)) << "still where \"x\" was";
+  const auto l = view_->keyButtonAtPosition({1, 8});
+  ASSERT_EQ(l->label()->text(), "l");
+  EXPECT_FALSE(l->frame().contains(onX)) << "the probe lies in no key that shows something";
+  EXPECT_EQ(findNearestActiveGlyphView(onX, view_->viewsForHitTesting()), l);
   finishKeyViewWork();  // now a placeholder
-  EXPECT_EQ(std::static_pointer_cast<KeyboardKeyButton>(findNearestActiveGlyphView(onL, view_->viewsForHitTesting()))
-                ->label()
-                ->text(),
-            "p");
+  EXPECT_EQ(findNearestActiveGlyphView(onX, view_->viewsForHitTesting()), l);
   // Only keys without glyphs, or hidden ones: nothing, and the tap does nothing.
-  std::vector<std::shared_ptr<platform::View>> nothing{l};
-  EXPECT_FALSE(findNearestActiveGlyphView(onL, nothing));
-  auto p = view_->keyButtonAtPosition({0, 9});
-  p->setHidden(true);
-  EXPECT_FALSE(findNearestActiveGlyphView(onL, {l, p}));
-  EXPECT_FALSE(findNearestActiveGlyphView(onL, {}));
-  p->setHidden(false);
-  p->setHighlighted(true);
-  EXPECT_EQ(findNearestActiveGlyphView(onL, {l, p}, true), p);
-  EXPECT_FALSE(p->isHighlighted());
+  std::vector<std::shared_ptr<platform::View>> nothing{x};
+  EXPECT_FALSE(findNearestActiveGlyphView(onX, nothing));
+  l->setHidden(true);
+  EXPECT_FALSE(findNearestActiveGlyphView(onX, {x, l}));
+  EXPECT_FALSE(findNearestActiveGlyphView(onX, {}));
+  l->setHidden(false);
+  l->setHighlighted(true);
+  EXPECT_EQ(findNearestActiveGlyphView(onX, {x, l}, true), l);
+  EXPECT_FALSE(l->isHighlighted());
 }
 
 // Reloads in quick succession while earlier background work is still running (under

@@ -49,7 +49,7 @@ class EngineLoadingNoticeTest : public testing::KeyboardViewTest {
     return globe && globe->imageView()->layer()->animationForKey("rotationAnimation") != nullptr;
   }
   void run(double seconds) { platform::RunLoop::main().runFor(seconds); }
-  // The notice texts need a space bar that shows notices.
+  // The space bar that shows the notices.
   static bool showsNotices(KeyboardFixture& k) {
     return k.controller->controlManager()->notificationDisplay() != nullptr;
   }
@@ -65,11 +65,7 @@ TEST_F(EngineLoadingNoticeTest, SlowFirstLoadShowsTheNoticeAfterOneAndAHalfSecon
   k.layout();
   ASSERT_NE(button(k, T::Spacebar()), nullptr);
   EXPECT_TRUE(globeSpins(k)) << "at once, not after a mode change";
-  if (!showsNotices(k)) {
-    k.controller->cacheLoadCompleted();
-    EXPECT_FALSE(globeSpins(k));
-    GTEST_SKIP() << "the control manager's space bar shows no notices yet";
-  }
+  ASSERT_TRUE(showsNotices(k));
   run(1.4);
   EXPECT_NE(spacebarText(k), kInitializing);
   run(0.6);
@@ -109,9 +105,8 @@ TEST_F(EngineLoadingNoticeTest, CompletionAloneStopsNothingAndOneCompletionEndsT
   k.controller->waitForCacheLoading(false);
   k.controller->waitForCacheLoading(false);
   run(2);
-  if (showsNotices(k)) {
-    EXPECT_EQ(spacebarText(k), kInitializing);
-  }
+  ASSERT_TRUE(showsNotices(k));
+  EXPECT_EQ(spacebarText(k), kInitializing);
   k.controller->cacheLoadCompleted();
   run(1);
   EXPECT_NE(spacebarText(k), kInitializing);

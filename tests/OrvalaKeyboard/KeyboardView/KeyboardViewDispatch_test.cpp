@@ -11,6 +11,7 @@
 #include "OrvalaKeyboard/Geometry/FlexibleKeyboardView.h"
 #include "OrvalaKeyboard/KeyboardView/support/KeyboardFixture.h"
 #include "OrvalaKeyboard/KeyboardView/support/KeyboardViewTestSupport.h"
+#include "OrvalaKeyboard/Menus/NotificationButton.h"
 #include "OrvalaKeyboard/Settings/OrvalaSettingsManager.h"
 #include "OrvalaKeyboard/Settings/ThemeManager.h"
 #include "OrvalaKeyboard/TextEngine/RichTextDocumentProxy.h"
@@ -271,8 +272,29 @@ TEST_F(KeyboardViewDispatchTest, ShiftKeyShowsTheStateOrTheSecondaryToggle) {
   make(KeyboardMode::Mode2d);
   auto& c = *k->controller;
   const auto image = [&] { return c.shiftyTogglerButton()->imageForState(platform::ControlStateNormal); };
+  const auto theme = ThemeManager::currentTheme();
+  // Each state's picture is the theme's; the three pictures differ, so a wrong key shows.
+  const struct {
+    const char* state;
+    const char* imageKey;
+  } pictures[] = {{"Normal", "shiftNormal"},
+                  {"Lower", "shiftNormal"},
+                  {"Shift", "shiftOn"},
+                  {"AutoShift", "shiftOn"},
+                  {"CapsLock", "shiftLock"}};
+  for (const auto& row : pictures) {
+    SCOPED_TRACE(row.state);
+    c.shiftStateChanged(row.state);
+    const auto expected = theme->imageForKey(row.imageKey);
+    ASSERT_TRUE(expected);
+    ASSERT_TRUE(image());
+    EXPECT_EQ(image()->rgbaPixels(), expected->rgbaPixels());
+    for (const char* other : {"shiftNormal", "shiftOn", "shiftLock"}) {
+      if (std::string_view(other) == row.imageKey) continue;
+      EXPECT_NE(image()->rgbaPixels(), theme->imageForKey(other)->rgbaPixels()) << other;
+    }
+  }
   c.shiftStateChanged("CapsLock");
-  ASSERT_TRUE(image());
   EXPECT_TRUE(c.flexibleKeyboardView()->shouldAppearUpperCase());
   EXPECT_TRUE(c.keyboardTouchView()->shouldAppearUpperCase());
   c.shiftStateChanged("Lower");
@@ -283,6 +305,107 @@ TEST_F(KeyboardViewDispatchTest, ShiftKeyShowsTheStateOrTheSecondaryToggle) {
   EXPECT_EQ(c.shiftyTogglerButton()->titleForState(platform::ControlStateNormal), "123");
   c.shiftStateChanged("Shift");
   EXPECT_EQ(c.shiftyTogglerButton()->titleForState(platform::ControlStateNormal), "123") << "left alone";
+}
+
+// A finger put down on the shift key or the mode key and slid onto a letter: the modifier acts
+// as the finger leaves it, the letter is typed where the finger lifts, and the modifier is undone.
+TEST_F(KeyboardViewDispatchTest, ADragFromTheShiftOrTheModeKeyOntoALetterTypesIt) {
+  make(KeyboardMode::Mode2d);
+  auto& c = *k->controller;
+  const auto centreOf = [](const platform::View& view) {
+    const auto size = view.bounds().size;
+    return view.convertPointToView({size.width / 2, size.height / 2}, nullptr);
+  };
+  const auto slide = [&](Point from, Point to) {
+    std::vector<platform::testing::TouchStep> steps{{now + 0.1, 1, TouchPhase::Began, from}};
+    for (int i = 1; i <= 10; ++i) {
+      steps.push_back({now + 0.1 + 0.02 * i,
+                       1,
+                       TouchPhase::Moved,
+                       {from.x + (to.x - from.x) * i / 10, from.y + (to.y - from.y) * i / 10}});
+    }
+    steps.push_back({now + 0.4, 1, TouchPhase::Ended, to});
+    touches.play(*k->host.window, steps);
+    now += 0.5;
+    touches.runTo(now);
+  };
+  calls().clear();
+  slide(centreOf(*c.shiftyTogglerButton()), keyCentre("h"));
+  EXPECT_EQ(calls(), (std::vector<std::string>{"shift", "press h", "shift"}));
+
+  std::shared_ptr<KeyboardButton> mode;
+  for (const auto& button : c.bottomButtonsContainerView()->buttons()) {
+    if (button->controlType() == KeyboardControlType::ModeToggle()) mode = button;
+  }
+  ASSERT_TRUE(mode);
+  calls().clear();
+  k->manager->calls.clear();
+  slide(centreOf(*mode), keyCentre("h"));
+  EXPECT_EQ(calls(), (std::vector<std::string>{"press h"}));
+  EXPECT_EQ(k->manager->calls, (std::vector<std::string>{"nextPrimary", "nextPrimary"})) << "there and back";
+}
+
+// A candidate tapped: the engine hears whether it is an emoji, and a page other than the letters
+// gives way to them.
+TEST_F(KeyboardViewDispatchTest, ACandidateTapSaysWhetherItIsAnEmojiAndReturnsToTheLetters) {
+  make(KeyboardMode::Mode2d);
+  auto& c = *k->controller;
+  Candidates candidates;
+  const struct {
+    const char* text;
+    KeyboardDisplayCharacterSet page;
+    const char* engine;
+    bool backToLetters;
+  } rows[] = {
+      {"hello", KeyboardDisplayCharacterSet::Letters, "candidate hello", false},
+      {"\U0001F600", KeyboardDisplayCharacterSet::Letters, "candidate \U0001F600 emoji", false},
+      {"hello", KeyboardDisplayCharacterSet::Numbers, "candidate hello", true},
+      {"\U0001F44D", KeyboardDisplayCharacterSet::Specials, "candidate \U0001F44D emoji", true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.engine);
+    k->manager->setCharacterSet(row.page);
+    calls().clear();
+    k->manager->calls.clear();
+    c.handleCandidateSelectedEvent(candidates, Candidate(row.text, 1));
+    EXPECT_EQ(calls(), std::vector<std::string>{row.engine});
+    EXPECT_EQ(k->manager->calls,
+              row.backToLetters ? std::vector<std::string>{"nextPrimary"} : std::vector<std::string>{});
+  }
+}
+
+// A change of language names the new one on the space bar for a while.
+TEST_F(KeyboardViewDispatchTest, ALanguageChangeIsShownOnTheSpaceBar) {
+  make(KeyboardMode::Mode2d);
+  auto spacebar = std::dynamic_pointer_cast<NotificationButton>(k->controller->controlManager()->notificationDisplay());
+  ASSERT_TRUE(spacebar);
+  EXPECT_EQ(spacebar->labelText(), std::nullopt);
+  k->controller->keyboardManagerLanguageChanged("de");
+  touches.runTo(1);
+  EXPECT_EQ(spacebar->labelText(), "Deutsch");
+  touches.runTo(6);
+  EXPECT_EQ(spacebar->labelText(), std::nullopt) << "gone after its time";
+}
+
+// The side toggle of one-handed use swaps the hand, shows it on the button and has the keyboard
+// laid out again.
+TEST_F(KeyboardViewDispatchTest, TheOneHandedSideToggleSwapsTheHand) {
+  make(KeyboardMode::Mode2d);
+  auto& c = *k->controller;
+  OrvalaExtensionSettingsManager settings;
+  for (const bool right : {!settings.isRightHanded(), settings.isRightHanded()}) {
+    SCOPED_TRACE(right ? "to the right" : "to the left");
+    k->manager->calls.clear();
+    c.handleKeyboardAction(A::OneHandedSideToggle());
+    EXPECT_EQ(OrvalaExtensionSettingsManager().isRightHanded(), right);
+    ASSERT_FALSE(k->manager->calls.empty());
+    EXPECT_EQ(k->manager->calls.front(), "keyboardNeedsRefresh");
+    const auto shown = c.oneHandedModeButton()->imageForState(platform::ControlStateNormal);
+    const auto expected = platform::Image::named(right ? "onehanded-right" : "onehanded-left");
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(expected);
+    EXPECT_EQ(shown->rgbaPixels(), expected->rgbaPixels());
+  }
 }
 
 TEST_F(KeyboardViewDispatchTest, DarkeningLayerNeverStacks) {
@@ -394,6 +517,42 @@ TEST_F(KeyboardViewPanTest, ShortPanSpringsBack) {
   EXPECT_EQ(c.deleteButton()->alpha(), 1);
   EXPECT_EQ(c.flexibleKeyboardView()->fontForKeys()->fontName(),
             ThemeManager::currentTheme()->fontForKey("font", 12).fontName());
+}
+
+// In landscape the two modes' keyboards differ in width: while the finger pans, the side panels
+// go from their widths in this mode towards those in the other, and the bottom row is hidden;
+// a pan that springs back restores both.
+TEST_F(KeyboardViewPanTest, InLandscapeThePanMovesTheSidePanelsAndHidesTheBottomRow) {
+  k = std::make_unique<KeyboardFixture>(568, KeyboardMode::Mode2d);
+  k->controller->setInputReceiver(receiver);
+  auto& c = *k->controller;
+  const auto v = k->manager->keyboardLayoutValues();
+  ASSERT_NE(v.transitionKeyboardWidthDifference(), 0);
+  const auto left = [&] { return c.leftButtonsContainer()->frame().size.width; };
+  const auto right = [&] { return c.rightButtonsContainer()->frame().size.width; };
+  EXPECT_EQ(left(), v.leftBonusWidth);
+  EXPECT_EQ(right(), v.rightBonusWidth);
+  EXPECT_FALSE(c.bottomButtonsContainerView()->isHidden());
+  pan(70, /*lift=*/false);
+  const auto coordinator = c.interactiveTransitionCoordinator();
+  ASSERT_TRUE(coordinator->isTransitioning());
+  const platform::Float p = coordinator->completionPercentage() / 100;
+  ASSERT_GT(p, 0);
+  k->layout();
+  EXPECT_NEAR(left(), v.leftBonusWidth - p * v.transitionWidthDifferenceLeft(), 0.5);
+  EXPECT_NEAR(right(), v.rightBonusWidth - p * v.transitionWidthDifferenceRight(), 0.5);
+  EXPECT_NE(left() + right(), v.leftBonusWidth + v.rightBonusWidth) << "the panels moved";
+  EXPECT_TRUE(c.bottomButtonsContainerView()->isHidden());
+  // The finger goes back up and lifts.
+  touches.play(*k->host.window, {{now + 0.05, 1, TouchPhase::Moved, {start.x, start.y + 10}},
+                                 {now + 0.1, 1, TouchPhase::Ended, {start.x, start.y + 10}}});
+  now += 0.1;
+  touches.runTo(now + 1);
+  k->layout();
+  EXPECT_EQ(k->manager->keyboardMode(), KeyboardMode::Mode2d) << "the pan sprang back";
+  EXPECT_EQ(left(), v.leftBonusWidth);
+  EXPECT_EQ(right(), v.rightBonusWidth);
+  EXPECT_FALSE(c.bottomButtonsContainerView()->isHidden());
 }
 
 TEST_F(KeyboardViewPanTest, KeyboardUpdateInTheMiddleOfAPanEndsTheTransition) {

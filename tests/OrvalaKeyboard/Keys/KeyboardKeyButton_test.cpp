@@ -250,18 +250,19 @@ class LayoutStandIn : public InteractiveTransitionParticipant {
   KeyboardKeyItem next_;
 };
 
-// The next glyph was prepared while the shift was on; the shift went off before the pan. The
-// cross-fade and the key after completion show the lower case.
+// The pan began with the shift on, so the cross-fade shows the capital; the shift goes off
+// mid-pan. The key after completion shows the lower case.
 TEST_F(KeyInATransition, TheCaseAfterCompletionFollowsTheShiftOfTheMoment) {
   key_->setNextKeyItem(item("q"));
   drainQueues();
-  key_->setDisplayAsLowercase(true);
   auto layout = std::make_shared<LayoutStandIn>(key_, item("q", Rect(50, 50, 20, 20), 13));
   layout->lowercase = true;
   coordinator_->addInteractiveTransitionParticipant(layout);
   coordinator_->addInteractiveTransitionParticipant(key_);
-  panTo(70);
-  EXPECT_EQ(key_->labelForAnimatedTransitioning()->text(), "q");
+  panTo(40);
+  EXPECT_EQ(key_->labelForAnimatedTransitioning()->text(), "Q");
+  key_->setDisplayAsLowercase(true);
+  pan_.moveBy(-30);
   pan_.lift();
   EXPECT_EQ(key_->label()->text(), "q");
   EXPECT_EQ(key_->label()->alpha(), 1);

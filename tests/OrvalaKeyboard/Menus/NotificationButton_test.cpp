@@ -220,9 +220,19 @@ TEST_F(NotificationButtonTest, DelayedStepsOfAButtonThatIsGoneDoNothing) {
   button->beginIndefiniteActivityNotification("Initializing…", 1);
   button->showNotification("English", 2);
   clock.runTo(0.5);
+  ASSERT_EQ(button->labelText(), "English");
+  // The label and its shimmer outlive the button (a layer's animation may hold them).
+  const auto label = button->notificationLabel();
+  const auto shimmer = button->shimmer();
+  std::weak_ptr<NotificationButton> gone = button;
   button.reset();
+  EXPECT_TRUE(gone.expired()) << "a delayed step holds the button";
+  // Due at 1 s, the activity notice would fade "English" out and shimmer; at 2 s the timed
+  // notice would end.
   clock.runTo(5);
-  SUCCEED();
+  EXPECT_EQ(label->text(), "English");
+  EXPECT_EQ(label->alpha(), 1);
+  EXPECT_FALSE(shimmer->isShimmering());
 }
 
 TEST_F(NotificationButtonTest, EachNoticeKindAsDrawn) {

@@ -34,6 +34,7 @@ TEST(ScrollPhysics, DraggingPastAnEdgeAndWhereAReleaseSettles) {
       {"a slow drag short of half a page goes back", 40, 0, 100, 0},
       {"a slow drag past half a page goes on", 60, 0, 100, 100},
       {"a flick turns one page however short", 20, 0, 400, 100},
+      {"a drag past half a page and a flick turn one page, not two", 60, 0, 400, 100},
       {"a flick back from page two", 190, 200, -400, 100},
       {"a flick past the last page stays on it", 410, 400, 900, 400},
       {"a flick before the first page stays on it", -30, 0, -900, 0},

@@ -136,6 +136,38 @@ TEST(TextLayout, EmptyAndMalformedText) {
   EXPECT_TRUE(std::isfinite(Font::systemFontOfSize(1e12).widthOfText("abc")));
 }
 
+TEST(TextLayout, TheCaretStandsAtItsCharacterOnItsLine) {
+  const Font font = Font::systemFontOfSize(20);
+  const double line = 20 * kLineHeight;
+  const TextLayoutOptions wrapped = optionsOf(200, 0, LineBreakMode::ByWordWrapping);
+  struct Case {
+    const char* name;
+    std::string text;
+    std::size_t index;
+    double x, y;
+  };
+  // Wrapped, as a multi-line field lays out its text.
+  const Case cases[] = {
+      {"an empty text: the first line", "", 0, 0, 0},
+      {"inside the first line", "Hello there", 5, font.widthOfText("Hello"), 0},
+      {"after a final line break: the empty line below", "Hello\n", 6, 0, line},
+      {"past the end: at the end", "Hello", 99, font.widthOfText("Hello"), 0},
+      {"on the line after a line break", "Hello\nthere", 9, font.widthOfText("the"), line},
+      {"after bad bytes, counted as the text gives them",
+       "\xff\xff"
+       "ab",
+       3, font.widthOfText("\uFFFD\uFFFDa"), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Rect caret = caretRect(AttributedString(c.text), wrapped, c.index);
+    EXPECT_NEAR(caret.origin.x, c.x, 1e-6);
+    EXPECT_NEAR(caret.origin.y, c.y, 1e-6);
+    EXPECT_NEAR(caret.size.height, line, 1e-6);
+    EXPECT_EQ(caret.size.width, 0);
+  }
+}
+
 TEST(TextLayout, EmojiAreMeasuredFromTheEmojiFont) {
   const auto metrics = measureText(AttributedString("a\xF0\x9F\x98\x80"), optionsOf(INFINITY, 1));
   const double letter = Font::systemFontOfSize(20).widthOfText("a");

@@ -117,6 +117,25 @@ TEST_F(Phone, TheNumbersKeyShowsTheNumbersAndBringsTheLettersBack) {
       << symbols.out;
 }
 
+TEST_F(Phone, OnTheEmojiBoardEmojiFindsItsABCKeyAndNumbersSaysWhatTheBoardOffers) {
+  const SimRun result = run({"--noise", "0"}, ":emoji\n:numbers\n:emoji\n:keys ok\n");
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.linesStartingWith("  keyboard: "),
+            (std::vector<std::string>{"  keyboard: emoji board", "  keyboard: emoji board", "  keyboard: 2-D letters"}))
+      << result.out;
+  EXPECT_EQ(result.out.find("shows no key for"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("orvala-sim: the emoji board shows no \"123\" key: it offers its emoji, the categories "
+                            "under them and \"ABC\" (:emoji)"),
+            std::string::npos)
+      << result.out;
+  EXPECT_EQ(result.finalText(), "Ok") << result.out;
+  // Letters typed while the board shows: the person goes back to the letters first, and the first
+  // letter lands on its key.
+  const SimRun typed = run({"--noise", "0"}, ":emoji\nhi\n");
+  ASSERT_EQ(typed.exitCode, 0) << typed.err;
+  EXPECT_EQ(typed.finalText(), "Hi ") << typed.out;
+}
+
 // Exact taps through the keys: characters off the letters page (the apostrophe from the
 // numbers page), and a word's letters keep their taps across the page change, in both modes.
 TEST_F(Phone, WordsWithMarksFromOtherPagesAreWrittenAsTyped) {

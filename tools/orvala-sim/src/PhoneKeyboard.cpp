@@ -257,6 +257,8 @@ void PhoneKeyboard::showLetters() {
     if (auto abc = views_.buttonTitled("ABC")) touchView(*abc);
     pass(kAnimationSeconds);
     awaitAnswers();
+    // The letters come back laid out only at the window's next pass; a person sees them first.
+    host_->window()->layoutIfNeeded();
     return;
   }
   if (page() == orvala::KeyboardDisplayCharacterSet::Letters) return;
@@ -404,6 +406,8 @@ bool PhoneKeyboard::pickCandidate(int index) {
 }
 
 Status PhoneKeyboard::pressControl(ControlKey key) {
+  // A board that has just come up (the emoji board) has its keys placed by the next layout pass.
+  host_->window()->layoutIfNeeded();
   std::shared_ptr<platform::View> target;
   switch (key) {
     case ControlKey::Shift:
@@ -411,6 +415,11 @@ Status PhoneKeyboard::pressControl(ControlKey key) {
       if (target && !views_.isVisible(*target)) target.reset();
       break;
     case ControlKey::Numbers:
+      if (views_.emojiBoard()) {
+        return Status::failure(
+            "the emoji board shows no \"123\" key: it offers its emoji, the categories under them and "
+            "\"ABC\" (:emoji), which goes back to the letters and their \"123\"");
+      }
       target = either(views_.control(Kind::ModeToggle), views_.control(Kind::ModeToggleNoDrag));
       break;
     case ControlKey::Emoji:
@@ -423,9 +432,10 @@ Status PhoneKeyboard::pressControl(ControlKey key) {
   }
   if (!target) return Status::failure("the keyboard shows no key for " + std::string(commandName(key)) + " now");
   touchView(*target);
-  // The new page or board comes in with an animation.
+  // The new page or board comes in with an animation, its keys where the screen shows them.
   pass(kAnimationSeconds);
   awaitAnswers();
+  host_->window()->layoutIfNeeded();
   writeFrame();
   return Status::ok();
 }

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include "Platform/ui/GraphicsContext.h"
 #include "Platform/ui/Label.h"
-#include "Platform/ui/TextLayout.h"
+#include "Platform/ui/NotificationCenter.h"
 
 namespace orvalasim {
 namespace {
@@ -13,13 +12,7 @@ using platform::Color;
 using platform::Float;
 using platform::Rect;
 
-constexpr Float kStatusBarHeight = 20;
-constexpr Float kTitleHeight = 44;
-constexpr Float kMargin = 8;
-constexpr Float kFieldHeight = 120;
-constexpr Float kTextInset = 6;
-
-// The notes screen: the title and, under it, the field.
+// The notes screen: the title and, under it, the field down to the keyboard.
 class NotesScreen : public platform::ViewController {
  public:
   explicit NotesScreen(std::shared_ptr<NoteField> field) : field_(std::move(field)) {}
@@ -37,43 +30,50 @@ class NotesScreen : public platform::ViewController {
     field_->layer()->setBorderColor(Color::fromRGBA(0.7, 0.7, 0.72, 1));
     field_->setPlaceholder("Type here");
     view()->addSubview(field_);
+    followKeyboard();
   }
 
   void viewDidLayoutSubviews() override {
-    const Float width = view()->bounds().size.width;
-    title_->setFrame(Rect(0, kStatusBarHeight, width, kTitleHeight));
-    field_->setFrame(Rect(kMargin, kStatusBarHeight + kTitleHeight, width - 2 * kMargin, kFieldHeight));
+    const Rect b = view()->bounds();
+    const Float top = SimulatedApp::kStatusBarHeight + SimulatedApp::kTitleHeight;
+    Float bottom = b.maxY();
+    if (keyboardFrame_) bottom = std::min(bottom, view()->convertRectFromView(*keyboardFrame_, nullptr).minY());
+    title_->setFrame(Rect(0, SimulatedApp::kStatusBarHeight, b.size.width, SimulatedApp::kTitleHeight));
+    field_->setFrame(Rect(SimulatedApp::kMargin, top, b.size.width - 2 * SimulatedApp::kMargin,
+                          std::max<Float>(0, bottom - SimulatedApp::kMargin - top)));
   }
 
  private:
+  // The keyboard's frame from its notifications (window coordinates).
+  void followKeyboard() {
+    auto& center = platform::NotificationCenter::defaultCenter();
+    const std::shared_ptr<const void> owner = shared_from_this();
+    center.addObserver(owner, platform::KeyboardWillShowNotification, nullptr,
+                       [this](const platform::Notification& n) { keyboardChanges(n, true); });
+    center.addObserver(owner, platform::KeyboardWillHideNotification, nullptr,
+                       [this](const platform::Notification& n) { keyboardChanges(n, false); });
+  }
+
+  // Lays the field out at once for the keyboard's new frame.
+  void keyboardChanges(const platform::Notification& notification, bool shows) {
+    if (notification.object != view()->window()) return;
+    const std::optional<platform::KeyboardNotificationInfo> info = platform::keyboardNotificationInfo(notification);
+    if (!info) return;
+    if (shows) {
+      keyboardFrame_ = info->frameEnd;
+    } else {
+      keyboardFrame_.reset();
+    }
+    view()->setNeedsLayout();
+    view()->layoutIfNeeded();
+  }
+
   std::shared_ptr<NoteField> field_;
   std::shared_ptr<platform::Label> title_;
+  std::optional<Rect> keyboardFrame_;
 };
 
 }  // namespace
-
-void NoteField::drawRect(platform::GraphicsContext& context, Rect) {
-  const Rect b = bounds();
-  const std::string shown = text();
-  platform::TextLayoutOptions options;
-  options.maxWidth = std::max<Float>(0, b.size.width - 2 * kTextInset);
-  options.maxHeight = std::max<Float>(0, b.size.height - 2 * kTextInset);
-  options.numberOfLines = 0;
-  options.lineBreakMode = platform::LineBreakMode::ByWordWrapping;
-  options.defaultFont = font();
-  options.defaultColor = textColor();
-  platform::AttributedString content;
-  if (shown.empty() && !isEditing()) {
-    content.append(placeholder().value_or(""), {std::nullopt, Color::fromRGBA(0.7, 0.7, 0.7, 1)});
-  } else {
-    content.append(shown);
-    // The cursor, where the next character goes: a thin bar that wraps with the text.
-    if (isEditing()) content.append("\u258F", {std::nullopt, Color::fromRGBA(0.2, 0.45, 0.95, 1)});
-  }
-  if (content.empty()) return;
-  const platform::TextLayoutMetrics metrics = platform::measureText(content, options);
-  context.drawText(content, Rect(kTextInset, kTextInset, options.maxWidth, metrics.size.height), options);
-}
 
 SimulatedApp::SimulatedApp() : field_(std::make_shared<NoteField>()) {
   platform::TextInputTraits traits;

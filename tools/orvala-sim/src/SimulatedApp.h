@@ -1,31 +1,30 @@
 #pragma once
 // The app the keyboard types into: a notes screen with one text field, which has the focus. The
 // field asks for sentence capitals and leaves autocorrection to the keyboard, as a plain notes
-// app does, and shows its whole text over several lines with the cursor after it, so that a
-// picture of the screen shows everything typed. The keyboard reaches it as the host's current
-// text-document proxy (the field's document). Main thread only.
+// app does. It fills the screen under the title down to the keyboard: the screen follows the
+// window's keyboard notifications, shrinking the field to the space above the keyboard's frame
+// when it shows (or changes its frame) and growing it back when it hides. The field shows the
+// whole text and scrolls to the cursor (NoteField.h). The keyboard reaches it as the host's
+// current text-document proxy (the field's document). Main thread only.
 
 #include <memory>
 
 #include "Platform/keyboardhost/HostTextField.h"
 #include "Platform/keyboardhost/TextDocumentProxy.h"
-#include "Platform/ui/TextField.h"
 #include "Platform/ui/ViewController.h"
 #include "Platform/ui/Window.h"
+#include "tools/orvala-sim/src/NoteField.h"
 
 namespace orvalasim {
-
-// A text field that wraps its text over as many lines as its height holds, and draws the cursor
-// at the end of the text while it has the focus.
-class NoteField : public platform::TextField {
- public:
-  void drawRect(platform::GraphicsContext& context, platform::Rect rect) override;
-};
 
 class SimulatedApp : public platform::TextDocumentProxyProvider {
  public:
   // The title over the field.
   static constexpr const char* kTitle = "Notes";
+  // The screen's layout: the status bar and the title above the field, the margin around it.
+  static constexpr platform::Float kStatusBarHeight = 20;
+  static constexpr platform::Float kTitleHeight = 44;
+  static constexpr platform::Float kMargin = 8;
 
   SimulatedApp();
 

@@ -76,6 +76,31 @@ inline void finishKeyViewWork() {
   }
 }
 
+// A work queue that keeps what it is given until the test runs it, on the test's thread, in the
+// order the test chooses.
+class HeldQueue final : public platform::DispatchQueue {
+ public:
+  void async(Block block) override { blocks_.push_back(std::move(block)); }
+  void asyncAfter(double, Block block) override { async(std::move(block)); }
+  void sync(Block block) override { block(); }
+  void waitUntilIdle() override {}
+  const std::string& label() const override { return label_; }
+
+  std::size_t count() const { return blocks_.size(); }
+  // Runs what is held, the block given last first.
+  void runNewestFirst() {
+    while (!blocks_.empty()) {
+      Block block = std::move(blocks_.back());
+      blocks_.pop_back();
+      block();
+    }
+  }
+
+ private:
+  std::vector<Block> blocks_;
+  std::string label_ = "held";
+};
+
 // A key view of 375 x 174 points over the English keyboards (2-D letters on an iPhone 6 in
 // portrait to start with) through a stand-in data source.
 class KeyViewFixture : public LanguagesTest {

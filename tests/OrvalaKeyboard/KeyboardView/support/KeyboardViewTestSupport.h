@@ -18,7 +18,7 @@ namespace orvala::testing {
 class KeyboardViewTest : public LanguagesTest {
  protected:
   void SetUp() override;
-  // Drops what the main run loop still holds (a replaced coordinator, say), so that nothing of
+  // Drops what the main run loop still holds (a delayed block, say), so that nothing of
   // this test's views outlives it to be freed at the program's exit.
   void TearDown() override;
 };
