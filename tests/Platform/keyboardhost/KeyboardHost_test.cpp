@@ -148,6 +148,7 @@ TEST_F(KeyboardHostTest, TheNextKeyboardStandsInUntilItsGlobeKeyOrATapInTheField
     EXPECT_TRUE(before.expired());
     ASSERT_TRUE(host.isShowingSystemKeyboard());
     EXPECT_EQ(host.systemKeyboardView()->frame(), Rect(0, 352, 320, 216));
+    EXPECT_EQ(host.window()->keyboardFrame(), Rect(0, 352, 320, 216)) << "the app makes room for it";
     EXPECT_EQ(told, std::vector<std::string>{KeyboardHost::kSwitchedAwayMessage});
     tapAt(row.byGlobe ? centreOf(*host.systemKeyboardGlobeKey()) : centreOf(*field));
     EXPECT_FALSE(host.isShowingSystemKeyboard());
