@@ -15,6 +15,16 @@ namespace orvala {
 LanguageDownloader::LanguageDownloader()
     : languageDirectoryURL_(languagePacksDirectory()), session_(platform::URLSession::sharedSession()) {}
 
+std::shared_ptr<LanguageDownloader> LanguageDownloader::running() {
+  static std::mutex mutex;
+  static std::weak_ptr<LanguageDownloader> last;  // guarded by mutex
+  std::lock_guard lock(mutex);
+  if (auto downloader = last.lock(); downloader && downloader->isDownloading()) return downloader;
+  auto downloader = std::make_shared<LanguageDownloader>();
+  last = downloader;
+  return downloader;
+}
+
 void LanguageDownloader::setDownloadReceiver(std::weak_ptr<DownloadReceiver> receiver) {
   std::lock_guard lock(mutex_);
   downloadReceiver_ = std::move(receiver);
@@ -76,6 +86,7 @@ bool LanguageDownloader::downloadSpecifiedLanguagePackWithUrlBase(std::optional<
     expectedShortName_ = shortName;
     error_.reset();
     installed_ = false;
+    fraction_ = 0;
   }
   task->resume();
   return true;
@@ -96,6 +107,17 @@ void LanguageDownloader::pauseCurrentDownload() {
 
 void LanguageDownloader::resumeCurrentDownload() {
   if (auto task = currentDownloadTask()) task->resume();
+}
+
+std::optional<std::string> LanguageDownloader::downloadingShortName() const {
+  std::lock_guard lock(mutex_);
+  if (!currentDownloadTask_) return std::nullopt;
+  return expectedShortName_;
+}
+
+double LanguageDownloader::downloadedFraction() const {
+  std::lock_guard lock(mutex_);
+  return currentDownloadTask_ ? fraction_ : 0;
 }
 
 std::shared_ptr<platform::URLSession> LanguageDownloader::session() const {
@@ -152,6 +174,10 @@ void LanguageDownloader::didWriteData(platform::URLSession&, platform::URLSessio
   if (totalBytesExpectedToWrite <= 0) return;
   double fraction = static_cast<double>(totalBytesWritten) / static_cast<double>(totalBytesExpectedToWrite);
   fraction = std::min(std::max(fraction, 0.0), 1.0);
+  {
+    std::lock_guard lock(mutex_);
+    fraction_ = fraction;
+  }
   if (auto target = receiver()) target->updateDownloadingProgress(fraction, downloadingIndex());
   platform::printLine("percent downloaded: " + std::to_string(fraction));
 }

@@ -15,6 +15,8 @@
 //
 // One download at a time: start one only while isDownloading() is false (a start while one
 // runs is refused). Each start makes a new session, invalidated when its download ends.
+// running() hands every language screen of the process the same downloader while it downloads,
+// so a screen opened during a download shows that download and cannot start a second one.
 //
 // Threads: the public methods may be called from any thread (the store screen uses the main
 // thread); the session's delegate calls, the check, the unpacking, the installation and every
@@ -43,6 +45,9 @@ class LanguageDownloader : public platform::URLSessionDelegate,
 
   LanguageDownloader();
 
+  // The downloader of the pack download running in this process, else a new one.
+  static std::shared_ptr<LanguageDownloader> running();
+
   void setDownloadReceiver(std::weak_ptr<DownloadReceiver> receiver);
   const std::filesystem::path& languageDirectoryURL() const { return languageDirectoryURL_; }
 
@@ -55,6 +60,10 @@ class LanguageDownloader : public platform::URLSessionDelegate,
                                                 std::optional<platform::IndexPath> indexPath);
 
   bool isDownloading() const;
+  // The short name of the language whose pack downloads, and the last fraction reported of it
+  // (0 before the first); none while nothing downloads.
+  std::optional<std::string> downloadingShortName() const;
+  double downloadedFraction() const;
   // Cancels the running download; its end is then reported as finished. Nothing otherwise.
   void cancelCurrentDownload();
   void pauseCurrentDownload();
@@ -112,6 +121,7 @@ class LanguageDownloader : public platform::URLSessionDelegate,
   std::optional<platform::IndexPath> downloadingIndex_;
   std::optional<std::string> error_;
   bool installed_ = false;
+  double fraction_ = 0;
   ArchiveLimits limits_;
 };
 

@@ -12,6 +12,7 @@
 #include "Platform/foundation/FileManager.h"
 #include "Platform/foundation/Log.h"
 #include "Platform/ui/AlertController.h"
+#include "Platform/ui/NavigationController.h"
 
 namespace orvala {
 namespace {
@@ -47,7 +48,7 @@ class AvailableCell final : public LanguageAvailableCell {
 LanguageDownloaderViewController::LanguageDownloaderViewController()
     : TableViewController(platform::TableViewStyle::Grouped),
       futureLangs_(futureLanguageRequests()),
-      languageDownloader_(std::make_shared<LanguageDownloader>()),
+      languageDownloader_(LanguageDownloader::running()),
       languageJSONFetcher_(std::make_shared<LanguageJSONFetcher>()) {}
 
 std::string LanguageDownloaderViewController::shareText() {
@@ -78,16 +79,16 @@ void LanguageDownloaderViewController::viewDidLoad() {
   languageJSONFetcher_->setDownloadReceiver(std::static_pointer_cast<DownloadReceiver>(self));
   if (!Reachability::networkConnectionAvailable() && !languageJSONFetcher_->cachedLanguageIndex()) {
     // Shown once the screen is on screen: a screen that is still loading presents nothing.
-    onMain([](LanguageDownloaderViewController& self) {
-      self.showDismissibleDialog(localized(kAlertTitle),
-                                 localized("An Internet connection is required for downloading languages. If you're "
-                                           "here to change language settings, carry on!"));
-    });
+    onMain([](LanguageDownloaderViewController& self) { self.showOfflineNotice(); });
   }
   languageJSONFetcher_->initializeDirectory();
-  languageJSONFetcher_->downloadLanguagesIndexWithUrlBase();
+  if (!languageJSONFetcher_->downloadLanguagesIndexWithUrlBase()) errorDownloadingLanguageList();
   languageDownloader_->setDownloadReceiver(std::static_pointer_cast<DownloadReceiver>(self));
-  if (platform::FileManager::defaultManager().removeItem(languagePacksDirectory() / "temp"))
+  // A download started from an earlier screen goes on here; asked after taking over its reports,
+  // so that its end is either reported here or already past.
+  downloadingLanguage_ = languageDownloader_->downloadingShortName();
+  // The unpacking folder of a running download is in use.
+  if (!downloadingLanguage_ && platform::FileManager::defaultManager().removeItem(languagePacksDirectory() / "temp"))
     platform::printLine("cleared temp");
   navigationItem().setTitle(localized("Languages"));
 }
@@ -96,6 +97,11 @@ void LanguageDownloaderViewController::viewWillAppear(bool animated) {
   TableViewController::viewWillAppear(animated);
   prepareDataForTable();
   onMain([](LanguageDownloaderViewController& self) { self.tableView()->reloadData(); });
+}
+
+void LanguageDownloaderViewController::viewDidAppear(bool animated) {
+  TableViewController::viewDidAppear(animated);
+  if (offlineNoticeDue_) showOfflineNotice();
 }
 
 void LanguageDownloaderViewController::prepareDataForTable() {
@@ -198,7 +204,9 @@ std::shared_ptr<platform::TableViewCell> LanguageDownloaderViewController::cellF
     cell->detailTextLabel()->setText(localized(installed ? "Installed" : "Tap to install"));
     cell->detailTextLabel()->setTextColor(installed ? platform::Color::fromRGBA(0.5, 0.5, 0.5) : actionBlue());
     cell->detailTextLabel()->setBackgroundColor(platform::Color::clear());
-    cell->setDownloading(downloadingLanguage_ == language.shortName);
+    const bool downloading = downloadingLanguage_ == language.shortName;
+    cell->setDownloading(downloading);
+    if (downloading) cell->updateDownloadProgress(languageDownloader_->downloadedFraction());
     return cell;
   }
   if (indexPath.section == int(Section::Coming) && row < futureLangs_.size()) {
@@ -306,6 +314,26 @@ void LanguageDownloaderViewController::didFinishDownloadingLanguageList() {
 
 void LanguageDownloaderViewController::errorDownloadingLanguageList() {
   platform::printLine("error retrieving remote index.json");
+  // Without any index the screen would list English alone and say nothing: a store that cannot
+  // be reached is told as the network's absence is.
+  onMain([](LanguageDownloaderViewController& self) {
+    if (!self.languageJSONFetcher_->cachedLanguageIndex()) self.showOfflineNotice();
+  });
+}
+
+void LanguageDownloaderViewController::showOfflineNotice() {
+  if (offlineNoticeShown_) return;
+  // A screen still sliding in can present nothing: the notice waits until it is on screen.
+  const auto* navigation = navigationController();
+  if (!isVisible() || isInTransition() || (navigation && navigation->isInTransition())) {
+    offlineNoticeDue_ = true;
+    return;
+  }
+  offlineNoticeShown_ = true;
+  offlineNoticeDue_ = false;
+  showDismissibleDialog(localized(kAlertTitle),
+                        localized("An Internet connection is required for downloading languages. If you're here to "
+                                  "change language settings, carry on!"));
 }
 
 void LanguageDownloaderViewController::updateDownloadingProgress(double progress, std::optional<platform::IndexPath>) {

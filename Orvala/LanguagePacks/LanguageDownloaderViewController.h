@@ -6,10 +6,13 @@
 // language downloads and installs its pack (one at a time, progress in the row), swiping an
 // installed language uninstalls it and swiping the downloading row cancels the download. The
 // lists and the keyboard's enabled-languages setting are rebuilt (LanguageStoreLists.h) each
-// time the screen appears and after every change.
+// time the screen appears and after every change. When the store cannot be reached and no index
+// was ever stored, the screen says so with the offline notice, as when the device is offline.
 //
 // Which row downloads is kept by the language's short name, not by the row's position, so an
 // index refresh or an uninstall during a download never moves the progress to another language.
+// The downloader is the process's running one (LanguageDownloader::running()): a download goes
+// on when the screen closes, and a screen opened meanwhile shows it with its progress.
 //
 // Threads: main thread; the receiver operations come on the sessions' queues and move all their
 // work to the main queue. Made with make() (the fetcher and downloader hold it weakly).
@@ -60,6 +63,8 @@ class LanguageDownloaderViewController : public platform::TableViewController, p
 
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
+  // Shows the offline notice that came while the screen was not yet on screen.
+  void viewDidAppear(bool animated) override;
   void prepareForSegue(platform::StoryboardSegue& segue, const void* sender) override;
   // The lists rebuilt and the setting written, then a reload queued.
   void dataSourceChanged();
@@ -92,6 +97,8 @@ class LanguageDownloaderViewController : public platform::TableViewController, p
   // Runs `work` on the main queue while the screen exists.
   void onMain(std::function<void(LanguageDownloaderViewController&)> work);
   void packEnded(bool failed);
+  // The notice of a screen that cannot reach the store (once per screen).
+  void showOfflineNotice();
   // The available row of the downloading language, when it is on screen.
   std::shared_ptr<class LanguageAvailableCell> downloadingCell();
   void startDownload(const LanguageObject& language, platform::IndexPath indexPath);
@@ -101,6 +108,8 @@ class LanguageDownloaderViewController : public platform::TableViewController, p
   std::shared_ptr<LanguageDownloader> languageDownloader_;
   std::shared_ptr<LanguageJSONFetcher> languageJSONFetcher_;
   std::optional<std::string> downloadingLanguage_;
+  bool offlineNoticeShown_ = false;
+  bool offlineNoticeDue_ = false;
   std::weak_ptr<platform::BarButtonItem> backButton_;
   std::weak_ptr<platform::BarButtonItem> shareButton_;
 };

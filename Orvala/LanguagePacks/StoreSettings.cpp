@@ -12,16 +12,10 @@ std::optional<std::string> baseURL(const char* key, std::string_view environment
   std::optional<std::string> url;
   if (auto defaults = platform::UserDefaults::standard()) url = defaults->stringForKey(key);
   if (!url || url->empty()) {
-    if (const char* root = std::getenv(STORE_URL_ENVIRONMENT); root && *root) {
-      url = std::string(root);
-      if (url->back() != '/') url->push_back('/');
-      url->append(environmentSuffix);
-    }
-  }
-  if (!url || url->empty()) {
-    platform::printLine(std::string("no store URL is set: neither the setting ") + key + " nor " +
-                        STORE_URL_ENVIRONMENT);
-    return std::nullopt;
+    const char* root = std::getenv(STORE_URL_ENVIRONMENT);
+    url = root && *root ? std::string(root) : defaultStoreURL();
+    if (url->back() != '/') url->push_back('/');
+    url->append(environmentSuffix);
   }
   if (!isWebURL(*url)) {
     platform::printLine(std::string("the store URL of ") + key + " is not an http or https address: " + *url);
@@ -32,6 +26,8 @@ std::optional<std::string> baseURL(const char* key, std::string_view environment
 }
 
 }  // namespace
+
+std::string defaultStoreURL() { return "http://127.0.0.1:" + std::to_string(DEFAULT_STORE_PORT) + "/"; }
 
 bool isWebURL(std::string_view text) {
   for (std::string_view scheme : {std::string_view("http://"), std::string_view("https://")}) {

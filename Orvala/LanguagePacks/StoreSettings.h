@@ -2,10 +2,11 @@
 // Where the app's two stores are: the language-pack store (its index and pack archives) and the
 // theme store (the theme catalogue, its pictures and the theme-pack archives). Each is a base
 // URL, an absolute http or https address of a folder, read on every call from the app's own
-// defaults, else from the environment:
-//   "LanguagePackStoreURL"   else $ORVALA_STORE_URL
-//   "ThemeStoreURL"          else $ORVALA_STORE_URL followed by "themes/"
-// A base without its final "/" gets one. Nothing (and a log line) when no usable URL is set.
+// defaults, else from the environment, else the loopback store at its default port
+// (tools/orvala-store started with only its folder):
+//   "LanguagePackStoreURL"   else $ORVALA_STORE_URL                        else defaultStoreURL()
+//   "ThemeStoreURL"          else $ORVALA_STORE_URL followed by "themes/"  else defaultStoreURL() "themes/"
+// A base without its final "/" gets one. Nothing (and a log line) when the URL set is not usable.
 
 #include <optional>
 #include <string>
@@ -16,7 +17,11 @@ namespace orvala {
 inline constexpr const char* LANGUAGE_STORE_URL_KEY = "LanguagePackStoreURL";
 inline constexpr const char* THEME_STORE_URL_KEY = "ThemeStoreURL";
 inline constexpr const char* STORE_URL_ENVIRONMENT = "ORVALA_STORE_URL";
+// The port tools/orvala-store listens on unless told otherwise (a build setting).
+inline constexpr int DEFAULT_STORE_PORT = ORVALA_DEFAULT_STORE_PORT;
 
+// The loopback store at DEFAULT_STORE_PORT: "http://127.0.0.1:8470/".
+std::string defaultStoreURL();
 std::optional<std::string> languagePackStoreBaseURL();
 std::optional<std::string> themeStoreBaseURL();
 

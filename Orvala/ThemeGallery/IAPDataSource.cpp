@@ -21,8 +21,8 @@ IAPDataSource::IAPDataSource(std::weak_ptr<StoreDataReceiver> delegate)
 
 std::shared_ptr<IAPDataSource> IAPDataSource::make(std::weak_ptr<StoreDataReceiver> delegate) {
   std::shared_ptr<IAPDataSource> source(new IAPDataSource(std::move(delegate)));
-  source->provider_ = std::make_shared<ThemePackProvider>(source, source->remoteAssetsBaseURL_,
-                                                          source->THEME_DOCUMENTS_DIR, source->DATA_QUEUE);
+  source->provider_ = ThemePackProvider::forDataSource(source, source->remoteAssetsBaseURL_,
+                                                       source->THEME_DOCUMENTS_DIR, source->DATA_QUEUE);
   source->requestCatalogue();
   source->migrateThemesFromBundle();
   source->scanInstalledThemePacks();
@@ -138,8 +138,11 @@ void IAPDataSource::updateAllThemePacks() {
 void IAPDataSource::availableThemePacksChanged() {
   for (const std::string& id : provider_->productIDsWithDetails()) {
     auto details = provider_->detailsForProductID(id);
-    availableThemePacks_[id] = std::make_shared<BuyableThemePack>(
-        id, details->title, details->description, details->contentVersion, remotelyAvailableAssets_[id]);
+    auto pack = std::make_shared<BuyableThemePack>(id, details->title, details->description, details->contentVersion,
+                                                   remotelyAvailableAssets_[id]);
+    // An install started from an earlier gallery is still running.
+    if (auto fraction = provider_->installProgress(id)) pack->updateState(ThemePackState::Downloading(*fraction));
+    availableThemePacks_[id] = std::move(pack);
   }
   updateAllThemePacks();
   if (auto target = receiver()) target->dataSourceChangedForProductID(std::nullopt);

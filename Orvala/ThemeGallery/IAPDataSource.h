@@ -16,7 +16,9 @@
 // thread; copying and scanning run on DATA_QUEUE ("Orvala.IAPDataQueue", serial); the catalogue
 // completion on the shared URL session's queue, which hands its result to the main queue.
 // Ownership: made by make(); the gallery owns it, it holds its receiver weakly, and queued work
-// holds it weakly (doing nothing once it is gone).
+// holds it weakly (doing nothing once it is gone). Its provider may outlive it and serve the
+// next gallery's data source (ThemePackProvider::forDataSource): a pack whose install runs is
+// listed Downloading at its last fraction.
 
 #include <filesystem>
 #include <map>

@@ -20,15 +20,16 @@ std::optional<std::string> stringMember(const platform::JSONValue& entry, std::s
 // One pack's download: reports progress and hands the finished archive to the data queue.
 class PackDownload final : public platform::URLSessionDelegate {
  public:
-  PackDownload(std::weak_ptr<ThemePackProvider> provider, std::string productID, std::string hash)
+  PackDownload(std::shared_ptr<ThemePackProvider> provider, std::string productID, std::string hash)
       : provider_(std::move(provider)), productID_(std::move(productID)), hash_(std::move(hash)) {}
 
   void didWriteData(platform::URLSession&, platform::URLSessionDownloadTask&, int64_t, int64_t written,
                     int64_t expected) override {
     if (expected <= 0) return;
     const float fraction = std::clamp(static_cast<float>(written) / static_cast<float>(expected), 0.0f, 1.0f);
-    platform::DispatchQueue::main().async([provider = provider_, id = productID_, fraction] {
-      if (auto p = provider.lock()) p->reportProgress(id, fraction);
+    std::weak_ptr<ThemePackProvider> weak = provider_;
+    platform::DispatchQueue::main().async([weak, id = productID_, fraction] {
+      if (auto p = weak.lock()) p->reportProgress(id, fraction);
     });
   }
 
@@ -54,19 +55,15 @@ class PackDownload final : public platform::URLSessionDelegate {
     session.finishTasksAndInvalidate();
     std::optional<std::string> failure = error ? std::optional(error->localizedDescription) : failure_;
     if (!failure && !archive_) failure = "no pack arrived";
-    auto provider = provider_.lock();
+    // The provider is let go here: the session drops this delegate once it is invalidated.
+    auto provider = std::move(provider_);
     if (failure) {
       if (archive_) removeFolder(archive_->parent_path());
-      platform::DispatchQueue::main().async([provider = provider_, id = productID_, reason = *failure] {
-        if (auto p = provider.lock()) p->reportFailure(id, reason);
-      });
+      platform::DispatchQueue::main().async(
+          [provider, id = productID_, reason = *failure] { provider->reportFailure(id, reason); });
       return;
     }
-    if (provider) {
-      provider->installDownloadedArchive(productID_, *archive_, hash_);
-    } else {
-      removeFolder(archive_->parent_path());
-    }
+    provider->installDownloadedArchive(productID_, *archive_, hash_);
   }
 
   static void removeFolder(const std::filesystem::path& folder) {
@@ -75,7 +72,8 @@ class PackDownload final : public platform::URLSessionDelegate {
   }
 
  private:
-  std::weak_ptr<ThemePackProvider> provider_;
+  // Held until the download ends, so the install outlives the gallery that started it.
+  std::shared_ptr<ThemePackProvider> provider_;
   const std::string productID_;
   const std::string hash_;
   // Touched on the session's delegate queue only.
@@ -103,6 +101,22 @@ ThemePackProvider::ThemePackProvider(std::weak_ptr<IAPDataSource> dataSource, st
       baseURL_(std::move(baseURL)),
       packsDirectory_(std::move(packsDirectory)),
       dataQueue_(std::move(dataQueue)) {}
+
+std::shared_ptr<ThemePackProvider> ThemePackProvider::forDataSource(
+    std::weak_ptr<IAPDataSource> dataSource, std::optional<std::string> baseURL, std::filesystem::path packsDirectory,
+    std::shared_ptr<platform::DispatchQueue> dataQueue) {
+  // Main thread only, as every provider's state.
+  static std::weak_ptr<ThemePackProvider> last;
+  if (auto running = last.lock(); running && !running->installing_.empty() && running->baseURL_ == baseURL &&
+                                  running->packsDirectory_ == packsDirectory) {
+    running->dataSource_ = std::move(dataSource);
+    return running;
+  }
+  auto provider = std::make_shared<ThemePackProvider>(std::move(dataSource), std::move(baseURL),
+                                                      std::move(packsDirectory), std::move(dataQueue));
+  last = provider;
+  return provider;
+}
 
 void ThemePackProvider::catalogueStored(std::set<std::string> productIDs) {
   if (!baseURL_) return;
@@ -150,11 +164,17 @@ std::vector<std::string> ThemePackProvider::productIDsWithDetails() const {
 
 bool ThemePackProvider::isInstalling(const std::string& productID) const { return installing_.count(productID) > 0; }
 
+std::optional<float> ThemePackProvider::installProgress(const std::string& productID) const {
+  auto it = installing_.find(productID);
+  if (it == installing_.end()) return std::nullopt;
+  return it->second;
+}
+
 bool ThemePackProvider::installPack(const std::string& productID) {
   auto details = detailsForProductID(productID);
   if (!details || !baseURL_ || !isUsableThemePackID(productID) || isInstalling(productID)) return false;
-  installing_.insert(productID);
-  auto delegate = std::make_shared<PackDownload>(weak_from_this(), productID, details->hash);
+  installing_[productID] = 0;
+  auto delegate = std::make_shared<PackDownload>(shared_from_this(), productID, details->hash);
   auto session = platform::URLSession::sessionWithConfiguration(
       platform::URLSessionConfiguration::defaultSessionConfiguration(), delegate);
   session->downloadTaskWithURL(*baseURL_ + details->href)->resume();
@@ -163,7 +183,8 @@ bool ThemePackProvider::installPack(const std::string& productID) {
 
 void ThemePackProvider::installDownloadedArchive(const std::string& productID, std::filesystem::path archive,
                                                  const std::string& expectedHash) {
-  dataQueue_->async([weak = weak_from_this(), productID, archive = std::move(archive), expectedHash,
+  // Holds the provider: the install finishes and is reported though the gallery has closed.
+  dataQueue_->async([self = shared_from_this(), productID, archive = std::move(archive), expectedHash,
                      packs = packsDirectory_, limits = limits_] {
     std::optional<std::string> failure;
     auto digest = sha256OfFile(archive);
@@ -174,18 +195,17 @@ void ThemePackProvider::installDownloadedArchive(const std::string& productID, s
     }
     std::error_code ec;
     std::filesystem::remove_all(archive.parent_path(), ec);
-    platform::DispatchQueue::main().async([weak, productID, failure] {
-      auto provider = weak.lock();
-      if (!provider) return;
+    platform::DispatchQueue::main().async([self, productID, failure] {
       if (failure)
-        provider->reportFailure(productID, *failure);
+        self->reportFailure(productID, *failure);
       else
-        provider->reportInstalled(productID);
+        self->reportInstalled(productID);
     });
   });
 }
 
 void ThemePackProvider::reportProgress(const std::string& productID, float fraction) {
+  if (auto it = installing_.find(productID); it != installing_.end()) it->second = fraction;
   if (auto source = dataSource_.lock()) source->downloadProgress(productID, fraction);
 }
 

@@ -15,9 +15,15 @@
 // arrive (when the store announced the length), then installedThemePacksChanged and
 // downloadFinished, or downloadFailed. Every call to the data source is made on the main thread.
 //
+// An install that has started finishes whether or not its gallery is still open: each download
+// holds its provider until the pack is installed (or has failed), and a gallery opened
+// meanwhile is given the same provider (forDataSource), so it shows the install's progress,
+// reports its end and cannot start it a second time.
+//
 // Threads: the public methods run on the main thread. Network completions run on session
 // queues and hand their results to the main queue; file work runs on the data queue.
-// Ownership: the data source owns its provider, which holds the data source weakly.
+// Ownership: the data source holds its provider, and so does each running download; the
+// provider holds the data source weakly.
 
 #include <filesystem>
 #include <map>
@@ -54,6 +60,13 @@ class ThemePackProvider : public std::enable_shared_from_this<ThemePackProvider>
   ThemePackProvider(std::weak_ptr<IAPDataSource> dataSource, std::optional<std::string> baseURL,
                     std::filesystem::path packsDirectory, std::shared_ptr<platform::DispatchQueue> dataQueue);
 
+  // The provider of the installs running in this process when it serves the same store into
+  // the same folder, else a new one; either way it reports to `dataSource` from now on.
+  static std::shared_ptr<ThemePackProvider> forDataSource(std::weak_ptr<IAPDataSource> dataSource,
+                                                          std::optional<std::string> baseURL,
+                                                          std::filesystem::path packsDirectory,
+                                                          std::shared_ptr<platform::DispatchQueue> dataQueue);
+
   // A catalogue has been stored with these pack IDs: fetch the details and report.
   void catalogueStored(std::set<std::string> productIDs);
   std::optional<ThemePackDetails> detailsForProductID(const std::string& productID) const;
@@ -64,6 +77,8 @@ class ThemePackProvider : public std::enable_shared_from_this<ThemePackProvider>
   // none, the ID cannot name a folder, or that pack is installing already.
   bool installPack(const std::string& productID);
   bool isInstalling(const std::string& productID) const;
+  // The fraction of a running install's download (0 before the first report); none otherwise.
+  std::optional<float> installProgress(const std::string& productID) const;
 
   void setArchiveLimits(ArchiveLimits limits) { limits_ = limits; }
 
@@ -83,7 +98,8 @@ class ThemePackProvider : public std::enable_shared_from_this<ThemePackProvider>
   ArchiveLimits limits_;
   // Main thread only.
   std::map<std::string, ThemePackDetails> details_;
-  std::set<std::string> installing_;
+  // The running installs and their last fractions.
+  std::map<std::string, float> installing_;
 };
 
 }  // namespace orvala

@@ -2,7 +2,6 @@
 
 #include <openssl/evp.h>
 
-#include <atomic>
 #include <cctype>
 
 #include "OrvalaKeyboard/Foundation/DateFormatting.h"
@@ -48,10 +47,11 @@ std::string formEncode(const std::string& text) {
   return out;
 }
 
-void sayOnceThatNothingIsSent(const std::string& why) {
-  static std::atomic<bool> said{false};
-  if (!said.exchange(true)) platform::systemLog("usage analytics: " + why + "; usage is recorded here and not sent");
+void sayThatNothingIsSent(const std::string& why) {
+  platform::systemLog("usage analytics: " + why + "; usage is not sent");
 }
+
+std::string pendingTable() { return AnalyticsClient::PENDING_TABLE; }
 
 }  // namespace
 
@@ -88,10 +88,9 @@ std::shared_ptr<AnalyticsClient> AnalyticsClient::make(AnalyticsClientConfigurat
                                                        std::shared_ptr<UsageDatabase> store) {
   auto client = std::shared_ptr<AnalyticsClient>(new AnalyticsClient(std::move(configuration), std::move(store)));
   if (!client->configuration_.hasValidToken())
-    sayOnceThatNothingIsSent(client->configuration_.token.empty() ? "no project token"
-                                                                  : "the project token is malformed");
+    sayThatNothingIsSent(client->configuration_.token.empty() ? "no project token" : "the project token is malformed");
   else if (!client->configuration_.canSend())
-    sayOnceThatNothingIsSent("no service endpoint");
+    sayThatNothingIsSent("no service endpoint");
   return client;
 }
 
@@ -125,7 +124,7 @@ void AnalyticsClient::registerSuperProperties(const nlohmann::json& properties) 
 }
 
 bool AnalyticsClient::ensureTable() {
-  if (auto error = store_->execute(std::string("CREATE TABLE IF NOT EXISTS ") + PENDING_TABLE +
+  if (auto error = store_->execute("CREATE TABLE IF NOT EXISTS " + pendingTable() +
                                    " (ID INTEGER PRIMARY KEY AUTOINCREMENT, payload TEXT NOT NULL)")) {
     platform::systemLog("error " + error->message);
     return false;
@@ -134,6 +133,8 @@ bool AnalyticsClient::ensureTable() {
 }
 
 bool AnalyticsClient::track(const std::string& event, const nlohmann::json& properties) {
+  // Kept, it could only pile up.
+  if (!configuration_.canSend()) return true;
   nlohmann::json entry;
   {
     std::lock_guard lock(mutex_);
@@ -152,7 +153,21 @@ bool AnalyticsClient::track(const std::string& event, const nlohmann::json& prop
     platform::systemLog("error " + error->message);
     return false;
   }
+  dropEventsPastTheBounds();
   return true;
+}
+
+void AnalyticsClient::dropEventsPastTheBounds() {
+  const std::string table = pendingTable();
+  // By age: the time each event was recorded; an unreadable payload is left to the next flush.
+  if (auto error = store_->execute(
+          "DELETE FROM " + table + " WHERE json_valid(payload) AND " + "json_extract(payload, '$.properties.time') < ?",
+          {static_cast<std::int64_t>(platform::currentTime() - MAX_PENDING_AGE)}))
+    platform::systemLog("error " + error->message);
+  // By count: the newest are kept.
+  if (auto error = store_->execute("DELETE FROM " + table + " WHERE ID NOT IN (SELECT ID FROM " + table +
+                                   " ORDER BY ID DESC LIMIT " + std::to_string(MAX_PENDING_EVENTS) + ")"))
+    platform::systemLog("error " + error->message);
 }
 
 size_t AnalyticsClient::pendingCount() {
@@ -177,10 +192,15 @@ void AnalyticsClient::flush(FlushCompletion done) {
     if (flushing_) return;
     flushing_ = true;
   }
+  if (!sendNextBatch()) finishFlush({}, true, "");
+}
+
+bool AnalyticsClient::sendNextBatch() {
   std::vector<std::int64_t> ids;
   nlohmann::json batch = nlohmann::json::array();
   if (ensureTable()) {
-    auto result = store_->query(std::string("SELECT ID, payload FROM ") + PENDING_TABLE + " ORDER BY ID");
+    auto result = store_->query("SELECT ID, payload FROM " + pendingTable() + " ORDER BY ID LIMIT " +
+                                std::to_string(MAX_EVENTS_PER_REQUEST));
     if (auto* rows = std::get_if<DatabaseRows>(&result)) {
       for (const auto& row : *rows) {
         auto id = row.find("ID");
@@ -192,7 +212,7 @@ void AnalyticsClient::flush(FlushCompletion done) {
         auto event = nlohmann::json::parse(*text, nullptr, false);
         if (event.is_discarded() || !event.is_object() || !event["properties"].is_object()) {
           // Unreadable: it can never be sent, so it must not hold back the others.
-          store_->execute(std::string("DELETE FROM ") + PENDING_TABLE + " WHERE ID = ?", {*number});
+          store_->execute("DELETE FROM " + pendingTable() + " WHERE ID = ?", {*number});
           continue;
         }
         event["properties"]["token"] = configuration_.token;
@@ -201,10 +221,7 @@ void AnalyticsClient::flush(FlushCompletion done) {
       }
     }
   }
-  if (ids.empty()) {
-    finishFlush(ids, true, "");
-    return;
-  }
+  if (ids.empty()) return false;
   platform::URLRequest request = platform::URLRequest::withURL(configuration_.endpoint + "/track");
   request.httpMethod = "POST";
   request.headers["Content-Type"] = "application/x-www-form-urlencoded";
@@ -230,6 +247,7 @@ void AnalyticsClient::flush(FlushCompletion done) {
             }
           })
       ->resume();
+  return true;
 }
 
 void AnalyticsClient::finishFlush(const std::vector<std::int64_t>& sent, bool delivered, const std::string& why) {
@@ -247,6 +265,8 @@ void AnalyticsClient::finishFlush(const std::vector<std::int64_t>& sent, bool de
   if (!delivered)
     platform::systemLog("usage analytics: " + std::to_string(sent.size()) + " event(s) not delivered (" + why +
                         "); kept for a later try");
+  // A full request delivered: the next events go on in another.
+  if (delivered && sent.size() == MAX_EVENTS_PER_REQUEST && sendNextBatch()) return;
   std::vector<FlushCompletion> waiting;
   {
     std::lock_guard lock(mutex_);

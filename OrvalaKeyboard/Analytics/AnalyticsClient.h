@@ -1,12 +1,16 @@
 #pragma once
-// The client of the outside usage-analytics service: it keeps every event it is given in the
-// usage database until the service has acknowledged it, and sends the kept events in the
+// The client of the outside usage-analytics service: it keeps the events it is given in the
+// usage database until the service has acknowledged them, and sends the kept events in the
 // service's HTTP tracking form (a POST to ENDPOINT/track whose form field "data" is the base64 of
-// a JSON array of {"event", "properties"}; the service answers "1" when it took them).
+// a JSON array of {"event", "properties"}; the service answers "1" when it took them), at most
+// MAX_EVENTS_PER_REQUEST in one request. What a service that never acknowledges leaves behind
+// is bounded: at most MAX_PENDING_EVENTS are kept, none older than MAX_PENDING_AGE seconds, the
+// oldest dropped first.
 //
 // The project token is a build setting and is added to the events only as they are sent: it is
 // never logged and never written to disk. Without a token (or with one that is not 32
-// lowercase hexadecimal digits) the client keeps events and sends nothing, and says so once.
+// lowercase hexadecimal digits, or without an endpoint) nothing can ever be sent: the client
+// keeps nothing and sends nothing, and says so once, when it is made.
 //
 // Dates in properties are sent as text "yyyy-MM-dd'T'HH:mm:ss.SSS'Z'" in UTC (analyticsDateText).
 // Threads: every method may be called from any thread; sends run on a URL session's threads.
@@ -51,6 +55,9 @@ std::string analyticsDateText(double secondsSince1970);
 class AnalyticsClient : public std::enable_shared_from_this<AnalyticsClient> {
  public:
   static constexpr const char* PENDING_TABLE = "AnalyticsPending";
+  static constexpr size_t MAX_PENDING_EVENTS = 200;
+  static constexpr double MAX_PENDING_AGE = 30 * 24 * 3600;
+  static constexpr size_t MAX_EVENTS_PER_REQUEST = 50;
 
   static std::shared_ptr<AnalyticsClient> make(AnalyticsClientConfiguration configuration,
                                                std::shared_ptr<UsageDatabase> store);
@@ -65,13 +72,15 @@ class AnalyticsClient : public std::enable_shared_from_this<AnalyticsClient> {
   // Properties sent with every event recorded after this.
   void registerSuperProperties(const nlohmann::json& properties);
 
-  // Keeps the event for sending; false when it could not be stored (logged). Safe inside a
+  // Keeps the event for sending (and drops what is past the bounds); false when it could not be
+  // stored (logged). True, keeping nothing, when nothing can be sent. Safe inside a
   // UsageDatabase::transaction of the same database: the event is kept exactly when the
   // transaction commits.
   bool track(const std::string& event, const nlohmann::json& properties);
 
-  // Sends every kept event; `done` (on a URL-session thread, or at once) says whether they were
-  // acknowledged. The events stay kept until they are. A flush while one runs joins it.
+  // Sends every kept event, in requests of at most MAX_EVENTS_PER_REQUEST; `done` (on a
+  // URL-session thread, or at once) says whether they were all acknowledged. The events stay
+  // kept until they are. A flush while one runs joins it.
   using FlushCompletion = std::function<void(bool delivered)>;
   void flush(FlushCompletion done = {});
   size_t pendingCount();
@@ -79,6 +88,9 @@ class AnalyticsClient : public std::enable_shared_from_this<AnalyticsClient> {
  private:
   AnalyticsClient(AnalyticsClientConfiguration configuration, std::shared_ptr<UsageDatabase> store);
   bool ensureTable();
+  void dropEventsPastTheBounds();
+  // Sends the oldest kept events; false, having sent nothing, when none are kept.
+  bool sendNextBatch();
   void finishFlush(const std::vector<std::int64_t>& sent, bool delivered, const std::string& why);
 
   const AnalyticsClientConfiguration configuration_;

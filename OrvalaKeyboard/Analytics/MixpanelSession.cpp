@@ -1,5 +1,6 @@
 #include "OrvalaKeyboard/Analytics/MixpanelSession.h"
 
+#include <algorithm>
 #include <charconv>
 #include <mutex>
 
@@ -40,6 +41,23 @@ nlohmann::json jsonOf(const DatabaseRows& rows) {
     list.push_back(std::move(map));
   }
   return list;
+}
+
+// Usage data is off: what was recorded goes, events of the tables and reports kept for sending
+// alike, so that nothing of it is sent should usage data be turned on again.
+void forgetRecordedUsage(UsageDatabase& database) {
+  const std::vector<std::string> tables = database.tableNames();
+  auto has = [&](const std::string& name) { return std::find(tables.begin(), tables.end(), name) != tables.end(); };
+  database.transaction([&] {
+    for (const std::string table : {"Session", "EventType", "SessionConfig", AnalyticsClient::PENDING_TABLE}) {
+      if (!has(table)) continue;
+      if (auto error = database.execute("DELETE FROM " + table)) {
+        platform::systemLog("error " + error->message);
+        return false;
+      }
+    }
+    return true;
+  });
 }
 
 std::mutex globalMutex;
@@ -92,6 +110,7 @@ void MixpanelSession::newSessionStep() {
   if (session_ && session_->index()) endSessionStep();
   if (!usageAllowed_()) {
     session_.reset();
+    forgetRecordedUsage(*database_);
     return;
   }
   session_ = std::make_unique<Session>(database_, platform::currentTime(), std::nullopt);
@@ -163,13 +182,15 @@ void MixpanelSession::endSessionStep() {
   if (!session_) return;
   const bool allowed = usageAllowed_();
   if (allowed && tapCache_ > 0 && session_->index()) recordEvent(EventType::TapPosition, "0", true, true);
-  if (session_->index()) session_->setEndTime(platform::currentTime());
   if (!allowed) {
-    // Usage data was turned off: this session is the last, and nothing more is sent.
+    // Usage data was turned off: this session is the last, nothing more is sent, and nothing
+    // recorded before is kept.
     session_.reset();
     tapCache_ = 0;
+    forgetRecordedUsage(*database_);
     return;
   }
+  if (session_->index()) session_->setEndTime(platform::currentTime());
   reportIfDue();
 }
 
@@ -218,12 +239,21 @@ void setMixpanelSession(std::shared_ptr<MixpanelSession> session) {
 }
 
 void refreshPackageAnalytics(MixpanelSession::Environment environment) {
+  auto queue = environment.queue ? environment.queue : ANALYTICS_QUEUE();
   if (!OrvalaSharedSettingsManager().usageData()) {
     setMixpanelSession(nullptr);
     AnalyticsClient::setSharedInstance(nullptr);
+    // Turned off while no keyboard ran: what an earlier run recorded goes now.
+    queue->async([database = environment.database] {
+      if (database) {
+        forgetRecordedUsage(*database);
+      } else if (std::error_code ec; std::filesystem::exists(UsageDatabase::defaultPath(), ec)) {
+        UsageDatabase file(UsageDatabase::defaultPath());
+        forgetRecordedUsage(file);
+      }
+    });
     return;
   }
-  auto queue = environment.queue ? environment.queue : ANALYTICS_QUEUE();
   queue->async([environment = std::move(environment)]() mutable {
     auto session = MixpanelSession::make(std::move(environment));
     platform::DispatchQueue::main().async([session] {

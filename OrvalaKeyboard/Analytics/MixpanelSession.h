@@ -11,7 +11,8 @@
 // rows recorded meanwhile wait for the next report, and a crash loses nothing.
 //
 // The usage-data setting is read at every record and report: once it is off, the current
-// session is ended, nothing more is recorded and nothing is handed to the client.
+// session is ended, nothing more is recorded and nothing is handed to the client, and every row
+// recorded before (sessions, their events and settings, reports kept for sending) is deleted.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -94,7 +95,8 @@ void setMixpanelSession(std::shared_ptr<MixpanelSession> session);
 
 // What the keyboard controller runs at start-up: with usage data on, makes a session on the
 // analytics queue, then on the main queue stores it, registers "First Install" with the client
-// and identifies the client; with usage data off, lets go of any session.
+// and identifies the client; with usage data off, lets go of any session and deletes what the
+// usage database holds.
 void refreshPackageAnalytics(MixpanelSession::Environment environment = {});
 
 }  // namespace orvala

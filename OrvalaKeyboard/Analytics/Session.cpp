@@ -1,5 +1,9 @@
 #include "OrvalaKeyboard/Analytics/Session.h"
 
+#include <algorithm>
+
+#include "OrvalaKeyboard/Analytics/KeyboardEvent.h"
+#include "OrvalaKeyboard/Analytics/SessionConfiguration.h"
 #include "Platform/foundation/Log.h"
 
 namespace orvala {
@@ -20,8 +24,22 @@ void Session::cull() {
   if (!count || *count < MAX_ROWS) return;
   if (auto error = database().execute(
           "DELETE FROM Session WHERE rowid IN (SELECT rowid FROM Session ORDER BY rowid DESC LIMIT -1 OFFSET " +
-          std::to_string(MAX_ROWS) + ")"))
+          std::to_string(MAX_ROWS) + ")")) {
     logError(*error);
+    return;
+  }
+  // The events and settings of the culled sessions go with them: no report would ever read or
+  // delete them.
+  const std::vector<std::string> tables = database().tableNames();
+  const std::pair<std::string, std::string> related[] = {
+      {KeyboardEvent(sharedDatabase()).TABLE_NAME(), KeyboardEvent::COLUMN_SESSION_ID},
+      {SessionConfiguration(sharedDatabase()).TABLE_NAME(), SessionConfiguration::COLUMN_SESSION_ID}};
+  for (const auto& [table, column] : related) {
+    if (std::find(tables.begin(), tables.end(), table) == tables.end()) continue;
+    if (auto error =
+            database().execute("DELETE FROM " + table + " WHERE " + column + " NOT IN (SELECT rowid FROM Session)"))
+      logError(*error);
+  }
 }
 
 bool Session::insert() {

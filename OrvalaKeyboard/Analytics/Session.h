@@ -28,7 +28,8 @@ class Session : public BasicDatabaseAccessor {
   std::optional<std::int64_t> index() const { return index_; }
 
   bool initTable();
-  // Culls the table to its newest MAX_ROWS rows, inserts the start time and takes the new row's
+  // Culls the table to its newest MAX_ROWS rows (and the culled sessions' events and settings
+  // rows), inserts the start time and takes the new row's
   // ID from the insert itself. True when the row was inserted.
   bool insert();
   // Writes the start time, and the end time when present, to the row.

@@ -256,8 +256,9 @@ void CandidateViewController::handleLongPress(platform::LongPressGestureRecogniz
   if (!indexPath || indexPath->item < 0 || indexPath->item >= static_cast<int>(items.size())) return;
   const std::string word = items[static_cast<std::size_t>(indexPath->item)].text;
   candidateForForgetEvent_ = word;
-  // Emoji are never forgotten (the emoji board's bar shows only emoji).
-  if (isEmoji(word)) return;
+  // Emoji are never forgotten (the emoji board's bar shows only emoji), in whatever
+  // presentation the engine offers them.
+  if (isEmojiInAnyPresentation(word)) return;
 
   auto overlay = ForgetCandidateView::make(view()->bounds(), word);
   overlay->setAutoresizingMask(platform::ViewAutoresizingFlexibleWidth);

@@ -1,5 +1,6 @@
 #include "OrvalaKeyboard/Foundation/StringClassification.h"
 
+#include <unordered_set>
 #include <vector>
 
 #include "OrvalaKeyboard/Foundation/EmojiTables.h"
@@ -109,6 +110,40 @@ bool isEmoji(std::string_view text) {
   const auto& table = EMOJI_ALL_DICTIONARY();
   const auto found = table.find(std::string(text));
   return found != table.end() && found->second;
+}
+
+namespace {
+
+// Without U+FE0E, U+FE0F and U+1F3FB..U+1F3FF. Their UTF-8 forms start with a lead byte, so a
+// match never begins inside another character.
+std::string withoutPresentation(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    const std::string_view rest = text.substr(i);
+    if (rest.size() >= 3 && rest.substr(0, 2) == "\xEF\xB8" && (rest[2] == '\x8E' || rest[2] == '\x8F')) {
+      i += 3;
+    } else if (rest.size() >= 4 && rest.substr(0, 3) == "\xF0\x9F\x8F" && static_cast<unsigned char>(rest[3]) >= 0xBB &&
+               static_cast<unsigned char>(rest[3]) <= 0xBF) {
+      i += 4;
+    } else {
+      out += text[i++];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+bool isEmojiInAnyPresentation(std::string_view text) {
+  static const std::unordered_set<std::string> bare = [] {
+    std::unordered_set<std::string> set;
+    for (const auto& [emoji, known] : EMOJI_ALL_DICTIONARY())
+      if (known) set.insert(withoutPresentation(emoji));
+    return set;
+  }();
+  const std::string stripped = withoutPresentation(text);
+  return !stripped.empty() && bare.count(stripped) > 0;
 }
 
 std::optional<platform::Range> rangeOfTokenizedString(std::string_view text, std::string_view token) {

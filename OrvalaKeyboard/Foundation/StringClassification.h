@@ -59,6 +59,10 @@ bool containsDelim(std::string_view text);
 std::string trim(std::string_view text);
 // The whole string is one of the emoji the keyboard knows (EMOJI_ALL_DICTIONARY).
 bool isEmoji(std::string_view text);
+// isEmoji with the presentation set aside on both sides: variation selectors (U+FE0E, U+FE0F)
+// and skin-tone modifiers (U+1F3FB to U+1F3FF) are not compared, so "❤️", "☕️",
+// "1️⃣" and a thumbs-up with a skin tone count as the table's emoji.
+bool isEmojiInAnyPresentation(std::string_view text);
 
 // The first place where `token` stands between two characters that are not letters or digits.
 // The range covers the token and one character on each side, so a token at the very start or end

@@ -159,7 +159,7 @@ std::optional<std::string> localizedTitle(OrvalaSetting setting) {
 
 std::optional<std::string> localizedDescription(OrvalaSetting setting) {
   if (setting == OrvalaSetting::Sounds) {
-    return platform::Bundle::main()->localizedString("Neep help? Post your issue/ideas at ") + supportPageAddress();
+    return platform::Bundle::main()->localizedString("Need help? Post your issue/ideas at ") + supportPageAddress();
   }
   const char* description = rowOf(setting).description;
   if (description == nullptr) return std::nullopt;

@@ -6,7 +6,7 @@
 start_store() {
   local name=$1 log=$2
   shift 2
-  stdbuf -oL "$build/tools/orvala-store/orvala-store" "$@" >"$log" 2>&1 &
+  stdbuf -oL "$build/tools/orvala-store/orvala-store" --port 0 "$@" >"$log" 2>&1 &
   store_pid=$!
   local url=
   for _ in $(seq 100); do

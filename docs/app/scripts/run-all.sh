@@ -22,3 +22,5 @@ run opened
 docs/app/scripts/languages.sh "$build"
 # The theme gallery against the loopback store, on a phone of its own.
 docs/app/scripts/themes.sh "$build"
+# Downloads that outlive their screens, and the store at its default address.
+docs/app/scripts/leave-and-return.sh "$build"

@@ -189,6 +189,65 @@ TEST_F(LanguageScreenTest, APackIsInstalledFromATapWithItsProgressInTheRow) {
   EXPECT_EQ(OrvalaSharedSettingsManager().enabledLanguages(), Strings{"en"});
 }
 
+TEST_F(LanguageScreenTest, AScreenOpenedDuringADownloadShowsItAndStartsNoSecond) {
+  serveIndex({servePack("fr", "Français", 64 * 1024)});
+  orvalastore::Fault halfway{orvalastore::FaultKind::Pause};
+  halfway.pauseFractions = {0.5};
+  halfway.pauseSeconds = 600;
+  store().server().setFault("/languages/fr.zip", halfway);
+  open(2);
+  screen_->didSelectRowAtIndexPath(table(), {int(Section::Available), availableRow("fr")});
+  ASSERT_TRUE(runUntil([&] { return availableCell("fr")->pieChartProgressBar()->progress() >= 0.5; }));
+
+  // Back, and the screen opened again: the row shows the running download where it is.
+  window_->setRootViewController(nullptr);
+  screen_.reset();
+  runFor(0.1);
+  open(2);
+  EXPECT_EQ(screen_->downloadingLanguage(), "fr");
+  auto cell = availableCell("fr");
+  ASSERT_TRUE(cell);
+  EXPECT_TRUE(cell->downloading());
+  EXPECT_EQ(cell->detailTextLabel()->text(), "Downloading");
+  EXPECT_GE(cell->pieChartProgressBar()->progress(), 0.5);
+  // A tap on it starts nothing.
+  screen_->didSelectRowAtIndexPath(table(), {int(Section::Available), availableRow("fr")});
+  EXPECT_FALSE(alert());
+
+  store().server().clearFaults();
+  store().server().releaseStalled();
+  ASSERT_TRUE(runUntil([&] { return !screen_->downloadingLanguage().has_value(); }));
+  runFor(0.1);
+  EXPECT_FALSE(alert()) << alert()->message();
+  EXPECT_EQ(names(screen_->installedLanguageObjectsForTableview()), (Strings{"English", "Français"}));
+  EXPECT_EQ(availableCell("fr")->detailTextLabel()->text(), "Installed");
+  size_t downloads = 0;
+  for (const auto& request : store().server().requests()) downloads += request.path == "/languages/fr.zip";
+  EXPECT_EQ(downloads, 1u);
+}
+
+TEST_F(LanguageScreenTest, AStoreThatCannotBeReachedIsToldAsAnUnreachableNetwork) {
+  // Online, but nothing answers at the store's address and no index was ever stored. The
+  // screen slides in as the app presents it, and the refusal comes before it is on screen.
+  store().server().stop();
+  const auto navigation = fromStoryboard();
+  ASSERT_TRUE(navigation && screen_);
+  auto presenter = std::make_shared<platform::ViewController>();
+  window_ = std::make_shared<platform::Window>(platform::Rect(0, 0, 375, 667));
+  window_->setRootViewController(presenter);
+  window_->makeKeyAndVisible();
+  presenter->presentViewController(navigation, true);
+  ASSERT_TRUE(runUntil([&] { return alert() != nullptr; }));
+  EXPECT_EQ(alert()->title(), "Language Downloader");
+  EXPECT_NE(alert()->message().find("An Internet connection is required"), std::string::npos);
+  EXPECT_EQ(names(screen_->languageObjectsForTableview()), Strings{"English"});
+  // Once: the screen's later refreshes do not repeat it.
+  dismissAlert();
+  screen_->errorDownloadingLanguageList();
+  runFor(0.5);
+  EXPECT_FALSE(alert());
+}
+
 TEST_F(LanguageScreenTest, ARefreshThatShiftsTheRowsKeepsTheProgressOnItsLanguage) {
   const std::string de = servePack("de", "Deutsch", 256 * 1024);
   serveIndex({de});

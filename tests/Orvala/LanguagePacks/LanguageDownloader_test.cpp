@@ -135,11 +135,13 @@ TEST_F(LanguageDownloaderTest, ChecksumFailuresReportOneErrorAndInstallNothing) 
     const char* what;
     std::string hash;
     std::optional<int> status;
+    // What the failure says: each is refused by its own check.
+    std::string reason;
   } cases[] = {
-      {"another hash", std::string(64, '0'), std::nullopt},
-      {"the hash in capitals", upper, std::nullopt},
-      {"no hash", "", std::nullopt},
-      {"an error page in place of the pack", hash, 404},
+      {"another hash", std::string(64, '0'), std::nullopt, "differs from the index's"},
+      {"the hash in capitals", upper, std::nullopt, "differs from the index's"},
+      {"no hash", "", std::nullopt, "the index gives no hash for the pack"},
+      {"an error page in place of the pack", hash, 404, "the store answered 404 instead of the pack"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -149,7 +151,8 @@ TEST_F(LanguageDownloaderTest, ChecksumFailuresReportOneErrorAndInstallNothing) 
     downloader->setDownloadReceiver(receiver);
     download("fr.zip", "fr", c.hash);
     EXPECT_EQ(receiver->outcomes(), std::vector<std::string>{"packError"});
-    EXPECT_TRUE(downloader->error().has_value());
+    ASSERT_TRUE(downloader->error().has_value());
+    EXPECT_NE(downloader->error()->find(c.reason), std::string::npos) << *downloader->error();
     expectInstalledOnly({});
   }
 }
@@ -266,6 +269,8 @@ TEST_F(LanguageDownloaderTest, WithoutAReceiverThePackIsInstalled) {
 
 TEST_F(LanguageDownloaderTest, NoDownloadWithoutAUsableURL) {
   platform::LogCapture log;
+  // A store setting that is not a web address gives no default base.
+  ::setenv("ORVALA_STORE_URL", "file:///srv/store", 1);
   EXPECT_FALSE(downloader->downloadSpecifiedLanguagePackWithUrlBase(std::nullopt, "languages/fr.zip", "fr", "00", {}));
   EXPECT_FALSE(downloader->downloadSpecifiedLanguagePackWithUrlBase("file:///", "etc/passwd", "fr", "00", {}));
   EXPECT_FALSE(downloader->isDownloading());

@@ -7,9 +7,11 @@
 
 #include <cstdlib>
 
+#include "Orvala/LanguagePacks/StoreSettings.h"
 #include "Orvala/LanguagePacks/support/StoreTestSupport.h"
 #include "OrvalaKeyboard/Languages/LanguagePacks.h"
 #include "Platform/foundation/Log.h"
+#include "Platform/foundation/UserDefaults.h"
 
 namespace orvala {
 namespace {
@@ -121,6 +123,31 @@ TEST_F(LanguageJSONFetcherTest, AnErrorAnswerInTheIndexFormatIsNotTakenForTheInd
   fetcher.reset();  // its connection closes before the server stops
 }
 
+TEST_F(LanguageJSONFetcherTest, TheCacheIsReplacedWholeAndAFailedWriteIsReported) {
+  testing::writeText(store().root() / "index-3.json", kIndex);
+  // The cache is written as a new file that takes the old one's place, never rewritten in
+  // place (where a reader could find it half written): a link at its name is replaced, and
+  // the file it pointed to is left as it was.
+  const fs::path elsewhere = scratch() / "elsewhere.json";
+  testing::writeText(elsewhere, kOldIndex);
+  fs::create_symlink(elsewhere, cache());
+  ASSERT_TRUE(fetcher->downloadLanguagesIndexWithUrlBase(store().baseURL() + "index-"));
+  ASSERT_TRUE(receiver->waitForOutcome());
+  EXPECT_EQ(receiver->outcomes(), std::vector<std::string>{"listFinished"});
+  EXPECT_FALSE(fs::is_symlink(cache()));
+  EXPECT_EQ(testing::readText(cache()), kIndex);
+  EXPECT_EQ(testing::readText(elsewhere), kOldIndex);
+
+  // A cache that cannot be written (a folder holds its name): an error, not a fresh index.
+  fs::remove(cache());
+  testing::writeText(cache() / "in-the-way", "x");
+  receiver = std::make_shared<testing::RecordingReceiver>();
+  fetcher->setDownloadReceiver(receiver);
+  ASSERT_TRUE(fetcher->downloadLanguagesIndexWithUrlBase(store().baseURL() + "index-"));
+  ASSERT_TRUE(receiver->waitForOutcome());
+  EXPECT_EQ(receiver->outcomes(), std::vector<std::string>{"listError"});
+}
+
 TEST_F(LanguageJSONFetcherTest, ATransportFailureIsReportedAndInvalidatesTheSession) {
   testing::writeText(cache(), kOldIndex);
   store().server().setFault("/index-3.json", {orvalastore::FaultKind::DropHalfway, 0});
@@ -168,12 +195,26 @@ TEST_F(LanguageJSONFetcherTest, WithoutAReceiverTheIndexIsStillStored) {
 
 TEST_F(LanguageJSONFetcherTest, NoRequestWithoutAUsableURL) {
   platform::LogCapture log;
-  EXPECT_FALSE(fetcher->downloadLanguagesIndexWithUrlBase());  // no store set
+  ::setenv("ORVALA_STORE_URL", "ftp://127.0.0.1/", 1);
+  EXPECT_FALSE(fetcher->downloadLanguagesIndexWithUrlBase());  // no usable store set
   EXPECT_FALSE(fetcher->downloadLanguagesIndexWithUrlBase("ftp://127.0.0.1/index-"));
   EXPECT_FALSE(fetcher->downloadLanguagesIndexWithUrlBase("index-"));
   EXPECT_TRUE(log.contains(platform::LogChannel::StandardOutput, "error retrieving remote index.json"));
   EXPECT_TRUE(receiver->calls().empty());
   EXPECT_EQ(fetcher->currentDownloadTask(), nullptr);
+}
+
+TEST_F(LanguageJSONFetcherTest, TheStoresAreTheSettingElseTheEnvironmentElseTheLoopbackStoreAtItsPort) {
+  ::unsetenv("ORVALA_STORE_URL");
+  EXPECT_EQ(languagePackStoreBaseURL(), "http://127.0.0.1:" + std::to_string(DEFAULT_STORE_PORT) + "/");
+  EXPECT_EQ(themeStoreBaseURL(), "http://127.0.0.1:" + std::to_string(DEFAULT_STORE_PORT) + "/themes/");
+  ::setenv("ORVALA_STORE_URL", "http://127.0.0.1:9/store", 1);
+  EXPECT_EQ(languagePackStoreBaseURL(), "http://127.0.0.1:9/store/");
+  EXPECT_EQ(themeStoreBaseURL(), "http://127.0.0.1:9/store/themes/");
+  ASSERT_TRUE(platform::UserDefaults::standard()->setObject(LANGUAGE_STORE_URL_KEY,
+                                                            platform::PlistValue(std::string("http://localhost:7"))));
+  EXPECT_EQ(languagePackStoreBaseURL(), "http://localhost:7/");
+  EXPECT_EQ(themeStoreBaseURL(), "http://127.0.0.1:9/store/themes/");
 }
 
 TEST_F(LanguageJSONFetcherTest, PreparingTheFolder) {

@@ -14,6 +14,7 @@
 #include "OrvalaKeyboard/Foundation/AppGroup.h"
 #include "OrvalaKeyboard/Settings/OrvalaSettingsManager.h"
 #include "Platform/foundation/Directories.h"
+#include "Platform/foundation/Log.h"
 #include "Platform/ui/AlertView.h"
 #include "Platform/ui/Application.h"
 #include "Platform/ui/NavigationController.h"
@@ -124,7 +125,9 @@ TEST_F(MainScreen, TheFirstTimeTutorialFollowsTheGuideThatClosesOnReturn) {
   ASSERT_TRUE(std::dynamic_pointer_cast<SetupEnableViewController>(presented()));
 
   // The user adds the keyboard and comes back: the main screen hears of the return first, while
-  // the guide is still up; the guide then closes itself, and the tutorial follows it.
+  // the guide is still up; the guide then closes itself, and the tutorial follows it. The main
+  // screen waits for that rather than trying a presentation the platform would refuse.
+  platform::LogCapture log;
   setKeyboardAdded(true);
   Application::sharedApplication().enterBackground();
   settle();
@@ -136,6 +139,7 @@ TEST_F(MainScreen, TheFirstTimeTutorialFollowsTheGuideThatClosesOnReturn) {
   ASSERT_TRUE(tutorial) << "the first-time tutorial is not lost";
   EXPECT_TRUE(tutorial->isFirstTime());
   EXPECT_FALSE(isFirstOpen());
+  EXPECT_FALSE(log.contains(platform::LogChannel::SystemLog, "Attempt to present"));
   EXPECT_EQ(
       platform::NotificationCenter::defaultCenter().observerCount(platform::ApplicationWillEnterForegroundNotification),
       1u)
@@ -214,12 +218,17 @@ TEST_F(MainScreen, AScreenThatIsNotInTheBuildOpensNothing) {
 
 TEST_F(MainScreen, LaunchMovesTheEnginesOldDataToTheCaches) {
   const fs::path old = platform::libraryDirectory() / "Orvala" / "en";
+  const fs::path moved = platform::cachesDirectory() / "OrvalaMutable";
+  // The root is the program's: an earlier run of this test left its moved copy there, and a
+  // copy already moved keeps the old one where it is.
+  fs::remove_all(old.parent_path());
+  fs::remove_all(moved);
   fs::create_directories(old);
   std::ofstream(old / "user.db") << "learned";
   OrvalaSharedSettingsManager().setIsFirstOpen(false);
   writeProofFile();
   delegate_ = launch();
-  EXPECT_TRUE(fs::exists(platform::cachesDirectory() / "OrvalaMutable" / "en" / "user.db"));
+  EXPECT_TRUE(fs::exists(moved / "en" / "user.db"));
   EXPECT_FALSE(fs::exists(old / "user.db"));
 }
 

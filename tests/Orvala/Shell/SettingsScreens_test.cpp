@@ -125,7 +125,7 @@ TEST_F(SettingsScreens, FirstOpeningShowsTheDefaultsInOrderWithTheirFooters) {
   auto& table = *screen->tableView();
   EXPECT_EQ(screen->titleForFooterInSection(table, 0), "Turn instant autocorrect on/off");
   EXPECT_EQ(screen->titleForFooterInSection(table, 7),
-            "Neep help? Post your issue/ideas at https://orvala.example/support");
+            "Need help? Post your issue/ideas at https://orvala.example/support");
   EXPECT_FALSE(screen->canEditRowAtIndexPath(table, {0, 0}));
   EXPECT_FALSE(screen->titleForFooterInSection(table, 9));
 }

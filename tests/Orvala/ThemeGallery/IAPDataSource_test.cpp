@@ -231,10 +231,12 @@ TEST_F(IAPDataSourceTest, AnswersThatAreNotACatalogueAreDropped) {
 }
 
 TEST_F(IAPDataSourceTest, WithoutAThemeStoreOnlyInstalledPacksAreShown) {
-  ::unsetenv("ORVALA_STORE_URL");
+  // Not a web address: no store at all (without a setting the default store is asked).
+  ::setenv("ORVALA_STORE_URL", "ftp://127.0.0.1/", 1);
   platform::LogCapture log;
   makeSource();
   EXPECT_TRUE(log.contains(platform::LogChannel::StandardOutput, "no theme store is set"));
+  EXPECT_TRUE(log.contains(platform::LogChannel::StandardOutput, "is not an http or https address"));
   EXPECT_FALSE(source->REMOTE_ASSETS_BASE_URL().has_value());
   EXPECT_FALSE(source->remoteAssetURL("t/wave.png").has_value());
   EXPECT_EQ(source->allThemePacks().size(), 4u);

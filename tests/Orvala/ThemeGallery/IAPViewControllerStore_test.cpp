@@ -247,6 +247,44 @@ TEST_F(GalleryWithStore, ASectionInsertedDuringAnInstallLeavesEverythingOnItsPac
   EXPECT_EQ(gallery->lastSetThemeCellIndexPath(), (IndexPath{5, 1}));
 }
 
+TEST_F(GalleryWithStore, AnInstallGoesOnWhenTheGalleryClosesAndAReopenedGalleryShowsIt) {
+  serveCatalogue({{kOcean, 20, {"Coral", "Reef"}}});
+  const std::string archive = "/themes/packs/" + kOcean + ".zip";
+  orvalastore::Fault halfway{orvalastore::FaultKind::Pause};
+  halfway.pauseFractions = {0.5};
+  halfway.pauseSeconds = 600;
+  store().server().setFault(archive, halfway);
+  auto downloading = [&] {
+    return gallery->dataSource()->allThemePacksList().count(kOcean) &&
+           pack(kOcean)->state().kind == ThemePackState::Kind::Downloading && pack(kOcean)->state().fraction >= 0.5f;
+  };
+  openGallery(5);
+  ASSERT_TRUE(runUntil([&] { return gallery->dataSource()->packProvider().detailsForProductID(kOcean).has_value(); }));
+  ASSERT_TRUE(gallery->dataSource()->installThemePack(kOcean));
+  ASSERT_TRUE(runUntil(downloading));
+
+  // Back, and the gallery opened again: the install is shown where it is, and a tap on the
+  // pack's button starts nothing.
+  closeGallery();
+  openGallery(5);
+  ASSERT_TRUE(runUntil(downloading));
+  window->layoutForDrawing();
+  expectHeadersMatchTheirSections();
+  EXPECT_EQ(gallery->headerViewMap().at(kOcean).lock()->buyButton()->currentButtonState().kind,
+            BuyButtonState::Kind::Downloading);
+  EXPECT_FALSE(gallery->dataSource()->installThemePack(kOcean));
+
+  // Back again, and the archive arrives while no gallery is open: the pack is installed.
+  closeGallery();
+  store().server().clearFaults();
+  store().server().releaseStalled();
+  ASSERT_TRUE(runUntil([&] { return readMatchingThemePackDescription(themePacksDirectory() / kOcean).has_value(); }));
+  EXPECT_EQ(requestsFor(archive), 1u);
+  openGallery(5);
+  ASSERT_TRUE(runUntil([&] { return isInstalled(kOcean); }));
+  EXPECT_TRUE(gallery->dataSource()->installedThemePacks().count(kOcean));
+}
+
 TEST_F(GalleryWithStore, TheEndOfAnotherPacksInstallChangesNoSetting) {
   serveCatalogue({{kOcean, 20, {"Coral", "Reef"}}, {"com.test.Forest", 21, {"Moss"}}});
   OrvalaSharedSettingsManager settings;

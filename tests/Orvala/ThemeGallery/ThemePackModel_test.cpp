@@ -55,6 +55,9 @@ TEST_F(ThemePackModelTest, AnInstalledThemeLoadsItsPicturesFromThePackFolder) {
   };
   auto background = platform::Image::contentsOfFile(pack() / "background.png");
   ASSERT_TRUE(background);
+  // A picture beside the pack folder: a name that leaves the folder must not reach it.
+  fs::copy_file(pack() / "thumb.png", scratch() / "thumb.png", fs::copy_options::overwrite_existing);
+  ASSERT_TRUE(platform::Image::contentsOfFile(pack() / ".." / "thumb.png"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     InstalledTheme theme("Sea", c.dictionary, pack());

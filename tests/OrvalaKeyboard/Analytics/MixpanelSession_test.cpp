@@ -171,6 +171,29 @@ TEST_F(MixpanelSessionTest, AReportCarriesEverySessionWithItsEndTimeAndEmptiesTh
   EXPECT_EQ(rows("SessionConfig"), 9);
 }
 
+TEST_F(MixpanelSessionTest, AReportThatCannotBeHandedOverLeavesEveryRowItRead) {
+  // A table that refuses every report, as a full disk would.
+  ASSERT_FALSE(database->execute(std::string("CREATE TABLE ") + AnalyticsClient::PENDING_TABLE +
+                                 " (ID INTEGER PRIMARY KEY AUTOINCREMENT, payload TEXT NOT NULL CHECK (0))"));
+  auto session = start();
+  taps(*session, 30);
+  session->endSession();  // the first report is due
+  queue->waitUntilIdle();
+  EXPECT_EQ(rows("Session"), 1) << "read for the report, then lost with it";
+  EXPECT_EQ(rows("EventType"), 1);
+  EXPECT_EQ(rows("SessionConfig"), 9);
+  EXPECT_EQ(settings.lastReportDispatch(), 0.0) << "the report is still due";
+
+  // Once reports can be kept again, the next end hands them over.
+  ASSERT_FALSE(database->execute(std::string("DROP TABLE ") + AnalyticsClient::PENDING_TABLE));
+  session->endSession();
+  queue->waitUntilIdle();
+  ASSERT_EQ(flushAndWait(*client), true);
+  ASSERT_EQ(reports().size(), 1u);
+  EXPECT_EQ(reports()[0]["properties"]["Sessions"].size(), 1u);
+  EXPECT_EQ(rows("Session"), 0);
+}
+
 TEST_F(MixpanelSessionTest, RowsWrittenWhileAReportIsBuiltAreKept) {
   auto session = start();
   constexpr int probes = 300;
@@ -234,23 +257,65 @@ TEST_F(MixpanelSessionTest, TurningUsageDataOffStopsRecordingAndSendingInARunnin
   session->endSession();
   session->newSession();
   queue->waitUntilIdle();
-  EXPECT_EQ(rows("EventType"), 0) << "nothing is recorded after opt-out";
-  EXPECT_EQ(rows("Session"), 1) << "no new session starts";
-  auto ended = database->query("SELECT timestampEnd FROM Session");
-  EXPECT_EQ(std::get<DatabaseRows>(ended).front().count("timestampEnd"), 1u) << "the running session is ended";
+  // What was recorded before the opt-out is gone with it, and nothing is recorded after it.
+  for (const char* table : {"Session", "EventType", "SessionConfig"}) EXPECT_EQ(rows(table), 0) << table;
+  EXPECT_EQ(client->pendingCount(), 0u) << "a report kept for sending is forgotten too";
   EXPECT_EQ(standIn.requestCount(), 0u) << "nothing is sent after opt-out";
-  EXPECT_EQ(client->pendingCount(), 1u);
 
+  // On again, then off while no keyboard runs: the next start deletes what was recorded.
   settings.setUsageData(true);
   refreshPackageAnalytics(environment);
   queue->waitUntilIdle();
   platform::RunLoop::main().drain();
   ASSERT_NE(mixpanelSession(), nullptr);
+  mixpanelSession()->newEvent(EventType::ToggleLanguage, "fr");
+  queue->waitUntilIdle();
+  ASSERT_EQ(rows("Session"), 1);
+  ASSERT_GT(rows("SessionConfig"), 0);
+  ASSERT_EQ(rows("EventType"), 1);
+  setMixpanelSession(nullptr);
   settings.setUsageData(false);
   refreshPackageAnalytics(environment);
   EXPECT_EQ(mixpanelSession(), nullptr);
   EXPECT_EQ(AnalyticsClient::sharedInstance(), nullptr);
   queue->waitUntilIdle();
+  for (const char* table : {"Session", "EventType", "SessionConfig"}) EXPECT_EQ(rows(table), 0) << table;
+}
+
+TEST_F(MixpanelSessionTest, WhatCannotBeDeliveredIsBoundedByCountAndAgeAndGoesOutInBoundedRequests) {
+  standIn.setMode(AnalyticsStandIn::Mode::Refuse);
+  const size_t most = AnalyticsClient::MAX_PENDING_EVENTS;
+  // One report a run, run after run: only the newest are kept.
+  for (size_t run = 0; run < most + 30; ++run) {
+    ASSERT_TRUE(client->track("Report", {{"run", run}}));
+    clock->advance(60);
+  }
+  EXPECT_EQ(client->pendingCount(), most);
+  auto oldest =
+      database->query(std::string("SELECT payload FROM ") + AnalyticsClient::PENDING_TABLE + " ORDER BY ID LIMIT 1");
+  EXPECT_EQ(nlohmann::json::parse(
+                std::get<std::string>(std::get<DatabaseRows>(oldest).front().at("payload")))["properties"]["run"],
+            30);
+  // A month on, the next report finds only itself worth keeping.
+  clock->advance(AnalyticsClient::MAX_PENDING_AGE + 1);
+  ASSERT_TRUE(client->track("Report", {{"run", "late"}}));
+  EXPECT_EQ(client->pendingCount(), 1u);
+
+  // Accepted at last: in requests of at most MAX_EVENTS_PER_REQUEST, every event once.
+  for (int i = 0; i < 119; ++i) ASSERT_TRUE(client->track("Report", {{"run", i}}));
+  standIn.setMode(AnalyticsStandIn::Mode::Accept);
+  const size_t before = standIn.requestCount();
+  EXPECT_EQ(flushAndWait(*client), true);
+  EXPECT_EQ(client->pendingCount(), 0u);
+  const auto bodies = standIn.rawBodies();
+  ASSERT_EQ(bodies.size() - before, 3u);
+  size_t sent = 0;
+  for (size_t i = before; i < bodies.size(); ++i) {
+    const size_t events = AnalyticsStandIn::decode(bodies[i]).size();
+    EXPECT_LE(events, AnalyticsClient::MAX_EVENTS_PER_REQUEST);
+    sent += events;
+  }
+  EXPECT_EQ(sent, 120u);
 }
 
 TEST_F(MixpanelSessionTest, ASendThatFailsIsKeptAndSentOnALaterTry) {
@@ -322,17 +387,25 @@ TEST_F(MixpanelSessionTest, TheTokenIsNeverLoggedNorStoredAndWithoutOneNothingIs
   EXPECT_EQ(bytes.str().find(testToken), std::string::npos) << "the token reached the database";
 
   size_t before = standIn.requestCount();
+  auto saidNotSent = [&] {
+    size_t said = 0;
+    for (const auto& line : log.lines(platform::LogChannel::SystemLog))
+      said += line.find("not sent") != std::string::npos;
+    return said;
+  };
   for (const std::string& token : {std::string(), std::string("0123456789ABCDEF0123456789ABCDEF")}) {
+    SCOPED_TRACE(token);
+    const size_t said = saidNotSent();
     auto tokenless = AnalyticsClient::make({token, standIn.endpoint(), 5},
                                            std::make_shared<UsageDatabase>(temp.path() / "t.sqlite"));
     EXPECT_FALSE(AnalyticsClientConfiguration(token, standIn.endpoint()).canSend());
+    // Nothing is kept that could never be sent.
+    EXPECT_TRUE(tokenless->track("Report", {{"Sessions", nlohmann::json::array()}}));
+    EXPECT_EQ(tokenless->pendingCount(), 0u);
     EXPECT_EQ(flushAndWait(*tokenless), false);
+    EXPECT_EQ(saidNotSent(), said + 1) << "each client without a token says so once";
   }
   EXPECT_EQ(standIn.requestCount(), before);
-  size_t said = 0;
-  for (const auto& line : log.lines(platform::LogChannel::SystemLog))
-    said += line.find("not sent") != std::string::npos;
-  EXPECT_EQ(said, 1u) << "a missing token is said once";
 }
 
 TEST_F(MixpanelSessionTest, AKeyboardKilledWhileSendingLosesNothing) {

@@ -72,21 +72,34 @@ TEST_F(UsageDatabaseTest, ASessionTakesItsOwnRowIDEvenWhenTwoStartInTheSameMilli
   EXPECT_EQ(untouched.timestampEnd, 7);
 }
 
-TEST_F(UsageDatabaseTest, TheCullKeepsTheNewestThousandBeforeAnInsert) {
+TEST_F(UsageDatabaseTest, TheCullKeepsTheNewestThousandBeforeAnInsertAndTheirEventsAndSettingsOnly) {
   ASSERT_TRUE(Session(database).initTable());
+  ASSERT_TRUE(KeyboardEvent(database).initTable());
+  ASSERT_TRUE(SessionConfiguration(database).initTable());
   for (std::int64_t rows : {1000, 1001}) {
     SCOPED_TRACE(rows);
-    ASSERT_FALSE(database->execute("DELETE FROM Session"));
+    for (const char* table : {"Session", "EventType", "SessionConfig"})
+      ASSERT_FALSE(database->execute(std::string("DELETE FROM ") + table));
     database->transaction([&] {
       for (std::int64_t i = 0; i < rows; ++i)
         database->execute("INSERT INTO Session (timestampStart) VALUES (?)", {DatabaseDate{double(i)}});
       return true;
     });
     std::int64_t oldest = count("SELECT MIN(rowid) FROM Session");
+    // An event and a settings row of the oldest session and of the second oldest.
+    for (std::int64_t session : {oldest, oldest + 1}) {
+      ASSERT_TRUE(KeyboardEvent(database, eventObject(EventType::ToggleLanguage), "de", session, 1).insert());
+      ASSERT_TRUE(SessionConfiguration(database, attributeObject(allAttributeTypes[0]), "on", session, 1).insert());
+    }
     Session next(database, 5000, std::nullopt);
     ASSERT_TRUE(next.insert());
     EXPECT_EQ(count("SELECT COUNT(*) FROM Session"), 1001);
     EXPECT_EQ(count("SELECT MIN(rowid) FROM Session"), rows == 1000 ? oldest : oldest + 1);
+    // Rows of a culled session go with it; those of a kept session stay.
+    const std::int64_t kept = rows == 1000 ? 2 : 1;
+    EXPECT_EQ(count("SELECT COUNT(*) FROM EventType"), kept);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM SessionConfig"), kept);
+    EXPECT_EQ(count("SELECT MIN(sessionID) FROM EventType"), rows == 1000 ? oldest : oldest + 1);
   }
 }
 

@@ -171,11 +171,17 @@ TEST_F(CandidateBarTest, ATapOnTheLabelForgetsAtOnce) {
 }
 
 TEST_F(CandidateBarTest, ALongPressOnAnEmojiShowsNothing) {
-  show(testing::makeList({"😀", "🎉"}));
-  press(itemCentre(0), 0, 1.0);
-  EXPECT_FALSE(overlayShown());
-  EXPECT_EQ(bar->candidateForForgetEvent(), "😀");
-  runTo(4);
+  // Bare, and with a variation selector or a skin tone as the engine may offer them.
+  double at = 0;
+  for (const std::string emoji : {"😀", "\u2764\uFE0F", "\u2615\uFE0F", "\u270C\uFE0F", "\U0001F44D\U0001F3FD"}) {
+    SCOPED_TRACE(emoji);
+    show(testing::makeList({emoji, "🎉"}));
+    press(itemCentre(0), at, 1.0);
+    EXPECT_FALSE(overlayShown());
+    EXPECT_EQ(bar->candidateForForgetEvent(), emoji);
+    at += 4;
+  }
+  runTo(at);
   EXPECT_TRUE(receiver->events.empty());
 }
 

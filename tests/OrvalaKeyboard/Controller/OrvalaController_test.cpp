@@ -4,13 +4,20 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <variant>
 
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "OrvalaKeyboard/Analytics/MixpanelSession.h"
 #include "OrvalaKeyboard/Controller/SharedDisambiguator.h"
 #include "OrvalaKeyboard/Controller/support/ControllerTestSupport.h"
 #include "OrvalaKeyboard/Languages/GlobalLocale.h"
 #include "OrvalaKeyboard/Settings/OrvalaSettingsManager.h"
 #include "Platform/foundation/Directories.h"
+#include "Platform/foundation/DispatchQueue.h"
 #include "Platform/foundation/FileManager.h"
 #include "Platform/foundation/Log.h"
 #include "Platform/ui/DisplayLink.h"
@@ -25,6 +32,28 @@ using testing::engine;
 using testing::journal;
 
 class OrvalaControllerTest : public testing::ControllerTest {};
+
+// An environment variable set for the scope, restored (or removed) at its end.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    ::setenv(name, value, 1);
+  }
+  ~ScopedEnvironment() {
+    if (old_) {
+      ::setenv(name_, old_->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+  ScopedEnvironment(const ScopedEnvironment&) = delete;
+  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
 
 TEST_F(OrvalaControllerTest, StartUpRunsInItsOrderAndTheEngineCompletesLaterOnTheMainQueue) {
   // An older version's data, and a witness of what had happened when the engine was asked.
@@ -72,6 +101,34 @@ TEST_F(OrvalaControllerTest, StartUpRunsInItsOrderAndTheEngineCompletesLaterOnTh
   drain();
   EXPECT_FALSE(view.waiting);
   EXPECT_EQ(view.calls.back(), "load completed");
+}
+
+// Start-up starts the usage session, with the build's own client, only while usage data is on.
+TEST_F(OrvalaControllerTest, StartUpStartsTheUsageSessionOnlyWhileUsageDataIsOn) {
+  // No project token: the build's client sends nothing, wherever it points.
+  const ScopedEnvironment noToken("ORVALA_ANALYTICS_TOKEN", "");
+  const ScopedEnvironment loopback("ORVALA_ANALYTICS_ENDPOINT", "http://127.0.0.1:1");
+  const auto settle = [this] {
+    for (int i = 0; i < 2; ++i) {
+      ANALYTICS_QUEUE()->waitUntilIdle();
+      drain();
+    }
+  };
+  auto off = makeController();
+  settle();
+  EXPECT_EQ(mixpanelSession(), nullptr);
+  off.reset();
+
+  OrvalaSharedSettingsManager().setUsageData(true);
+  auto on = makeController();
+  settle();
+  const auto session = mixpanelSession();
+  ASSERT_NE(session, nullptr);
+  auto rows = session->database()->query("SELECT COUNT(*) AS n FROM Session");
+  ASSERT_TRUE(std::holds_alternative<DatabaseRows>(rows));
+  EXPECT_EQ(std::get<std::int64_t>(std::get<DatabaseRows>(rows).front().at("n")), 1);
+  setMixpanelSession(nullptr);
+  settle();
 }
 
 TEST_F(OrvalaControllerTest, ACompletionAfterTheControllerIsGoneDoesNothing) {

@@ -179,6 +179,27 @@ TEST(StringClassification, IsEmojiIsAnExactTableLookup) {
              {"", false}});
 }
 
+TEST(StringClassification, IsEmojiInAnyPresentationSetsVariationAndSkinToneAside) {
+  expectAll("isEmojiInAnyPresentation", isEmojiInAnyPresentation,
+            {{kRedHeart, true},
+             {kRedHeart + "\uFE0F", true},
+             {"\u2615\uFE0F", true},  // hot beverage
+             {"\u270C\uFE0F", true},  // victory hand
+             {"\u00A9", true},        // the table keeps it with U+FE0F
+             {"\u00A9\uFE0E", true},
+             {"1\uFE0F\u20E3", true},  // a keycap with its selector
+             {kThumbsUpMediumSkin, true},
+             {kGermanFlag, true},
+             {"\U0001F604", true},
+             {kFamilyZwj, false},
+             {"\uFE0F", false},
+             {"\U0001F3FD", false},
+             {"a\uFE0F", false},
+             {"the", false},
+             {"\U0001F604\U0001F604", false},
+             {"", false}});
+}
+
 TEST(EmojiTables, CountsAndContents) {
   EXPECT_EQ(EMOJI_PEOPLE_ARRAY().size(), 189u);
   EXPECT_EQ(EMOJI_NATURE_ARRAY().size(), 116u);

@@ -43,7 +43,7 @@ TEST(OrvalaSetting, TheTableAsWritten) {
     const char* title;  // nullptr: no title and no description
     const char* description;
   };
-  const std::string sounds = "Neep help? Post your issue/ideas at " + supportPageAddress();
+  const std::string sounds = "Need help? Post your issue/ideas at " + supportPageAddress();
   const Row rows[] = {
       {S::Autocorrect, "autocorrect", true, L::Shared, "Sloppy Typing", "Turn instant autocorrect on/off"},
       {S::Autocaps, "autocaps", true, L::Shared, "Auto-Capitalization", "Capitalize after punctuation"},
@@ -134,7 +134,7 @@ TEST(OrvalaSetting, FourteenSettingsHaveTitlesAndDescriptions) {
   }
   EXPECT_EQ(localizedTitle(S::Autocorrect), "Sloppy Typing");
   EXPECT_EQ(localizedDescription(S::SmartSpace), "Intelligently split words when you miss the spacebar");
-  EXPECT_EQ(localizedDescription(S::Sounds), "Neep help? Post your issue/ideas at " + supportPageAddress());
+  EXPECT_EQ(localizedDescription(S::Sounds), "Need help? Post your issue/ideas at " + supportPageAddress());
   EXPECT_TRUE(supportPageAddress().ends_with("/support"));
 }
 

@@ -93,6 +93,15 @@ TEST(StoreCommandLine, ReadsOptionsAndFaultsAndRejectsMistakes) {
                                                 {"--root", "/srv", "-v"}}) {
     EXPECT_FALSE(parseStoreCommandLine(wrong).isOk());
   }
+  // The folder alone: served at the port the app looks for by default.
+  for (const std::vector<std::string>& folderOnly : {std::vector<std::string>{"/srv"}, {"--root", "/srv"}}) {
+    auto defaults = parseStoreCommandLine(folderOnly);
+    ASSERT_TRUE(defaults.isOk()) << defaults.message();
+    EXPECT_EQ(defaults->options.root, "/srv");
+    EXPECT_EQ(defaults->options.port, defaultPort);
+    EXPECT_GT(defaultPort, 1024);
+  }
+  EXPECT_FALSE(parseStoreCommandLine({"/srv", "/other"}).isOk());
   auto version = parseStoreCommandLine({"--version"});
   ASSERT_TRUE(version.isOk()) << version.message();
   EXPECT_TRUE(version->version);

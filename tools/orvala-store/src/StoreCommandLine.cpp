@@ -5,16 +5,20 @@
 namespace orvalastore {
 
 std::string storeUsage() {
-  return "usage: orvala-store --root FOLDER [--port N] [--host 127.0.0.1|::1] [--tls] [--cert-dir FOLDER]\n"
+  return "usage: orvala-store [--root] FOLDER [--port N] [--host 127.0.0.1|::1] [--tls] [--cert-dir FOLDER]\n"
          "                    [--help] [--version]\n"
          "                    [--fault PATH=status:CODE|nolength|stall|drop|slow:BYTES_PER_SECOND|\n"
          "                           pause:FRACTION,...[/SECONDS]]...\n"
-         "Serves FOLDER on the loopback address; PATH is a request path or * for all.\n";
+         "Serves FOLDER on the loopback address, at port " +
+         std::to_string(defaultPort) +
+         " (the app's default store) unless --port says otherwise (0: a free one);\n"
+         "PATH is a request path or * for all.\n";
 }
 
 platform::Result<StoreCommandLine> parseStoreCommandLine(const std::vector<std::string>& arguments) {
   using Parsed = platform::Result<StoreCommandLine>;
   StoreCommandLine line;
+  line.options.port = defaultPort;
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     auto value = [&]() -> const std::string* { return i + 1 < arguments.size() ? &arguments[++i] : nullptr; };
@@ -47,6 +51,8 @@ platform::Result<StoreCommandLine> parseStoreCommandLine(const std::vector<std::
         if (!fault) return Parsed::failure("not a fault: " + *given);
         line.faults.emplace_back(given->substr(0, equals), *fault);
       }
+    } else if (!argument.starts_with("-") && line.options.root.empty()) {
+      line.options.root = argument;
     } else {
       return Parsed::failure("unknown argument: " + argument);
     }

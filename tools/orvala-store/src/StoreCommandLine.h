@@ -10,6 +10,9 @@
 
 namespace orvalastore {
 
+// Where the store listens when no --port is given: the app's default store (a build setting).
+inline constexpr int defaultPort = ORVALA_DEFAULT_STORE_PORT;
+
 struct StoreCommandLine {
   StoreServerOptions options;
   std::vector<std::pair<std::string, Fault>> faults;  // path (or "*") and fault
