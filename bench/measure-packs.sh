@@ -4,7 +4,8 @@
 # after autocorrection) at each noise level. Each run installs the pack from its archive in
 # build/store into a fresh simulated device, so nothing learned carries over between runs.
 #   bench/measure-packs.sh [CODE...]   default: every pack in build/store/languages
-# Phrases: 25 of the pack's eval-phrases.txt (5 to 16 words, every 7th), the same every run.
+# Phrases: 25 of the pack's eval-phrases.txt (5 to 16 words), spread evenly over the file (a
+# pack's phrases come from its text sources in order), the same every run.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$here"
@@ -20,7 +21,9 @@ fi
 
 for code in "${codes[@]}"; do
   phrases="$work/$code.txt"
-  awk 'NF >= 5 && NF <= 16 { if (n++ % 7 == 0 && kept++ < 25) print }' "build/packs/$code/eval-phrases.txt" >"$phrases"
+  awk 'NF >= 5 && NF <= 16 { kept[n++] = $0 }
+       END { step = n >= 50 ? int(n / 25) : 1; for (i = 0; i < n && i / step < 25; i += step) print kept[i] }' \
+    "build/packs/$code/eval-phrases.txt" >"$phrases"
   line="$code"
   for noise in "${noises[@]}"; do
     root="$work/root-$code-$noise"

@@ -43,24 +43,39 @@ expanded_list() {
   echo "$out"
 }
 
+# The GNOME desktop help of a language (unpacked by scripts/setup.sh) as plain text, without the
+# paragraphs left in English: running prose in every pack language, where most have no other
+# than the manual pages.
+help_text() {
+  local help=build/store-sources/debs/gnome-user-docs/usr/share/help
+  local pages="$help/$1/gnome-help"
+  local out="$lists/help-$1"
+  if [ ! -d "$out" ] || [ "$pages" -nt "$out" ] || [ scripts/help-text.py -nt "$out" ]; then
+    rm -rf "$out"
+    python3 scripts/help-text.py "$pages" "$help/C/gnome-help" "$out.partial"
+    mv "$out.partial" "$out"
+  fi
+  echo "$out"
+}
+
 # The sources of one language, as wordloom-build options. Every pack also takes the language's
 # naughty-words list and CLDR emoji annotations (below).
 sources() {
   case "$1" in
-    de) echo "--words $dict/ngerman --man $man/de --fortunes $fortunes/de" ;;
-    fr) echo "--words $dict/french --man $man/fr" ;;
-    es) echo "--words $dict/spanish --presage $presage/database_es.db --man $man/es --fortunes $fortunes/es" ;;
-    it) echo "--words $dict/italian --presage $presage/database_it.db --man $man/it --fortunes $fortunes/it" ;;
-    nl) echo "--words $dict/dutch --man $man/nl" ;;
-    pl) echo "--words $dict/polish --man $man/pl --fortunes $fortunes/pl" ;;
-    pt-br) echo "--words $dict/brazilian --man $man/pt_BR --fortunes $fortunes/brasil" ;;
-    pt-pt) echo "--words $dict/portuguese --man $man/pt" ;;
-    sv) echo "--words $dict/swedish --man $man/sv" ;;
-    da) echo "--words $dict/danish --man $man/da" ;;
-    cs) echo "--words $(expanded_list cs_CZ) --man $man/cs --fortunes $fortunes/cs" ;;
-    ru) echo "--words $(expanded_list ru_RU) --man $man/ru --fortunes $fortunes/ru" ;;
+    de) echo "--words $dict/ngerman --man $man/de --fortunes $fortunes/de --text $(help_text de)" ;;
+    fr) echo "--words $dict/french --man $man/fr --text $(help_text fr)" ;;
+    es) echo "--words $dict/spanish --words $(expanded_list es_ES) --presage $presage/database_es.db --man $man/es --fortunes $fortunes/es --text $(help_text es)" ;;
+    it) echo "--words $dict/italian --presage $presage/database_it.db --man $man/it --fortunes $fortunes/it --text $(help_text it)" ;;
+    nl) echo "--words $dict/dutch --man $man/nl --text $(help_text nl)" ;;
+    pl) echo "--words $dict/polish --man $man/pl --fortunes $fortunes/pl --text $(help_text pl)" ;;
+    pt-br) echo "--words $dict/brazilian --man $man/pt_BR --fortunes $fortunes/brasil --text $(help_text pt_BR)" ;;
+    pt-pt) echo "--words $dict/portuguese --man $man/pt --text $(help_text pt)" ;;
+    sv) echo "--words $dict/swedish --words $(expanded_list sv_SE) --man $man/sv --text $(help_text sv)" ;;
+    da) echo "--words $dict/danish --man $man/da --text $(help_text da)" ;;
+    cs) echo "--words $(expanded_list cs_CZ) --man $man/cs --fortunes $fortunes/cs --text $(help_text cs)" ;;
+    ru) echo "--words $(expanded_list ru_RU) --man $man/ru --fortunes $fortunes/ru --text $(help_text ru)" ;;
     # Not in the default list: too thin (only the dictionary's stems; data/README.md).
-    tr) echo "--words $hunspell/tr_TR.dic --man $man/tr" ;;
+    tr) echo "--words $hunspell/tr_TR.dic --man $man/tr --text $(help_text tr)" ;;
     *) echo "make-store: no sources for language '$1'" >&2; return 1 ;;
   esac
 }

@@ -27,6 +27,7 @@ store_packages=(
   wngerman=20161207-11 wfrench=1.2.7-2 wspanish=1.0.30 witalian=1.10 wdutch=1:2.20.19-2
   wpolish=20220301-1 wportuguese=20220621-1 wbrazilian=3.0~beta4-24 wswedish=1.4.5-3
   wdanish=1.6.36-14 hunspell-cs=1:7.5.0-1 hunspell-ru=1:7.5.0-1 hunspell-tr=1:7.5.0-1
+  hunspell-es=1:7.5.0-1 hunspell-sv=1:7.5.0-1
   hunspell-tools=1.7.1-1 libpresage-data=0.9.1-2.5
   manpages-de=4.18.1-1 manpages-fr=4.18.1-1 manpages-es=4.18.1-1 manpages-it=4.18.1-1
   manpages-nl=4.18.1-1 manpages-pl=1:4.18.1-1 manpages-pt-br=4.18.1-1 manpages-sv=4.18.1-1
@@ -35,8 +36,13 @@ store_packages=(
   fortunes-ru=1.52-3.1 fortunes-cs=2.0.9-1.1 fortunes-br=20220821
   unzip
 )
+# Data packages whose dependencies the build does not need (the GNOME help pages need a help
+# browser to be installed): downloaded and unpacked below build/store-sources/debs instead.
+store_unpacked=(gnome-user-docs=43.0-2)
+with_store_data=false
 if [ "${1:-}" = "--with-store-data" ]; then
   shift
+  with_store_data=true
   packages+=("${store_packages[@]}")
 fi
 
@@ -65,6 +71,26 @@ if ! command -v npm >/dev/null 2>&1; then
   ${SUDO:-} apt-get update -qq
   DEBIAN_FRONTEND=noninteractive ${SUDO:-} apt-get install -y -qq --no-install-recommends npm
 fi
+
+# Each unpacked data package in its own folder, with the version it holds beside it.
+unpack_store_packages() {
+  local debs=build/store-sources/debs
+  mkdir -p "$debs"
+  for p in "${store_unpacked[@]}"; do
+    local name=${p%%=*} version=${p#*=}
+    if [ "$(cat "$debs/$name.version" 2>/dev/null)" = "$version" ] && [ -d "$debs/$name" ]; then continue; fi
+    echo "setup: downloading and unpacking $p into $debs/$name"
+    rm -rf "$debs/$name" "$debs/$name.version" "$debs"/"$name"_*.deb
+    (cd "$debs" && apt-get download -qq "$p" 2>/dev/null) || {
+      ${SUDO:-} apt-get update -qq
+      (cd "$debs" && apt-get download -qq "$p")
+    }
+    dpkg-deb -x "$debs"/"$name"_*.deb "$debs/$name"
+    rm -f "$debs"/"$name"_*.deb
+    echo "$version" >"$debs/$name.version"
+  done
+}
+if $with_store_data; then unpack_store_packages; fi
 
 # Pinned public data packages (word lists, corpora, emoji keywords), when the project has them.
 if [ -f data/package-lock.json ]; then

@@ -24,6 +24,7 @@ std::shared_ptr<platform::View> findNearestActiveGlyphView(platform::Point point
                                                            bool shouldSetHighlightToFalse) {
   std::shared_ptr<platform::View> nearest;
   platform::Float best = std::numeric_limits<platform::Float>::infinity();
+  platform::Float bestToCentre = std::numeric_limits<platform::Float>::infinity();
   for (const auto& view : views) {
     if (!view) continue;
     if (shouldSetHighlightToFalse) {
@@ -31,8 +32,12 @@ std::shared_ptr<platform::View> findNearestActiveGlyphView(platform::Point point
     }
     if (view->isHidden() || !showsAKey(*view)) continue;
     const platform::Float distance = distanceBetween(view->frame(), point);
-    if (distance < best) {
+    // Overlapping frames (the markers of a long 1-D row) both hold the point: the nearer
+    // centre wins there.
+    const platform::Float toCentre = distance == 0 ? distanceBetween(center(view->frame()), point) : 0;
+    if (distance < best || (distance == 0 && best == 0 && toCentre < bestToCentre)) {
       best = distance;
+      bestToCentre = toCentre;
       nearest = view;
     }
   }

@@ -14,6 +14,29 @@ using platform::ControlStateNormal;
 using platform::Rect;
 using platform::View;
 
+namespace {
+
+// The frames of the keyboard's keys as the key view places them at its width, in the root view's
+// coordinates (the key view is one of its subviews).
+std::vector<Rect> keyFramesInRoot(FlexibleKeyboardView& keyView, const KeyboardLayoutModel& keyboard,
+                                  const LayoutValueCollection& values) {
+  const Rect area = keyView.frame();
+  if (area.size.width <= 0) return {};
+  const auto map = keyView.layoutMapForKeyboard(keyboard, values, area.size.width);
+  std::vector<Rect> frames;
+  for (const auto& [position, item] : keyboard.indexedGlyphs()) {
+    const auto placed = map->keyItemAtPosition(position);
+    if (!placed) continue;
+    Rect frame = placed->frame;
+    frame.origin.x += area.origin.x;
+    frame.origin.y += area.origin.y;
+    frames.push_back(frame);
+  }
+  return frames;
+}
+
+}  // namespace
+
 KeyboardFaceViews KeyboardViewController::faceViews() {
   return {view(),
           candidatesContainerView_,
@@ -81,7 +104,8 @@ void KeyboardViewController::layoutShiftAndDeleteKeys2D(const LayoutValueCollect
     root->addSubview(deleteButton_);
   }
   const bool dvorak = isDvorakLayout(manager->keyboard()->keyboardDef().identifier);
-  const auto placement = shiftDeletePlacement2D(values, flexibleKeyboardView_->frame(), dvorak);
+  const auto placement = shiftDeletePlacement2D(values, flexibleKeyboardView_->frame(), dvorak,
+                                                keyFramesInRoot(*flexibleKeyboardView_, *manager->keyboard(), values));
   shiftyTogglerButton_->setFrame(placement.shiftFrame);
   deleteButton_->setFrame(placement.deleteFrame);
   deleteButton_->setTouchInsets(placement.deleteTouchInsets);

@@ -13,17 +13,38 @@ using platform::Float;
 using platform::Rect;
 using platform::Size;
 
-namespace {
-constexpr Float kDvorakNarrowing = 10;
-}
-
 bool isDvorakLayout(std::string_view keyboardIdentifier) {
   std::string lower(keyboardIdentifier);
   std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
   return lower == "dvorak";
 }
 
-ShiftDeletePlacement shiftDeletePlacement2D(const LayoutValueCollection& values, Rect keyViewFrame, bool dvorak) {
+namespace {
+
+constexpr Float kDvorakNarrowing = 10;
+
+bool level(const Rect& a, const Rect& b) { return top(a) < bottom(b) && top(b) < bottom(a); }
+
+// Narrows shift (on the left) and delete (on the right) so that neither reaches within a key
+// spacing of a letter key level with it; their outer edges stay.
+void keepClearOfLetterKeys(ShiftDeletePlacement& placement, const std::vector<Rect>& letterKeys, Float spacing) {
+  Rect& s = placement.shiftFrame;
+  Rect& d = placement.deleteFrame;
+  for (const Rect& key : letterKeys) {
+    if (level(key, s) && left(key) >= left(s) && right(s) > left(key) - spacing)
+      s.size.width = std::max<Float>(0, left(key) - spacing - left(s));
+    if (level(key, d) && right(key) <= right(d) && left(d) < right(key) + spacing) {
+      const Float r = right(d);
+      d.origin.x = std::min(r, right(key) + spacing);
+      d.size.width = r - d.origin.x;
+    }
+  }
+}
+
+}  // namespace
+
+ShiftDeletePlacement shiftDeletePlacement2D(const LayoutValueCollection& values, Rect keyViewFrame, bool dvorak,
+                                            const std::vector<Rect>& letterKeys) {
   const Float offset = dvorak ? kDvorakNarrowing : 0;
   // The first letter row for dvorak, else the third, just above the bottom row.
   const Float y = dvorak ? top(keyViewFrame) + values.keySpacingVertical
@@ -35,6 +56,7 @@ ShiftDeletePlacement shiftDeletePlacement2D(const LayoutValueCollection& values,
   placement.deleteFrame = Rect(right(keyViewFrame) - values.deleteButtonWidth - values.keySpacingHorizontal -
                                    values.buttonToWindowEdgePadding + offset,
                                y, values.deleteButtonWidth - offset, values.keyHeight);
+  keepClearOfLetterKeys(placement, letterKeys, values.keySpacingHorizontal);
   if (!dvorak) {
     const Rect& d = placement.deleteFrame;
     const Rect& s = placement.shiftFrame;

@@ -11,6 +11,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "OrvalaKeyboard/Geometry/LayoutValueCollection.h"
 #include "Platform/ui/Geometry.h"
@@ -33,8 +34,14 @@ bool isDvorakLayout(std::string_view keyboardIdentifier);
 // 2-D placement beside the key view whose frame (root-view coordinates) is given. The "dvorak"
 // placement, on the top row, gives both keys plain touch areas (no insets): the corners the
 // other layouts reach for lie two rows away from them.
+//
+// `letterKeys` are the frames of the keyboard's letter keys (root-view coordinates). Shift and
+// delete never cover one that stands level with them: each is narrowed to end a key spacing
+// before the nearest such key, since a long row (nine letters on an eleven-key grid, as in
+// Russian) leaves them less room than their usual width, and a tap on its end key would
+// otherwise shift or delete.
 ShiftDeletePlacement shiftDeletePlacement2D(const LayoutValueCollection& values, platform::Rect keyViewFrame,
-                                            bool dvorak);
+                                            bool dvorak, const std::vector<platform::Rect>& letterKeys = {});
 
 // 1-D placement in a candidate container of the given width.
 ShiftDeletePlacement shiftDeletePlacement1D(const LayoutValueCollection& values, platform::Float containerWidth);

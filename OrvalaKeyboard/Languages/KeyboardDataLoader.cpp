@@ -166,6 +166,13 @@ LanguageDef KeyboardDataLoader::languageDefinition(const std::string& languageCo
   return def;
 }
 
+std::vector<std::string> KeyboardDataLoader::languageCodes() const {
+  std::vector<std::string> codes;
+  for (const auto& [code, def] : _languageDefinitions)
+    if (code != "default") codes.push_back(code);
+  return codes;
+}
+
 std::optional<std::vector<LayoutDef>> KeyboardDataLoader::layoutsForLanguage(const std::string& languageCode) const {
   const LanguageDef def = languageDefinition(languageCode);
   std::vector<LayoutDef> result;

@@ -88,6 +88,8 @@ class KeyboardDataLoader {
   KeyboardDataLoader(const KeyboardDataLoader&) = delete;
   KeyboardDataLoader& operator=(const KeyboardDataLoader&) = delete;
 
+  // The codes of the file's languages, "default" left out, in byte order.
+  std::vector<std::string> languageCodes() const;
   // The language's entry, or "default"'s layouts and table under the requested code.
   LanguageDef languageDefinition(const std::string& languageCode) const;
   // The language model with the given layout, or the one the user chose for the language.

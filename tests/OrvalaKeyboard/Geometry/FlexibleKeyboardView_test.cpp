@@ -402,13 +402,18 @@ TEST_F(KeyViewTest, BackgroundWorkOfManyQuickReloadsSettlesOnTheLast) {
   }
 }
 
-TEST(FindNearestActiveGlyphView, TiesGoToTheEarlierViewAndDistancesToTheFrame) {
+TEST(FindNearestActiveGlyphView, TiesGoToTheEarlierViewAndDistancesToTheFrameThenTheCentre) {
   auto a = std::make_shared<platform::View>(Rect(0, 0, 10, 10));
   auto b = std::make_shared<platform::View>(Rect(20, 0, 10, 10));
   EXPECT_EQ(findNearestActiveGlyphView({15, 5}, {a, b}), a);
   EXPECT_EQ(findNearestActiveGlyphView({15, 5}, {b, a}), b);
   EXPECT_EQ(findNearestActiveGlyphView({16, 50}, {a, b}), b);
   EXPECT_EQ(findNearestActiveGlyphView({5, 5}, {b, a}), a);  // inside: distance 0
+  // Overlapping frames that both hold the point: the nearer centre, whatever the order.
+  auto c = std::make_shared<platform::View>(Rect(6, 0, 10, 10));
+  EXPECT_EQ(findNearestActiveGlyphView({9, 5}, {a, c}), c);
+  EXPECT_EQ(findNearestActiveGlyphView({7, 5}, {c, a}), a);
+  EXPECT_EQ(findNearestActiveGlyphView({8, 5}, {c, a}), c);  // equally near: the earlier
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ TEST_F(KeyboardPopupsTest, EveryKeysBalloonAndMenuStaysOnTheKeyboard) {
       const auto layouts = loader.layoutsForLanguage(language);
       ASSERT_TRUE(layouts && !layouts->empty()) << language;
       for (const auto& layout : *layouts) {
-        k.manager->setLanguageModel(loader.loadLanguageModel(language, layout.identifier));
+        k.manager->setLanguage(language, layout.identifier);
         for (const auto set : {KeyboardDisplayCharacterSet::Letters, KeyboardDisplayCharacterSet::Numbers,
                                KeyboardDisplayCharacterSet::Specials}) {
           k.manager->setCharacterSet(set);

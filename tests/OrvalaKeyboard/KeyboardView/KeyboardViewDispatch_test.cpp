@@ -27,29 +27,7 @@ using platform::Point;
 using platform::TouchPhase;
 using testing::KeyboardFixture;
 using A = KeyboardAction;
-
-class RecordingInputReceiver : public OrvalaInputReceiver {
- public:
-  void press(double x, double y, const std::string& character) override {
-    calls.push_back("press " + character);
-    points.push_back({x, y});
-  }
-  void preciseEntry(const std::string& character) override { calls.push_back("precise " + character); }
-  void keyboardSizeChange(bool expands) override { calls.push_back(expands ? "size 2D" : "size 1D"); }
-  void space() override { calls.push_back("space"); }
-  void deleteWord() override { calls.push_back("deleteWord"); }
-  void deleteCharacter() override { calls.push_back("deleteCharacter"); }
-  void shift() override { calls.push_back("shift"); }
-  void capsLock() override { calls.push_back("capsLock"); }
-  void enter() override { calls.push_back("enter"); }
-  void candidates(Candidates&, const Candidate& candidate, bool isEmoji) override {
-    calls.push_back("candidate " + candidate.text + (isEmoji ? " emoji" : ""));
-  }
-  void forgetCandidate(const std::string& word) override { calls.push_back("forget " + word); }
-  void insertText(const std::string& text) override { calls.push_back("insert " + text); }
-  std::vector<std::string> calls;
-  std::vector<Point> points;
-};
+using testing::RecordingInputReceiver;
 
 class KeyboardViewDispatchTest : public testing::KeyboardViewTest {
  protected:

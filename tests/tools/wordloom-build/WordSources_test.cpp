@@ -1,9 +1,13 @@
 // Word lists without counts, presage word counts, and the fortune and manual-page corpora.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+
 #include <sqlite3.h>
 #include <zlib.h>
 
 #include "tools/wordloom-build/src/BuildError.h"
+#include "tools/wordloom-build/src/CorpusCollection.h"
 #include "tools/wordloom-build/src/CorpusReader.h"
 #include "tools/wordloom-build/src/ListedWordCounts.h"
 #include "tools/wordloom-build/src/PresageDatabase.h"
@@ -36,6 +40,39 @@ TEST(WordList, ListedWordsAreCountedInTheTextOrGetTheFloor) {
   EXPECT_EQ(counted.counts, (std::vector<WordCount>{{"maison", 2}, {"grande", 1}, {"rare", 1}, {"paris", 1}}));
   EXPECT_EQ(counted.seenInText, 3u);
   EXPECT_EQ(counted.atFloor, 1u);
+}
+
+TEST(WordList, APhraseNeedsFourInFiveOfItsWordsListed) {
+  const PhraseTest isPhrase = listedWordsPhraseTest({{"la", "maison", "est"}, {"Grande", "belle", "rouge"}});
+  const Tokenizer tokenizer({"l'"});
+  const struct {
+    const char* sentence;
+    bool phrase;
+  } cases[] = {
+      {"La maison est grande.", true},             // case does not matter
+      {"La maison de Pierre est grande.", false},  // 4 of 6 listed
+      {"La maison est belle et rouge.", true},     // 5 of 6
+      {"L'est est la maison de rouge.", true},     // 5 of 6: the elided article is not counted
+      {"Then run jobspec.", false},
+      {"42 !", false},                             // no word at all
+      {"La maison est grande. -- Pierre", false},  // a piece without a letter
+      {"La maison (1900) est grande.", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(isPhrase(c.sentence, tokenizer.tokenize(c.sentence)), c.phrase) << c.sentence;
+}
+
+TEST(WordList, WordsTheListsLackJoinWhenTheRunningTextUsesThemOften) {
+  const TokenizedCorpus corpus = testing::corpusOf(
+      {"Los usuarios y las Casas.", "Usuarios, casas: los usuarios.", "The file 2x file the file.", "l'x l'x l'x"});
+  ListedWordCounts listed = countListedWords({{"los", "las", "y"}}, corpus, 1);
+  // Uses in the running text only (the manual pages' "file" is left out of it).
+  const std::unordered_map<std::string, uint64_t> running = {{"usuarios", 3}, {"casas", 2}, {"file", 1},
+                                                             {"2x", 5},       {"l'", 3},    {"los", 9}};
+  addUnlistedTextWords(listed, corpus, running, 3);
+  EXPECT_EQ(listed.unlistedAdded, 1u);
+  ASSERT_EQ(listed.counts.size(), 4u);
+  EXPECT_EQ(listed.counts.back(), (WordCount{"usuarios", 3}));  // the lower-case spelling, used twice
+  EXPECT_EQ(listed.counts[0], (WordCount{"los", 2}));           // a listed word keeps its count
 }
 
 void makePresageDatabase(const std::filesystem::path& file, const std::vector<std::pair<std::string, int>>& rows) {
@@ -117,6 +154,33 @@ TEST(TextCorpora, FortuneFilesSplitAtTheirMarks) {
             (std::vector<std::string>{"Ein Satz auf zwei Zeilen.", "Noch einer.", "Und mehr!"}));
   EXPECT_EQ(listFortuneFiles(dir / "de" / "witze").size(), 1u);  // a file names itself
   EXPECT_THROW(listFortuneFiles(dir / "none"), BuildError);
+}
+
+// Evaluation phrases come from the running text (fortunes, plain text), never from translated
+// manual pages while there is any; a picked sentence that fails the phrase test trains instead.
+TEST(TextCorpora, PhrasesAreHeldOutOfRunningTextAndPassTheirTest) {
+  TempDir dir;
+  writeFile(dir / "ls.1", "Uno manual. Dos manual. Tres manual. Cuatro manual.\n");
+  writeFile(dir / "dichos", "Uno dicho.\n%\nDos dicho jobspec.\n%\nTres dicho.\n%\nCuatro dicho.\n%\n");
+  const CorpusFile man{dir / "ls.1", CorpusFormat::ManPage};
+  const CorpusFile fortunes{dir / "dichos", CorpusFormat::Fortunes};
+  Progress quiet(nullptr);
+  const HeldOutRule everySecond{2};
+  const PhraseTest noCommands = [](const std::string&, const std::vector<Token>& tokens) {
+    return std::none_of(tokens.begin(), tokens.end(), [](const Token& t) { return t.text == "jobspec"; });
+  };
+
+  const CorpusCollection mixed = collectCorpora({man, fortunes}, everySecond, {}, quiet, noCommands);
+  EXPECT_EQ(mixed.evaluationPhrases, (std::vector<std::string>{"Cuatro dicho."}));
+  EXPECT_EQ(mixed.sentencesRead, 8u);
+  EXPECT_EQ(mixed.training.sentenceCount(), 7u);  // the failed pick ("Dos dicho jobspec.") trains
+
+  const CorpusCollection untested = collectCorpora({man, fortunes}, everySecond, {}, quiet);
+  EXPECT_EQ(untested.evaluationPhrases, (std::vector<std::string>{"Dos dicho jobspec.", "Cuatro dicho."}));
+
+  // Manual pages alone are all there is to hold out from.
+  const CorpusCollection manOnly = collectCorpora({man}, everySecond, {}, quiet);
+  EXPECT_EQ(manOnly.evaluationPhrases, (std::vector<std::string>{"Dos manual.", "Cuatro manual."}));
 }
 
 }  // namespace

@@ -83,7 +83,9 @@ Word sources:
                   {"word": ..., "count": ...} objects
   --words FILE    a word list without counts, one word a line (hunspell
                   "/flags" dropped; not UTF-8 means ISO-8859-1): each word is
-                  counted in the text, a word the text lacks counts 1
+                  counted in the text, a word the text lacks counts 1;
+                  unlisted words that the text other than manual pages
+                  uses 3 times or more are added
   --presage FILE  a presage n-gram database: the word counts of its _1_gram
                   table; its word pairs and triples add to the n-gram counts
 Text sources (for counts and n-grams):
@@ -297,7 +299,8 @@ void printSummary(std::ostream& out, const BuildReport& report) {
                << ", below --min-count " << v.belowMinCount << ", cut by --max-words " << v.cutByMaxWords << ")\n";
   if (d.listedWordsInText + d.listedWordsAtFloor > 0)
     row("listed words") << d.listedWordsInText + d.listedWordsAtFloor << " (" << d.listedWordsInText
-                        << " counted in the text, " << d.listedWordsAtFloor << " at the floor count)\n";
+                        << " counted in the text, " << d.listedWordsAtFloor << " at the floor count; "
+                        << d.unlistedWordsAdded << " words of the running text added)\n";
   if (!v.fragmentExamples.empty()) {
     std::string examples;
     for (size_t i = 0; i < v.fragmentExamples.size(); ++i) examples += (i ? " " : "") + v.fragmentExamples[i];

@@ -35,13 +35,17 @@ LanguageData buildLanguageData(const LanguageSources& sources, const BuildSettin
   for (const auto& file : sources.wordLists) wordLists.push_back(readWordList(file));
   progress.end();
 
-  CorpusCollection corpora = collectCorpora(sources.corpora, settings.heldOut, settings.elisionPrefixes, progress);
+  const PhraseTest isPhrase = wordLists.empty() ? PhraseTest() : listedWordsPhraseTest(wordLists);
+  CorpusCollection corpora =
+      collectCorpora(sources.corpora, settings.heldOut, settings.elisionPrefixes, progress, isPhrase);
   data.evaluationPhrases = std::move(corpora.evaluationPhrases);
   data.sentencesRead = corpora.sentencesRead;
   data.trainingTokens = corpora.training.tokenCount();
 
   if (!wordLists.empty()) {
     ListedWordCounts listed = countListedWords(wordLists, corpora.training);
+    addUnlistedTextWords(listed, corpora.training, corpora.runningTextWordUses, kMinUsesOfUnlistedWord);
+    data.unlistedWordsAdded = listed.unlistedAdded;
     data.listedWordsInText = listed.seenInText;
     data.listedWordsAtFloor = listed.atFloor;
     counts.insert(counts.end(), listed.counts.begin(), listed.counts.end());

@@ -25,6 +25,7 @@ struct LanguageData {
   uint64_t trainingTokens = 0;
   size_t listedWordsInText = 0;   // words of the lists without counts that the text has
   size_t listedWordsAtFloor = 0;  // and those it lacks (counted 1)
+  size_t unlistedWordsAdded = 0;  // words of the running text that the lists lack
 
   // The text of a word id, markers included.
   const std::string& wordText(uint32_t id) const;

@@ -100,4 +100,11 @@ bool hasUpperCase(std::string_view utf8) {
   return false;
 }
 
+bool hasLetter(std::string_view utf8) {
+  for (const platform::CodePointAt& c : platform::CodePointWalk(utf8)) {
+    if (c.wellFormed && u_isalpha(static_cast<UChar32>(c.value))) return true;
+  }
+  return false;
+}
+
 }  // namespace wordloombuild

@@ -31,4 +31,7 @@ bool startsUpperCase(std::string_view utf8);
 // True when some character is an upper-case or title-case letter ("Brown", "US", "iPod").
 bool hasUpperCase(std::string_view utf8);
 
+// True when some character is a letter.
+bool hasLetter(std::string_view utf8);
+
 }  // namespace wordloombuild

@@ -36,7 +36,7 @@ platform::Float screenWidth(KeyboardDisplayDevice device, SimpleInterfaceOrienta
 StandInKeyboardManager::StandInKeyboardManager(KeyboardHostTree& host, KeyboardMode mode,
                                                ContainerPosition oneHandedSide)
     : host_(host),
-      english_(KeyboardDataLoader().loadLanguageModel("en", std::string("qwerty"))),
+      language_(KeyboardDataLoader().loadLanguageModel("en", std::string("qwerty"))),
       mode_(mode),
       side_(oneHandedSide),
       width_(host.window->bounds().size.width),
@@ -45,20 +45,25 @@ StandInKeyboardManager::StandInKeyboardManager(KeyboardHostTree& host, KeyboardM
 }
 
 void StandInKeyboardManager::rebuildValues() {
-  keyboard_ = english_->keyboard(mode_, characterSet_);
+  keyboard_ = language_->keyboard(mode_, characterSet_);
   values_ = LayoutValueCollection(keyboardDisplayDeviceForViewWidth(width_), orientationForWidth(width_), mode_, side_);
 }
 
 std::shared_ptr<KeyboardLayoutModel> StandInKeyboardManager::keyboardForNextModeChange() {
-  return english_->keyboard(mode_ == KeyboardMode::Mode1d ? KeyboardMode::Mode2d : KeyboardMode::Mode1d,
-                            KeyboardDisplayCharacterSet::Letters);
+  return language_->keyboard(mode_ == KeyboardMode::Mode1d ? KeyboardMode::Mode2d : KeyboardMode::Mode1d,
+                             KeyboardDisplayCharacterSet::Letters);
 }
 
 std::optional<platform::Point> StandInKeyboardManager::pointFromGlyph(const std::string& character) const {
-  const auto& points = english_->normalizedLayoutForMode(mode_);
+  const auto& points = language_->normalizedLayoutForMode(mode_);
   const auto found = points.find(character);
   if (found == points.end()) return std::nullopt;
   return platform::Point{found->second.x, found->second.y};
+}
+
+void StandInKeyboardManager::setLanguage(const std::string& code, const std::string& layout) {
+  language_ = KeyboardDataLoader().loadLanguageModel(code, layout);
+  rebuildValues();
 }
 
 void StandInKeyboardManager::setWidth(platform::Float width) {

@@ -1,8 +1,8 @@
 #pragma once
-// The keyboard controller as the keyboard view sees it, for the view's tests: the English
-// keyboards of the bundled definitions, layout values for the width and orientation a test sets,
-// the page, mode, shift state and keyboard type a test sets, and the host's height written into
-// a KeyboardHostTree. It records the calls the view makes of it.
+// The keyboard controller as the keyboard view sees it, for the view's tests: the keyboards of
+// the bundled definitions (English QWERTY unless a test sets another language and layout), layout values for the width
+// and orientation a test sets, the page, mode, shift state and keyboard type a test sets, and the host's height written
+// into a KeyboardHostTree. It records the calls the view makes of it.
 
 #include <memory>
 #include <string>
@@ -36,11 +36,8 @@ class StandInKeyboardManager : public OrvalaKeyboard, public KeyboardHostManager
     rebuildValues();
   }
   void setEnabledLanguages(std::vector<std::string> languages) { languages_ = std::move(languages); }
-  // The keyboards shown from the next refresh come from this language model (English at first).
-  void setLanguageModel(std::shared_ptr<LanguageModel> model) {
-    english_ = std::move(model);
-    rebuildValues();
-  }
+  // The keyboards of that language and layout, shown from the next refresh.
+  void setLanguage(const std::string& code, const std::string& layout);
   void setKeyboardType(platform::KeyboardType type) { keyboardType_ = type; }
   // No keyboard at all (before a language is set up).
   void clearKeyboard() { keyboard_ = nullptr; }
@@ -81,8 +78,8 @@ class StandInKeyboardManager : public OrvalaKeyboard, public KeyboardHostManager
   bool in2DMode() const override { return mode_ == KeyboardMode::Mode2d; }
   KeyboardDisplayCharacterSet displayCharacterSet() const override { return characterSet_; }
   std::optional<platform::Point> pointFromGlyph(const std::string& character) const override;
-  // The English model the keyboards come from.
-  const std::shared_ptr<LanguageModel>& language() const { return english_; }
+  // The model the keyboards come from.
+  const std::shared_ptr<LanguageModel>& language() const { return language_; }
 
   std::vector<std::string> calls;
 
@@ -90,7 +87,7 @@ class StandInKeyboardManager : public OrvalaKeyboard, public KeyboardHostManager
   void rebuildValues();
 
   KeyboardHostTree& host_;
-  std::shared_ptr<LanguageModel> english_;
+  std::shared_ptr<LanguageModel> language_;
   KeyboardMode mode_;
   ContainerPosition side_;
   platform::Float width_;
