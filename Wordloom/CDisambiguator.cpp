@@ -19,6 +19,7 @@
 #include "Wordloom/disambigtools/src/feerror.h"
 #include "Wordloom/disambigtools/src/layout.h"
 #include "Wordloom/disambigtools/src/owners.h"
+#include "Wordloom/disambigtools/src/referencecheck.h"
 #include "Wordloom/disambigtools/src/util.h"
 
 namespace wordloom {
@@ -259,6 +260,14 @@ LoadResult CDisambiguator::openEngine(const LoadSettings& settings, FeDisambigua
   }
   *out = engine.release();
   return {};
+}
+
+LoadResult CDisambiguator::checkReferenceDir(const std::string& referenceDir) {
+  const int err =
+      feCheckReferenceFiles(joinPath(referenceDir, "reference.ver").c_str(),
+                            joinPath(referenceDir, "reference.db").c_str(), joinPath(referenceDir, "ngrams").c_str());
+  if (err == FE_OK) return {};
+  return {err, std::string("The language cannot be loaded from ") + referenceDir + ": " + feErrorString(err)};
 }
 
 void CDisambiguator::finishLoad(uint64_t generation, FeDisambiguator* engine, const LoadResult& result) {

@@ -54,6 +54,11 @@ class CDisambiguator final : public Disambiguator, public std::enable_shared_fro
   static void purgeCachesAtPath(const std::string& path, const std::string& layoutName, const std::string& lang,
                                 bool is2D);
 
+  // Whether a reference folder holds files a load can use, checked as a load reads them (its
+  // version file, its lexicon, its n-gram files), without touching any user data: for an
+  // installer, before a pack counts as installed. Runs on the calling thread.
+  static LoadResult checkReferenceDir(const std::string& referenceDir);
+
   // A new engine object of its own (not the shared one) that starts loading at once.
   static std::shared_ptr<CDisambiguator> initWithReferenceDir(std::optional<std::string> referenceDir,
                                                               std::optional<std::string> mutableDir,

@@ -78,17 +78,19 @@ platform::Status writeEntry(unzFile zip, const std::filesystem::path& archive, c
   std::error_code ec;
   if (entry.isDirectory) {
     std::filesystem::create_directories(target, ec);
-    if (ec) return platform::Status::failure("cannot create " + target.string() + ": " + ec.message());
+    if (ec) return platform::Status::failure("cannot create " + target.string() + ": " + ec.message(), ec.value());
     return platform::Status::ok();
   }
   std::filesystem::create_directories(target.parent_path(), ec);
-  if (ec) return platform::Status::failure("cannot create " + target.parent_path().string() + ": " + ec.message());
+  if (ec)
+    return platform::Status::failure("cannot create " + target.parent_path().string() + ": " + ec.message(),
+                                     ec.value());
   if (unzOpenCurrentFile(zip) != UNZ_OK) return refusal(archive, "entry \"" + entry.name + "\" cannot be opened");
   const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) {
-    const std::string reason = std::strerror(errno);
+    const int error = errno;
     unzCloseCurrentFile(zip);
-    return platform::Status::failure("cannot write " + target.string() + ": " + reason);
+    return platform::Status::failure("cannot write " + target.string() + ": " + std::strerror(error), error);
   }
   platform::Status result = platform::Status::ok();
   std::array<char, 65536> buffer;
@@ -110,7 +112,8 @@ platform::Status writeEntry(unzFile zip, const std::filesystem::path& archive, c
       const ssize_t written = ::write(fd, data, remaining);
       if (written < 0 && errno == EINTR) continue;
       if (written <= 0) {
-        result = platform::Status::failure("cannot write " + target.string() + ": " + std::strerror(errno));
+        const int error = written < 0 ? errno : ENOSPC;  // a write of nothing: no room left
+        result = platform::Status::failure("cannot write " + target.string() + ": " + std::strerror(error), error);
         break;
       }
       data += written;
@@ -118,7 +121,10 @@ platform::Status writeEntry(unzFile zip, const std::filesystem::path& archive, c
     }
     if (!result) break;
   }
-  if (::close(fd) != 0 && result) result = platform::Status::failure("cannot write " + target.string());
+  if (::close(fd) != 0 && result) {
+    const int error = errno;
+    result = platform::Status::failure("cannot write " + target.string() + ": " + std::strerror(error), error);
+  }
   // Also checks the entry's CRC once it has been read to its end.
   if (unzCloseCurrentFile(zip) != UNZ_OK && result)
     result = refusal(archive, "entry \"" + entry.name + "\" is damaged");

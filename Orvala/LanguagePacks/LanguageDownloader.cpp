@@ -1,6 +1,7 @@
 #include "Orvala/LanguagePacks/LanguageDownloader.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include "Orvala/LanguagePacks/FileDigest.h"
 #include "Orvala/LanguagePacks/LanguagePackInstaller.h"
@@ -11,6 +12,13 @@
 #include "Platform/foundation/Log.h"
 
 namespace orvala {
+
+namespace {
+
+// A write that failed for want of room: the disk is full, or a quota or file-size limit is reached.
+bool isLackOfSpace(int systemError) { return systemError == ENOSPC || systemError == EDQUOT || systemError == EFBIG; }
+
+}  // namespace
 
 LanguageDownloader::LanguageDownloader()
     : languageDirectoryURL_(languagePacksDirectory()), session_(platform::URLSession::sharedSession()) {}
@@ -85,6 +93,7 @@ bool LanguageDownloader::downloadSpecifiedLanguagePackWithUrlBase(std::optional<
     knownHash_ = hash;
     expectedShortName_ = shortName;
     error_.reset();
+    outOfSpace_ = false;
     installed_ = false;
     fraction_ = 0;
   }
@@ -150,6 +159,11 @@ std::optional<std::string> LanguageDownloader::error() const {
   return error_;
 }
 
+bool LanguageDownloader::failedForLackOfSpace() const {
+  std::lock_guard lock(mutex_);
+  return outOfSpace_;
+}
+
 void LanguageDownloader::setArchiveLimits(ArchiveLimits limits) {
   std::lock_guard lock(mutex_);
   limits_ = limits;
@@ -199,8 +213,14 @@ std::optional<std::string> LanguageDownloader::checkAndInstall(const platform::U
   auto digest = sha256OfFile(location);
   if (!digest) return "the downloaded pack cannot be read";
   if (*digest != expectedHash) return "the pack's SHA-256 " + *digest + " differs from the index's " + expectedHash;
-  if (auto installed = installLanguagePackArchive(location, shortName, languageDirectoryURL_, limits, this); !installed)
+  if (auto installed = installLanguagePackArchive(location, shortName, languageDirectoryURL_, limits, this);
+      !installed) {
+    if (isLackOfSpace(installed.systemError())) {
+      std::lock_guard lock(mutex_);
+      outOfSpace_ = true;
+    }
     return installed.message();
+  }
   return std::nullopt;
 }
 
@@ -224,6 +244,8 @@ void LanguageDownloader::didCompleteWithError(platform::URLSession& session, pla
     currentDownloadTask_ = nullptr;
     installed = installed_ && !error;
     if (error && !error_) error_ = error->localizedDescription;
+    if (error && error->code == platform::URLErrorCode::CannotWriteToFile && isLackOfSpace(error->systemError))
+      outOfSpace_ = true;
     fileError = error_;
     indexPath = downloadingIndex_;
   }

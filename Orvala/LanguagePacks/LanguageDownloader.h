@@ -81,6 +81,9 @@ class LanguageDownloader : public platform::URLSessionDelegate,
   std::string knownHash() const;
   // Why the last download failed, or none.
   std::optional<std::string> error() const;
+  // The last download failed because the device's storage is full (its file or the unpacked
+  // pack could not be written: no space, quota or file size left).
+  bool failedForLackOfSpace() const;
 
   // Caps on the archives this downloader unpacks.
   void setArchiveLimits(ArchiveLimits limits);
@@ -120,6 +123,7 @@ class LanguageDownloader : public platform::URLSessionDelegate,
   std::string expectedShortName_;
   std::optional<platform::IndexPath> downloadingIndex_;
   std::optional<std::string> error_;
+  bool outOfSpace_ = false;
   bool installed_ = false;
   double fraction_ = 0;
   ArchiveLimits limits_;

@@ -343,7 +343,10 @@ void LanguageDownloaderViewController::updateDownloadingProgress(double progress
 }
 
 void LanguageDownloaderViewController::packEnded(bool failed) {
-  if (failed)
+  if (failed && languageDownloader_->failedForLackOfSpace())
+    showDismissibleDialog(localized(kAlertTitle), localized("There is not enough free space on this device to install "
+                                                            "this language. Please free up some space and try again"));
+  else if (failed)
     showDismissibleDialog(localized(kAlertTitle), localized("There was a problem downloading this language. Please "
                                                             "check your network connectivity and try again"));
   if (auto cell = downloadingCell()) cell->setDownloading(false);

@@ -4,6 +4,7 @@
 #include "Platform/foundation/FileManager.h"
 #include "Platform/foundation/JSON.h"
 #include "Platform/foundation/Log.h"
+#include "Wordloom/CDisambiguator.h"
 
 namespace orvala {
 namespace {
@@ -49,6 +50,9 @@ platform::Status installLanguagePackArchive(const std::filesystem::path& archive
     return discard(extracted);
   printListing(unpacked.value());
   if (auto checked = checkDescriptor(unpacked.value(), expectedShortName); !checked) return discard(checked);
+  // The keyboard would fail to load a pack whose engine files are damaged, and type in English.
+  if (auto engine = wordloom::CDisambiguator::checkReferenceDir(unpacked.value().string()); !engine.loaded())
+    return discard(platform::Status::failure(engine.message));
   const std::filesystem::path destination = languageDirectory / expectedShortName;
   if (auto moved = files.moveItem(unpacked.value(), destination); !moved)
     return discard(platform::Status::failure("error moving from temporary directory to final location at " +

@@ -4,6 +4,7 @@
 
 #include "Platform/foundation/Log.h"
 #include "Platform/foundation/UserDefaults.h"
+#include "Platform/network/URLSecurity.h"
 
 namespace orvala {
 namespace {
@@ -19,6 +20,11 @@ std::optional<std::string> baseURL(const char* key, std::string_view environment
   }
   if (!isWebURL(*url)) {
     platform::printLine(std::string("the store URL of ") + key + " is not an http or https address: " + *url);
+    return std::nullopt;
+  }
+  if (!platform::isSecureOrLoopbackURL(*url)) {
+    platform::printLine(std::string("the store URL of ") + key +
+                        " is plain http off the loopback address; a store is reached over https: " + *url);
     return std::nullopt;
   }
   if (url->back() != '/') url->push_back('/');

@@ -25,7 +25,8 @@ std::string defaultStoreURL();
 std::optional<std::string> languagePackStoreBaseURL();
 std::optional<std::string> themeStoreBaseURL();
 
-// An absolute http:// or https:// URL with a host part.
+// An absolute http:// or https:// URL with a host part. A store's own address must also be
+// https or on the loopback address (platform::isSecureOrLoopbackURL).
 bool isWebURL(std::string_view text);
 
 }  // namespace orvala

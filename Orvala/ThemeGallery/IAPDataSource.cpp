@@ -55,7 +55,11 @@ void IAPDataSource::requestCatalogue() {
       return;
     }
     auto catalogue = platform::JSONValue::parse(*data);
-    if (!catalogue || !catalogue->isObject()) return;
+    if (!catalogue || !catalogue->isObject()) {
+      platform::printLine("theme catalogue not read: " +
+                          (catalogue ? std::string("the answer is not a JSON object") : catalogue.message()));
+      return;
+    }
     platform::DispatchQueue::main().async([weak, catalogue = std::move(catalogue).value()]() mutable {
       if (auto source = weak.lock()) source->catalogueArrived(std::move(catalogue));
     });

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "OrvalaKeyboard/Foundation/AppGroup.h"
+#include "OrvalaKeyboard/Settings/Theme.h"
 #include "Platform/foundation/FileManager.h"
 #include "Platform/foundation/Log.h"
 
@@ -76,6 +77,28 @@ platform::Status copyThemePackFolder(const fs::path& source, const fs::path& pac
   return placed;
 }
 
+namespace {
+
+// The first picture that the description, or one of the themes in it, names and that is larger
+// than it may be (Theme::imageSizeProblem).
+std::optional<std::string> oversizedPicture(const platform::PlistDictionary& description, const fs::path& folder,
+                                            int depth = 0) {
+  const Theme theme(description, folder.filename().string(), nullptr, folder);
+  for (size_t i = 0; i < description.size(); ++i) {
+    const std::string& key = description.keys()[i];
+    if (const auto* inner = description.valueAt(i).dictionary(); inner && depth < 2) {
+      if (auto problem = oversizedPicture(*inner, folder, depth + 1)) return problem;
+      continue;
+    }
+    for (const fs::path& file : theme.imageFilesForKey(key, folder)) {
+      if (auto problem = Theme::imageSizeProblem(key, file)) return problem;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 platform::Status installThemePackArchive(const fs::path& archive, const std::string& productID,
                                          const fs::path& packsDirectory, const ArchiveLimits& limits) {
   if (!isUsableThemePackID(productID)) return platform::Status::failure("not a pack ID: \"" + productID + "\"");
@@ -90,9 +113,11 @@ platform::Status installThemePackArchive(const fs::path& archive, const std::str
   fs::create_directory(staged, ec);
   if (ec) return fail(platform::Status::failure("cannot create " + staged.string() + ": " + ec.message()));
   if (auto extracted = extractArchive(archive, staged, limits); !extracted) return fail(extracted);
-  if (!readMatchingThemePackDescription(staged))
+  const auto description = readMatchingThemePackDescription(staged);
+  if (!description)
     return fail(
         platform::Status::failure("the archive holds no ThemePack.plist whose productID is \"" + productID + "\""));
+  if (auto problem = oversizedPicture(*description, staged)) return fail(platform::Status::failure(*problem));
   auto placed = putInPlace(staged, packsDirectory / productID);
   removeQuietly(staging.value());
   return placed;

@@ -8,6 +8,7 @@
 #include "Platform/foundation/Clock.h"
 #include "Platform/foundation/Log.h"
 #include "Platform/foundation/Random.h"
+#include "Platform/network/URLSecurity.h"
 #include "Platform/network/URLSession.h"
 
 namespace orvala {
@@ -63,7 +64,7 @@ bool AnalyticsClientConfiguration::hasValidToken() const {
 }
 
 bool AnalyticsClientConfiguration::canSend() const {
-  return hasValidToken() && (endpoint.starts_with("https://") || endpoint.starts_with("http://"));
+  return hasValidToken() && platform::isSecureOrLoopbackURL(endpoint);
 }
 
 std::string analyticsDateText(double secondsSince1970) {
@@ -90,7 +91,9 @@ std::shared_ptr<AnalyticsClient> AnalyticsClient::make(AnalyticsClientConfigurat
   if (!client->configuration_.hasValidToken())
     sayThatNothingIsSent(client->configuration_.token.empty() ? "no project token" : "the project token is malformed");
   else if (!client->configuration_.canSend())
-    sayThatNothingIsSent("no service endpoint");
+    sayThatNothingIsSent(client->configuration_.endpoint.empty()
+                             ? "no service endpoint"
+                             : "the service endpoint is neither https nor on the loopback address");
   return client;
 }
 

@@ -4,6 +4,7 @@
 
 #include "OrvalaKeyboard/Settings/PlistText.h"
 #include "Platform/foundation/Characters.h"
+#include "Platform/foundation/Log.h"
 #include "Platform/ui/Device.h"
 
 namespace orvala {
@@ -82,19 +83,45 @@ std::optional<platform::Image> Theme::imageForKey(std::string_view key) const {
   return platform::Image::named(*name);
 }
 
-std::optional<platform::Image> Theme::imageForKey(std::string_view key,
-                                                  const std::filesystem::path& baseAssetURL) const {
+std::vector<std::filesystem::path> Theme::imageFilesForKey(std::string_view key,
+                                                           const std::filesystem::path& folder) const {
   auto name = stringForKey(key);
   // The name comes from a pack's file: it may only name a file inside the folder.
-  if (!name || !platform::isSafePathComponent(*name)) return std::nullopt;
-  std::vector<std::string> candidates;
+  if (!name || !platform::isSafePathComponent(*name)) return {};
+  std::vector<std::filesystem::path> files;
   if (platform::Device::userInterfaceIdiom() == platform::UserInterfaceIdiom::Pad)
-    candidates.push_back(*name + "~ipad");
-  candidates.push_back(*name + "@3x");
-  candidates.push_back(*name);
-  for (const std::string& file : candidates) {
-    if (auto image = platform::Image::contentsOfFile(baseAssetURL / file, 1)) return image;
+    files.push_back(folder / (*name + "~ipad"));
+  files.push_back(folder / (*name + "@3x"));
+  files.push_back(folder / *name);
+  return files;
+}
+
+std::optional<platform::Image> Theme::imageForKey(std::string_view key,
+                                                  const std::filesystem::path& baseAssetURL) const {
+  for (const std::filesystem::path& file : imageFilesForKey(key, baseAssetURL)) {
+    if (auto problem = imageSizeProblem(key, file)) {
+      std::lock_guard lock(cacheMutex_);
+      if (refusedImageFiles_.insert(file).second)
+        platform::systemLog("theme \"" + name_ + "\": " + *problem + "; it is not used");
+      continue;
+    }
+    if (auto image = platform::Image::contentsOfFile(file, 1)) return image;
   }
+  return std::nullopt;
+}
+
+std::optional<std::string> Theme::imageSizeProblem(std::string_view key, const std::filesystem::path& file) {
+  const auto size = platform::Image::pixelSizeOfFile(file);
+  if (!size) return std::nullopt;
+  const auto [width, height] = *size;
+  const std::string what = "the picture " + file.filename().string() + " (\"" + std::string(key) + "\") is " +
+                           std::to_string(width) + " × " + std::to_string(height) + " pixels";
+  const bool shownByTheApp = key == "previewImage" || key == "thumbnailImage";
+  if (width > platform::Image::maximumPixelDimension || height > platform::Image::maximumPixelDimension ||
+      std::uint64_t{width} * height > platform::Image::maximumPixelCount)
+    return what + ", larger than the screen";
+  if (!shownByTheApp && (width > maximumKeyboardImageWidth || height > maximumKeyboardImageHeight))
+    return what + ", larger than the keyboard";
   return std::nullopt;
 }
 

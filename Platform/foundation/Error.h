@@ -9,6 +9,9 @@ namespace platform {
 
 struct Error {
   std::string message;
+  // The system's error number (errno) when a system call failed, else 0: callers tell a full
+  // disk (ENOSPC) from other failures by it.
+  int systemError = 0;
 };
 
 // Success, or an error with a message. Converts to bool (true = success).
@@ -17,7 +20,9 @@ class Status {
   Status() = default;
   Status(Error error) : error_(std::move(error)) {}
   static Status ok() { return {}; }
-  static Status failure(std::string message) { return Status(Error{std::move(message)}); }
+  static Status failure(std::string message, int systemError = 0) {
+    return Status(Error{std::move(message), systemError});
+  }
 
   bool isOk() const { return !error_; }
   explicit operator bool() const { return isOk(); }
@@ -26,6 +31,8 @@ class Status {
     static const std::string none;
     return error_ ? error_->message : none;
   }
+  // The failure's system error number, or 0.
+  int systemError() const { return error_ ? error_->systemError : 0; }
 
  private:
   std::optional<Error> error_;

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "Platform/foundation/FileManager.h"
+#include "Platform/foundation/PropertyListNesting.h"
 
 namespace platform {
 
@@ -438,6 +439,7 @@ Result<PlistValue> parsePropertyList(std::string_view bytes) {
     // process when it meets them.
     return Error{"property list: NUL byte in XML"};
   }
+  if (!propertyListNestingWithin(bytes, maximumDepth)) return Error{"property list: nested too deeply"};
   plist_t raw = nullptr;
   plist_from_memory(bytes.data(), uint32_t(bytes.size()), &raw);
   PlistNode root(raw);

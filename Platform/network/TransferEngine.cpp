@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <map>
@@ -12,6 +13,7 @@
 
 #include "Platform/foundation/Clock.h"
 #include "Platform/foundation/Log.h"
+#include "Platform/network/DownloadFiles.h"
 #include "Platform/network/URLSession.h"
 
 namespace platform {
@@ -61,7 +63,9 @@ struct Transfer {
   std::string body;
   std::FILE* file = nullptr;
   std::filesystem::path filePath;
+  std::shared_ptr<DownloadFileLock> fileLock;  // held until the file is removed
   bool writeFailed = false;
+  int writeError = 0;  // errno of the failed write
   bool paused = false;
   double requestTimeout = 0;
   double resourceTimeout = 0;
@@ -158,6 +162,7 @@ size_t TransferEngine::State::onWrite(char* data, size_t size, size_t count, voi
   if (t.isDownload) {
     if (std::fwrite(data, 1, length, t.file) != length) {
       t.writeFailed = true;
+      t.writeError = errno;
       return 0;  // aborts the transfer with CURLE_WRITE_ERROR
     }
   } else if (t.streamsData) {
@@ -225,6 +230,15 @@ URLErrorCode codeFor(CURLcode code, const Transfer& t) {
   }
 }
 
+// The scheme is read as curl reads it, in any letter case.
+bool isSecureURL(const std::string& url) {
+  static constexpr std::string_view scheme = "https://";
+  if (url.size() < scheme.size()) return false;
+  for (size_t i = 0; i < scheme.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+  return true;
+}
+
 }  // namespace
 
 void TransferEngine::State::work() {
@@ -283,9 +297,10 @@ void TransferEngine::State::handle(Command& command) {
 void TransferEngine::State::configure(Transfer& t, const URLRequest& request) {
   CURL* e = t.easy;
   curl_easy_setopt(e, CURLOPT_URL, request.url.c_str());
-  // Only the web: a URL from a downloaded index must never reach a file or another scheme.
+  // Only the web: a URL from a downloaded index must never reach a file or another scheme, and
+  // an https request is never redirected down to plain http.
   curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, isSecureURL(request.url) ? "https" : "http,https");
   curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
@@ -325,18 +340,17 @@ void TransferEngine::State::configure(Transfer& t, const URLRequest& request) {
 }
 
 bool TransferEngine::State::openDownloadFile(Transfer& t) {
-  std::error_code ec;
-  std::filesystem::create_directories(downloadDirectory, ec);
-  std::string pattern = (downloadDirectory / "orvala-download-XXXXXX").string();
-  int fd = mkstemp(pattern.data());
-  if (fd < 0) return false;
-  t.file = fdopen(fd, "wb");
+  auto created = createDownloadFile(downloadDirectory);
+  if (!created) return false;
+  t.file = fdopen(created->fd, "wb");
   if (!t.file) {
-    ::close(fd);
-    std::filesystem::remove(pattern, ec);
+    ::close(created->fd);
+    std::error_code ec;
+    std::filesystem::remove(created->path, ec);
     return false;
   }
-  t.filePath = pattern;
+  t.filePath = created->path;
+  t.fileLock = std::move(created->lock);
   return true;
 }
 
@@ -384,7 +398,14 @@ void TransferEngine::State::finish(uint64_t identifier, CURLcode code, std::opti
   if (!error && code != CURLE_OK) {
     std::string detail = curl_easy_strerror(code);
     if (t->errorBuffer[0]) detail += std::string(": ") + t->errorBuffer;
-    error = URLError::make(codeFor(code, *t), t->task->originalRequest().url, detail);
+    const std::string& url = t->task->originalRequest().url;
+    // An https URL passed the protocol check, so a refused protocol is that of a redirect.
+    if (code == CURLE_UNSUPPORTED_PROTOCOL && isSecureURL(url))
+      error = URLError::make(URLErrorCode::SecureConnectionRequired, url,
+                             "refused a redirect away from https (" + detail + ")");
+    else
+      error = URLError::make(codeFor(code, *t), url, detail);
+    if (error->code == URLErrorCode::CannotWriteToFile) error->systemError = t->writeError;
   }
   {
     std::lock_guard lock(t->task->mutex_);
@@ -393,8 +414,11 @@ void TransferEngine::State::finish(uint64_t identifier, CURLcode code, std::opti
   }
   std::optional<std::filesystem::path> location;
   if (t->file) {
-    if (std::fclose(t->file) != 0 && !error)
+    if (std::fclose(t->file) != 0 && !error) {
+      const int closeError = errno;
       error = URLError::make(URLErrorCode::CannotWriteToFile, t->task->originalRequest().url, "closing the download");
+      error->systemError = closeError;
+    }
     t->file = nullptr;
   }
   if (t->isDownload && !error && !t->filePath.empty()) {
@@ -408,7 +432,13 @@ void TransferEngine::State::finish(uint64_t identifier, CURLcode code, std::opti
   }
   std::optional<HTTPURLResponse> response;
   if (t->responseCaptured) response = t->response;
-  t->session->deliverCompletion(t->task, std::move(response), std::move(error), std::move(t->body), location);
+  t->session->deliverCompletion(t->task, std::move(response), std::move(error), std::move(t->body), location,
+                                location ? std::move(t->fileLock) : nullptr);
+  // What a process killed or quit mid-download left behind goes as soon as a transfer ends.
+  if (t->isDownload) {
+    t.reset();
+    removeOrphanedDownloads(downloadDirectory);
+  }
 }
 
 void TransferEngine::State::enforceTimeouts() {
@@ -435,6 +465,7 @@ TransferEngine::TransferEngine(URLSessionConfiguration configuration, std::files
   initializeCurlOnce();
   state_->configuration = std::move(configuration);
   state_->downloadDirectory = std::move(downloadDirectory);
+  removeOrphanedDownloads(state_->downloadDirectory);
   state_->multi = curl_multi_init();
   curl_multi_setopt(state_->multi, CURLMOPT_MAX_HOST_CONNECTIONS,
                     static_cast<long>(std::max(1, state_->configuration.HTTPMaximumConnectionsPerHost)));

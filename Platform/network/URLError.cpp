@@ -22,6 +22,8 @@ std::string describeURLErrorCode(URLErrorCode code) {
       return "The device is not connected to a network.";
     case URLErrorCode::BadServerResponse:
       return "The server's response could not be read.";
+    case URLErrorCode::SecureConnectionRequired:
+      return "The resource could not be loaded because a secure connection is required.";
     case URLErrorCode::SecureConnectionFailed:
       return "A secure connection to the server could not be made.";
     case URLErrorCode::CannotWriteToFile:

@@ -17,12 +17,13 @@ enum class URLErrorCode : int {
   TimedOut = -1001,        // the request or the resource time-out ran out
   UnsupportedURL = -1002,  // a scheme other than http and https
   CannotFindHost = -1003,
-  CannotConnectToHost = -1004,     // refused or unreachable host
-  NetworkConnectionLost = -1005,   // the connection broke before the whole answer arrived
-  NotConnectedToInternet = -1009,  // no route to any network
-  BadServerResponse = -1011,       // the server's answer is not HTTP
-  SecureConnectionFailed = -1200,  // TLS handshake or certificate check failed
-  CannotWriteToFile = -3003,       // a download's temporary file could not be written
+  CannotConnectToHost = -1004,       // refused or unreachable host
+  NetworkConnectionLost = -1005,     // the connection broke before the whole answer arrived
+  NotConnectedToInternet = -1009,    // no route to any network
+  BadServerResponse = -1011,         // the server's answer is not HTTP
+  SecureConnectionRequired = -1022,  // an https request redirected to plain http or another scheme
+  SecureConnectionFailed = -1200,    // TLS handshake or certificate check failed
+  CannotWriteToFile = -3003,         // a download's temporary file could not be written
 };
 
 struct URLError {
@@ -34,6 +35,8 @@ struct URLError {
   std::string failingURL;
   // What the transport said, for logs (may be empty).
   std::string detail;
+  // For CannotWriteToFile, the system's error number (ENOSPC for a full disk), else 0.
+  int systemError = 0;
 
   static URLError make(URLErrorCode code, std::string failingURL, std::string detail = {});
   bool isCancellation() const { return code == URLErrorCode::Cancelled; }

@@ -159,7 +159,8 @@ void URLSession::cancelTask(const std::shared_ptr<URLSessionTask>& task) {
 
 void URLSession::deliverCompletion(const std::shared_ptr<URLSessionTask>& task, std::optional<HTTPURLResponse> response,
                                    std::optional<URLError> error, std::string body,
-                                   std::optional<std::filesystem::path> downloadedFile) {
+                                   std::optional<std::filesystem::path> downloadedFile,
+                                   std::shared_ptr<DownloadFileLock> fileLock) {
   {
     std::lock_guard lock(task->mutex_);
     task->state_ = URLSessionTaskState::Completed;
@@ -167,7 +168,8 @@ void URLSession::deliverCompletion(const std::shared_ptr<URLSessionTask>& task, 
     if (response) task->response_ = response;
   }
   delegateQueue_->async([self = shared_from_this(), task, response = std::move(response), error = std::move(error),
-                         body = std::move(body), file = std::move(downloadedFile)]() mutable {
+                         body = std::move(body), file = std::move(downloadedFile),
+                         fileLock = std::move(fileLock)]() mutable {
     auto delegate = self->currentDelegate();
     if (task->isDownloadTask()) {
       auto& download = static_cast<URLSessionDownloadTask&>(*task);
@@ -175,6 +177,7 @@ void URLSession::deliverCompletion(const std::shared_ptr<URLSessionTask>& task, 
         if (delegate) delegate->didFinishDownloadingToURL(*self, download, *file);
         std::error_code ec;
         std::filesystem::remove(*file, ec);
+        fileLock.reset();
       }
       if (delegate) delegate->didCompleteWithError(*self, *task, error);
     } else {

@@ -31,6 +31,8 @@
 
 namespace platform {
 
+class DownloadFileLock;
+
 class TransferEngine;
 
 class URLSession : public std::enable_shared_from_this<URLSession> {
@@ -80,9 +82,12 @@ class URLSession : public std::enable_shared_from_this<URLSession> {
   void pauseTask(const std::shared_ptr<URLSessionTask>& task, bool paused);
   void cancelTask(const std::shared_ptr<URLSessionTask>& task);
   // Reports a task's end on the delegate queue (the engine calls it once per task).
+  // A downloaded file comes with the lock that keeps other processes' sweeps off it
+  // (DownloadFiles.h), held until the file has been handed over and removed.
   void deliverCompletion(const std::shared_ptr<URLSessionTask>& task, std::optional<HTTPURLResponse> response,
                          std::optional<URLError> error, std::string body,
-                         std::optional<std::filesystem::path> downloadedFile);
+                         std::optional<std::filesystem::path> downloadedFile,
+                         std::shared_ptr<DownloadFileLock> fileLock = nullptr);
   void postProgress(const std::shared_ptr<URLSessionTask>& task, int64_t written, int64_t total, int64_t expected);
   void postData(const std::shared_ptr<URLSessionTask>& task, std::string data);
   // On the delegate queue, after a task's last call.

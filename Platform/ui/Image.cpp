@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -52,6 +53,29 @@ std::optional<EdgeInsets> capInsetsChunk(std::span<const std::uint8_t> bytes, Si
   return std::nullopt;
 }
 
+// libpng allocates a chunk's declared length before reading it and inflates compressed text and
+// colour profiles without a bound of its own, so a PNG of a hundred bytes can cost it gigabytes.
+// Each chunk must fit in the bytes there are, and a compressed ancillary chunk stays small (an
+// inflated chunk is at most about a thousand times its size).
+bool chunksAreBounded(std::span<const std::uint8_t> bytes) {
+  constexpr std::uint32_t maximumCompressedChunk = 64 * 1024;
+  std::size_t at = 8;  // after the signature
+  while (at + 12 <= bytes.size()) {
+    const std::uint32_t length = bigEndian(&bytes[at]);
+    if (length > bytes.size() - at - 12) return false;
+    const std::string_view type(reinterpret_cast<const char*>(&bytes[at + 4]), 4);
+    if (type == "IEND") return true;
+    if ((type == "zTXt" || type == "iTXt" || type == "iCCP") && length > maximumCompressedChunk) return false;
+    at += 12 + std::size_t{length};
+  }
+  return true;  // a file cut short: libpng refuses it without a large allocation
+}
+
+bool fitsAScreen(std::uint32_t width, std::uint32_t height) {
+  return width > 0 && height > 0 && width <= Image::maximumPixelDimension && height <= Image::maximumPixelDimension &&
+         std::uint64_t{width} * height <= Image::maximumPixelCount;
+}
+
 }  // namespace
 
 bool isSafePathComponent(const std::string& name) {
@@ -60,13 +84,12 @@ bool isSafePathComponent(const std::string& name) {
 }
 
 std::optional<Image> Image::fromData(std::span<const std::uint8_t> bytes, Float scale) {
-  if (bytes.empty() || !(scale > 0)) return std::nullopt;
+  if (bytes.empty() || !(scale > 0) || !chunksAreBounded(bytes)) return std::nullopt;
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return std::nullopt;
-  if (image.width == 0 || image.height == 0 || image.width > maximumPixelDimension ||
-      image.height > maximumPixelDimension) {
+  if (!fitsAScreen(image.width, image.height)) {
     png_image_free(&image);
     return std::nullopt;
   }
@@ -90,6 +113,16 @@ std::optional<Image> Image::contentsOfFile(const std::filesystem::path& path, Fl
   if (!contents) return std::nullopt;
   const std::string& bytes = contents.value();
   return fromData(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), scale);
+}
+
+std::optional<std::pair<std::uint32_t, std::uint32_t>> Image::pixelSizeOfFile(const std::filesystem::path& path) {
+  // The signature, then the IHDR chunk, which a PNG holds first: its length, type, width, height.
+  std::uint8_t header[24];
+  std::ifstream file(path, std::ios::binary);
+  if (!file.read(reinterpret_cast<char*>(header), sizeof header)) return std::nullopt;
+  static constexpr std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (std::memcmp(header, signature, 8) != 0 || std::memcmp(header + 12, "IHDR", 4) != 0) return std::nullopt;
+  return std::pair{bigEndian(header + 16), bigEndian(header + 20)};
 }
 
 std::optional<Image> Image::named(const std::string& name, const Bundle* bundle) {
@@ -122,9 +155,7 @@ namespace platform {
 
 std::optional<Image> Image::fromPixels(std::uint32_t width, std::uint32_t height, std::vector<std::uint8_t> rgba,
                                        Float scale) {
-  if (width == 0 || height == 0 || width > maximumPixelDimension || height > maximumPixelDimension) {
-    return std::nullopt;
-  }
+  if (!fitsAScreen(width, height)) return std::nullopt;
   if (rgba.size() != std::size_t{width} * height * 4 || !(scale > 0)) return std::nullopt;
   return Image(width, height, scale, std::make_shared<const std::vector<std::uint8_t>>(std::move(rgba)));
 }

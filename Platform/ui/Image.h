@@ -2,9 +2,12 @@
 // Bitmap images decoded from PNG files: 8-bit RGBA pixels (not premultiplied) and the scale that
 // maps pixels to points (an "@2x" file has two pixels per point).
 //
-// Decoding is defensive: bytes that are not a PNG, a damaged PNG, or one wider or taller than
-// maximumPixelDimension give no image, never a crash; files larger than maximumFileSize are not
-// read at all.
+// Decoding is defensive: bytes that are not a PNG, a damaged PNG, or one larger than any screen
+// can show (wider or taller than maximumPixelDimension, or more than maximumPixelCount pixels)
+// give no image, never a crash; files larger than maximumFileSize are not read at all. The size
+// is read from the header before anything is decoded, and a chunk that claims more bytes than
+// the data holds, or a compressed text or colour-profile chunk over 64 KiB, gives no image (libpng
+// would allocate or inflate it whole first).
 //
 // An image can be resizable: drawn into a rectangle of another size it keeps its cap insets (in
 // points) at their size and stretches only what lies between them, so a key's rounded ends stay
@@ -18,6 +21,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Platform/ui/Color.h"
@@ -33,13 +37,20 @@ enum class ImageRenderingMode { Automatic, AlwaysOriginal, AlwaysTemplate };
 
 class Image {
  public:
-  static constexpr std::uint32_t maximumPixelDimension = 8192;
+  // The largest screen in pixels: 2208 on the long side of a 5.5-inch phone, 2048 × 1536 on a
+  // tablet (Screen.h).
+  static constexpr std::uint32_t maximumPixelDimension = 2208;
+  static constexpr std::uint64_t maximumPixelCount = 2048 * 1536;
   static constexpr std::uintmax_t maximumFileSize = 32 * 1024 * 1024;
 
   // The image decoded from `bytes` at `scale`.
   static std::optional<Image> fromData(std::span<const std::uint8_t> bytes, Float scale = 1);
   // The image in the file at `path` at `scale`; nothing when it cannot be read or decoded.
   static std::optional<Image> contentsOfFile(const std::filesystem::path& path, Float scale = 1);
+
+  // The width and height in pixels a PNG file's header (its IHDR chunk) gives, read without
+  // libpng and without decoding anything; nothing when the file is no PNG or cannot be read.
+  static std::optional<std::pair<std::uint32_t, std::uint32_t>> pixelSizeOfFile(const std::filesystem::path& path);
 
   // The bundle's image of that name (the main bundle's when none is given), from the files of
   // its resource folder: on a tablet "<name>~ipad.png" first, then "<name>@3x.png",

@@ -9,6 +9,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -698,6 +700,149 @@ TEST_F(LexiconInit, ADamagedMainDbIsSetAsideAndItsLearnedWordsCarriedOver) {
         << c.name;
     EXPECT_EQ(readFile(paths.mainVer), "schema\t3\nvocab\t2\n") << c.name;
   }
+}
+
+// A user database whose vocabulary spans many pages, the words the user taught it last (the
+// highest ids), as a lexicon in use for a while looks: "the" (id 1) forgotten, "cat" (id 4)
+// learned 3 times, 3000 other reference words, then "taught00" … "taught39" learned 1 … 40 times.
+void buildLongUserDatabase(const std::string& path) {
+  Db db(path);
+  buildSchema3(db);
+  db.exec("BEGIN");
+  int id = 1;
+  for (const WordSpec& word : kReferenceV1) {
+    db.exec("INSERT INTO vocab (wordID, text, flags, staticFreq) VALUES (" + std::to_string(id++) + ", '" + word.text +
+            "', " + std::to_string(word.text == "the" ? FE_VOCAB_FLAG_DELETED : 0) + ", " +
+            std::to_string(word.staticFreq) + ")");
+  }
+  db.exec("INSERT INTO freqs VALUES (4, 0, 3)");
+  char text[16];
+  for (int i = 0; i < 3000; ++i) {
+    std::snprintf(text, sizeof text, "w%05d", i);
+    db.exec("INSERT INTO vocab (text, staticFreq) VALUES ('" + std::string(text) + "', 1)");
+  }
+  for (int i = 0; i < 40; ++i) {
+    std::snprintf(text, sizeof text, "taught%02d", i);
+    db.exec("INSERT INTO vocab (text) VALUES ('" + std::string(text) + "')");
+    db.exec("INSERT INTO freqs VALUES (last_insert_rowid(), 0, " + std::to_string(i + 1) + ")");
+  }
+  db.exec("COMMIT");
+}
+
+// The learned or forgotten words of buildLongUserDatabase, as Db::words() lists them.
+std::vector<std::string> longUserDatabaseWords() {
+  std::vector<std::string> words = {"cat|0|3", "the|1|0"};
+  char text[16];
+  for (int i = 0; i < 40; ++i) {
+    std::snprintf(text, sizeof text, "taught%02d", i);
+    words.push_back(std::string(text) + "|0|" + std::to_string(i + 1));
+  }
+  std::sort(words.begin(), words.end());
+  return words;
+}
+
+// The leaf pages of a table or index, in key order.
+std::vector<long long> leafPages(const std::string& path, const std::string& name) {
+  Db db(path);
+  std::vector<long long> pages;
+  for (const std::string& row :
+       db.rows("SELECT pageno FROM dbstat WHERE name = '" + name + "' AND pagetype = 'leaf' ORDER BY path"))
+    pages.push_back(std::stoll(row));
+  return pages;
+}
+
+// Writes 0xFF over the page type of a page: SQLite can read nothing on it.
+void spoilPage(const std::string& path, long long page) {
+  const long pageSize = static_cast<long>(Db(path).integer("PRAGMA page_size"));
+  std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+  file.seekp((page - 1) * pageSize);
+  file.put(static_cast<char>(0xFF));
+}
+
+// Whatever vocabulary page is damaged, every learned word is carried over: the rows past a
+// damaged page are still read, and a word whose own row is lost takes its text from the index.
+TEST_F(LexiconInit, LearnedWordsPastOrOnADamagedVocabularyPageAreCarriedOver) {
+  struct Case {
+    const char* name;
+    std::vector<long long> (*pages)(const std::vector<long long>& leaves);
+  };
+  const Case cases[] = {
+      {"a page ahead of the learned words",
+       [](const std::vector<long long>& leaves) { return std::vector<long long>{leaves[10]}; }},
+      {"the learned words' own pages",
+       [](const std::vector<long long>& leaves) {
+         return std::vector<long long>{leaves[leaves.size() - 2], leaves.back()};
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(mutableDir);
+    std::filesystem::create_directories(mutableDir);
+    writeReference(reference, kReferenceV2, 2);
+    buildLongUserDatabase(paths.mainDb);
+    writeFile(paths.mainVer, "schema\t3\nvocab\t2\n");
+    const std::vector<long long> leaves = leafPages(paths.mainDb, "vocab");
+    ASSERT_GT(leaves.size(), 12u);
+    for (long long page : c.pages(leaves)) spoilPage(paths.mainDb, page);
+
+    platform::LogCapture log;
+    int err = -1;
+    sqlite3* db = paths.initialize(&err);
+    ASSERT_NE(db, nullptr);
+    EXPECT_EQ(err, FE_ERR_DB_BROKEN);
+    {
+      Db user(db);
+      EXPECT_EQ(user.text("PRAGMA integrity_check"), "ok");
+      EXPECT_EQ(user.rows("SELECT text, flags, value FROM vocab JOIN freqs USING (wordID) WHERE freqID = 0 AND "
+                          "value > 0 UNION SELECT text, flags, 0 FROM vocab WHERE flags & 1 ORDER BY text"),
+                longUserDatabaseWords());
+      expectTotalsConsistent(user);
+    }
+    sqlite3_close(db);
+    EXPECT_TRUE(
+        log.contains(platform::LogChannel::SystemLog, "carrying over 42 of 42 learned or forgotten words found"));
+  }
+}
+
+// An index that no longer matches its table passes quick_check; the start sees it all the same and
+// rebuilds the index in place, losing nothing.
+TEST_F(LexiconInit, AnIndexThatDoesNotMatchItsTableIsRebuilt) {
+  writeReference(reference, kReferenceV2, 2);
+  buildLongUserDatabase(paths.mainDb);
+  writeFile(paths.mainVer, "schema\t3\nvocab\t2\n");
+  // The last digit of one key of a middle index page changes, in the cell itself.
+  const long long page = leafPages(paths.mainDb, "sqlite_autoindex_vocab_1").at(3);
+  const long pageSize = static_cast<long>(Db(paths.mainDb).integer("PRAGMA page_size"));
+  const std::string bytes = readFile(paths.mainDb);
+  const size_t key = bytes.rfind("w0", static_cast<size_t>(page * pageSize - 8));
+  ASSERT_GT(key, static_cast<size_t>((page - 1) * pageSize));
+  {
+    std::fstream file(paths.mainDb, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(static_cast<std::streamoff>(key + 5));
+    file.put(static_cast<char>(bytes[key + 5] ^ 0x01));
+  }
+  {
+    Db damaged(paths.mainDb);
+    ASSERT_EQ(damaged.text("PRAGMA quick_check"), "ok");
+    ASSERT_NE(damaged.text("PRAGMA integrity_check"), "ok");
+  }
+
+  platform::LogCapture log;
+  int err = -1;
+  sqlite3* db = paths.initialize(&err);
+  ASSERT_NE(db, nullptr);
+  EXPECT_EQ(err, FE_OK);
+  {
+    Db user(db);
+    EXPECT_EQ(user.text("PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(user.integer("SELECT count(*) FROM vocab"), 7 + 3000 + 40);
+    EXPECT_EQ(user.integer("SELECT value FROM freqs JOIN vocab USING (wordID) WHERE text = 'taught39'"), 40);
+  }
+  sqlite3_close(db);
+  EXPECT_TRUE(log.contains(platform::LogChannel::SystemLog, "did not match its table"));
+  EXPECT_TRUE(log.contains(platform::LogChannel::SystemLog, "it was rebuilt"));
+  for (const auto& entry : std::filesystem::directory_iterator(mutableDir))
+    EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos) << entry.path();
 }
 
 // A full disk at the next start: the sound database still loads, is said to be unwritable rather

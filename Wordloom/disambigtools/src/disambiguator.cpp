@@ -199,15 +199,6 @@ sqlite3* openCacheDatabase(const std::string& path) {
   return db;
 }
 
-// True when any of the four files of an n-gram store with this prefix exists.
-bool ngramFilesExist(const char* prefix) {
-  for (const char* suffix : {"ngram", "bloom", "bits", "hasher"}) {
-    const std::string path = std::string(prefix) + suffix;
-    if (access(path.c_str(), F_OK) == 0) return true;
-  }
-  return false;
-}
-
 // Each space-separated word of `text` (runs of spaces give no empty words).
 std::vector<std::string> splitAtSpaces(const char* text) {
   std::vector<std::string> words;
@@ -303,7 +294,7 @@ void feDisambiguatorAddLanguageModule(FeDisambiguator* engine, const FeKeyboardL
   module->vocab = feVocabCreate(module->database);
 
   // A language without n-gram files scores from its unigram frequencies alone.
-  if (ngramPrefix != nullptr && ngramFilesExist(ngramPrefix)) {
+  if (ngramPrefix != nullptr && feNgramFilesExist(ngramPrefix)) {
     int ngramErr = FE_OK;
     module->ngrams = feNgramStoreDeserialize(ngramPrefix, &ngramErr);
     if (module->ngrams == nullptr || ngramErr != FE_OK) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "feerror.h"
 
 namespace {
@@ -161,6 +163,14 @@ void feNgramStoreSerialize(const FeNgramStore* store, const char* prefix, int* e
     return;
   }
   feBloomierSerialize(store->filter, prefix, err);
+}
+
+bool feNgramFilesExist(const char* prefix) {
+  for (const char* suffix : {"ngram", "bloom", "bits", "hasher"}) {
+    const std::string path = std::string(prefix) + suffix;
+    if (access(path.c_str(), F_OK) == 0) return true;
+  }
+  return false;
 }
 
 FeNgramStore* feNgramStoreDeserialize(const char* prefix, int* err) {

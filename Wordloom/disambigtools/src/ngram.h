@@ -74,5 +74,8 @@ void feNgramStoreSerialize(const FeNgramStore* store, const char* prefix, int* e
 // feBloomierQuery on store->filter keeps to the same bound as feNgramQuery.
 FeNgramStore* feNgramStoreDeserialize(const char* prefix, int* err);
 
+// True when any of the four files of a store with this prefix exists.
+bool feNgramFilesExist(const char* prefix);
+
 // Frees the filter and the store; sets the pointer to NULL. NULL is accepted.
 void feNgramStoreFree(FeNgramStore** store);

@@ -122,6 +122,9 @@ sqlite3* openUserDatabase(const std::string& mainDbPath, const std::string& main
       rc = quickCheck(db, &problem);
     }
     if (rc == SQLITE_OK) {
+      rc = checkIndexesAndRebuild(db, mainDbPath);
+    }
+    if (rc == SQLITE_OK) {
       return db;
     }
     closeDatabase(&db);
@@ -316,11 +319,11 @@ namespace {
 
 // Reads back what a damaged main.db still holds of the user's words and puts it into the new one.
 void carryOverFrom(const std::string& setAside, const std::string& mainDbPath, sqlite3* db) {
-  const std::vector<LearnedWord> words = readLearnedWords(setAside);
-  const int carried = carryLearnedWords(db, words);
+  const RecoveredWords recovered = readLearnedWords(setAside);
+  const int carried = carryLearnedWords(db, recovered.words);
   platform::systemLog("Wordloom: " + mainDbPath + " was damaged; it was set aside as " + setAside +
                       " and rebuilt from the reference, carrying over " + std::to_string(carried) + " of " +
-                      std::to_string(words.size()) + " learned or forgotten words");
+                      std::to_string(recovered.found) + " learned or forgotten words found");
 }
 
 }  // namespace

@@ -78,6 +78,11 @@ int openAndProbe(const char* path, int flags, sqlite3** outDb);
 // "PRAGMA quick_check": SQLITE_OK when it finds nothing wrong, SQLITE_CORRUPT when it reports a
 // fault (the first one in *problem, when given), or the error that stopped it.
 int quickCheck(sqlite3* db, std::string* problem);
+// After a quick_check that passed: "PRAGMA integrity_check", which also compares each index with
+// its table (quick_check does not). An index that does not match is rebuilt (REINDEX) and the
+// fact logged. Answers SQLITE_OK when the database is then sound, SQLITE_CORRUPT when it is
+// not, or the error that stopped the check. `path` is for the log.
+int checkIndexesAndRebuild(sqlite3* db, const std::string& path);
 
 // True when the reference database at `path` can be copied or merged from: it opens, passes
 // quick_check and holds the tables of `schema` (from reference.ver). Otherwise logs why and sets
@@ -94,7 +99,13 @@ struct LearnedWord {
   int userFreq;  // the user's frequency (> 0), or 0 for a word only marked forgotten
   bool forgotten;
 };
-std::vector<LearnedWord> readLearnedWords(const std::string& path);
+struct RecoveredWords {
+  std::vector<LearnedWord> words;  // those whose text could be read
+  int found = 0;                   // the learned or forgotten words found, text or not
+};
+// Reads every learned or forgotten word it still can: the tables are read row by row past
+// damaged pages, and a word whose vocab row is lost takes its text from a text index.
+RecoveredWords readLearnedWords(const std::string& path);
 
 // Puts learned words into a lexicon built afresh from the reference, in one transaction: a word
 // the reference lacks is added; each keeps its user frequency and its forgotten mark. Answers how

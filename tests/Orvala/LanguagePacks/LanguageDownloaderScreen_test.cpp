@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
 
@@ -67,8 +70,9 @@ class LanguageScreenTest : public testing::StoreTest {
   // Serves a pack of the language and gives its index entry.
   std::string servePack(const std::string& shortName, const std::string& name, size_t padding = 0) {
     const fs::path archive = store().root() / "languages" / (shortName + ".zip");
-    std::vector<testing::ZipEntry> entries{{"info.json", info(shortName, name)}};
-    if (padding) entries.push_back({"reference.db", testing::randomBytes(padding)});
+    std::vector<testing::ZipEntry> entries = testing::referenceFolderEntries();
+    entries.push_back({"info.json", info(shortName, name)});
+    if (padding) entries.push_back({"padding.bin", testing::randomBytes(padding)});
     testing::writeZip(archive, entries);
     return R"({"shortname": ")" + shortName + R"(", "name": ")" + name + R"(", "href": "languages/)" + shortName +
            R"(.zip", "hash": ")" + testing::sha256(archive) + R"("})";
@@ -317,6 +321,54 @@ TEST_F(LanguageScreenTest, AFailedDownloadShowsTheAlertAndReturnsTheRowToRest) {
   EXPECT_FALSE(screen_->languageDownloader()->downloadingIndex().has_value());
   dismissAlert();
   EXPECT_EQ(availableCell("fr")->detailTextLabel()->text(), "Tap to install");
+}
+
+// Files of this process may grow to `bytes` at most while it lives, as on a nearly full disk (a
+// write past it fails with EFBIG instead of raising SIGXFSZ).
+class ScopedFileSizeLimit {
+ public:
+  explicit ScopedFileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~ScopedFileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previousHandler_);
+  }
+
+ private:
+  rlimit saved_{};
+  void (*previousHandler_)(int) = nullptr;
+};
+
+// A download that fails for want of room says so, rather than blaming the network.
+TEST_F(LanguageScreenTest, AFullDiskDuringAnInstallIsSaidToBeOne) {
+  // A pack that unpacks to far more than its archive: the download fits, the unpacked pack not.
+  const fs::path archive = store().root() / "languages" / "fr.zip";
+  std::vector<testing::ZipEntry> entries = testing::referenceFolderEntries();
+  entries.push_back({"info.json", info("fr", "Français")});
+  entries.push_back({"padding.bin", std::string(8 << 20, 'p')});
+  fs::remove(archive);
+  testing::writeZip(archive, entries);
+  serveIndex({R"({"shortname": "fr", "name": "Français", "href": "languages/fr.zip", "hash": ")" +
+              testing::sha256(archive) + R"("})"});
+  open(2);
+  {
+    ScopedFileSizeLimit nearlyFull(fs::file_size(archive) + 64 * 1024);
+    screen_->didSelectRowAtIndexPath(table(), {int(Section::Available), availableRow("fr")});
+    ASSERT_TRUE(runUntil([&] { return alert() != nullptr; }));
+  }
+  EXPECT_TRUE(screen_->languageDownloader()->failedForLackOfSpace());
+  EXPECT_EQ(alert()->message(),
+            "There is not enough free space on this device to install this language. Please free up some space and "
+            "try again");
+  picture("full-disk-alert.png");
+  dismissAlert();
+  EXPECT_EQ(availableCell("fr")->detailTextLabel()->text(), "Tap to install");
+  EXPECT_TRUE(names(screen_->installedLanguageObjectsForTableview()) == Strings{"English"});
 }
 
 TEST_F(LanguageScreenTest, OfflineTheCachedIndexIsListedAndTapsAreRefused) {

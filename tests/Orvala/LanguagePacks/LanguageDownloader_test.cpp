@@ -37,6 +37,27 @@ std::vector<ZipEntry> referenceEntries(const objecttest::LanguageFolders& folder
   return entries;
 }
 
+// A pack the engine can load: a small reference folder's files, the pack's info.json and, for a
+// download of some length, `padding` bytes in a file the engine does not read.
+std::vector<ZipEntry> soundPack(const std::string& shortName, std::string padding = {}) {
+  auto entries = testing::referenceFolderEntries();
+  entries.push_back({"info.json", info(shortName)});
+  if (!padding.empty()) entries.push_back({"padding.bin", std::move(padding)});
+  return entries;
+}
+
+// soundPack with one of its files replaced (or left out, for contents of nullopt).
+std::vector<ZipEntry> soundPackWith(const std::string& file, std::optional<std::string> contents) {
+  std::vector<ZipEntry> entries;
+  for (ZipEntry& entry : soundPack("fr")) {
+    if (entry.name != file)
+      entries.push_back(std::move(entry));
+    else if (contents)
+      entries.push_back({file, *contents});
+  }
+  return entries;
+}
+
 class LanguageDownloaderTest : public testing::StoreTest {
  protected:
   void SetUp() override {
@@ -175,6 +196,11 @@ TEST_F(LanguageDownloaderTest, HostileOrWrongArchivesAreRefusedAndLeaveNothing) 
       {"no info.json", {{"reference.db", "x"}}},
       {"info.json not JSON", {{"info.json", "{ torn"}}},
       {"info.json not an object", {{"info.json", "[\"fr\"]"}}},
+      {"no engine files", {{"info.json", info("fr")}}},
+      {"reference.db is garbage", soundPackWith("reference.db", std::string(8192, 'g'))},
+      {"reference.db is missing", soundPackWith("reference.db", std::nullopt)},
+      {"reference.ver is missing", soundPackWith("reference.ver", std::nullopt)},
+      {"reference.db is cut short", soundPackWith("reference.db", std::string(100, '\0'))},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -194,7 +220,7 @@ TEST_F(LanguageDownloaderTest, HostileOrWrongArchivesAreRefusedAndLeaveNothing) 
 TEST_F(LanguageDownloaderTest, AnInstalledPackIsNeverReplaced) {
   testing::writeText(languagePacksDirectory() / "fr" / "info.json", info("fr"));
   testing::writeText(languagePacksDirectory() / "fr" / "reference.db", "the user's pack");
-  const std::string hash = serve("fr.zip", {{"info.json", info("fr")}, {"reference.db", "another"}});
+  const std::string hash = serve("fr.zip", soundPack("fr"));
   platform::LogCapture log;
   download("fr.zip", "fr", hash);
   EXPECT_EQ(receiver->outcomes(), std::vector<std::string>{"packError"});
@@ -232,7 +258,7 @@ TEST_F(LanguageDownloaderTest, ACancelMidDownloadReportsFinishedAndInstallsNothi
 }
 
 TEST_F(LanguageDownloaderTest, AnUnknownLengthGivesNoProgressButStillInstalls) {
-  const std::string hash = serve("fr.zip", {{"info.json", info("fr")}, {"reference.db", std::string(40000, 'r')}});
+  const std::string hash = serve("fr.zip", soundPack("fr", std::string(40000, 'r')));
   store().server().setFault("/languages/fr.zip", {orvalastore::FaultKind::NoLength, 0});
   download("fr.zip", "fr", hash);
   EXPECT_EQ(receiver->outcomes(), std::vector<std::string>{"packFinished"});
@@ -241,8 +267,7 @@ TEST_F(LanguageDownloaderTest, AnUnknownLengthGivesNoProgressButStillInstalls) {
 }
 
 TEST_F(LanguageDownloaderTest, OneDownloadAtATimeWatchedFromTheMainThread) {
-  const std::string hash =
-      serve("fr.zip", {{"info.json", info("fr")}, {"reference.db", testing::randomBytes(128 * 1024)}});
+  const std::string hash = serve("fr.zip", soundPack("fr", testing::randomBytes(128 * 1024)));
   store().server().setFault("/languages/fr.zip", {orvalastore::FaultKind::Slow, 500, 64 * 1024});
   ASSERT_TRUE(start("fr.zip", "fr", hash));
   EXPECT_FALSE(start("fr.zip", "fr", hash));
@@ -260,7 +285,7 @@ TEST_F(LanguageDownloaderTest, OneDownloadAtATimeWatchedFromTheMainThread) {
 }
 
 TEST_F(LanguageDownloaderTest, WithoutAReceiverThePackIsInstalled) {
-  const std::string hash = serve("pt-br.zip", {{"info.json", info("pt-br")}});
+  const std::string hash = serve("pt-br.zip", soundPack("pt-br"));
   downloader->setDownloadReceiver({});
   ASSERT_TRUE(start("pt-br.zip", "pt-br", hash));
   EXPECT_TRUE(testing::eventually([&] { return !downloader->isDownloading(); }));
@@ -277,7 +302,7 @@ TEST_F(LanguageDownloaderTest, NoDownloadWithoutAUsableURL) {
   EXPECT_TRUE(receiver->calls().empty());
   // The store's setting is the default base, joined to the href as it stands.
   ::setenv("ORVALA_STORE_URL", store().baseURL().c_str(), 1);
-  const std::string hash = serve("fr.zip", {{"info.json", info("fr")}});
+  const std::string hash = serve("fr.zip", soundPack("fr"));
   ASSERT_TRUE(downloader->downloadSpecifiedLanguagePackWithUrlBase(std::nullopt, "languages/fr.zip", "fr", hash, {}));
   ASSERT_TRUE(receiver->waitForOutcome());
   EXPECT_EQ(receiver->outcomes(), std::vector<std::string>{"packFinished"});

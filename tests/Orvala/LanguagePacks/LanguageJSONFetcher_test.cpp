@@ -199,6 +199,11 @@ TEST_F(LanguageJSONFetcherTest, NoRequestWithoutAUsableURL) {
   EXPECT_FALSE(fetcher->downloadLanguagesIndexWithUrlBase());  // no usable store set
   EXPECT_FALSE(fetcher->downloadLanguagesIndexWithUrlBase("ftp://127.0.0.1/index-"));
   EXPECT_FALSE(fetcher->downloadLanguagesIndexWithUrlBase("index-"));
+  // A store set to plain http anywhere but this machine is not asked.
+  ::setenv("ORVALA_STORE_URL", "http://store.example/", 1);
+  EXPECT_FALSE(fetcher->downloadLanguagesIndexWithUrlBase());
+  ::unsetenv("ORVALA_STORE_URL");
+  EXPECT_TRUE(log.contains(platform::LogChannel::StandardOutput, "plain http off the loopback address"));
   EXPECT_TRUE(log.contains(platform::LogChannel::StandardOutput, "error retrieving remote index.json"));
   EXPECT_TRUE(receiver->calls().empty());
   EXPECT_EQ(fetcher->currentDownloadTask(), nullptr);

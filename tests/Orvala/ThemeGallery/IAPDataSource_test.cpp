@@ -201,6 +201,7 @@ TEST_F(IAPDataSourceTest, AnswersThatAreNotACatalogueAreDropped) {
       {"error status", 500, "{}"},
       {"top level is an array", std::nullopt, R"([{"com.test.Ocean": {}}])"},
       {"not JSON", std::nullopt, "<Error><Code>NoSuchKey</Code></Error>"},
+      {"cut off halfway", std::nullopt, R"({"com.test.Ocean": {"tag": 6}, "com.test.Wa)"},
   };
   const std::string details = R"({"com.test.Ocean": )" +
                               servePack("com.test.Ocean", testing::themePackDescription("com.test.Ocean", 6, {})) + "}";
@@ -211,8 +212,11 @@ TEST_F(IAPDataSourceTest, AnswersThatAreNotACatalogueAreDropped) {
       store().server().setFault("/themes/IAPProductList_v1.json", {orvalastore::FaultKind::Status, *c.fault});
     serveCatalogue(c.body, details);
     receiver = std::make_shared<testing::RecordingStoreReceiver>();
+    platform::LogCapture log;
     makeSource();
     ASSERT_TRUE(store().server().waitForRequests(store().server().requests().size(), 5));
+    ASSERT_TRUE(testing::runMainUntil(
+        [&] { return log.contains(platform::LogChannel::StandardOutput, "theme catalogue not read"); }));
     platform::RunLoop::main().runFor(0.2);
     EXPECT_EQ(source->allThemePacks().size(), 4u);
     EXPECT_TRUE(source->remotelyAvailableAssets().isNull());

@@ -122,6 +122,65 @@ TEST(PropertyList, MalformedInputIsAnErrorNotACrash) {
   }
 }
 
+// A binary list of `depth` arrays, each holding the next (the last is empty); `loopTo` >= 0 makes
+// the last one hold that array instead, a cycle.
+std::string nestedBinaryArrays(uint32_t depth, int64_t loopTo = -1) {
+  auto bigEndian = [](std::string& out, uint64_t value, int width) {
+    for (int i = width - 1; i >= 0; --i) out += char((value >> (8 * i)) & 0xFF);
+  };
+  std::string bytes = "bplist00";
+  std::vector<uint64_t> offsets;
+  for (uint32_t i = 0; i < depth; ++i) {
+    offsets.push_back(bytes.size());
+    const bool last = i + 1 == depth;
+    if (last && loopTo < 0) {
+      bytes += char(0xA0);
+    } else {
+      bytes += char(0xA1);
+      bigEndian(bytes, last ? uint64_t(loopTo) : i + 1, 4);
+    }
+  }
+  const uint64_t table = bytes.size();
+  for (uint64_t offset : offsets) bigEndian(bytes, offset, 4);
+  bytes += std::string(6, '\0');
+  bytes += char(4);  // offset width
+  bytes += char(4);  // reference width
+  bigEndian(bytes, depth, 8);
+  bigEndian(bytes, 0, 8);  // top object
+  bigEndian(bytes, table, 8);
+  return bytes;
+}
+
+std::string nestedXmlArrays(int depth) {
+  std::string xml = "<?xml version=\"1.0\"?><plist version=\"1.0\">";
+  for (int i = 0; i < depth; ++i) xml += "<array>";
+  for (int i = 0; i < depth; ++i) xml += "</array>";
+  return xml + "</plist>";
+}
+
+// Nesting deep enough to exhaust the parser's stack is refused from the bytes, before parsing;
+// nesting within the limit still reads, and a list that refers to itself is refused.
+TEST(PropertyList, DeepNestingIsRefusedBeforeParsing) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool readable;
+  };
+  const Case cases[] = {
+      {"XML, 200 deep", nestedXmlArrays(200), true},
+      {"binary, 200 deep", nestedBinaryArrays(200), true},
+      {"XML, 200,000 deep", nestedXmlArrays(200000), false},
+      {"binary, 200,000 deep", nestedBinaryArrays(200000), false},
+      {"binary cycle", nestedBinaryArrays(3, 0), false},
+  };
+  for (const Case& c : cases) {
+    auto parsed = parsePropertyList(c.bytes);
+    EXPECT_EQ(parsed.isOk(), c.readable) << c.name;
+  }
+  EXPECT_EQ(parsePropertyList(nestedXmlArrays(200000)).message(), "property list: nested too deeply");
+  EXPECT_EQ(parsePropertyList(nestedBinaryArrays(200000)).message(), "property list: nested too deeply");
+}
+
 TEST(PropertyList, MissingOrNonDictionaryFileIsAnError) {
   testing::TempRoot root;
   EXPECT_FALSE(readPropertyList(root.path() / "absent.plist").isOk());

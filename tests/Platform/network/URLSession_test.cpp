@@ -1,11 +1,16 @@
 #include "Platform/network/URLSession.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <thread>
 
 #include <httplib.h>
 
@@ -14,6 +19,7 @@
 #include "Platform/foundation/Clock.h"
 #include "Platform/foundation/TemporaryDirectory.h"
 #include "Platform/network/NetworkTestSupport.h"
+#include "Platform/network/URLSecurity.h"
 
 namespace platform {
 namespace {
@@ -281,6 +287,44 @@ TEST(URLSession, BackgroundSessionCallsBackOnItsQueueAndKeepsItsFileInTheSharedC
   EXPECT_FALSE(std::filesystem::exists(seen.location));
 }
 
+// Download files that no running transfer holds, which a process killed or quit mid-download left
+// behind, are removed when a session starts and when a download ends; a file that a transfer of
+// another process holds is kept, and so is anything else in the folder.
+TEST(URLSession, OrphanedDownloadFilesAreRemovedAndHeldOnesKept) {
+  LoopbackStore store;
+  auto configuration = URLSessionConfiguration::defaultSessionConfiguration();
+  configuration.sharedContainerIdentifier = sharedAppGroupIdentifier;
+  const auto downloads = *appGroupContainer(sharedAppGroupIdentifier) / "Library" / "Caches" / "URLSessionDownloads";
+  std::filesystem::create_directories(downloads);
+  auto leave = [&](const std::string& name) {
+    std::ofstream(downloads / name) << "partial";
+    return downloads / name;
+  };
+  const auto killed = leave("orvala-download-k1ll3d");
+  const auto notes = leave("notes.txt");
+  const auto held = leave("orvala-download-h3ld00");
+  // Another process's transfer: its own open description of the file, locked.
+  const int holder = ::open(held.c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+  std::filesystem::path later;
+  {
+    SessionUnderTest under(configuration);
+    EXPECT_FALSE(std::filesystem::exists(killed));
+    later = leave("orvala-download-l4t3r0");
+    under.session->downloadTaskWithURL(store.url("index-3.json"))->resume();
+    ASSERT_TRUE(under.delegate->waitForCompletion());
+    EXPECT_FALSE(under.delegate->snapshot().completionError.has_value());
+  }
+  for (int i = 0; i < 500 && std::filesystem::exists(later); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));  // the sweep runs on the session's worker
+  EXPECT_FALSE(std::filesystem::exists(later));
+  EXPECT_TRUE(std::filesystem::exists(held));
+  EXPECT_TRUE(std::filesystem::exists(notes));
+  ::close(holder);
+  std::filesystem::remove(held);
+  std::filesystem::remove(notes);
+}
+
 TEST(URLSession, OneConnectionPerHostRunsTasksInTurn) {
   LoopbackStore store;
   store.server().setFault("*", orvalastore::Fault{orvalastore::FaultKind::Stall});
@@ -360,6 +404,72 @@ TEST(URLSession, HTTPSNeedsTheStoreCertificateToBeTrusted) {
       EXPECT_EQ(outcome->error->code, URLErrorCode::SecureConnectionFailed) << outcome->error->detail;
     }
   }
+}
+
+// A redirect is followed only where it does not lower the transport: https answers that point at
+// plain http (or any other scheme) fail the transfer and never reach the other address.
+TEST(URLSession, AnHTTPSRequestIsNeverRedirectedToPlainHTTP) {
+  LoopbackStore secure(/*tls=*/true);
+  LoopbackStore plain;
+  auto redirect = [](std::string location) {
+    orvalastore::Fault fault{orvalastore::FaultKind::Redirect};
+    fault.location = std::move(location);
+    return fault;
+  };
+  secure.server().setFault("/to-plain", redirect(plain.url("index-3.json")));
+  secure.server().setFault("/to-file", redirect("file:///etc/hostname"));
+  secure.server().setFault("/to-secure", redirect(secure.url("index-3.json")));
+  plain.server().setFault("/to-secure", redirect(secure.url("index-3.json")));
+  struct Case {
+    std::string name, url;
+    std::optional<URLErrorCode> code;  // none: the redirect is followed
+  };
+  const Case cases[] = {
+      {"https to http", secure.url("to-plain"), URLErrorCode::SecureConnectionRequired},
+      {"https to file", secure.url("to-file"), URLErrorCode::SecureConnectionRequired},
+      {"https to https", secure.url("to-secure"), std::nullopt},
+      {"http to https", plain.url("to-secure"), std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto configuration = URLSessionConfiguration::defaultSessionConfiguration();
+    configuration.trustedCertificatesFile = secure.server().certificatePath().string();
+    SessionUnderTest under(configuration);
+    DataWaiter waiter;
+    under.session->dataTaskWithURL(c.url, waiter.handler())->resume();
+    auto outcome = waiter.wait();
+    ASSERT_TRUE(outcome.has_value());
+    if (c.code) {
+      ASSERT_TRUE(outcome->error.has_value());
+      EXPECT_EQ(outcome->error->code, *c.code) << outcome->error->detail;
+      EXPECT_NE(outcome->error->detail.find("redirect"), std::string::npos) << outcome->error->detail;
+    } else {
+      ASSERT_FALSE(outcome->error.has_value()) << outcome->error->detail;
+      EXPECT_EQ(outcome->data, R"({"packs":[]})");
+    }
+  }
+  for (const auto& request : plain.server().requests())
+    EXPECT_NE(request.path, "/index-3.json") << "the plain store was asked for what the secure one redirected";
+}
+
+TEST(URLSession, ServicesAreReachedOverHTTPSOrOnTheLoopbackAddressOnly) {
+  const std::pair<const char*, bool> cases[] = {
+      {"https://store.example/", true},
+      {"HTTPS://store.example/", true},
+      {"http://127.0.0.1:8080/", true},
+      {"http://127.4.5.6/index-3.json", true},
+      {"http://localhost:8080", true},
+      {"http://[::1]:8080/", true},
+      {"http://store.example/", false},
+      {"http://10.0.0.1/", false},
+      {"http://127.0.0.1.store.example/", false},
+      {"http://127.0.0.1@store.example/", false},
+      {"http://localhost.store.example/", false},
+      {"http://[::2]/", false},
+      {"ftp://127.0.0.1/", false},
+      {"https:///path", false},
+  };
+  for (const auto& [url, allowed] : cases) EXPECT_EQ(isSecureOrLoopbackURL(url), allowed) << url;
 }
 
 TEST(URLSession, PostSendsTheBodyAndHeaders) {

@@ -77,6 +77,17 @@ TEST(SimProgramErrors, AMissingDataFolderIsNamed) {
   EXPECT_EQ(empty.exitCode, 1);
   EXPECT_NE(empty.err.find("no English language data in"), std::string::npos) << empty.err;
 
+  // A folder whose lexicon is damaged is said at once, not awaited for the load time-out.
+  fs::create_directories(dir.path() / "damaged");
+  std::ofstream(dir.path() / "damaged" / "reference.ver") << "schema\t3\nvocab\t1\n";
+  std::ofstream(dir.path() / "damaged" / "reference.db") << std::string(8192, 'g');
+  const SimRun damaged = runSim(dir.path(), {"--data", (dir.path() / "damaged").string(), "--type", "hello"});
+  EXPECT_EQ(damaged.exitCode, 1);
+  EXPECT_NE(damaged.err.find("orvala-sim: the English language data in " + (dir.path() / "damaged").string() +
+                             " cannot be used"),
+            std::string::npos)
+      << damaged.err;
+
   // Without --data the build's data is used, and it must be there to reach the resources.
   if (builtEnglishData().empty()) GTEST_SKIP() << "no English data in the build (scripts/setup.sh builds it)";
   const SimRun noResources = runSim(dir.path(), {"--resources", (dir.path() / "empty").string(), "--type", "hello"});

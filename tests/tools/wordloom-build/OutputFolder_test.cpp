@@ -18,19 +18,40 @@ size_t entriesIn(const std::filesystem::path& dir) {
   return n;
 }
 
-TEST(OutputFolder, CommitReplacesAnOlderFolderWhole) {
+// A rebuild replaces what the earlier build wrote (a file it no longer writes goes) and keeps
+// what someone else put into the folder, files and folders alike.
+TEST(OutputFolder, CommitReplacesWhatTheToolWroteAndKeepsTheRest) {
   TempDir dir;
-  writeFile(dir / "out" / "old-only.txt", "old");
+  {
+    StagedOutputFolder first(dir / "out");
+    writeFile(first.staging() / "reference.db", "old");
+    writeFile(first.staging() / "old-only.txt", "old");
+    first.commit();
+  }
+  writeFile(dir / "out" / "notes.txt", "the user's");
+  writeFile(dir / "out" / "sub" / "draft.txt", "the user's");
+  {
+    StagedOutputFolder folder(dir / "out");
+    writeFile(folder.staging() / "reference.db", "new");
+    EXPECT_EQ(readFile(dir / "out" / "reference.db"), "old");  // not visible before commit
+    folder.commit();
+  }
+  EXPECT_EQ(readFile(dir / "out" / "reference.db"), "new");
+  EXPECT_FALSE(std::filesystem::exists(dir / "out" / "old-only.txt"));
+  EXPECT_EQ(readFile(dir / "out" / "notes.txt"), "the user's");
+  EXPECT_EQ(readFile(dir / "out" / "sub" / "draft.txt"), "the user's");
+  EXPECT_EQ(entriesIn(dir.path()), 1u);
+  // A folder marked by an older build, whose marker lists nothing: its reference files are the
+  // build's, anything else is kept.
   writeFile(dir / "out" / kBuiltFolderMarkerName, "");
   {
     StagedOutputFolder folder(dir / "out");
-    writeFile(folder.staging() / "new.txt", "new");
-    EXPECT_FALSE(std::filesystem::exists(dir / "out" / "new.txt"));  // not visible before commit
+    writeFile(folder.staging() / "reference.ver", "schema\t3\n");
     folder.commit();
   }
-  EXPECT_EQ(readFile(dir / "out" / "new.txt"), "new");
-  EXPECT_FALSE(std::filesystem::exists(dir / "out" / "old-only.txt"));
-  EXPECT_EQ(entriesIn(dir.path()), 1u);
+  EXPECT_FALSE(std::filesystem::exists(dir / "out" / "reference.db"));
+  EXPECT_EQ(readFile(dir / "out" / "notes.txt"), "the user's");
+  EXPECT_EQ(readFile(dir / "out" / "sub" / "draft.txt"), "the user's");
 }
 
 TEST(OutputFolder, AnUncommittedFolderLeavesNothing) {

@@ -8,6 +8,7 @@
 #include "OrvalaKeyboard/Settings/OrvalaSettingsManager.h"
 #include "Platform/foundation/Bundle.h"
 #include "Platform/foundation/Directories.h"
+#include "Wordloom/CDisambiguator.h"
 
 namespace orvalasim {
 namespace fs = std::filesystem;
@@ -55,6 +56,12 @@ Result<DeviceFolders> prepareDevice(const fs::path& englishData, const fs::path&
   if (!holdsLanguageData(data)) {
     return R::failure("no English language data in " + data.string() +
                       " (scripts/setup.sh builds it; --data names another folder)");
+  }
+  // Checked as the keyboard's engine will read it, so that a damaged folder is said at once
+  // rather than awaited for the whole load time-out.
+  if (const wordloom::LoadResult checked = wordloom::CDisambiguator::checkReferenceDir(data.string());
+      !checked.loaded()) {
+    return R::failure("the English language data in " + data.string() + " cannot be used: " + checked.message);
   }
   std::error_code ec;
   if (!fs::is_regular_file(definitions / (std::string(orvala::KEYBOARD_DEFINITIONS_RESOURCE) + ".plist"), ec)) {

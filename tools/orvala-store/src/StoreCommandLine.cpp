@@ -8,7 +8,7 @@ std::string storeUsage() {
   return "usage: orvala-store [--root] FOLDER [--port N] [--host 127.0.0.1|::1] [--tls] [--cert-dir FOLDER]\n"
          "                    [--help] [--version]\n"
          "                    [--fault PATH=status:CODE|nolength|stall|drop|slow:BYTES_PER_SECOND|\n"
-         "                           pause:FRACTION,...[/SECONDS]]...\n"
+         "                           pause:FRACTION,...[/SECONDS]|redirect:URL]...\n"
          "Serves FOLDER on the loopback address, at port " +
          std::to_string(defaultPort) +
          " (the app's default store) unless --port says otherwise (0: a free one);\n"

@@ -74,6 +74,10 @@ std::optional<Fault> parseFault(std::string_view text) {
     if (!rate || *rate == 0) return std::nullopt;
     fault.kind = FaultKind::Slow;
     fault.bytesPerSecond = *rate;
+  } else if (name == "redirect") {
+    if (argument.empty()) return std::nullopt;
+    fault.kind = FaultKind::Redirect;
+    fault.location = std::string(argument);
   } else if (name == "pause") {
     fault.kind = FaultKind::Pause;
     if (!parsePauses(argument, fault)) return std::nullopt;

@@ -17,6 +17,7 @@ enum class FaultKind {
   DropHalfway,  // announces the whole length, sends half, then closes the connection
   Slow,         // sends `bytesPerSecond`, in tenths of a second
   Pause,        // stops at each of `pauseFractions` of the body for `pauseSeconds` (or a release)
+  Redirect,     // answers 302 with `location` as its Location
 };
 
 struct Fault {
@@ -27,10 +28,12 @@ struct Fault {
   // ceil(fraction x length) bytes while the store holds there.
   std::vector<double> pauseFractions = {};
   double pauseSeconds = 3;
+  std::string location = {};
 };
 
 // Reads "status:404", "nolength", "stall", "drop", "slow:65536" (bytes a second),
-// "pause:0.25,0.5,0.75" or "pause:0.25,0.5/10" (held 3 seconds, or the number after "/").
+// "pause:0.25,0.5,0.75" or "pause:0.25,0.5/10" (held 3 seconds, or the number after "/"),
+// "redirect:http://127.0.0.1:8081/index-3.json" (any text after the colon).
 std::optional<Fault> parseFault(std::string_view text);
 
 // Where a body of `length` bytes stops for `fault`'s pauses: ceil(fraction x length), rising,

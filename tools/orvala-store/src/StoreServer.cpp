@@ -194,6 +194,12 @@ void StoreServer::answer(const httplib::Request& request, httplib::Response& res
     record(request, response.status);
     return;
   }
+  if (fault.kind == FaultKind::Redirect) {
+    response.status = 302;
+    response.set_header("Location", fault.location);
+    record(request, response.status);
+    return;
+  }
   if (fault.kind == FaultKind::Status) {
     response.status = fault.status;
     response.set_content("orvala-store: status " + std::to_string(fault.status) + " for " + request.path + "\n",

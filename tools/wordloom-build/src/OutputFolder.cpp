@@ -47,6 +47,36 @@ bool isReferenceFileName(const std::string& name) {
   return std::any_of(std::begin(kNames), std::end(kNames), [&](const char* n) { return name == n; });
 }
 
+// The names a folder's marker says this tool wrote there (the lines after its first); an older
+// marker names none, and the files a reference folder is made of stand for what it wrote.
+bool wroteName(const std::filesystem::path& folder, const std::string& name) {
+  if (name == kBuiltFolderMarkerName) return true;
+  std::ifstream marker(folder / kBuiltFolderMarkerName);
+  std::string line;
+  std::getline(marker, line);
+  bool listed = false;
+  while (std::getline(marker, line)) {
+    if (line == name) return true;
+    listed = true;
+  }
+  return !listed && isReferenceFileName(name);
+}
+
+// Moves each named entry from one folder to another; answers false, having moved back what it
+// had moved, when one cannot be moved.
+bool moveEntries(const std::vector<std::string>& names, const std::filesystem::path& from,
+                 const std::filesystem::path& to) {
+  for (size_t i = 0; i < names.size(); ++i) {
+    std::error_code ec;
+    std::filesystem::rename(from / names[i], to / names[i], ec);
+    if (ec) {
+      while (i-- > 0) std::filesystem::rename(to / names[i], from / names[i], ec);
+      return false;
+    }
+  }
+  return true;
+}
+
 bool isEmptyFolder(const std::filesystem::path& folder) {
   std::error_code ec;
   return std::filesystem::is_empty(folder, ec) && !ec;
@@ -107,6 +137,30 @@ void StagedOutputFolder::commit() {
   checkDestination();
   std::error_code ec;
   std::filesystem::path old;
+  // What someone else put into an older folder this tool wrote (notes, subfolders) is carried
+  // into the new one, never deleted with the rest.
+  std::vector<std::string> carried;
+  std::vector<std::string> written;
+  for (auto it = std::filesystem::directory_iterator(staging_, ec); !ec && it != std::filesystem::directory_iterator();
+       it.increment(ec))
+    if (it->path().filename() != kBuiltFolderMarkerName) written.push_back(it->path().filename().string());
+  std::sort(written.begin(), written.end());
+  if (std::filesystem::exists(std::filesystem::symlink_status(destination_, ec))) {
+    for (auto it = std::filesystem::directory_iterator(destination_, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+      const std::string name = it->path().filename().string();
+      if (!wroteName(destination_, name) && !std::binary_search(written.begin(), written.end(), name))
+        carried.push_back(name);
+    }
+    if (ec) throw BuildError::inFile(destination_, "cannot list the older folder: " + ec.message());
+  }
+  std::ofstream marker(staging_ / kBuiltFolderMarkerName, std::ios::trunc);
+  marker << "written by wordloom-build; a later build may replace the files listed below, and keeps any other\n";
+  for (const std::string& name : written) marker << name << "\n";
+  marker.close();
+  if (!marker) throw BuildError::inFile(staging_, "cannot write into the staging folder");
+  if (!carried.empty() && !moveEntries(carried, destination_, staging_))
+    throw BuildError::inFile(destination_, "cannot carry the files wordloom-build did not write into the new folder");
   if (std::filesystem::exists(std::filesystem::symlink_status(destination_, ec))) {
     // Renaming a folder onto an empty one replaces it, so the older folder takes a fresh name.
     old = newFolderBeside(destination_, "old");
@@ -114,13 +168,17 @@ void StagedOutputFolder::commit() {
     if (ec) {
       std::error_code ignored;
       std::filesystem::remove(old, ignored);
+      moveEntries(carried, staging_, destination_);
       throw BuildError::inFile(destination_, "cannot move the older folder aside: " + ec.message());
     }
   }
   std::filesystem::rename(staging_, destination_, ec);
   if (ec) {
     std::error_code restore;
-    if (!old.empty()) std::filesystem::rename(old, destination_, restore);
+    if (!old.empty()) {
+      moveEntries(carried, staging_, old);
+      std::filesystem::rename(old, destination_, restore);
+    }
     throw BuildError::inFile(destination_, "cannot move the new folder into place: " + ec.message());
   }
   committed_ = true;

@@ -3,8 +3,9 @@
 // Files are written into a new hidden staging folder beside the destination; commit() renames it
 // into place. A destination that exists is replaced only when it is empty or is a folder this
 // tool wrote (it holds the marker file, or only the files of a reference folder), and never when
-// it holds one of the build's inputs. A staging folder that is never committed is removed when
-// this object goes away.
+// it holds one of the build's inputs. The marker lists the files the build wrote; anything else
+// in an older folder (a note, a subfolder someone put there) is carried into the new one, never
+// deleted. A staging folder that is never committed is removed when this object goes away.
 #include <filesystem>
 #include <vector>
 
@@ -31,8 +32,9 @@ class StagedOutputFolder {
   const std::filesystem::path& staging() const { return staging_; }
   const std::filesystem::path& destination() const { return destination_; }
 
-  // Checks the destination again, then moves the staging folder into place. Throws BuildError;
-  // on failure an older destination folder is left as it was.
+  // Checks the destination again, writes the list of the staging folder's files into its marker,
+  // carries over what the older folder holds that this tool did not write, then moves the staging
+  // folder into place. Throws BuildError; on failure an older destination folder is left as it was.
   void commit();
 
  private:

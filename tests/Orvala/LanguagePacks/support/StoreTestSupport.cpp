@@ -14,6 +14,7 @@
 #include "Platform/foundation/Bundle.h"
 #include "Platform/foundation/Directories.h"
 #include "Platform/foundation/UserDefaults.h"
+#include "Wordloom/support/ObjectTestSupport.h"
 
 namespace fs = std::filesystem;
 
@@ -61,6 +62,14 @@ void writeZip(const fs::path& archive, const std::vector<ZipEntry>& entries) {
     ASSERT_EQ(zipCloseFileInZip(zip), ZIP_OK);
   }
   ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
+}
+
+std::vector<ZipEntry> referenceFolderEntries() {
+  static const objecttest::LanguageFolders folders;
+  std::vector<ZipEntry> entries;
+  for (const auto& file : std::filesystem::directory_iterator(folders.referenceDir))
+    entries.push_back({file.path().filename().string(), readText(file.path())});
+  return entries;
 }
 
 std::string randomBytes(size_t size) {

@@ -35,6 +35,9 @@ struct ZipEntry {
 };
 // Writes a zip archive of the entries, in order.
 void writeZip(const std::filesystem::path& archive, const std::vector<ZipEntry>& entries);
+// The files of a small reference folder that the engine loads, as archive entries: a language
+// pack's engine files (made once per process).
+std::vector<ZipEntry> referenceFolderEntries();
 // Bytes that do not compress (the same for the same size).
 std::string randomBytes(size_t size);
 // The archive's SHA-256, lower-case.
