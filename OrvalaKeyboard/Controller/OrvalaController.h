@@ -201,6 +201,8 @@ class OrvalaController final : public OrvalaInputController,
   // Counts the loads asked of the engine: only the latest one's result is acted on.
   std::uint64_t loadGeneration_ = 0;
   std::string loadedLanguage_;
+  // The language whose last load failed and fell back to English, until it loads.
+  std::optional<std::string> failedLanguage_;
 };
 
 }  // namespace orvala

@@ -68,7 +68,9 @@ void OrvalaController::setLanguage(const std::string& identifier) {
 
 void OrvalaController::advanceToLanguage(const std::string& identifier) {
   if (enabledLanguages_.count() <= 1) return;
-  if (identifier == OrvalaSharedSettingsManager().lastKeyboardLanguage()) return;
+  // The language switched to last is left alone, unless its load failed: choosing it again after
+  // the fall-back to English retries it.
+  if (identifier == OrvalaSharedSettingsManager().lastKeyboardLanguage() && identifier != failedLanguage_) return;
   enabledLanguages_.setCurrentItem(identifier);
   setLanguage(identifier);
   if (auto session = mixpanelSession()) session->newSession();
@@ -90,6 +92,7 @@ wordloom::CompletionHandler OrvalaController::loadCompletion(const std::string& 
 void OrvalaController::engineLoadFinished(std::uint64_t generation, const std::string& language,
                                           const wordloom::LoadResult& result) {
   if (result.loaded()) {
+    if (generation == loadGeneration_ && language == failedLanguage_) failedLanguage_.reset();
     if (keyboardViewController_) keyboardViewController_->cacheLoadCompleted();
     return;
   }
@@ -103,6 +106,7 @@ void OrvalaController::engineLoadFinished(std::uint64_t generation, const std::s
     keyboardViewController_->showNotification(name + " could not be loaded", LANGUAGE_LOAD_FAILURE_NOTICE_DURATION);
   }
   if (language != kFallbackLanguage) {
+    failedLanguage_ = language;
     fallBackToEnglish();
   } else if (keyboardViewController_) {
     // Nothing left to fall back to: stop waiting; typing goes on without candidates.

@@ -80,7 +80,13 @@ void OrvalaController::applyTextTraits(bool force) {
     textEngine_->learningEnabled = !secure;
     // What is typed into a secure field is neither corrected (where the mode lets correction be
     // switched off) nor learned.
-    if (secure) textEngine_->setDisambiguationEnabled(false);
+    if (secure) {
+      textEngine_->setDisambiguationEnabled(false);
+    } else if (!traits.autocorrectionType) {
+      // A field that is not secure and names no correction mode gets the default, under the
+      // user's setting: correction switched off by a secure field before it must not stay off.
+      textEngine_->setDisambiguationEnabled(true);
+    }
   }
 }
 

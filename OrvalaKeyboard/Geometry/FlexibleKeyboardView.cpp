@@ -18,8 +18,8 @@ using platform::Rect;
 
 namespace {
 
-constexpr std::int64_t kRows = 3;
-constexpr std::int64_t kItemsPerRow = 12;
+constexpr std::int64_t kRows = KEY_VIEW_ROWS;
+constexpr std::int64_t kItemsPerRow = KEY_VIEW_KEYS_PER_ROW;
 
 // A key with no glyph and no size at `origin`: where a key the current keyboard lacks waits.
 KeyboardKeyItem placeholderKeyItem(Point origin) { return KeyboardKeyItem(KeyboardItem(), Rect(origin, {}), 0); }

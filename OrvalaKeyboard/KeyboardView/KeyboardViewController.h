@@ -141,6 +141,9 @@ class KeyboardViewController : public KeyboardViewControllerInterface,
   // finds no key sends nothing.
   void handleTapEvent(platform::Point point, bool shouldAutoSwitchApostrophe = true);
   void handlePreciseEntry(const std::string& text);
+  // A button that types its title: the title for the normal state goes on as a precise entry
+  // when it is one character; without a title, or with a longer one (logged), nothing is typed.
+  void extraTextEntryAction(const platform::Button& sender);
   bool in2DMode() const override;
   void handleCandidateSelectedEvent(Candidates& candidates, const Candidate& candidate) override;
   void forgetCandidateEvent(const std::string& word) override;

@@ -289,6 +289,16 @@ void KeyboardViewController::handlePreciseEntry(const std::string& text) {
   if (auto receiver = inputReceiver_.lock()) receiver->preciseEntry(firstCharacter(text));
 }
 
+void KeyboardViewController::extraTextEntryAction(const platform::Button& sender) {
+  const auto title = sender.titleForState(ControlStateNormal);
+  if (!title || title->empty()) return;
+  if (platform::graphemes(*title).size() != 1) {
+    platform::systemLog("a text-entry button's title \"" + *title + "\" is not one character; nothing typed");
+    return;
+  }
+  handlePreciseEntry(*title);
+}
+
 void KeyboardViewController::handleKeyboardFadeEvent(bool fade) { setDarkeningFilter(fade); }
 
 bool KeyboardViewController::in2DMode() const {

@@ -1,4 +1,5 @@
 // The touch view's balloon over a touched key and its long-press menus of related characters.
+#include "OrvalaKeyboard/Foundation/ViewHierarchy.h"
 #include "OrvalaKeyboard/Geometry/FindNearestActiveGlyphView.h"
 #include "OrvalaKeyboard/Keys/KeyboardKeyButton.h"
 #include "OrvalaKeyboard/Keys/KeyboardTouchView.h"
@@ -16,6 +17,13 @@ namespace {
 
 MenuView::MenuPosition sideFor(const platform::View& key) {
   return leftHemisphere(key) ? MenuView::MenuPosition::TopRight : MenuView::MenuPosition::TopLeft;
+}
+
+// Pop-ups stay on the keyboard: within the sides of the view tree's root, in `holder`'s
+// coordinates.
+void keepOnKeyboard(MenuView& menu, platform::View& holder) {
+  platform::View* root = rootView(holder);
+  menu.fitWithin(holder.convertRectFromView(root->bounds(), root));
 }
 
 }  // namespace
@@ -36,6 +44,7 @@ void KeyboardTouchView::showBalloon(KeyboardKeyButton& key) {
   removePopup();
   popupView_ = MenuView::make(key.frame(), key.label()->text(), sideFor(key));
   addSubview(popupView_);
+  keepOnKeyboard(*popupView_, *this);
 }
 
 void KeyboardTouchView::peripheralMenuTriggered(platform::GestureRecognizer* recognizer) {
@@ -85,7 +94,10 @@ void KeyboardTouchView::openMenu(const std::shared_ptr<KeyboardKeyButton>& key) 
     glyphs.insert(glyphs.begin(), key->label()->text());
     menuView_ = MenuView::make(selectedView_->frame(), std::move(glyphs), sideFor(*key), 0);
     addSubview(menuView_);
+    keepOnKeyboard(*menuView_, *this);
   }
+  // Place the cells now: the finger may choose before the next frame lays the tree out.
+  menuView_->layoutIfNeeded();
   if (auto receiver = touchReceiver()) receiver->handleKeyboardFadeEvent(true);
 }
 

@@ -162,6 +162,7 @@ void MenuButton::showMenu() {
   const MenuView::MenuPosition position = MenuView::positionForFrame(convertRectToView(bounds(), root), root->bounds());
   menuView_ = MenuView::make(bounds(), std::move(glyphs), position, initialIndex_());
   addSubview(menuView_);
+  menuView_->fitWithin(convertRectFromView(root->bounds(), root));
   // Place the cells now: the finger may choose before the next frame lays the tree out.
   menuView_->layoutIfNeeded();
 }

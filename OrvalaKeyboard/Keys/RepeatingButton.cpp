@@ -48,10 +48,10 @@ bool RepeatingMultiIntervalTimer::scheduleTimer() {
 RepeatingButton::RepeatingButton(platform::Rect frame)
     : VariableTouchAreaButton(frame), repeatingTimer_([this] { _action(); }) {
   addTarget(this, &RepeatingButton::_touchDown, platform::ControlEventTouchDown);
+  addTarget(this, &RepeatingButton::_touchUp, platform::ControlEventTouchUpInside);
   addTarget(this, &RepeatingButton::_touchCancel,
             platform::ControlEventTouchDragOutside | platform::ControlEventTouchDragExit |
-                platform::ControlEventTouchUpInside | platform::ControlEventTouchUpOutside |
-                platform::ControlEventTouchCancel);
+                platform::ControlEventTouchUpOutside | platform::ControlEventTouchCancel);
 }
 
 void RepeatingButton::setRepeatingCallback(std::function<void()> callback) {
@@ -59,6 +59,7 @@ void RepeatingButton::setRepeatingCallback(std::function<void()> callback) {
 }
 
 void RepeatingButton::_action() {
+  firedThisPress_ = true;
   if (repeatingTimer_.count() == 1 && singleCallback_) {
     const auto single = singleCallback_;
     single();
@@ -68,7 +69,16 @@ void RepeatingButton::_action() {
   repeating();
 }
 
-void RepeatingButton::_touchDown(platform::Control*) { repeatingTimer_.start(); }
+void RepeatingButton::_touchDown(platform::Control*) {
+  firedThisPress_ = false;
+  repeatingTimer_.start();
+}
+
+void RepeatingButton::_touchUp(platform::Control*) {
+  const bool due = repeatingTimer_.running() && !firedThisPress_;
+  repeatingTimer_.cancel();
+  if (due) _action();  // count() is still 1: the press's first firing
+}
 
 void RepeatingButton::_touchCancel(platform::Control*) { repeatingTimer_.cancel(); }
 

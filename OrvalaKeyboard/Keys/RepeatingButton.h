@@ -10,7 +10,9 @@
 //   RepeatingButton              a key that starts its timer at touch-down and cancels it when
 //                                the touch drags out, lifts or is cancelled, and when the key
 //                                leaves its superview or window. The first firing of each press
-//                                may run its own `singleCallback`.
+//                                may run its own `singleCallback`. A press that lifts inside
+//                                before its first firing (down and up in one pass of the run
+//                                loop, as a quick click can be) fires once at the lift.
 //
 // Lifetime: a pending firing never outlives the timer object (its destruction invalidates the
 // platform timer), so releasing a button or the owner of a bare timer ends the run. One-shot
@@ -71,8 +73,8 @@ class RepeatingMultiIntervalTimer {
 
 class RepeatingButton : public VariableTouchAreaButton {
  public:
-  // Registers "_touchDown" for TouchDown and "_touchCancel" for TouchDragOutside, TouchDragExit,
-  // TouchUpInside, TouchUpOutside and TouchCancel.
+  // Registers "_touchDown" for TouchDown, "_touchUp" for TouchUpInside and "_touchCancel" for
+  // TouchDragOutside, TouchDragExit, TouchUpOutside and TouchCancel.
   explicit RepeatingButton(platform::Rect frame);
 
   // Runs at every firing that does not run the single callback; does nothing by default.
@@ -94,6 +96,8 @@ class RepeatingButton : public VariableTouchAreaButton {
   // repeating one.
   void _action();
   void _touchDown(platform::Control* sender);
+  // Ends the run; fires first when this press has not fired yet.
+  void _touchUp(platform::Control* sender);
   void _touchCancel(platform::Control* sender);
 
   void didMoveToSuperview() override;
@@ -108,6 +112,7 @@ class RepeatingButton : public VariableTouchAreaButton {
   // Its callback reaches this button through `this`: the timer is a member, and its destruction
   // with the button invalidates any pending firing.
   RepeatingMultiIntervalTimer repeatingTimer_;
+  bool firedThisPress_ = false;
   std::optional<platform::Color> defaultBackgroundColor_;
   std::optional<platform::Color> highlightedBackgroundColor_;
 };

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "OrvalaKeyboard/Languages/DefinitionLookup.h"
+#include "OrvalaKeyboard/Languages/KeyPosition.h"
 #include "OrvalaKeyboard/Languages/KeyboardDefinitionsChecker.h"
 #include "OrvalaKeyboard/Languages/LanguageModel.h"
 #include "OrvalaKeyboard/Languages/LanguagePreferences.h"
@@ -272,6 +273,9 @@ std::vector<std::vector<KeyboardItem>> KeyboardDataLoader::loadKeyboardItems2D(c
   std::vector<std::vector<KeyboardItem>> result;
   for (const PlistValue& rowValue : *rows) {
     std::vector<KeyboardItem> row;
+    // Glyph keys the key view has no place for are left out (the check reports them).
+    const std::int64_t room = static_cast<std::int64_t>(result.size()) < KEY_VIEW_ROWS ? KEY_VIEW_KEYS_PER_ROW : 0;
+    std::int64_t glyphs = 0;
     if (const PlistArray* entries = rowValue.array()) {
       for (const PlistValue& value : *entries) {
         const PlistDictionary* entry = value.dictionary();
@@ -282,6 +286,7 @@ std::vector<std::vector<KeyboardItem>> KeyboardDataLoader::loadKeyboardItems2D(c
         }
         const std::string* glyph = stringAt(*entry, "glyph");
         if (glyph == nullptr) continue;  // reported by the check
+        if (glyphs++ >= room) continue;
         std::optional<std::string> secondary;
         if (const std::string* s = stringAt(*entry, "secondaryGlyph")) secondary = *s;
         std::optional<std::vector<PeripheralGlyph>> peripherals;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "OrvalaKeyboard/Languages/DefinitionLookup.h"
+#include "OrvalaKeyboard/Languages/KeyPosition.h"
 #include "OrvalaKeyboard/Languages/KeyboardDataLoader.h"
 #include "OrvalaKeyboard/Languages/KeyboardDefinitions.h"
 #include "Platform/foundation/CaseMapping.h"
@@ -250,17 +251,28 @@ class KeyMapLimitsChecker {
       report(where + " has " + std::to_string(rows->size()) + " row(s); a keyboard needs at least two");
       return;
     }
-    for (const PlistValue& row : *rows) {
-      const PlistArray* entries = row.array();
+    bool anyGlyph = false;
+    for (std::size_t r = 0; r < rows->size(); ++r) {
+      const PlistArray* entries = (*rows)[r].array();
       if (entries == nullptr) continue;
+      std::int64_t glyphs = 0;
       for (const PlistValue& value : *entries) {
         const PlistDictionary* entry = value.dictionary();
         if (entry && entry->find("mode") == nullptr && stringAt(*entry, "glyph") &&
             itemExistsForLanguage(*entry, language, false))
-          return;
+          ++glyphs;
+      }
+      anyGlyph = anyGlyph || glyphs > 0;
+      const std::string row = where + ", row " + std::to_string(r) + ", for language \"" + language + "\": ";
+      if (static_cast<std::int64_t>(r) >= KEY_VIEW_ROWS && glyphs > 0) {
+        report(row + std::to_string(glyphs) + " glyph key(s) past the key view's " + std::to_string(KEY_VIEW_ROWS) +
+               " rows; they are left out");
+      } else if (glyphs > KEY_VIEW_KEYS_PER_ROW) {
+        report(row + std::to_string(glyphs) + " glyph keys; the key view shows " +
+               std::to_string(KEY_VIEW_KEYS_PER_ROW) + " a row, the rest are left out");
       }
     }
-    report(where + " has no glyph key in any row for language \"" + language + "\"");
+    if (!anyGlyph) report(where + " has no glyph key in any row for language \"" + language + "\"");
   }
 
   void checkLine(const std::string& keyboard, const std::string& language) {

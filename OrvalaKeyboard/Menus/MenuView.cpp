@@ -1,6 +1,7 @@
 #include "OrvalaKeyboard/Menus/MenuView.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "OrvalaKeyboard/Foundation/FontFitting.h"
 #include "OrvalaKeyboard/Languages/GlobalLocale.h"
@@ -97,14 +98,58 @@ void MenuView::shadowMaskLayer() {
   l->setShadowOffset({0, 0});
 }
 
+std::size_t MenuView::keySlotFor(Float keyX, std::size_t cells) const {
+  const std::size_t natural = drawRight(menuPosition_) ? 0 : cells - 1;
+  if (!fitBounds_ || cells < 2) return natural;
+  const Float cw = cellWidth_;
+  const Float w = cw * static_cast<Float>(cells);
+  const Float last = static_cast<Float>(cells - 1);
+  // Slot k puts the row's left edge at keyX - k * cw.
+  const Float most = std::clamp(std::floor((keyX - fitBounds_->minX()) / cw + 1e-6), Float(0), last);
+  const Float least = std::clamp(std::ceil((keyX + w - fitBounds_->maxX()) / cw - 1e-6), Float(0), last);
+  return static_cast<std::size_t>(std::clamp(static_cast<Float>(natural), std::min(least, most), most));
+}
+
 Rect MenuView::frameFromKeyFrame(Rect r) {
   shadowMaskLayer();
   const Float kw = keyFrame_.size.width;
-  const Float w = kw * static_cast<Float>(peripheralsInView_.size());
+  const std::size_t n = peripheralsInView_.size();
+  Float keyX = r.origin.x;
+  cellWidth_ = kw;
+  if (fitBounds_ && n > 0 && kw * static_cast<Float>(n) > fitBounds_->size.width) {
+    // A row wider than the bounds: narrower cells, the key's one still centred on the key.
+    cellWidth_ = fitBounds_->size.width / static_cast<Float>(n);
+    keyX += (kw - cellWidth_) / 2;
+  }
+  const Float w = cellWidth_ * static_cast<Float>(n);
   const Float h = r.size.height + VISIBLE_MENU_HEIGHT + KEY_MENU_PADDING;
-  const Float x = drawRight(menuPosition_) ? r.origin.x : r.origin.x - w + kw;
+  keySlot_ = n > 0 ? keySlotFor(keyX, n) : 0;
+  Float x = keyX - static_cast<Float>(keySlot_) * cellWidth_;
+  if (fitBounds_) x = std::clamp(x, fitBounds_->minX(), std::max(fitBounds_->minX(), fitBounds_->maxX() - w));
   const Float y = drawAbove(menuPosition_) ? r.origin.y - VISIBLE_MENU_HEIGHT - KEY_MENU_PADDING : r.origin.y;
   return Rect(x, y, w, h);
+}
+
+void MenuView::fitWithin(Rect bounds) {
+  fitBounds_ = bounds;
+  setFrame(frameFromKeyFrame(keyFrame_));
+  setNeedsLayout();
+}
+
+std::vector<std::shared_ptr<PeripheralMenuGlyphFrame>> MenuView::cellsLeftToRight() const {
+  const std::size_t n = peripheralsInView_.size();
+  std::vector<std::shared_ptr<PeripheralMenuGlyphFrame>> slots(n);
+  if (n == 0) return slots;
+  // From the key's cell the characters run the menu's way; those left over fill the other side
+  // outwards from the key.
+  const std::ptrdiff_t away = drawRight(menuPosition_) ? 1 : -1;
+  std::ptrdiff_t slot = static_cast<std::ptrdiff_t>(keySlot_);
+  std::size_t cell = 0;
+  for (; slot >= 0 && slot < static_cast<std::ptrdiff_t>(n); slot += away) slots[slot] = peripheralsInView_[cell++];
+  for (slot = static_cast<std::ptrdiff_t>(keySlot_) - away; cell < n; slot -= away) {
+    slots[slot] = peripheralsInView_[cell++];
+  }
+  return slots;
 }
 
 void MenuView::updateCurrentMenu(const std::vector<std::string>& glyphs, bool /*shouldAppearUpperCase*/) {
@@ -121,7 +166,7 @@ std::optional<std::size_t> MenuView::highlightedCellIndex() const {
 }
 
 void MenuView::placeCells() {
-  const Float kw = keyFrame_.size.width;
+  const Float kw = cellWidth_;
   const Float h = bounds().size.height;
   const std::size_t n = peripheralsInView_.size();
   if (n == 1) {
@@ -129,36 +174,33 @@ void MenuView::placeCells() {
     peripheralsInView_[0]->cornerRadius(platform::RectCornerAllCorners);
     return;
   }
-  const bool right = drawRight(menuPosition_);
-  for (std::size_t i = 0; i < n; ++i) {
-    // The first character's cell is always the one over the key.
-    const auto& cell = peripheralsInView_[right ? i : n - 1 - i];
-    cell->setFrame(Rect(static_cast<Float>(i) * (kw - 0.5) + 0.5, 0, kw, h));
-  }
+  const auto slots = cellsLeftToRight();
+  for (std::size_t i = 0; i < n; ++i) slots[i]->setFrame(Rect(static_cast<Float>(i) * (kw - 0.5) + 0.5, 0, kw, h));
 }
 
 void MenuView::maskEndCells() {
   using namespace platform;
   if (peripheralsInView_.size() < 2) return;
-  // By position: the rounded corners of the cell over the key and of the far end of the row.
-  struct EndCorners {
-    RectCorner keyCell;
-    RectCorner farCell;
-  };
-  static constexpr EndCorners corners[] = {
-      {RectCornerTopLeft | RectCornerBottomLeft | RectCornerBottomRight, RectCornerTopRight | RectCornerBottomRight},
-      {RectCornerTopRight | RectCornerBottomLeft | RectCornerBottomRight, RectCornerTopLeft | RectCornerBottomLeft},
-      {RectCornerTopLeft | RectCornerTopRight | RectCornerBottomLeft, RectCornerTopRight | RectCornerBottomRight},
-      {RectCornerTopLeft | RectCornerTopRight | RectCornerBottomRight, RectCornerTopLeft | RectCornerBottomLeft},
-  };
-  const EndCorners& c = corners[static_cast<int>(menuPosition_)];
-  const auto& farCell = peripheralsInView_.back();
-  peripheralsInView_.front()->cornerRadius(c.keyCell);
-  farCell->cornerRadius(c.farCell);
-  // The interaction frame's mask needs its laid-out bounds.
-  farCell->setNeedsLayout();
-  farCell->layoutIfNeeded();
-  farCell->cornerRadiusForLabel(c.farCell);
+  // The outer corners of the row's two ends, and the stem's corners where the key's cell meets
+  // the key (its bottom when the menu opens above the key, its top when below).
+  const auto slots = cellsLeftToRight();
+  const auto& keyCell = peripheralsInView_.front();
+  const RectCorner left = RectCornerTopLeft | RectCornerBottomLeft;
+  const RectCorner right = RectCornerTopRight | RectCornerBottomRight;
+  const bool above = drawAbove(menuPosition_);
+  RectCorner keyCorners =
+      above ? (RectCornerBottomLeft | RectCornerBottomRight) : (RectCornerTopLeft | RectCornerTopRight);
+  if (slots.front() == keyCell) keyCorners |= above ? RectCornerTopLeft : RectCornerBottomLeft;
+  if (slots.back() == keyCell) keyCorners |= above ? RectCornerTopRight : RectCornerBottomRight;
+  keyCell->cornerRadius(keyCorners);
+  for (const auto& [end, corners] : {std::pair{slots.front(), left}, std::pair{slots.back(), right}}) {
+    if (end == keyCell) continue;
+    end->cornerRadius(corners);
+    // The interaction frame's mask needs its laid-out bounds.
+    end->setNeedsLayout();
+    end->layoutIfNeeded();
+    end->cornerRadiusForLabel(corners);
+  }
 }
 
 void MenuView::layoutSubviews() {

@@ -13,7 +13,11 @@
 // line (`keyFrame`); each cell is that wide; the menu covers the widened key, a gap of
 // KEY_MENU_PADDING and a strip of VISIBLE_MENU_HEIGHT above (Top…) or below (Bottom…) it, and
 // its row starts over the key and runs right (…Right) or ends over it and runs left (…Left).
-// Neighbouring cells overlap by half a point. The frame is not fitted into any bounds.
+// Neighbouring cells overlap by half a point. `fitWithin` keeps the menu inside given bounds
+// (sideways only, as the position already chose above or below): the cell over the key stays
+// over it and the row moves, its characters that no longer fit on the far side wrapping round
+// to the near side; a single cell (the balloon) just moves in; a row wider than the bounds gets
+// narrower cells.
 //
 // Colours and fonts come from the current theme at the moment they are applied ("menuColour…",
 // "menuFontColour…", "menuDropShadowColour", "font"/"fontThick"); nothing is cached.
@@ -132,6 +136,9 @@ class MenuView : public platform::View {
   // per new cell (a row running left keeps its key cell over the key). The font size stays.
   // `shouldAppearUpperCase` is not used: the characters come in the case to show.
   void updateCurrentMenu(const std::vector<std::string>& glyphs, bool shouldAppearUpperCase);
+  // Keeps the frame, now and after every update, between the left and right edges of `bounds`
+  // (in the coordinates of the menu's superview).
+  void fitWithin(platform::Rect bounds);
   // Highlights the cells that contain `point` (menu coordinates) and clears the others.
   void touchHandler(platform::Point point);
   // The character of the first cell (in creation order) that contains `point`; none when no
@@ -143,7 +150,10 @@ class MenuView : public platform::View {
   // Inspection.
   const std::vector<std::string>& glyphs() const { return glyphs_; }
   // The cells in creation order; the first is the cell over the key.
+  // The cells from left to right.
   const std::vector<std::shared_ptr<PeripheralMenuGlyphFrame>>& peripheralsInView() const { return peripheralsInView_; }
+  // The cells from left to right.
+  std::vector<std::shared_ptr<PeripheralMenuGlyphFrame>> cellsLeftToRight() const;
   platform::Rect keyFrame() const { return keyFrame_; }
   MenuPosition menuPosition() const { return menuPosition_; }
   platform::Float fontSize() const { return fontSize_; }
@@ -158,6 +168,9 @@ class MenuView : public platform::View {
   platform::Rect frameFromKeyFrame(platform::Rect keyFrame);
   bool containsGlyphInView(const std::string& glyph) const;
   void shadowMaskLayer();
+  // The slot (from the left) of the key's cell that keeps a row at `keyX` inside the fitting
+  // bounds, nearest to the natural one.
+  std::size_t keySlotFor(platform::Float keyX, std::size_t cells) const;
   void placeCells();
   void maskEndCells();
   // initialHighlightIndex within the cells; none when there is no cell.
@@ -170,6 +183,9 @@ class MenuView : public platform::View {
   platform::Float fontSize_ = 0;
   bool displayingMenu_ = true;
   int initialHighlightIndex_ = 0;
+  std::optional<platform::Rect> fitBounds_;
+  std::size_t keySlot_ = 0;        // of the cell over the key, counted from the left
+  platform::Float cellWidth_ = 0;  // the widened key's width, or less to fit the bounds
 };
 
 }  // namespace orvala

@@ -191,6 +191,11 @@ class TextEngine : public OrvalaInputReceiver,
 
   // --- Committing ---
   void selectBestCandidate(bool insert = true);
+  // The word the field shows, selected in the bar (added when the answers lack it).
+  void selectShownWord();
+  // What a space, return or delimiter commits: the best candidate, or after a deletion the word
+  // as shown.
+  void commitWordInProgress();
   void insertCandidate(const std::string& text, bool autospace = false);
   // Writes the text; an emoji is also reported to the engine as recently used.
   void sendTextForInsertion(const std::string& text);

@@ -79,6 +79,31 @@ void TextEngine::selectBestCandidate(bool insert) {
   if (original && insert && !breaksWord(original->text)) insertCandidate(original->text, false);
 }
 
+void TextEngine::selectShownWord() {
+  if (!candidatesMatchTaps()) return;
+  const std::string& shown = state_.tapRepresentation;
+  const auto& list = candidates_->getCandidates();
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (platform::canonicallyEqual(list[i].text, shown)) {
+      candidates_->selectCandidate(static_cast<int>(i));
+      return;
+    }
+  }
+  const auto& original = candidates_->originalEntry;
+  if (original && platform::canonicallyEqual(original->text, shown)) {
+    candidates_->selectCandidate(-1);
+    return;
+  }
+  if (!shown.empty()) candidates_->forceCandidate(shown, true);
+}
+
+void TextEngine::commitWordInProgress() {
+  if (!disambiguationEnabled()) return;
+  // After a deletion the bar selects what the field shows; that is what the user sees committed.
+  if (heldAfterDeletion_) return;
+  selectBestCandidate(true);
+}
+
 bool TextEngine::hostShowsBeforeCursor(const std::string& written) const {
   const std::string before = textManipulator_->textBefore();
   if (endsWith(before, written)) return true;

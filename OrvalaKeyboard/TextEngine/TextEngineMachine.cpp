@@ -341,13 +341,13 @@ void TextEngine::learnWordThenSpace() {
 }
 
 void TextEngine::commitWordThenSpace() {
-  if (disambiguationEnabled()) selectBestCandidate(true);
+  commitWordInProgress();
   tryToLearn(state_.tapRepresentation);
   writeSpace();
 }
 
 void TextEngine::commitWordThenNewline() {
-  if (disambiguationEnabled()) selectBestCandidate(true);
+  commitWordInProgress();
   writeNewline();
 }
 
@@ -357,8 +357,8 @@ void TextEngine::commitWordThenDelimiter(const std::shared_ptr<RichTap>& tap) {
   const bool addressMark = tap && tap->character && *tap->character == "@";
   if (addressMark) {
     restoreLiteralReading();
-  } else if (disambiguationEnabled()) {
-    selectBestCandidate(true);
+  } else {
+    commitWordInProgress();
   }
   tryToLearn(state_.tapRepresentation);
   writeDelimiterTap(tap);
@@ -404,8 +404,10 @@ void TextEngine::applyWordResults() {
     // An address is written as typed: no live correction, and what it replaced comes back.
     restoreLiteralReading();
     selectBestCandidate(false);
+  } else if (heldAfterDeletion_) {
+    selectShownWord();
   } else {
-    selectBestCandidate(liveCorrectionEnabled && !heldAfterDeletion_);
+    selectBestCandidate(liveCorrectionEnabled);
   }
 }
 

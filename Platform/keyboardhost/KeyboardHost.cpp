@@ -6,6 +6,8 @@
 #include "Platform/foundation/Log.h"
 #include "Platform/foundation/RunLoop.h"
 #include "Platform/keyboardhost/ExtensionMain.h"
+#include "Platform/ui/Label.h"
+#include "Platform/ui/TapGestureRecognizer.h"
 #include "Platform/ui/TextField.h"
 
 namespace platform {
@@ -78,6 +80,7 @@ Status KeyboardHost::loadPlugin(const std::filesystem::path& library, const std:
 
 void KeyboardHost::unloadPlugin() {
   hideKeyboard();
+  removeSystemKeyboard();
   if (!handle_) return;
   // The library's code stays mapped (RTLD_NODELETE), so its registered classes stay valid and a
   // later load of it, which runs no initialiser again, finds them.
@@ -97,23 +100,36 @@ Status KeyboardHost::showKeyboard(std::shared_ptr<HostTextField> field) {
     controller_->textDocumentProxy_ = field_;
     field_->setInputDelegate(controller_);
   }
-  const auto& input = controller_->inputView();
-  input->setTranslatesAutoresizingMaskIntoConstraints(false);
-  window_->addSubview(input);
-  window_->setKeyboardView(input);
-  standardHeight_ = LayoutConstraint::constraintWithItem(input, LayoutAttribute::Height, LayoutRelation::Equal, nullptr,
-                                                         LayoutAttribute::NotAnAttribute, 1, kStandardKeyboardHeight);
+  standardHeight_ = pinUnderTheApp(controller_->inputView());
+  window_->setKeyboardView(controller_->inputView());
   standardHeight_->setPriority(500);
-  LayoutConstraint::activateConstraints(
-      {standardHeight_,
-       LayoutConstraint::constraintWithItem(input, LayoutAttribute::Left, LayoutRelation::Equal, window_,
-                                            LayoutAttribute::Left, 1, 0),
-       LayoutConstraint::constraintWithItem(input, LayoutAttribute::Right, LayoutRelation::Equal, window_,
-                                            LayoutAttribute::Right, 1, 0),
-       LayoutConstraint::constraintWithItem(input, LayoutAttribute::Bottom, LayoutRelation::Equal, window_,
-                                            LayoutAttribute::Bottom, 1, 0)});
   window_->layoutIfNeeded();
   return Status::ok();
+}
+
+std::shared_ptr<LayoutConstraint> KeyboardHost::pinUnderTheApp(const std::shared_ptr<View>& view) {
+  view->setTranslatesAutoresizingMaskIntoConstraints(false);
+  window_->addSubview(view);
+  auto height = LayoutConstraint::constraintWithItem(view, LayoutAttribute::Height, LayoutRelation::Equal, nullptr,
+                                                     LayoutAttribute::NotAnAttribute, 1, kStandardKeyboardHeight);
+  LayoutConstraint::activateConstraints(
+      {height,
+       LayoutConstraint::constraintWithItem(view, LayoutAttribute::Left, LayoutRelation::Equal, window_,
+                                            LayoutAttribute::Left, 1, 0),
+       LayoutConstraint::constraintWithItem(view, LayoutAttribute::Right, LayoutRelation::Equal, window_,
+                                            LayoutAttribute::Right, 1, 0),
+       LayoutConstraint::constraintWithItem(view, LayoutAttribute::Bottom, LayoutRelation::Equal, window_,
+                                            LayoutAttribute::Bottom, 1, 0)});
+  return height;
+}
+
+void KeyboardHost::removeFromWindow(const std::shared_ptr<View>& view) {
+  // The constraints that tie the view to the window go with it.
+  for (const auto& constraint : std::vector(window_->constraints())) {
+    if (constraint->firstItem().view() == view || constraint->secondItem().view() == view)
+      window_->removeConstraint(constraint.get());
+  }
+  view->removeFromSuperview();
 }
 
 void KeyboardHost::hideKeyboard() {
@@ -121,15 +137,7 @@ void KeyboardHost::hideKeyboard() {
   auto controller = std::move(controller_);
   controller_.reset();
   window_->setKeyboardView(nullptr);
-  if (controller->isViewLoaded()) {
-    const auto& input = controller->view();
-    // The constraints that tie the view to the window go with it.
-    for (const auto& constraint : std::vector(window_->constraints())) {
-      if (constraint->firstItem().view() == input || constraint->secondItem().view() == input)
-        window_->removeConstraint(constraint.get());
-    }
-    input->removeFromSuperview();
-  }
+  if (controller->isViewLoaded()) removeFromWindow(controller->view());
   controller->host_ = nullptr;
   if (field_) field_->setInputDelegate({});
   standardHeight_.reset();
@@ -152,8 +160,18 @@ void KeyboardHost::firstResponderChanged(Responder* responder) {
   auto* field = dynamic_cast<TextField*>(responder);
   if (!field) {
     hideKeyboard();
+    removeSystemKeyboard();
     return;
   }
+  if (isShowingSystemKeyboard()) {
+    // The system's keyboard stays; the field is the one Orvala comes back for.
+    field_ = field->sharedDocument();
+    if (fieldTap_ && fieldTap_->view()) fieldTap_->view()->removeGestureRecognizer(fieldTap_.get());
+    focusedFieldView_ = field->weak_from_this();
+    if (fieldTap_) field->addGestureRecognizer(fieldTap_);
+    return;
+  }
+  focusedFieldView_ = field->weak_from_this();
   if (isKeyboardShown()) {
     focusField(field->sharedDocument());
     return;
@@ -166,7 +184,83 @@ void KeyboardHost::firstResponderChanged(Responder* responder) {
 void KeyboardHost::setFullAccess(bool granted) { setSharedContainersWritable(granted); }
 bool KeyboardHost::fullAccess() const { return sharedContainersWritable(); }
 
-void KeyboardHost::advanceToNextInputMode() { ++nextInputModeRequests_; }
+void KeyboardHost::advanceToNextInputMode() {
+  ++nextInputModeRequests_;
+  // Asked from inside one of the keyboard's actions: its controller goes once that has returned.
+  RunLoop::main().async([this, alive = std::weak_ptr<char>(alive_)] {
+    if (alive.lock()) switchToSystemKeyboard();
+  });
+}
+
+void KeyboardHost::tell(const std::string& message) {
+  systemLog("KeyboardHost: " + message);
+  if (inputModeObserver_) inputModeObserver_(message);
+}
+
+void KeyboardHost::switchToSystemKeyboard() {
+  if (!controller_ || systemKeyboard_) return;
+  hideKeyboard();
+  systemKeyboard_ = std::make_shared<View>();
+  systemKeyboard_->setBackgroundColor(Color::fromRGBA(0.82, 0.84, 0.86, 1));
+  pinUnderTheApp(systemKeyboard_);
+  window_->setKeyboardView(systemKeyboard_);
+  const Rect screen = window_->bounds();
+  // Its subviews are placed in the frame the constraints give it.
+  systemKeyboard_->setFrame(
+      Rect(0, screen.size.height - kStandardKeyboardHeight, screen.size.width, kStandardKeyboardHeight));
+  auto label = std::make_shared<Label>();
+  label->setText(
+      "The system switched to its next keyboard.\nIts globe key or a tap in the field\nbrings the keyboard back.");
+  label->setNumberOfLines(3);
+  label->setTextAlignment(TextAlignment::Center);
+  label->setFont(Font::systemFontOfSize(14));
+  label->setTextColor(Color::fromRGBA(0.2, 0.2, 0.2, 1));
+  label->setAutoresizingMask(ViewAutoresizingFlexibleWidth | ViewAutoresizingFlexibleBottomMargin);
+  label->setFrame(Rect(0, 30, screen.size.width, 80));
+  systemKeyboard_->addSubview(label);
+  systemGlobeKey_ = std::make_shared<Button>(Rect(8, kStandardKeyboardHeight - 52, 80, 44));
+  systemGlobeKey_->setTitle("globe", ControlStateNormal);
+  systemGlobeKey_->setTitleColor(Color::fromRGBA(0, 0, 0, 1), ControlStateNormal);
+  systemGlobeKey_->setBackgroundColor(Color::fromRGBA(1, 1, 1, 1));
+  systemGlobeKey_->layer()->setCornerRadius(5);
+  systemGlobeKey_->setAutoresizingMask(ViewAutoresizingFlexibleTopMargin);
+  const auto back = [this, alive = std::weak_ptr<char>(alive_)] {
+    // Not inside the tap's own handling, which the panel's removal would cut short.
+    RunLoop::main().async([this, alive] {
+      if (alive.lock()) returnFromSystemKeyboard();
+    });
+  };
+  systemGlobeKey_->addTarget(
+      this, "next keyboard", [back](Control&, ControlEvents) { back(); }, ControlEventTouchUpInside);
+  systemKeyboard_->addSubview(systemGlobeKey_);
+  auto tap = std::make_shared<TapGestureRecognizer>();
+  tap->setCancelsTouchesInView(false);
+  tap->addTarget(this, "field tapped", [back](GestureRecognizer&) { back(); });
+  fieldTap_ = tap;
+  if (auto fieldView = focusedFieldView_.lock()) fieldView->addGestureRecognizer(fieldTap_);
+  window_->layoutIfNeeded();
+  tell(kSwitchedAwayMessage);
+}
+
+void KeyboardHost::removeSystemKeyboard() {
+  if (fieldTap_ && fieldTap_->view()) fieldTap_->view()->removeGestureRecognizer(fieldTap_.get());
+  fieldTap_.reset();
+  if (!systemKeyboard_) return;
+  window_->setKeyboardView(nullptr);
+  removeFromWindow(systemKeyboard_);
+  systemKeyboard_.reset();
+  systemGlobeKey_.reset();
+}
+
+void KeyboardHost::returnFromSystemKeyboard() {
+  if (!systemKeyboard_) return;
+  removeSystemKeyboard();
+  if (const Status shown = showKeyboard(field_); !shown) {
+    systemLog("the keyboard cannot be shown: " + shown.message());
+    return;
+  }
+  tell(kSwitchedBackMessage);
+}
 
 void KeyboardHost::requestSupplementaryLexicon(std::function<void(const Lexicon&)> completion) {
   RunLoop::main().async([completion = std::move(completion), lexicon = lexicon_] { completion(lexicon); });

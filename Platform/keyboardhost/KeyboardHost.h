@@ -9,10 +9,15 @@
 // height at the standard 216 points at priority 500, below whatever the keyboard asks for; it is
 // the window's keyboard view (Window.h), whose frame the keyboard notifications carry.
 //
+// Stands in for the system's next keyboard: the keyboard's request for it hides the keyboard and
+// shows a panel that says the system switched keyboards, until the panel's globe key or a tap in
+// the field brings the keyboard back (see below).
+//
 // Records what the keyboard asked of the system (next-keyboard requests), answers the
 // supplementary lexicon, and has the full-access switch (ContainerAccess.h). Main thread only.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,6 +25,8 @@
 #include "Platform/keyboardhost/HostTextField.h"
 #include "Platform/keyboardhost/InputViewController.h"
 #include "Platform/keyboardhost/Lexicon.h"
+#include "Platform/ui/Button.h"
+#include "Platform/ui/GestureRecognizer.h"
 #include "Platform/ui/LayoutConstraint.h"
 #include "Platform/ui/Window.h"
 
@@ -64,6 +71,23 @@ class KeyboardHost {
   // The host's height constraint on the keyboard's view (priority 500).
   const std::shared_ptr<LayoutConstraint>& standardHeightConstraint() const { return standardHeight_; }
 
+  // The system's next keyboard. A request for it (InputViewController::advanceToNextInputMode)
+  // hides the keyboard on the next turn of the main loop (the request comes from inside one of
+  // its own actions) and shows in its place a panel of the standard height that says so, with a
+  // globe key. The globe key, a tap on the focused text field (with followFirstResponder) or
+  // returnFromSystemKeyboard bring the keyboard back, a new controller for the field. Moving to
+  // another field keeps the panel; the focus leaving the text fields removes it. The observer
+  // hears each switch as a line for the user.
+  static constexpr const char* kSwitchedAwayMessage = "the system switched to its next keyboard";
+  static constexpr const char* kSwitchedBackMessage = "the system switched back to the keyboard";
+  bool isShowingSystemKeyboard() const { return systemKeyboard_ != nullptr; }
+  const std::shared_ptr<View>& systemKeyboardView() const { return systemKeyboard_; }
+  const std::shared_ptr<Button>& systemKeyboardGlobeKey() const { return systemGlobeKey_; }
+  void returnFromSystemKeyboard();
+  void setInputModeObserver(std::function<void(const std::string& message)> observer) {
+    inputModeObserver_ = std::move(observer);
+  }
+
   // What the keyboard asked of the system.
   int nextInputModeRequests() const { return nextInputModeRequests_; }
   void setSupplementaryLexicon(Lexicon lexicon) { lexicon_ = std::move(lexicon); }
@@ -74,6 +98,13 @@ class KeyboardHost {
  private:
   friend class InputViewController;
   void advanceToNextInputMode();
+  void switchToSystemKeyboard();
+  void removeSystemKeyboard();
+  // Pins `view` to the window's left, right and bottom edges; the height constraint it gets.
+  std::shared_ptr<LayoutConstraint> pinUnderTheApp(const std::shared_ptr<View>& view);
+  // Removes `view` and the constraints that tie it to the window.
+  void removeFromWindow(const std::shared_ptr<View>& view);
+  void tell(const std::string& message);
   void firstResponderChanged(Responder* responder);
   void requestSupplementaryLexicon(std::function<void(const Lexicon&)> completion);
 
@@ -86,6 +117,13 @@ class KeyboardHost {
   std::shared_ptr<LayoutConstraint> standardHeight_;
   int nextInputModeRequests_ = 0;
   Lexicon lexicon_;
+  std::shared_ptr<View> systemKeyboard_;
+  std::shared_ptr<Button> systemGlobeKey_;
+  std::weak_ptr<View> focusedFieldView_;
+  std::shared_ptr<GestureRecognizer> fieldTap_;
+  std::function<void(const std::string&)> inputModeObserver_;
+  // Expires with the host: what it posts to the main loop does nothing once it is gone.
+  std::shared_ptr<char> alive_ = std::make_shared<char>();
 };
 
 }  // namespace platform

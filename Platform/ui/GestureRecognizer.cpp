@@ -89,6 +89,13 @@ bool GestureRecognizer::conflictsWith(GestureRecognizer& other) {
   return shareTouch && !mayRecognizeWith(other);
 }
 
+bool GestureRecognizer::canPrevent(const GestureRecognizer&) const { return true; }
+bool GestureRecognizer::canBePreventedBy(const GestureRecognizer&) const { return true; }
+
+bool GestureRecognizer::prevents(GestureRecognizer& other) {
+  return conflictsWith(other) && canPrevent(other) && other.canBePreventedBy(*this);
+}
+
 std::vector<std::shared_ptr<GestureRecognizer>> GestureRecognizer::peers() const {
   TouchRouter* r = router();
   return r ? r->engagedRecognizers() : std::vector<std::shared_ptr<GestureRecognizer>>{};
@@ -167,7 +174,7 @@ void GestureRecognizer::attemptToBegin(State state) {
   for (const auto& other : others) {
     if (other.get() == this) continue;
     const bool otherBegan = isRunning(other->state_) || (other->state_ == State::Ended && !other->pending_);
-    if (otherBegan && conflictsWith(*other)) {
+    if (otherBegan && other->prevents(*this)) {
       transition(State::Failed);
       return;
     }
@@ -193,7 +200,7 @@ void GestureRecognizer::commit(State state) {
     if (other.get() == this) continue;
     const bool undecided = other->isUndecided() || other->pending_;
     if (!undecided) continue;
-    if (conflictsWith(*other) || (other->pending_ && other->requiresFailureOf(*this))) {
+    if (prevents(*other) || (other->pending_ && other->requiresFailureOf(*this))) {
       other->pending_.reset();
       other->transition(State::Failed);
       other->resetIfFinished();

@@ -20,8 +20,10 @@
 //   A recogniser that begins makes its undecided conflicting peers fail, runs its actions and
 //   then, with `cancelsTouchesInView` (the default; read after the actions, which may set it),
 //   cancels its touches in their views (touchesCancelled; a control tracking one sends its
-//   cancel event). The flag is read again after the actions of every change, so a gesture that
-//   turns it on while it runs cancels the touches then.
+//   cancel event). "Conflicting" is asked of both sides: A beginning fails B only when A
+//   canPrevent(B) and B canBePreventedBy(A); a tap does not prevent a tap that needs more taps,
+//   so a single and a double tap on one view both recognise unless one is told to wait. The flag is read again after
+//   the actions of every change, so a gesture that turns it on while it runs cancels the touches then.
 // - Disabling a recogniser cancels a running gesture (actions see Cancelled) and fails an
 //   undecided one; code may set Cancelled on a running gesture the same way.
 // - Actions and delegates are not owned: they must outlive the recogniser or be removed. An
@@ -102,6 +104,10 @@ class GestureRecognizer : public std::enable_shared_from_this<GestureRecognizer>
   static constexpr double touchDelay = 0.15;
 
   void requireGestureRecognizerToFail(const std::shared_ptr<GestureRecognizer>& other);
+  // Whether this recogniser, once begun, fails `other` (which shares a touch and may not
+  // recognise beside it), and whether `other` beginning fails this one. Both default to true.
+  virtual bool canPrevent(const GestureRecognizer& other) const;
+  virtual bool canBePreventedBy(const GestureRecognizer& other) const;
 
   // The centroid of the touches held now (of the last ones held once they ended), in `view`'s
   // coordinates (nullptr: the window's).
@@ -153,6 +159,7 @@ class GestureRecognizer : public std::enable_shared_from_this<GestureRecognizer>
   void failed();
   bool requiresFailureOf(GestureRecognizer& other);
   bool conflictsWith(GestureRecognizer& other);
+  bool prevents(GestureRecognizer& other);
   bool mayRecognizeWith(GestureRecognizer& other);
   std::vector<std::shared_ptr<GestureRecognizer>> peers() const;
   TouchRouter* router() const;

@@ -105,12 +105,12 @@ void Layer::setMask(std::shared_ptr<Layer> mask) {
 }
 
 void Layer::setPosition(Point position) {
-  willChangeModel();
+  willChangeModel("position");
   model_.position = checkedPoint(position, "Layer.position");
 }
 
 void Layer::setBounds(Rect bounds) {
-  willChangeModel();
+  willChangeModel("bounds");
   const Size oldSize = model_.bounds.size;
   model_.bounds = checkedRect(bounds, "Layer.bounds");
   if (view_ && oldSize != model_.bounds.size) view_->boundsSizeDidChange(oldSize);
@@ -126,12 +126,12 @@ void Layer::setTransform(const AffineTransform& transform) {
       return;
     }
   }
-  willChangeModel();
+  willChangeModel("transform");
   model_.transform = transform;
 }
 
 void Layer::setFrame(Rect frame) {
-  willChangeModel();
+  willChangeModel("position");
   const Rect checked = checkedRect(frame, "Layer.frame");
   const Point anchor = model_.anchorPoint;
   model_.position = {checked.origin.x + anchor.x * checked.size.width,
@@ -140,21 +140,21 @@ void Layer::setFrame(Rect frame) {
 }
 
 void Layer::setOpacity(Float opacity) {
-  willChangeModel();
+  willChangeModel("opacity");
   model_.opacity = checkedInRange(opacity, 0, 1, "Layer.opacity");
 }
 void Layer::setHidden(bool hidden) { model_.hidden = hidden; }
 void Layer::setMasksToBounds(bool masks) { model_.masksToBounds = masks; }
 void Layer::setBackgroundColor(const Color& color) {
-  willChangeModel();
+  willChangeModel("backgroundColor");
   model_.backgroundColor = color;
 }
 void Layer::setCornerRadius(Float radius) {
-  willChangeModel();
+  willChangeModel("cornerRadius");
   model_.cornerRadius = checkedLength(radius, "Layer.cornerRadius");
 }
 void Layer::setBorderWidth(Float width) {
-  willChangeModel();
+  willChangeModel("borderWidth");
   model_.borderWidth = checkedLength(width, "Layer.borderWidth");
 }
 void Layer::setBorderColor(const Color& color) { model_.borderColor = color; }

@@ -210,8 +210,8 @@ class Layer : public std::enable_shared_from_this<Layer> {
   };
   friend class Transaction;
   friend class ViewAnimation;
-  // Records the model values before a change inside a view animation block.
-  void willChangeModel();
+  // Records the model values before a change of `keyPath` inside a view animation block.
+  void willChangeModel(const char* keyPath);
   void commitAnimations(double now);
   void scheduleEnds();
   void scheduleEnd(AttachedAnimation& entry);

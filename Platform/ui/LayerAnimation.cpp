@@ -55,7 +55,7 @@ void Transaction::flush() {
   }
 }
 
-void Layer::willChangeModel() { ViewAnimation::layerWillChange(*this); }
+void Layer::willChangeModel(const char* keyPath) { ViewAnimation::layerWillChange(*this, keyPath); }
 
 // ---- Clocks ----
 

@@ -23,6 +23,11 @@ void TapGestureRecognizer::setNumberOfTouchesRequired(int touches) {
   touchesRequired_ = touches;
 }
 
+bool TapGestureRecognizer::canPrevent(const GestureRecognizer& other) const {
+  const auto* tap = dynamic_cast<const TapGestureRecognizer*>(&other);
+  return !tap || tap->numberOfTapsRequired() <= taps_;
+}
+
 void TapGestureRecognizer::cancelTimer() {
   if (timer_) timer_->invalidate();
   timer_.reset();

@@ -2,7 +2,9 @@
 // A tap: `numberOfTouchesRequired` fingers down and up, `numberOfTapsRequired` times, each tap
 // beginning within `maximumTapInterval` of the previous lift and no finger moving more than
 // `allowableMovement` from where it landed. Discrete: Possible → Recognized at the last lift,
-// or Failed. Main thread only; the wait between taps is a timer on RunLoop::main().
+// or Failed. A single tap recognised on the way to a double tap leaves the double tap counting
+// (canPrevent); to have the single tap wait for the double, requireGestureRecognizerToFail.
+// Main thread only; the wait between taps is a timer on RunLoop::main().
 
 #include <memory>
 
@@ -19,6 +21,8 @@ class TapGestureRecognizer : public GestureRecognizer {
   void setNumberOfTouchesRequired(int touches);
   static constexpr Float allowableMovement = 10;
   static constexpr double maximumTapInterval = 0.35;
+  // A tap does not stop a tap that needs more taps: that one goes on counting.
+  bool canPrevent(const GestureRecognizer& other) const override;
 
  protected:
   void touchesBegan(const TouchSet& touches, const Event& event) override;

@@ -2,6 +2,8 @@
 
 #include <map>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "Platform/foundation/RunLoop.h"
@@ -19,7 +21,8 @@ const char* const kAnimatedKeyPaths[] = {"position",        "bounds",       "opa
 struct RecordedLayer {
   std::weak_ptr<Layer> layer;
   LayerValues before;
-  LayerValues shown;  // the presentation before the change: where BeginFromCurrentState starts
+  LayerValues shown;               // the presentation before the change: where BeginFromCurrentState starts
+  std::set<std::string> assigned;  // the key paths set in the block
 };
 
 // One running block: the layers it changed, in the order they were first changed.
@@ -68,12 +71,15 @@ class CompletionCounter final : public AnimationDelegate {
 
 }  // namespace
 
-void ViewAnimation::layerWillChange(Layer& layer) {
+void ViewAnimation::layerWillChange(Layer& layer, const char* keyPath) {
   if (blocks().empty() || blocks().back().suspended || !layer.view()) return;
   Block& block = blocks().back();
-  if (block.index.count(&layer)) return;
-  block.index[&layer] = block.layers.size();
-  block.layers.push_back({layer.weak_from_this(), layer.modelValues(), layer.presentationValues()});
+  auto found = block.index.find(&layer);
+  if (found == block.index.end()) {
+    found = block.index.emplace(&layer, block.layers.size()).first;
+    block.layers.push_back({layer.weak_from_this(), layer.modelValues(), layer.presentationValues(), {}});
+  }
+  block.layers[found->second].assigned.insert(keyPath);
 }
 
 void ViewAnimation::performWithoutAnimation(const Animations& changes) {
@@ -106,10 +112,15 @@ void ViewAnimation::animateWithDuration(double duration, double delay, ViewAnima
     for (const char* keyPath : kAnimatedKeyPaths) {
       const auto before = valueForKeyPath(recorded.before, keyPath);
       const auto after = valueForKeyPath(layer->modelValues(), keyPath);
-      if (!before || !after || *before == *after) continue;
+      if (!before || !after) continue;
+      // From what is shown, for a value the block set: a running animation towards the same
+      // target goes on from where it stands instead of jumping there.
+      const bool fromShown =
+          (options & ViewAnimationOptionBeginFromCurrentState) && recorded.assigned.count(keyPath) > 0;
+      const auto from = fromShown ? valueForKeyPath(shown, keyPath) : before;
+      if (!from || *from == *after) continue;
       auto animation = BasicAnimation::animationWithKeyPath(keyPath);
-      animation->setFromValue((options & ViewAnimationOptionBeginFromCurrentState) ? valueForKeyPath(shown, keyPath)
-                                                                                   : before);
+      animation->setFromValue(from);
       animation->setToValue(after);
       animation->setDuration(duration > 0 ? duration : 0);
       animation->setTimingFunction(curveOf(options));

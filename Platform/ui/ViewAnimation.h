@@ -13,7 +13,9 @@
 // ran to its end, with false when one was removed or replaced first; with true on the next turn
 // when the block changed nothing animatable. A delay starts the animations that much later (the
 // old value shows until then). Options: the curve (two bits at bit 16) and
-// BeginFromCurrentState (start from what is shown now rather than from the old model value).
+// BeginFromCurrentState (start from what is shown now rather than from the old model value; a
+// value set in the block is then animated whenever what is shown differs from it, also when its
+// model value was already the target, so that a fade under way goes on from where it stands).
 
 #include <cstdint>
 #include <functional>
@@ -47,8 +49,8 @@ class ViewAnimation {
 
  private:
   friend class Layer;
-  // Called by a view's layer before its model values change.
-  static void layerWillChange(Layer& layer);
+  // Called by a view's layer before its model value under `keyPath` is set.
+  static void layerWillChange(Layer& layer, const char* keyPath);
 };
 
 }  // namespace platform

@@ -125,6 +125,36 @@ TEST_F(OrvalaControllerLanguagesTest, ABrokenPackFailsVisiblyAndFallsBackToEngli
   EXPECT_EQ(controller->enabledLanguageIdentifiers(), (std::vector<std::string>{"en", "fr"}));
 }
 
+TEST_F(OrvalaControllerLanguagesTest, ChoosingALanguageThatFailedRetriesItsLoad) {
+  auto controller = makeBilingual();
+  controller->advanceToLanguage("fr");
+  engine()->finishLoad({3, "cannot open reference.db"});
+  drain();
+  engine()->finishLoad();  // English, in its place
+  drain();
+  ASSERT_EQ(controller->loadedLanguage(), "en");
+  const auto loads = engine()->loads.size();
+
+  // Chosen again in the globe menu: loaded again, and its failure told again.
+  controller->advanceToLanguage("fr");
+  EXPECT_EQ(engine()->loads.size(), loads + 1);
+  EXPECT_EQ(lastLoad(), "fr");
+  engine()->finishLoad({3, "cannot open reference.db"});
+  drain();
+  EXPECT_EQ(keyboardView().countOf("notice Français could not be loaded for 4"), 2);
+  engine()->finishLoad();
+  drain();
+
+  // This time it loads; once it has, choosing it again is the usual nothing.
+  controller->advanceToLanguage("fr");
+  engine()->finishLoad();
+  drain();
+  EXPECT_EQ(controller->loadedLanguage(), "fr");
+  const auto loaded = engine()->loads.size();
+  controller->advanceToLanguage("fr");
+  EXPECT_EQ(engine()->loads.size(), loaded);
+}
+
 TEST_F(OrvalaControllerLanguagesTest, AFailedLoadAtStartUpFallsBackAndAFailedEnglishStopsTheWait) {
   installEnabledPack("fr", "French");
   OrvalaSharedSettingsManager().setEnabledLanguages({"en", "fr"});

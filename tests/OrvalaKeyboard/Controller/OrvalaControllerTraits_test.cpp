@@ -143,6 +143,19 @@ TEST_F(OrvalaControllerTraitsTest, AutocorrectionAndSecureEntrySetCorrectionAndL
   moveTo(field(std::nullopt, false, std::nullopt, Autocorrect::defaultType));
   EXPECT_TRUE(engine().learningEnabled);
   EXPECT_TRUE(engine().disambiguationEnabled());
+
+  // A field that says it is not secure and names no correction mode, after a secure one: the
+  // user's setting again, on or off.
+  for (const bool setting : {true, false}) {
+    SCOPED_TRACE(setting ? "correction on in the settings" : "correction off in the settings");
+    OrvalaSharedSettingsManager().setAutocorrectEnabled(setting);
+    moveTo(field(std::nullopt, true));
+    EXPECT_FALSE(engine().disambiguationEnabled());
+    moveTo(field(std::nullopt, false));
+    EXPECT_TRUE(engine().learningEnabled);
+    EXPECT_EQ(engine().disambiguationEnabled(), setting);
+  }
+  OrvalaSharedSettingsManager().setAutocorrectEnabled(true);
 }
 
 TEST_F(OrvalaControllerTraitsTest, ASecureFieldShownFirstLearnsNothing) {

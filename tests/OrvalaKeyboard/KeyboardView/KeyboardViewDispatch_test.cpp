@@ -223,6 +223,29 @@ TEST_F(KeyboardViewDispatchTest, NextKeyboardCyclesLanguagesWhenThisIsTheOnlyKey
   platform::UserDefaults::globalDomain()->removeObject(platform::kSystemKeyboardsKey);
 }
 
+TEST_F(KeyboardViewDispatchTest, AButtonsOneCharacterTitleIsTypedAsAPreciseEntry) {
+  make(KeyboardMode::Mode2d);
+  struct Row {
+    std::optional<std::string> title;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Row> rows = {
+      {"\u00E9", {"precise \u00E9"}},
+      {"e\u0301", {"precise e\u0301"}},  // one character of two code points
+      {std::nullopt, {}},
+      {"", {}},
+      {"ab", {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.title.value_or("(none)"));
+    calls().clear();
+    auto button = std::make_shared<platform::Button>(platform::Rect(0, 0, 40, 40));
+    if (row.title) button->setTitle(*row.title, platform::ControlStateNormal);
+    k->controller->extraTextEntryAction(*button);
+    EXPECT_EQ(actionCalls(), row.expected);
+  }
+}
+
 TEST_F(KeyboardViewDispatchTest, ShiftKeyShowsTheStateOrTheSecondaryToggle) {
   make(KeyboardMode::Mode2d);
   auto& c = *k->controller;
@@ -535,6 +558,35 @@ TEST_F(KeyboardViewPanTest, KeyboardUpdateInTheMiddleOfAPanEndsTheTransition) {
 namespace orvala {
 namespace {
 
+TEST_F(KeyboardViewDispatchTest, TwoQuickTapsOnShiftLockTheCaps) {
+  make(KeyboardMode::Mode2d);
+  const auto& key = k->controller->shiftyTogglerButton();
+  const Point centre = key->superview()->convertPointToView(
+      {key->frame().minX() + key->frame().size.width / 2, key->frame().minY() + key->frame().size.height / 2}, nullptr);
+  // The single tap takes each tap at once (shift, shift); the double tap then locks the caps,
+  // which the shift machine reaches from either state the taps left.
+  const std::vector<std::string> locked = {"shift", "shift", "capsLock"};
+  struct Row {
+    double gap;  // seconds from the first lift to the second touch
+    std::vector<std::string> expected;
+  };
+  const std::vector<Row> rows = {{0.04, locked}, {0.08, locked}, {0.12, locked},
+                                 {0.2, locked},  {0.3, locked},  {0.6, {"shift", "shift"}}};
+  double t = 1;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.gap);
+    calls().clear();
+    const double second = t + 0.05 + row.gap;
+    touches.play(*k->host.window, {{t, 1, TouchPhase::Began, centre},
+                                   {t + 0.05, 1, TouchPhase::Ended, centre},
+                                   {second, 1, TouchPhase::Began, centre},
+                                   {second + 0.05, 1, TouchPhase::Ended, centre}});
+    t = second + 2;
+    touches.runTo(t);
+    EXPECT_EQ(actionCalls(), row.expected);
+  }
+}
+
 TEST_F(KeyboardViewDispatchTest, DeleteKeyDeletesACharacterAtOnceAndWordsWhileHeld) {
   make(KeyboardMode::Mode2d);
   const auto& key = k->controller->deleteButton();
@@ -544,6 +596,12 @@ TEST_F(KeyboardViewDispatchTest, DeleteKeyDeletesACharacterAtOnceAndWordsWhileHe
   touches.play(*k->host.window, {{1, 1, TouchPhase::Began, centre}, {1.05, 1, TouchPhase::Ended, centre}});
   touches.runTo(2);
   EXPECT_EQ(calls(), (std::vector<std::string>{"deleteCharacter"})) << "a short press";
+  calls().clear();
+  const double now = platform::systemUptime();
+  k->host.window->sendTouch(now, 1, TouchPhase::Began, centre);
+  k->host.window->sendTouch(now, 1, TouchPhase::Ended, centre);
+  touches.runTo(2.5);
+  EXPECT_EQ(calls(), (std::vector<std::string>{"deleteCharacter"})) << "a click whose down and up share one pass";
   calls().clear();
   touches.play(*k->host.window, {{3, 1, TouchPhase::Began, centre}, {4.1, 1, TouchPhase::Ended, centre}});
   touches.runTo(5);

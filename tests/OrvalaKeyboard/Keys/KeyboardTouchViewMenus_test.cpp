@@ -25,6 +25,10 @@ class KeyboardTouchViewMenusTest : public testing::TouchViewTest {
   // The window lays the menu out before it is drawn, as on screen.
   Point cell(std::size_t index) const {
     window->layoutIfNeeded();
+    return cellAsPlaced(index);
+  }
+  // The same without a layout pass: where the cell is at this moment.
+  Point cellAsPlaced(std::size_t index) const {
     const auto& menu = touchView->menuView();
     const platform::Rect c = menu->peripheralsInView().at(index)->frame();
     return {kArea.origin.x + menu->frame().origin.x + c.origin.x + c.size.width / 2,
@@ -71,6 +75,15 @@ TEST_F(KeyboardTouchViewMenusTest, HoldingAKeyOpensItsMenuAndSlidingOntoACharact
   EXPECT_FALSE(touchView->selectedView());
   EXPECT_TRUE(touchView->subviews().empty());
   expectTapsWork(1, "after a choice");
+}
+
+TEST_F(KeyboardTouchViewMenusTest, AChoiceMadeBeforeTheNextLayoutPassTypesIt) {
+  hold("e");
+  ASSERT_TRUE(touchView->menuView());
+  // No frame has passed since the menu opened: its cells must already stand where they show.
+  const Point target = cellAsPlaced(3);
+  play({{0.4, 1, TouchPhase::Moved, target}, {0.5, 1, TouchPhase::Ended, target}});
+  EXPECT_EQ(receiver->events, (Strings{"swipeCancel", "precise ê"}));
 }
 
 TEST_F(KeyboardTouchViewMenusTest, LiftingOnTheKeysOwnCharacterIsATapAtTheLiftPoint) {

@@ -241,6 +241,36 @@ TEST_F(MenuButtonTest, TheMenuOpensTowardsTheMiddleOfTheRootView) {
   }
 }
 
+TEST_F(MenuButtonTest, AMenuTooLongForItsSideStaysInsideTheRootView) {
+  const platform::Float width = window->bounds().size.width;
+  struct Row {
+    Rect frame;
+    std::vector<std::string> items;
+  };
+  const std::vector<Row> rows = {
+      {Rect(150, 100, 40, 40), {".com", ".org", ".edu", ".net"}},  // runs left past the edge
+      {Rect(width - 45, 100, 40, 40), {".com", ".org"}},
+      {Rect(150, 100, 40, 40), {".com", ".org", ".edu", ".net", ".io", ".de", ".fr", ".uk", ".us"}},  // wider than it
+  };
+  double t = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.items.size());
+    button->setFrame(row.frame);
+    button->setMenuItems(row.items);
+    const Point key{row.frame.origin.x + 20, row.frame.origin.y + 20};
+    play({{t, 1, Began, key}});
+    clock.runTo(t + 0.25);
+    const auto menu = button->menuView();
+    ASSERT_NE(menu, nullptr);
+    const Rect inWindow = menu->convertRectToView(menu->bounds(), nullptr);
+    EXPECT_GE(inWindow.minX(), 0);
+    EXPECT_LE(inWindow.maxX(), width + 1e-9);
+    EXPECT_EQ(menu->peripheralsInView().size(), row.items.size()) << "every entry has its cell";
+    play({{t + 0.3, 1, Cancelled, key}});
+    t += 1;
+  }
+}
+
 TEST(MenuGestureRecognitionDistanceTest, RawValuesAreZeroAnd25) {
   EXPECT_EQ(MenuButton::rawValue(Distance::Default), 0);
   EXPECT_EQ(MenuButton::rawValue(Distance::Long), 25);

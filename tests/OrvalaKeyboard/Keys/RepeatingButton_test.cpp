@@ -86,12 +86,19 @@ TEST_F(RepeatingButtonTest, HoldingPastTwoSecondsRepeatsEveryEighthOfASecond) {
   EXPECT_EQ(deletions.size(), 11u) << "a cancelled touch ends the run";
 }
 
-TEST_F(RepeatingButtonTest, ALiftBeforeTheFirstPassFiresNothing) {
-  // Both within one pass of the loop.
+TEST_F(RepeatingButtonTest, ALiftBeforeTheFirstPassFiresOnceAtTheLift) {
+  // Both within one pass of the loop, as a quick click can arrive.
   window->sendTouch(platform::systemUptime(), 1, Began, kOnKey);
   window->sendTouch(platform::systemUptime(), 1, Ended, kOnKey);
+  EXPECT_EQ(deletions, (std::vector<std::string>{"char@0"})) << "at the lift";
   clock.runTo(2);
-  EXPECT_TRUE(deletions.empty());
+  EXPECT_EQ(deletions, (std::vector<std::string>{"char@0"})) << "and never again";
+  // A press that leaves the key before the first pass is no press: nothing.
+  window->sendTouch(platform::systemUptime(), 2, Began, kOnKey);
+  window->sendTouch(platform::systemUptime(), 2, Moved, {150, 180});
+  window->sendTouch(platform::systemUptime(), 2, Ended, {150, 180});
+  clock.runTo(4);
+  EXPECT_EQ(deletions.size(), 1u);
 }
 
 TEST_F(RepeatingButtonTest, DraggingOffTheKeyStopsTheRunAndComingBackDoesNotResumeIt) {

@@ -317,6 +317,29 @@ TEST_F(KeyboardDataLoaderTest, KeyboardsThatCannotBePlacedAreReportedByKeyboardA
         "2D keyboard \"ios-numbers\" has no glyph key in any row for language \"en\"",
         "2D keyboard \"ios-numbers\" has no glyph key in any row for language \"ru\"",
         "2D keyboard \"ios-numbers\" has no glyph key in any row for language \"xx\""}},
+      {"a row of thirteen keys",
+       [](json& d) {
+         auto& row = d["KeyboardDefs2D"]["ios-specials"][0];
+         for (const char* g : {"%", "&", "*", "+", "=", "<", ">", "~", "^", "|", "{", "}"})
+           row.push_back({{"glyph", g}});
+       },
+       {"2D keyboard \"ios-specials\", row 0, for language \"default\": 13 glyph keys; the key view shows 12 a row, "
+        "the rest are left out",
+        "2D keyboard \"ios-specials\", row 0, for language \"en\": 13 glyph keys; the key view shows 12 a row, the "
+        "rest are left out",
+        "2D keyboard \"ios-specials\", row 0, for language \"fr\": 13 glyph keys; the key view shows 12 a row, the "
+        "rest are left out",
+        "2D keyboard \"ios-specials\", row 0, for language \"ru\": 13 glyph keys; the key view shows 12 a row, the "
+        "rest are left out",
+        "2D keyboard \"ios-specials\", row 0, for language \"xx\": 13 glyph keys; the key view shows 12 a row, the "
+        "rest are left out"}},
+      {"glyph keys in a fourth row, for one language",
+       [](json& d) {
+         d["KeyboardDefs2D"]["grid"].push_back(
+             json::array({{{"mode", "Delete"}}, {{"glyph", "z"}, {"languages", {"ru"}}}}));
+       },
+       {"2D keyboard \"grid\", row 3, for language \"ru\": 1 glyph key(s) past the key view's 3 rows; they are left "
+        "out"}},
       {"a line of one key for a language",
        [](json& d) {
          d["KeyboardDefs1D"]["line"] = json::array({{{"glyph", "a"}}, {{"glyph", "b"}, {"notlanguages", {"ru"}}}});
@@ -342,6 +365,21 @@ TEST_F(KeyboardDataLoaderTest, KeyboardsThatCannotBePlacedAreReportedByKeyboardA
       (void)model->keyboard(KeyboardMode::Mode2d, KeyboardDisplayCharacterSet::Specials);
     }
   }
+}
+
+// A key the key view cannot show is left out of the keyboard, so that the word engine never reads
+// a key the user does not see.
+TEST_F(KeyboardDataLoaderTest, KeysPastTheKeyViewsRowsAndColumnsAreLeftOut) {
+  json definitions = fixtureDefinitions();
+  auto& row = definitions["KeyboardDefs2D"]["ios-specials"][0];
+  for (const char* g : {"%", "&", "*", "+", "=", "<", ">", "~", "^", "|", "{", "}"}) row.push_back({{"glyph", g}});
+  definitions["KeyboardDefs2D"]["ios-specials"].push_back(json::array({{{"mode", "Delete"}}}));
+  definitions["KeyboardDefs2D"]["ios-specials"].push_back(json::array({{{"glyph", "@"}}, {{"mode", "Delete"}}}));
+  auto loader = loaderFor(definitions);
+  auto keyboard =
+      loader->loadLanguageModel("en")->keyboard(KeyboardMode::Mode2d, KeyboardDisplayCharacterSet::Specials);
+  EXPECT_EQ(rowsText(keyboard->keyboardDef()), (Strings{"#%&*+=<>~^|{", "$", "[delete]", "[delete]"}));
+  EXPECT_EQ(keyboard->indexedGlyphs().size(), 13u) << "twelve and one, each with a key view";
 }
 
 TEST_F(KeyboardDataLoaderTest, AFileFromOutsideIsAnErrorWhenUnreadable) {

@@ -191,7 +191,11 @@ TEST_F(NotificationButtonTest, NewNoticeDuringAFadeTakesItOverFromWhereItStands)
   EXPECT_LT(halfway, 1);
   button->showNotification("Deutsch", 4);
   clock.runTo(0.11);
-  EXPECT_LE(alpha(), halfway + 1e-9) << "the fade goes on down from where it was";
+  // The fade goes on down from where it was: neither up nor straight to nothing.
+  EXPECT_LE(alpha(), halfway + 1e-9);
+  EXPECT_GT(alpha(), halfway * 0.8) << "no jump";
+  clock.runTo(0.2);
+  EXPECT_GT(alpha(), 0) << "the new fade-out takes its full time from there";
   for (double t = 0.11; t < 0.6; t += 0.01) seen.push_back(at(t));
   EXPECT_EQ(std::count(seen.begin(), seen.end(), Shown("English")), 0) << "only the newer text is ever set";
   EXPECT_EQ(seen.back(), "Deutsch");

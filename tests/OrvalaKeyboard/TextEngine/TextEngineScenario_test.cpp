@@ -381,6 +381,43 @@ TEST(Scenarios, AnEmojiPickedAfterASpaceLeavesTheCandidatesAsTheyWere) {
   EXPECT_EQ(h.candidateTexts(), shown);
 }
 
+TEST(Scenarios, AfterADeletionTheBarSelectsWhatTheFieldShowsAndThatIsWhatIsCommitted) {
+  struct Row {
+    const char* name;
+    std::vector<std::string> answers;  // for "cax", the literal reading
+    Script end;
+    std::string text;
+  };
+  const auto space = [](EngineHarness& h) { h.space(); };
+  const std::vector<Row> rows = {
+      {"shown word among the answers, space", {"has", "car", "cay"}, space, "car "},
+      {"shown word not among them, space", {"has", "cay"}, space, "car "},
+      {"return", {"has", "car"}, [](EngineHarness& h) { h.enter(); }, "car\n"},
+      {"a full stop", {"has", "car"}, [](EngineHarness& h) { h.press("."); }, "car. "},
+      {"another candidate picked", {"has", "car"}, [](EngineHarness& h) { h.choose("has"); }, "has "},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EngineHarness h;
+    h.setSetting(OrvalaSetting::Autocaps, false);
+    h.setSetting(OrvalaSetting::EmojiPrediction, false);
+    h.type("caxyz");
+    h.answer({"carry"});
+    ASSERT_EQ(h.text(), "carry");
+    h.deleteCharacter();
+    h.deleteCharacter();
+    h.answer(row.answers, "cax");
+    ASSERT_EQ(h.text(), "car");
+    const auto& bar = *h.textEngine->candidates();
+    ASSERT_TRUE(bar.selectedCandidateIndex);
+    const auto selected = bar.getCandidate(*bar.selectedCandidateIndex);
+    ASSERT_TRUE(selected);
+    EXPECT_EQ(selected->text, "car") << "the bar selects what the field shows";
+    row.end(h);
+    EXPECT_EQ(h.text(), row.text);
+  }
+}
+
 TEST(Scenarios, AutoCapitalisedFirstWordAndCommittedCandidate) {
   EngineHarness h;
   // As the keyboard does when it appears over the field.

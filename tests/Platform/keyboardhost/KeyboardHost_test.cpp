@@ -6,12 +6,14 @@
 
 #include <fstream>
 
+#include "Platform/foundation/Clock.h"
 #include "Platform/foundation/ContainerAccess.h"
 #include "Platform/foundation/Directories.h"
 #include "Platform/foundation/FileManager.h"
 #include "Platform/foundation/Log.h"
 #include "Platform/foundation/RunLoop.h"
 #include "Platform/foundation/TemporaryDirectory.h"
+#include "Platform/ui/TextField.h"
 
 namespace platform {
 namespace {
@@ -111,6 +113,58 @@ TEST_F(KeyboardHostTest, NextKeyboardLexiconAndTheFullAccessSwitch) {
   setProcessIdentity(ProcessIdentity::App);
   host.setFullAccess(false);
   EXPECT_TRUE(FileManager::defaultManager().removeItem(container / "probe").isOk());
+}
+
+TEST_F(KeyboardHostTest, TheNextKeyboardStandsInUntilItsGlobeKeyOrATapInTheField) {
+  KeyboardHost host(Rect(0, 0, 320, 568));
+  ASSERT_TRUE(host.loadPlugin(ORVALA_FIXTURE_PLUGIN, kPrincipal).isOk());
+  std::vector<std::string> told;
+  host.setInputModeObserver([&](const std::string& message) { told.push_back(message); });
+  auto field = std::make_shared<TextField>(Rect(10, 40, 300, 40));
+  host.window()->addSubview(field);
+  host.followFirstResponder();
+  ASSERT_TRUE(field->becomeFirstResponder());
+  ASSERT_TRUE(host.isKeyboardShown());
+  const auto centreOf = [&](const View& view) {
+    return view.convertPointToView({view.bounds().size.width / 2, view.bounds().size.height / 2}, nullptr);
+  };
+  const auto tapAt = [&](Point at) {
+    host.window()->sendTouch(systemUptime(), 1, TouchPhase::Began, at);
+    host.window()->sendTouch(systemUptime(), 1, TouchPhase::Ended, at);
+    RunLoop::main().drain();
+  };
+  struct Row {
+    const char* name;
+    bool byGlobe;  // else a tap in the field
+  };
+  for (const Row row : {Row{"the globe key", true}, Row{"a tap in the field", false}}) {
+    SCOPED_TRACE(row.name);
+    told.clear();
+    std::weak_ptr<InputViewController> before = host.keyboardController();
+    host.keyboardController()->advanceToNextInputMode();
+    EXPECT_TRUE(host.isKeyboardShown()) << "not inside the keyboard's own action";
+    RunLoop::main().drain();
+    EXPECT_FALSE(host.isKeyboardShown());
+    EXPECT_TRUE(before.expired());
+    ASSERT_TRUE(host.isShowingSystemKeyboard());
+    EXPECT_EQ(host.systemKeyboardView()->frame(), Rect(0, 352, 320, 216));
+    EXPECT_EQ(host.window()->keyboardFrame(), Rect(0, 352, 320, 216)) << "the app makes room for it";
+    EXPECT_EQ(told, std::vector<std::string>{KeyboardHost::kSwitchedAwayMessage});
+    tapAt(row.byGlobe ? centreOf(*host.systemKeyboardGlobeKey()) : centreOf(*field));
+    EXPECT_FALSE(host.isShowingSystemKeyboard());
+    ASSERT_TRUE(host.isKeyboardShown());
+    EXPECT_EQ(host.keyboardController()->textDocumentProxy(), field->sharedDocument());
+    EXPECT_EQ(told, (std::vector<std::string>{KeyboardHost::kSwitchedAwayMessage, KeyboardHost::kSwitchedBackMessage}));
+    EXPECT_TRUE(field->gestureRecognizers().empty()) << "the field's tap goes with the panel";
+  }
+  // The focus leaving the text fields takes the panel away too.
+  host.keyboardController()->advanceToNextInputMode();
+  RunLoop::main().drain();
+  ASSERT_TRUE(host.isShowingSystemKeyboard());
+  field->resignFirstResponder();
+  EXPECT_FALSE(host.isShowingSystemKeyboard());
+  EXPECT_FALSE(host.isKeyboardShown());
+  EXPECT_EQ(host.nextInputModeRequests(), 3);
 }
 
 TEST_F(KeyboardHostTest, AMissingOrBrokenPluginIsAnErrorNamingTheFile) {

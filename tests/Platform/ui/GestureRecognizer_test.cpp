@@ -145,29 +145,46 @@ TEST(GestureRecognizer, APanThatTurnsCancellingOnWhileItRunsCancelsTheViewsTouch
   EXPECT_EQ(s.journal, expected);
 }
 
-TEST(GestureRecognizer, ASingleTapWaitsForTheDoubleTapToFail) {
+TEST(GestureRecognizer, ASingleAndADoubleTapOnOneView) {
+  const std::vector<TouchStep> once = {{0, 1, Began, {50, 50}}, {0.1, 1, Ended, {50, 50}}};
+  const std::vector<TouchStep> twice = {
+      {0, 1, Began, {50, 50}}, {0.1, 1, Ended, {50, 50}}, {0.3, 1, Began, {52, 50}}, {0.4, 1, Ended, {52, 50}}};
   struct Case {
     const char* name;
+    bool singleWaits;  // single->requireGestureRecognizerToFail(double)
     std::vector<TouchStep> script;
     Journal expected;
   };
   const std::vector<Case> cases = {
-      {"one tap: recognised once the second tap is overdue",
-       {{0, 1, Began, {50, 50}}, {0.1, 1, Ended, {50, 50}}},
+      {"waiting, one tap: recognised once the second tap is overdue",
+       true,
+       once,
        {"view began f1 all=1", "view ended f1 all=1", "single ended at 0.45"}},
-      {"two quick taps: only the double tap",
-       {{0, 1, Began, {50, 50}}, {0.1, 1, Ended, {50, 50}}, {0.3, 1, Began, {52, 50}}, {0.4, 1, Ended, {52, 50}}},
+      {"waiting, two quick taps: only the double tap",
+       true,
+       twice,
        {"view began f1 all=1", "view ended f1 all=1", "view began f1 all=1", "double ended at 0.40",
         "view cancelled f1 all=1"}},
+      // Without a dependency the single tap takes each tap at once and the double tap, which it
+      // may not stop, still counts the second.
+      {"not waiting, one tap: the single tap at once",
+       false,
+       once,
+       {"view began f1 all=1", "single ended at 0.10", "view cancelled f1 all=1"}},
+      {"not waiting, two quick taps: the single tap twice and the double tap",
+       false,
+       twice,
+       {"view began f1 all=1", "single ended at 0.10", "view cancelled f1 all=1", "view began f1 all=1",
+        "single ended at 0.40", "view cancelled f1 all=1", "double ended at 0.40"}},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);
     Scene s;
     auto single = std::make_shared<TapGestureRecognizer>();
-    auto twice = std::make_shared<TapGestureRecognizer>();
-    twice->setNumberOfTapsRequired(2);
-    single->requireGestureRecognizerToFail(twice);
-    for (auto [g, name] : {std::pair{single, "single"}, std::pair{twice, "double"}}) {
+    auto doubled = std::make_shared<TapGestureRecognizer>();
+    doubled->setNumberOfTapsRequired(2);
+    if (row.singleWaits) single->requireGestureRecognizerToFail(doubled);
+    for (auto [g, name] : {std::pair{single, "single"}, std::pair{doubled, "double"}}) {
       g->addTarget(this, "t", [&s, name](GestureRecognizer&) {
         char line[64];
         std::snprintf(line, sizeof line, "%s ended at %.2f", name, systemUptime() - s.clock.uptimeAt(0));

@@ -225,5 +225,29 @@ TEST_F(LayerAnimationTest, BeginningFromTheCurrentStateWithNothingRunningStartsF
   EXPECT_NEAR(view->layer()->presentationValues().opacity, 0.75, 1e-9);
 }
 
+// A block that sets a value already at its model target, while an earlier animation is still on
+// the way there: from the current state it takes over from where the value stands; without that
+// option nothing changes in the model, so nothing is planned and the earlier one runs on.
+TEST_F(LayerAnimationTest, ATargetSetAgainDuringItsAnimationGoesOnFromWhereItStands) {
+  for (const bool fromCurrent : {true, false}) {
+    SCOPED_TRACE(fromCurrent ? "from the current state" : "from the model");
+    auto view = std::make_shared<View>(Rect(0, 0, 10, 10));
+    std::vector<bool> first;
+    std::vector<bool> second;
+    ViewAnimation::animateWithDuration(
+        1, 0, ViewAnimationOptionCurveLinear, [&] { view->setAlpha(0); }, [&](bool f) { first.push_back(f); });
+    RunLoop::main().runFor(0.5);
+    ViewAnimation::animateWithDuration(
+        1, 0, ViewAnimationOptionCurveLinear | (fromCurrent ? ViewAnimationOptionBeginFromCurrentState : 0),
+        [&] { view->setAlpha(0); }, [&](bool f) { second.push_back(f); });
+    RunLoop::main().runFor(0.25);
+    const double expected = fromCurrent ? 0.5 * 0.75 : 0.25;  // a new second from 0.5, or the first one's last quarter
+    EXPECT_NEAR(view->layer()->presentationValues().opacity, expected, 1e-9);
+    RunLoop::main().runFor(1);
+    EXPECT_EQ(first, std::vector<bool>{!fromCurrent}) << "replaced, or run to its end";
+    EXPECT_EQ(second, std::vector<bool>{true});
+  }
+}
+
 }  // namespace
 }  // namespace platform

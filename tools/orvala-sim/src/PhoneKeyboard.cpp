@@ -116,6 +116,8 @@ Result<std::unique_ptr<PhoneKeyboard>> PhoneKeyboard::start(std::shared_ptr<Simu
     return R::failure(loaded.message());
   }
   phone->host_->followFirstResponder();
+  // The host's stand-in for the system's next keyboard says when it takes over and hands back.
+  phone->host_->setInputModeObserver([](const std::string& message) { std::printf("system: %s\n", message.c_str()); });
   phone->app_->showIn(*phone->host_->window());
   if (!phone->host_->isKeyboardShown() || !phone->views_.keyboardView()) {
     return R::failure("the keyboard did not come up in the app's field (its log is in the console)");
@@ -424,7 +426,8 @@ Status PhoneKeyboard::pressControl(ControlKey key) {
       target = views_.emojiBoard() ? views_.buttonTitled("ABC") : views_.control(Kind::Emoji);
       break;
     case ControlKey::Globe:
-      target = views_.control(Kind::NextKeyboard);
+      // On the system's next keyboard its own globe key brings Orvala back.
+      target = host_->isShowingSystemKeyboard() ? host_->systemKeyboardGlobeKey() : views_.control(Kind::NextKeyboard);
       break;
   }
   if (!target) return Status::failure("the keyboard shows no key for " + std::string(commandName(key)) + " now");
@@ -505,6 +508,7 @@ orvala::KeyboardMode PhoneKeyboard::mode() const {
 }
 
 std::string PhoneKeyboard::shownKeyboard() const {
+  if (host_->isShowingSystemKeyboard()) return "the system's next keyboard";
   if (views_.emojiBoard()) return "emoji board";
   switch (page().value_or(orvala::KeyboardDisplayCharacterSet::Letters)) {
     case orvala::KeyboardDisplayCharacterSet::Numbers:

@@ -104,7 +104,8 @@ class PhoneKeyboard : public SimKeyboard {
   // characters from the page that shows them.
   void typeFromComputer(const std::string& text);
 
-  // "2-D letters", "1-D letters", "numbers", "symbols" or "emoji board".
+  // "2-D letters", "1-D letters", "numbers", "symbols", "emoji board" or "the system's next
+  // keyboard" (after the next-keyboard key, until its globe key or a tap in the field).
   std::string shownKeyboard() const;
   // Draws the screen as it is now; false (logged) when the file cannot be written.
   bool drawScreen(const std::filesystem::path& file);
