@@ -126,6 +126,12 @@ TEST_F(GalleryWithStore, APictureThatArrivesAfterItsTileWasReusedStaysOffThatTil
   const auto forest = themeOf(*reusedAt);
   ASSERT_EQ(cell->representedTheme().lock(), forest);
   ASSERT_FALSE(coral->thumbnail()) << "the store did not hold the picture back";
+  // The tile shows its new theme's own picture first (under load that picture may still be on
+  // its way), so that what the late one does to the tile can be seen.
+  ASSERT_TRUE(runUntil([&] {
+    window->layoutForDrawing();
+    return forest->thumbnail().has_value() && cell->themeImage().has_value();
+  }));
   store().server().releaseStalled();
   // The one request's picture is stored and shown in one step on the main queue.
   ASSERT_TRUE(runUntil([&] { return coral->thumbnail().has_value(); }));
