@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "Platform/ui/Geometry.h"
+#include "Platform/ui/layout/Geometry.h"
 #include "Wordloom/disambigtools/src/fetypes.h"
 
 namespace wordloom {

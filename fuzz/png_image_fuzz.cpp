@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "Platform/ui/Image.h"
+#include "Platform/ui/drawing/Image.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   auto image = platform::Image::fromData(std::span(data, size));

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "Platform/ui/IndexPath.h"
+#include "Platform/ui/lists/IndexPath.h"
 
 namespace orvala {
 

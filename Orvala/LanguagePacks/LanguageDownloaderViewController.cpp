@@ -11,8 +11,8 @@
 #include "Platform/foundation/DispatchQueue.h"
 #include "Platform/foundation/FileManager.h"
 #include "Platform/foundation/Log.h"
-#include "Platform/ui/AlertController.h"
-#include "Platform/ui/NavigationController.h"
+#include "Platform/ui/controllers/AlertController.h"
+#include "Platform/ui/controllers/NavigationController.h"
 
 namespace orvala {
 namespace {

@@ -26,8 +26,8 @@
 #include "Orvala/LanguagePacks/LanguageDownloader.h"
 #include "Orvala/LanguagePacks/LanguageJSONFetcher.h"
 #include "Orvala/LanguagePacks/LanguageStoreLists.h"
-#include "Platform/ui/NavigationItem.h"
-#include "Platform/ui/TableViewController.h"
+#include "Platform/ui/controllers/NavigationItem.h"
+#include "Platform/ui/controllers/TableViewController.h"
 
 namespace orvala {
 

@@ -5,7 +5,7 @@
 
 #include "OrvalaKeyboard/Foundation/ColorHelpers.h"
 #include "Platform/foundation/DispatchQueue.h"
-#include "Platform/ui/GraphicsContext.h"
+#include "Platform/ui/drawing/GraphicsContext.h"
 
 namespace orvala {
 

@@ -13,8 +13,8 @@
 #include <memory>
 #include <string>
 
-#include "Platform/ui/TableViewCell.h"
-#include "Platform/ui/View.h"
+#include "Platform/ui/lists/TableViewCell.h"
+#include "Platform/ui/views/View.h"
 
 namespace orvala {
 

@@ -3,8 +3,8 @@
 #include "Orvala/LanguagePacks/LanguageDownloaderViewController.h"
 #include "Orvala/LanguagePacks/LanguagePreferencesViewController.h"
 #include "Orvala/Shell/AppStoryboards.h"
-#include "Platform/ui/NavigationController.h"
-#include "Platform/ui/Storyboard.h"
+#include "Platform/ui/controllers/NavigationController.h"
+#include "Platform/ui/controllers/Storyboard.h"
 
 namespace orvala {
 namespace {

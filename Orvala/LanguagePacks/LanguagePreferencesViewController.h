@@ -14,7 +14,7 @@
 
 #include "OrvalaKeyboard/Languages/LanguagePreferences.h"
 #include "Platform/foundation/DispatchQueue.h"
-#include "Platform/ui/TableViewController.h"
+#include "Platform/ui/controllers/TableViewController.h"
 
 namespace orvala {
 

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "Platform/render/Render.h"
-#include "Platform/ui/Font.h"
-#include "Platform/ui/GraphicsContext.h"
-#include "Platform/ui/Label.h"
-#include "Platform/ui/View.h"
+#include "Platform/ui/controls/Label.h"
+#include "Platform/ui/drawing/GraphicsContext.h"
+#include "Platform/ui/text/Font.h"
+#include "Platform/ui/views/View.h"
 
 namespace {
 

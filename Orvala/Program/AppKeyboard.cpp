@@ -1,6 +1,6 @@
 #include "Orvala/Program/AppKeyboard.h"
 
-#include "Platform/ui/Screen.h"
+#include "Platform/ui/app/Screen.h"
 
 namespace orvala::program {
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "Platform/keyboardhost/KeyboardHost.h"
-#include "Platform/ui/Window.h"
+#include "Platform/ui/views/Window.h"
 
 namespace orvala::program {
 

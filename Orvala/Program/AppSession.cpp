@@ -15,14 +15,14 @@
 #include "Platform/foundation/UserDefaults.h"
 #include "Platform/keyboardhost/SystemKeyboards.h"
 #include "Platform/render/Render.h"
-#include "Platform/ui/AlertView.h"
-#include "Platform/ui/Application.h"
-#include "Platform/ui/CollectionView.h"
-#include "Platform/ui/Device.h"
-#include "Platform/ui/NavigationController.h"
-#include "Platform/ui/ScrollView.h"
-#include "Platform/ui/TableView.h"
-#include "Platform/ui/TextField.h"
+#include "Platform/ui/app/Application.h"
+#include "Platform/ui/app/Device.h"
+#include "Platform/ui/controllers/AlertView.h"
+#include "Platform/ui/controllers/NavigationController.h"
+#include "Platform/ui/controls/TextField.h"
+#include "Platform/ui/lists/CollectionView.h"
+#include "Platform/ui/lists/ScrollView.h"
+#include "Platform/ui/lists/TableView.h"
 
 namespace orvala::program {
 

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "Platform/ui/AlertView.h"
-#include "Platform/ui/TableViewCell.h"
-#include "Platform/ui/ViewController.h"
-#include "Platform/ui/Window.h"
+#include "Platform/ui/controllers/AlertView.h"
+#include "Platform/ui/controllers/ViewController.h"
+#include "Platform/ui/lists/TableViewCell.h"
+#include "Platform/ui/views/Window.h"
 
 namespace orvala::program {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "Platform/render/DesktopWindow.h"
-#include "Platform/ui/Application.h"
+#include "Platform/ui/app/Application.h"
 
 namespace orvala::program {
 

@@ -4,8 +4,8 @@
 #include "OrvalaKeyboard/Foundation/Migration.h"
 #include "OrvalaKeyboard/Settings/OrvalaSettingsManager.h"
 #include "Platform/foundation/Log.h"
-#include "Platform/ui/Screen.h"
-#include "Platform/ui/Storyboard.h"
+#include "Platform/ui/app/Screen.h"
+#include "Platform/ui/controllers/Storyboard.h"
 
 namespace orvala {
 

@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "Orvala/Shell/MainViewController.h"
-#include "Platform/ui/Application.h"
-#include "Platform/ui/Window.h"
+#include "Platform/ui/app/Application.h"
+#include "Platform/ui/views/Window.h"
 
 namespace orvala {
 

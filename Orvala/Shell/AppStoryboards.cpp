@@ -8,8 +8,8 @@
 #include "Orvala/Shell/PrivacySettingsViewController.h"
 #include "Orvala/Shell/SetupEnableViewController.h"
 #include "Orvala/ThemeGallery/ThemeGalleryStoryboards.h"
-#include "Platform/ui/NavigationController.h"
-#include "Platform/ui/Storyboard.h"
+#include "Platform/ui/controllers/NavigationController.h"
+#include "Platform/ui/controllers/Storyboard.h"
 
 namespace orvala {
 namespace {

@@ -1,6 +1,6 @@
 #include "Orvala/Shell/GuideText.h"
 
-#include "Platform/ui/Font.h"
+#include "Platform/ui/text/Font.h"
 
 namespace orvala {
 

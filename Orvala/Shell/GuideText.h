@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "Platform/ui/Label.h"
+#include "Platform/ui/controls/Label.h"
 
 namespace orvala {
 

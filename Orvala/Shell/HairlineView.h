@@ -2,7 +2,7 @@
 // A thin separator the app's screens place between their rows: a plain view with no behaviour
 // of its own; the screen that places it gives it its frame and colour.
 
-#include "Platform/ui/View.h"
+#include "Platform/ui/views/View.h"
 
 namespace orvala {
 

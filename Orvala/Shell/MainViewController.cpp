@@ -11,13 +11,13 @@
 #include "OrvalaKeyboard/Foundation/ColorHelpers.h"
 #include "OrvalaKeyboard/Settings/OrvalaSettingsManager.h"
 #include "Platform/foundation/Log.h"
-#include "Platform/ui/Application.h"
-#include "Platform/ui/Font.h"
-#include "Platform/ui/Label.h"
-#include "Platform/ui/NavigationController.h"
-#include "Platform/ui/NotificationCenter.h"
-#include "Platform/ui/Screen.h"
-#include "Platform/ui/Storyboard.h"
+#include "Platform/ui/app/Application.h"
+#include "Platform/ui/app/NotificationCenter.h"
+#include "Platform/ui/app/Screen.h"
+#include "Platform/ui/controllers/NavigationController.h"
+#include "Platform/ui/controllers/Storyboard.h"
+#include "Platform/ui/controls/Label.h"
+#include "Platform/ui/text/Font.h"
 
 namespace orvala {
 

@@ -21,10 +21,10 @@
 
 #include <memory>
 
-#include "Platform/ui/AlertView.h"
-#include "Platform/ui/Button.h"
-#include "Platform/ui/Switch.h"
-#include "Platform/ui/ViewController.h"
+#include "Platform/ui/controllers/AlertView.h"
+#include "Platform/ui/controllers/ViewController.h"
+#include "Platform/ui/controls/Button.h"
+#include "Platform/ui/controls/Switch.h"
 
 namespace orvala {
 

@@ -4,7 +4,7 @@
 #include <regex>
 
 #include "OrvalaKeyboard/Foundation/BuildFlags.h"
-#include "Platform/ui/Device.h"
+#include "Platform/ui/app/Device.h"
 
 namespace orvala {
 

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "Platform/ui/Font.h"
+#include "Platform/ui/text/Font.h"
 
 namespace orvala {
 

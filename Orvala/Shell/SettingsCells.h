@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "Platform/ui/Label.h"
-#include "Platform/ui/Slider.h"
-#include "Platform/ui/Switch.h"
-#include "Platform/ui/TableViewCell.h"
+#include "Platform/ui/controls/Label.h"
+#include "Platform/ui/controls/Slider.h"
+#include "Platform/ui/controls/Switch.h"
+#include "Platform/ui/lists/TableViewCell.h"
 
 namespace orvala {
 

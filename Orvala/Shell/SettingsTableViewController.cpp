@@ -4,8 +4,8 @@
 
 #include "Orvala/Shell/SettingsCells.h"
 #include "Platform/foundation/Log.h"
-#include "Platform/ui/Font.h"
-#include "Platform/ui/Label.h"
+#include "Platform/ui/controls/Label.h"
+#include "Platform/ui/text/Font.h"
 
 namespace orvala {
 

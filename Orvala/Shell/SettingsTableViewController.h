@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "OrvalaKeyboard/Settings/OrvalaSettingsManager.h"
-#include "Platform/ui/TableViewController.h"
+#include "Platform/ui/controllers/TableViewController.h"
 
 namespace orvala {
 

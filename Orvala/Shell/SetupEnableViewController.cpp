@@ -5,10 +5,10 @@
 #include "OrvalaKeyboard/Foundation/AppGroup.h"
 #include "OrvalaKeyboard/Foundation/ColorHelpers.h"
 #include "Platform/foundation/Log.h"
-#include "Platform/ui/Application.h"
-#include "Platform/ui/Font.h"
-#include "Platform/ui/NotificationCenter.h"
-#include "Platform/ui/Screen.h"
+#include "Platform/ui/app/Application.h"
+#include "Platform/ui/app/NotificationCenter.h"
+#include "Platform/ui/app/Screen.h"
+#include "Platform/ui/text/Font.h"
 
 namespace orvala {
 

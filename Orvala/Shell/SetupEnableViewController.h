@@ -6,10 +6,10 @@
 
 #include <memory>
 
-#include "Platform/ui/AttributedString.h"
-#include "Platform/ui/Button.h"
-#include "Platform/ui/Label.h"
-#include "Platform/ui/ViewController.h"
+#include "Platform/ui/controllers/ViewController.h"
+#include "Platform/ui/controls/Button.h"
+#include "Platform/ui/controls/Label.h"
+#include "Platform/ui/text/AttributedString.h"
 
 namespace orvala {
 

@@ -4,7 +4,7 @@
 
 #include "Orvala/Shell/AppAddresses.h"
 #include "Platform/foundation/Log.h"
-#include "Platform/ui/Application.h"
+#include "Platform/ui/app/Application.h"
 
 namespace orvala {
 namespace {

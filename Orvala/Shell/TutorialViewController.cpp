@@ -7,10 +7,10 @@
 #include "OrvalaKeyboard/Foundation/BuildFlags.h"
 #include "OrvalaKeyboard/Foundation/ColorHelpers.h"
 #include "Platform/foundation/Log.h"
-#include "Platform/ui/Application.h"
-#include "Platform/ui/NotificationCenter.h"
-#include "Platform/ui/TapGestureRecognizer.h"
-#include "Platform/ui/Window.h"
+#include "Platform/ui/app/Application.h"
+#include "Platform/ui/app/NotificationCenter.h"
+#include "Platform/ui/touch/TapGestureRecognizer.h"
+#include "Platform/ui/views/Window.h"
 
 namespace orvala {
 

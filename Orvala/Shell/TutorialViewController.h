@@ -20,14 +20,14 @@
 
 #include "Orvala/Shell/GuideText.h"
 #include "Platform/animation/KeyframeAnimator.h"
-#include "Platform/ui/AlertView.h"
-#include "Platform/ui/Button.h"
-#include "Platform/ui/GestureRecognizer.h"
-#include "Platform/ui/ImageView.h"
-#include "Platform/ui/PageControl.h"
-#include "Platform/ui/ScrollView.h"
-#include "Platform/ui/TextField.h"
-#include "Platform/ui/ViewController.h"
+#include "Platform/ui/controllers/AlertView.h"
+#include "Platform/ui/controllers/ViewController.h"
+#include "Platform/ui/controls/Button.h"
+#include "Platform/ui/controls/ImageView.h"
+#include "Platform/ui/controls/PageControl.h"
+#include "Platform/ui/controls/TextField.h"
+#include "Platform/ui/lists/ScrollView.h"
+#include "Platform/ui/touch/GestureRecognizer.h"
 
 namespace orvala {
 

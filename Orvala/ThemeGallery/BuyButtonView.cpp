@@ -6,8 +6,8 @@
 #include "Platform/foundation/CaseMapping.h"
 #include "Platform/foundation/DispatchQueue.h"
 #include "Platform/foundation/Log.h"
-#include "Platform/ui/LayoutConstraint.h"
-#include "Platform/ui/ViewAnimation.h"
+#include "Platform/ui/layout/LayoutConstraint.h"
+#include "Platform/ui/views/ViewAnimation.h"
 
 namespace orvala {
 

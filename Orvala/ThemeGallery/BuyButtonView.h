@@ -26,9 +26,9 @@
 
 #include "Orvala/ThemeGallery/InsetLabels.h"
 #include "Orvala/ThemeGallery/ThemePackModel.h"
-#include "Platform/ui/CircularProgressView.h"
-#include "Platform/ui/TapGestureRecognizer.h"
-#include "Platform/ui/View.h"
+#include "Platform/ui/controls/CircularProgressView.h"
+#include "Platform/ui/touch/TapGestureRecognizer.h"
+#include "Platform/ui/views/View.h"
 
 namespace orvala {
 

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "Orvala/ThemeGallery/ThemePackModel.h"
-#include "Platform/ui/CollectionViewCell.h"
-#include "Platform/ui/Label.h"
+#include "Platform/ui/controls/Label.h"
+#include "Platform/ui/lists/CollectionViewCell.h"
 
 namespace orvala {
 

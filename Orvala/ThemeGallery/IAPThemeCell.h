@@ -20,8 +20,8 @@
 #include <string>
 
 #include "Orvala/ThemeGallery/ThemePackModel.h"
-#include "Platform/ui/CollectionViewCell.h"
-#include "Platform/ui/ImageView.h"
+#include "Platform/ui/controls/ImageView.h"
+#include "Platform/ui/lists/CollectionViewCell.h"
 
 namespace orvala {
 

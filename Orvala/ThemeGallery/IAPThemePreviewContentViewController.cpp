@@ -7,7 +7,7 @@
 #include "Platform/foundation/DispatchQueue.h"
 #include "Platform/foundation/Log.h"
 #include "Platform/network/URLSession.h"
-#include "Platform/ui/ViewAnimation.h"
+#include "Platform/ui/views/ViewAnimation.h"
 
 namespace orvala {
 

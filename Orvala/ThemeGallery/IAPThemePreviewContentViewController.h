@@ -19,9 +19,9 @@
 #include <string>
 
 #include "Orvala/ThemeGallery/ThemePackModel.h"
-#include "Platform/ui/ActivityIndicator.h"
-#include "Platform/ui/ImageView.h"
-#include "Platform/ui/ViewController.h"
+#include "Platform/ui/controllers/ViewController.h"
+#include "Platform/ui/controls/ActivityIndicator.h"
+#include "Platform/ui/controls/ImageView.h"
 
 namespace orvala {
 

@@ -1,9 +1,9 @@
 #include "Orvala/ThemeGallery/IAPThemePreviewPageViewController.h"
 
 #include "Orvala/ThemeGallery/IAPDataSource.h"
-#include "Platform/ui/LayoutConstraint.h"
-#include "Platform/ui/SwipeGestureRecognizer.h"
-#include "Platform/ui/TapGestureRecognizer.h"
+#include "Platform/ui/layout/LayoutConstraint.h"
+#include "Platform/ui/touch/SwipeGestureRecognizer.h"
+#include "Platform/ui/touch/TapGestureRecognizer.h"
 
 namespace orvala {
 

@@ -27,11 +27,11 @@
 #include "Orvala/ThemeGallery/InsetLabels.h"
 #include "Orvala/ThemeGallery/ThemePackModel.h"
 #include "OrvalaKeyboard/Settings/OrvalaSettingsManager.h"
-#include "Platform/ui/GestureRecognizer.h"
-#include "Platform/ui/Label.h"
-#include "Platform/ui/PageViewController.h"
-#include "Platform/ui/ViewController.h"
-#include "Platform/ui/VisualEffectView.h"
+#include "Platform/ui/controllers/PageViewController.h"
+#include "Platform/ui/controllers/ViewController.h"
+#include "Platform/ui/controls/Label.h"
+#include "Platform/ui/controls/VisualEffectView.h"
+#include "Platform/ui/touch/GestureRecognizer.h"
 
 namespace orvala {
 

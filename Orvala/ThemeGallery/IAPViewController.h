@@ -32,7 +32,7 @@
 #include "Orvala/ThemeGallery/IAPThemePreviewPageViewController.h"
 #include "Orvala/ThemeGallery/StoreDataReceiver.h"
 #include "OrvalaKeyboard/Settings/OrvalaSettingsManager.h"
-#include "Platform/ui/CollectionViewController.h"
+#include "Platform/ui/controllers/CollectionViewController.h"
 
 namespace orvala {
 

@@ -6,7 +6,7 @@
 #include "Orvala/ThemeGallery/IAPViewController.h"
 #include "OrvalaKeyboard/Foundation/CollectionViewScrolling.h"
 #include "OrvalaKeyboard/Foundation/GeometryHelpers.h"
-#include "Platform/ui/ViewAnimation.h"
+#include "Platform/ui/views/ViewAnimation.h"
 
 namespace orvala {
 

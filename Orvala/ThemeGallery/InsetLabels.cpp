@@ -2,9 +2,9 @@
 
 #include "OrvalaKeyboard/Foundation/ColorHelpers.h"
 #include "Platform/foundation/Bundle.h"
-#include "Platform/ui/Screen.h"
-#include "Platform/ui/TapGestureRecognizer.h"
-#include "Platform/ui/ViewAnimation.h"
+#include "Platform/ui/app/Screen.h"
+#include "Platform/ui/touch/TapGestureRecognizer.h"
+#include "Platform/ui/views/ViewAnimation.h"
 
 namespace orvala {
 

@@ -14,8 +14,8 @@
 #include <functional>
 #include <memory>
 
-#include "Platform/ui/Label.h"
-#include "Platform/ui/Layer.h"
+#include "Platform/ui/controls/Label.h"
+#include "Platform/ui/layers/Layer.h"
 
 namespace orvala {
 

@@ -7,9 +7,9 @@
 #include "Orvala/ThemeGallery/IAPViewController.h"
 #include "OrvalaKeyboard/Foundation/ColorHelpers.h"
 #include "Platform/foundation/Bundle.h"
-#include "Platform/ui/Font.h"
-#include "Platform/ui/NavigationController.h"
-#include "Platform/ui/Storyboard.h"
+#include "Platform/ui/controllers/NavigationController.h"
+#include "Platform/ui/controllers/Storyboard.h"
+#include "Platform/ui/text/Font.h"
 
 namespace orvala {
 namespace {

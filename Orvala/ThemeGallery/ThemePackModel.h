@@ -17,7 +17,7 @@
 
 #include "Platform/foundation/JSON.h"
 #include "Platform/foundation/PropertyList.h"
-#include "Platform/ui/Image.h"
+#include "Platform/ui/drawing/Image.h"
 
 namespace orvala {
 

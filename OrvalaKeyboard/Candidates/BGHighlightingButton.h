@@ -5,8 +5,8 @@
 
 #include <optional>
 
-#include "Platform/ui/Button.h"
-#include "Platform/ui/Color.h"
+#include "Platform/ui/controls/Button.h"
+#include "Platform/ui/drawing/Color.h"
 
 namespace orvala {
 

@@ -21,9 +21,9 @@
 #include <string>
 
 #include "OrvalaKeyboard/Foundation/Candidate.h"
-#include "Platform/ui/CollectionViewCell.h"
-#include "Platform/ui/Color.h"
-#include "Platform/ui/Label.h"
+#include "Platform/ui/controls/Label.h"
+#include "Platform/ui/drawing/Color.h"
+#include "Platform/ui/lists/CollectionViewCell.h"
 
 namespace orvala {
 

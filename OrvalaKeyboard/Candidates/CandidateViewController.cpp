@@ -6,7 +6,7 @@
 #include "OrvalaKeyboard/KeyboardView/KeyboardViewTypes.h"
 #include "OrvalaKeyboard/Settings/ThemeManager.h"
 #include "Platform/foundation/Log.h"
-#include "Platform/ui/ViewAnimation.h"
+#include "Platform/ui/views/ViewAnimation.h"
 
 namespace orvala {
 

@@ -33,10 +33,10 @@
 #include "OrvalaKeyboard/Candidates/ForgetCandidateView.h"
 #include "OrvalaKeyboard/TextEngine/Candidates.h"
 #include "Platform/foundation/RunLoop.h"
-#include "Platform/ui/CollectionView.h"
-#include "Platform/ui/Layer.h"
-#include "Platform/ui/LongPressGestureRecognizer.h"
-#include "Platform/ui/ViewController.h"
+#include "Platform/ui/controllers/ViewController.h"
+#include "Platform/ui/layers/Layer.h"
+#include "Platform/ui/lists/CollectionView.h"
+#include "Platform/ui/touch/LongPressGestureRecognizer.h"
 
 namespace orvala {
 

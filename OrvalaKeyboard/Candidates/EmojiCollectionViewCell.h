@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "Platform/ui/CollectionViewCell.h"
-#include "Platform/ui/Label.h"
+#include "Platform/ui/controls/Label.h"
+#include "Platform/ui/lists/CollectionViewCell.h"
 
 namespace orvala {
 

@@ -8,7 +8,7 @@
 #include "OrvalaKeyboard/Settings/OrvalaSettingsManager.h"
 #include "OrvalaKeyboard/Settings/ThemeManager.h"
 #include "OrvalaKeyboard/TextEngine/TextEngine.h"
-#include "Platform/ui/Screen.h"
+#include "Platform/ui/app/Screen.h"
 
 namespace orvala {
 

@@ -41,11 +41,11 @@
 #include "OrvalaKeyboard/Keys/RepeatingButton.h"
 #include "OrvalaKeyboard/TextEngine/OrvalaInputReceiver.h"
 #include "OrvalaKeyboard/TextEngine/RichTextDocumentProxy.h"
-#include "Platform/ui/Button.h"
-#include "Platform/ui/CollectionView.h"
-#include "Platform/ui/ImageView.h"
-#include "Platform/ui/ViewController.h"
-#include "Platform/ui/VisualEffectView.h"
+#include "Platform/ui/controllers/ViewController.h"
+#include "Platform/ui/controls/Button.h"
+#include "Platform/ui/controls/ImageView.h"
+#include "Platform/ui/controls/VisualEffectView.h"
+#include "Platform/ui/lists/CollectionView.h"
 
 namespace orvala {
 

@@ -4,8 +4,8 @@
 #include "OrvalaKeyboard/Candidates/EmojiViewController.h"
 #include "OrvalaKeyboard/Foundation/GeometryHelpers.h"
 #include "OrvalaKeyboard/Settings/OrvalaSettingsManager.h"
-#include "Platform/ui/Label.h"
-#include "Platform/ui/Screen.h"
+#include "Platform/ui/app/Screen.h"
+#include "Platform/ui/controls/Label.h"
 
 namespace orvala {
 

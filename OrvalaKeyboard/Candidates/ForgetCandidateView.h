@@ -20,11 +20,11 @@
 #include <optional>
 #include <string>
 
-#include "Platform/ui/Button.h"
-#include "Platform/ui/Color.h"
-#include "Platform/ui/Control.h"
-#include "Platform/ui/ImageView.h"
-#include "Platform/ui/Label.h"
+#include "Platform/ui/controls/Button.h"
+#include "Platform/ui/controls/Control.h"
+#include "Platform/ui/controls/ImageView.h"
+#include "Platform/ui/controls/Label.h"
+#include "Platform/ui/drawing/Color.h"
 
 namespace orvala {
 

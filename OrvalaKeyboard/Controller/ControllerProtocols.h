@@ -21,7 +21,7 @@
 #include "OrvalaKeyboard/Languages/KeyboardMode.h"
 #include "OrvalaKeyboard/TextEngine/ShiftState.h"
 #include "Platform/keyboardhost/TextInputTraits.h"
-#include "Platform/ui/Geometry.h"
+#include "Platform/ui/layout/Geometry.h"
 
 namespace platform {
 class View;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "Platform/ui/LongPressGestureRecognizer.h"
+#include "Platform/ui/touch/LongPressGestureRecognizer.h"
 
 namespace orvala {
 

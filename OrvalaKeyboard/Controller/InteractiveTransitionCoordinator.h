@@ -23,9 +23,9 @@
 #include "OrvalaKeyboard/Controller/InteractiveTransitionParticipant.h"
 #include "OrvalaKeyboard/Controller/InteractiveTransitionState.h"
 #include "OrvalaKeyboard/Foundation/WeakBox.h"
-#include "Platform/ui/Geometry.h"
-#include "Platform/ui/PanGestureRecognizer.h"
-#include "Platform/ui/View.h"
+#include "Platform/ui/layout/Geometry.h"
+#include "Platform/ui/touch/PanGestureRecognizer.h"
+#include "Platform/ui/views/View.h"
 
 namespace orvala {
 

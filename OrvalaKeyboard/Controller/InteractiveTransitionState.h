@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "Platform/ui/Geometry.h"
+#include "Platform/ui/layout/Geometry.h"
 
 namespace orvala {
 

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "Platform/foundation/Characters.h"
-#include "Platform/ui/PanGestureRecognizer.h"
+#include "Platform/ui/touch/PanGestureRecognizer.h"
 
 namespace orvala {
 namespace {

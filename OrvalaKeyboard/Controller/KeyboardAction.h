@@ -20,7 +20,7 @@
 #include <memory>
 #include <string>
 
-#include "Platform/ui/Geometry.h"
+#include "Platform/ui/layout/Geometry.h"
 
 namespace platform {
 class PanGestureRecognizer;

@@ -10,9 +10,9 @@
 #include "Platform/foundation/Clock.h"
 #include "Platform/foundation/UserDefaults.h"
 #include "Platform/keyboardhost/SystemKeyboards.h"
-#include "Platform/ui/Animation.h"
-#include "Platform/ui/Image.h"
-#include "Platform/ui/ImageView.h"
+#include "Platform/ui/controls/ImageView.h"
+#include "Platform/ui/drawing/Image.h"
+#include "Platform/ui/layers/Animation.h"
 
 namespace orvala {
 namespace {

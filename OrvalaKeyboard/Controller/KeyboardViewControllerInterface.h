@@ -14,7 +14,7 @@
 #include "OrvalaKeyboard/TextEngine/Candidates.h"
 #include "OrvalaKeyboard/TextEngine/ShiftMachine.h"
 #include "OrvalaKeyboard/TextEngine/ShiftState.h"
-#include "Platform/ui/ViewController.h"
+#include "Platform/ui/controllers/ViewController.h"
 
 namespace orvala {
 

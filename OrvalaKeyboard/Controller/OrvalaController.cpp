@@ -12,9 +12,9 @@
 #include "OrvalaKeyboard/Settings/ThemeManager.h"
 #include "Platform/foundation/Directories.h"
 #include "Platform/foundation/Log.h"
-#include "Platform/ui/DisplayLink.h"
-#include "Platform/ui/Screen.h"
-#include "Platform/ui/Storyboard.h"
+#include "Platform/ui/app/DisplayLink.h"
+#include "Platform/ui/app/Screen.h"
+#include "Platform/ui/controllers/Storyboard.h"
 
 namespace orvala {
 

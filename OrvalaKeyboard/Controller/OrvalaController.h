@@ -37,7 +37,7 @@
 #include "OrvalaKeyboard/TextEngine/RichTextDocumentProxy.h"
 #include "OrvalaKeyboard/TextEngine/TextEngine.h"
 #include "Platform/keyboardhost/TextInputTraits.h"
-#include "Platform/ui/Geometry.h"
+#include "Platform/ui/layout/Geometry.h"
 #include "Wordloom/Disambiguator.h"
 
 namespace platform {

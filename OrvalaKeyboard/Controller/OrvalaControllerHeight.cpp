@@ -1,7 +1,7 @@
 // OrvalaController: the keyboard's height through the host's input-view constraint, applied at
 // once, or during an interactive transition by a display link every fourth frame.
 #include "OrvalaKeyboard/Controller/OrvalaController.h"
-#include "Platform/ui/DisplayLink.h"
+#include "Platform/ui/app/DisplayLink.h"
 
 namespace orvala {
 

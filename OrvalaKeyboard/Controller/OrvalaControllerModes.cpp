@@ -7,8 +7,8 @@
 #include "OrvalaKeyboard/Geometry/KeyboardDisplayDevice.h"
 #include "OrvalaKeyboard/Geometry/KeyboardLayoutMap.h"
 #include "OrvalaKeyboard/Settings/OrvalaSettingsManager.h"
-#include "Platform/ui/Screen.h"
-#include "Platform/ui/View.h"
+#include "Platform/ui/app/Screen.h"
+#include "Platform/ui/views/View.h"
 
 namespace orvala {
 

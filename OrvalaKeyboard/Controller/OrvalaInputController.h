@@ -19,7 +19,7 @@
 #include "Platform/keyboardhost/HostTextField.h"
 #include "Platform/keyboardhost/Lexicon.h"
 #include "Platform/keyboardhost/TextDocumentProxy.h"
-#include "Platform/ui/LayoutConstraint.h"
+#include "Platform/ui/layout/LayoutConstraint.h"
 
 namespace platform {
 class View;

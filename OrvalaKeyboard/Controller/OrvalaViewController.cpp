@@ -10,8 +10,8 @@
 #include "Platform/foundation/DispatchQueue.h"
 #include "Platform/foundation/FileManager.h"
 #include "Platform/foundation/Log.h"
-#include "Platform/ui/Color.h"
-#include "Platform/ui/View.h"
+#include "Platform/ui/drawing/Color.h"
+#include "Platform/ui/views/View.h"
 
 namespace orvala {
 

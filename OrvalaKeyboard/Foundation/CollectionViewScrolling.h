@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "Platform/ui/CollectionView.h"
+#include "Platform/ui/lists/CollectionView.h"
 
 namespace orvala {
 

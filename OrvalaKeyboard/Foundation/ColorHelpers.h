@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "Platform/ui/Color.h"
+#include "Platform/ui/drawing/Color.h"
 
 namespace orvala {
 

@@ -1,7 +1,7 @@
 #include "OrvalaKeyboard/Foundation/FontFitting.h"
 
 #include "Platform/foundation/Log.h"
-#include "Platform/ui/Font.h"
+#include "Platform/ui/text/Font.h"
 
 namespace orvala {
 namespace {

@@ -8,9 +8,9 @@
 
 #include <memory>
 
-#include "Platform/ui/Geometry.h"
-#include "Platform/ui/Layer.h"
-#include "Platform/ui/Path.h"
+#include "Platform/ui/drawing/Path.h"
+#include "Platform/ui/layers/Layer.h"
+#include "Platform/ui/layout/Geometry.h"
 
 namespace orvala {
 

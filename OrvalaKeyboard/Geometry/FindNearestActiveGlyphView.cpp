@@ -4,7 +4,7 @@
 
 #include "OrvalaKeyboard/Foundation/GeometryHelpers.h"
 #include "OrvalaKeyboard/Keys/KeyboardKeyButton.h"
-#include "Platform/ui/Control.h"
+#include "Platform/ui/controls/Control.h"
 
 namespace orvala {
 

@@ -17,8 +17,8 @@
 #include <memory>
 #include <vector>
 
-#include "Platform/ui/Geometry.h"
-#include "Platform/ui/View.h"
+#include "Platform/ui/layout/Geometry.h"
+#include "Platform/ui/views/View.h"
 
 namespace orvala {
 

@@ -42,8 +42,8 @@
 #include "OrvalaKeyboard/Geometry/KeyboardLayoutMapCache.h"
 #include "OrvalaKeyboard/Keys/KeyboardKeyButton.h"
 #include "Platform/foundation/DispatchQueue.h"
-#include "Platform/ui/Font.h"
-#include "Platform/ui/View.h"
+#include "Platform/ui/text/Font.h"
+#include "Platform/ui/views/View.h"
 
 namespace orvala {
 

@@ -5,7 +5,7 @@
 #include "OrvalaKeyboard/Controller/InteractiveTransitionCoordinator.h"
 #include "OrvalaKeyboard/Geometry/FlexibleKeyboardView.h"
 #include "Platform/foundation/Log.h"
-#include "Platform/ui/Animation.h"
+#include "Platform/ui/layers/Animation.h"
 
 namespace orvala {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "OrvalaKeyboard/Languages/KeyboardItem.h"
-#include "Platform/ui/Geometry.h"
+#include "Platform/ui/layout/Geometry.h"
 
 namespace orvala {
 

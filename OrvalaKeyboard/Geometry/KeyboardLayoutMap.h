@@ -32,7 +32,7 @@
 #include "OrvalaKeyboard/Geometry/PointNormalization.h"
 #include "OrvalaKeyboard/Languages/KeyPosition.h"
 #include "OrvalaKeyboard/Languages/KeyboardLayoutModel.h"
-#include "Platform/ui/Geometry.h"
+#include "Platform/ui/layout/Geometry.h"
 
 namespace orvala {
 

@@ -21,7 +21,7 @@
 #include "OrvalaKeyboard/Geometry/LazyValueBox.h"
 #include "OrvalaKeyboard/KeyboardView/KeyboardViewTypes.h"
 #include "OrvalaKeyboard/Languages/KeyboardMode.h"
-#include "Platform/ui/Geometry.h"
+#include "Platform/ui/layout/Geometry.h"
 
 namespace orvala {
 

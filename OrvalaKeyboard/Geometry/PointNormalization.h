@@ -17,7 +17,7 @@
 
 #include <functional>
 
-#include "Platform/ui/Geometry.h"
+#include "Platform/ui/layout/Geometry.h"
 
 namespace orvala {
 

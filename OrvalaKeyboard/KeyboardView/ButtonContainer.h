@@ -25,7 +25,7 @@
 #include "OrvalaKeyboard/Geometry/LayoutValueCollection.h"
 #include "OrvalaKeyboard/KeyboardView/KeyboardViewTypes.h"
 #include "OrvalaKeyboard/Keys/KeyboardButton.h"
-#include "Platform/ui/View.h"
+#include "Platform/ui/views/View.h"
 
 namespace orvala {
 

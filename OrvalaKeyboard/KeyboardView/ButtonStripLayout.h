@@ -7,7 +7,7 @@
 
 #include "OrvalaKeyboard/Geometry/LayoutValueCollection.h"
 #include "OrvalaKeyboard/KeyboardView/KeyboardViewTypes.h"
-#include "Platform/ui/Geometry.h"
+#include "Platform/ui/layout/Geometry.h"
 
 namespace orvala {
 

@@ -20,8 +20,8 @@
 #include <memory>
 
 #include "OrvalaKeyboard/Geometry/LayoutValueCollection.h"
-#include "Platform/ui/LayoutConstraint.h"
-#include "Platform/ui/View.h"
+#include "Platform/ui/layout/LayoutConstraint.h"
+#include "Platform/ui/views/View.h"
 
 namespace orvala {
 

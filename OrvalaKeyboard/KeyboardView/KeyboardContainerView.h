@@ -7,7 +7,7 @@
 //
 // Main thread only, like every view.
 
-#include "Platform/ui/View.h"
+#include "Platform/ui/views/View.h"
 
 namespace orvala {
 

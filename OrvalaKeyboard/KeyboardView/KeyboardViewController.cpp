@@ -13,7 +13,7 @@
 #include "OrvalaKeyboard/Settings/OrvalaSettingsManager.h"
 #include "OrvalaKeyboard/Settings/ThemeManager.h"
 #include "Platform/foundation/Bundle.h"
-#include "Platform/ui/Storyboard.h"
+#include "Platform/ui/controllers/Storyboard.h"
 
 namespace orvala {
 

@@ -42,9 +42,9 @@
 #include "OrvalaKeyboard/Keys/RepeatingButton.h"
 #include "OrvalaKeyboard/TextEngine/OrvalaInputReceiver.h"
 #include "OrvalaKeyboard/TextEngine/TextManipulator.h"
-#include "Platform/ui/ImageView.h"
-#include "Platform/ui/PanGestureRecognizer.h"
-#include "Platform/ui/TapGestureRecognizer.h"
+#include "Platform/ui/controls/ImageView.h"
+#include "Platform/ui/touch/PanGestureRecognizer.h"
+#include "Platform/ui/touch/TapGestureRecognizer.h"
 
 namespace orvala {
 

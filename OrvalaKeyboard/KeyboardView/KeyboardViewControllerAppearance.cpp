@@ -8,7 +8,7 @@
 #include "OrvalaKeyboard/Settings/ThemeManager.h"
 #include "Platform/foundation/Bundle.h"
 #include "Platform/foundation/Log.h"
-#include "Platform/ui/Appearance.h"
+#include "Platform/ui/views/Appearance.h"
 
 namespace orvala {
 

@@ -8,8 +8,8 @@
 #include "OrvalaKeyboard/Controller/InteractiveTransitionCoordinator.h"
 #include "OrvalaKeyboard/Geometry/FlexibleKeyboardView.h"
 #include "OrvalaKeyboard/KeyboardView/KeyboardViewController.h"
-#include "Platform/ui/Animation.h"
-#include "Platform/ui/ViewAnimation.h"
+#include "Platform/ui/layers/Animation.h"
+#include "Platform/ui/views/ViewAnimation.h"
 
 namespace orvala {
 

@@ -10,8 +10,8 @@
 
 #include <string>
 
-#include "Platform/ui/Geometry.h"
-#include "Platform/ui/InterfaceOrientation.h"
+#include "Platform/ui/app/InterfaceOrientation.h"
+#include "Platform/ui/layout/Geometry.h"
 
 namespace orvala {
 

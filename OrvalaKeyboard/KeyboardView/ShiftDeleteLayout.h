@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "OrvalaKeyboard/Geometry/LayoutValueCollection.h"
-#include "Platform/ui/Geometry.h"
+#include "Platform/ui/layout/Geometry.h"
 
 namespace orvala {
 

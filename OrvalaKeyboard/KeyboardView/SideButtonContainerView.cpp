@@ -4,7 +4,7 @@
 
 #include "OrvalaKeyboard/Foundation/BuildFlags.h"
 #include "OrvalaKeyboard/KeyboardView/ButtonStripLayout.h"
-#include "Platform/ui/Image.h"
+#include "Platform/ui/drawing/Image.h"
 
 namespace orvala {
 

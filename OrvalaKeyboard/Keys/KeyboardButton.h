@@ -29,8 +29,8 @@
 #include <optional>
 
 #include "OrvalaKeyboard/Controller/KeyboardAction.h"
-#include "Platform/ui/Button.h"
-#include "Platform/ui/PanGestureRecognizer.h"
+#include "Platform/ui/controls/Button.h"
+#include "Platform/ui/touch/PanGestureRecognizer.h"
 
 namespace orvala {
 

@@ -25,10 +25,10 @@
 
 #include "OrvalaKeyboard/Controller/InteractiveTransitionParticipant.h"
 #include "OrvalaKeyboard/Geometry/KeyboardKeyItem.h"
-#include "Platform/ui/Color.h"
-#include "Platform/ui/Control.h"
-#include "Platform/ui/Font.h"
-#include "Platform/ui/Label.h"
+#include "Platform/ui/controls/Control.h"
+#include "Platform/ui/controls/Label.h"
+#include "Platform/ui/drawing/Color.h"
+#include "Platform/ui/text/Font.h"
 
 namespace orvala {
 

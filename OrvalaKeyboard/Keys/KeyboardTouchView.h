@@ -28,10 +28,10 @@
 #include <vector>
 
 #include "OrvalaKeyboard/Keys/TouchEvent.h"
-#include "Platform/ui/Control.h"
-#include "Platform/ui/GestureRecognizer.h"
-#include "Platform/ui/LongPressGestureRecognizer.h"
-#include "Platform/ui/View.h"
+#include "Platform/ui/controls/Control.h"
+#include "Platform/ui/touch/GestureRecognizer.h"
+#include "Platform/ui/touch/LongPressGestureRecognizer.h"
+#include "Platform/ui/views/View.h"
 
 namespace orvala {
 

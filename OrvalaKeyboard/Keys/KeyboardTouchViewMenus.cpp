@@ -6,7 +6,7 @@
 #include "OrvalaKeyboard/Menus/MenuView.h"
 #include "OrvalaKeyboard/Settings/OrvalaSettingsManager.h"
 #include "Platform/foundation/Characters.h"
-#include "Platform/ui/Screen.h"
+#include "Platform/ui/app/Screen.h"
 
 namespace orvala {
 

@@ -2,7 +2,7 @@
 
 #include "OrvalaKeyboard/Foundation/GeometryHelpers.h"
 #include "OrvalaKeyboard/Foundation/ViewHierarchy.h"
-#include "Platform/ui/ViewAnimation.h"
+#include "Platform/ui/views/ViewAnimation.h"
 
 namespace orvala {
 namespace {

@@ -29,7 +29,7 @@
 
 #include "OrvalaKeyboard/Keys/KeyboardButton.h"
 #include "OrvalaKeyboard/Menus/MenuView.h"
-#include "Platform/ui/LongPressGestureRecognizer.h"
+#include "Platform/ui/touch/LongPressGestureRecognizer.h"
 
 namespace orvala {
 

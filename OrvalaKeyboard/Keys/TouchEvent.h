@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "Platform/ui/Geometry.h"
-#include "Platform/ui/Touch.h"
-#include "Platform/ui/View.h"
+#include "Platform/ui/layout/Geometry.h"
+#include "Platform/ui/touch/Touch.h"
+#include "Platform/ui/views/View.h"
 
 namespace orvala {
 

@@ -31,12 +31,12 @@
 #include <string>
 #include <vector>
 
-#include "Platform/ui/Control.h"
-#include "Platform/ui/Geometry.h"
-#include "Platform/ui/Label.h"
-#include "Platform/ui/Path.h"
-#include "Platform/ui/Touch.h"
-#include "Platform/ui/View.h"
+#include "Platform/ui/controls/Control.h"
+#include "Platform/ui/controls/Label.h"
+#include "Platform/ui/drawing/Path.h"
+#include "Platform/ui/layout/Geometry.h"
+#include "Platform/ui/touch/Touch.h"
+#include "Platform/ui/views/View.h"
 
 namespace orvala {
 

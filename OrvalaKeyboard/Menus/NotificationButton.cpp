@@ -5,8 +5,8 @@
 #include "OrvalaKeyboard/Foundation/DispatchHelpers.h"
 #include "OrvalaKeyboard/Settings/ThemeManager.h"
 #include "Platform/foundation/DispatchQueue.h"
-#include "Platform/ui/Font.h"
-#include "Platform/ui/ViewAnimation.h"
+#include "Platform/ui/text/Font.h"
+#include "Platform/ui/views/ViewAnimation.h"
 
 namespace orvala {
 

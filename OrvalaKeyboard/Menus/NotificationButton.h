@@ -28,8 +28,8 @@
 #include <vector>
 
 #include "OrvalaKeyboard/Keys/KeyboardButton.h"
-#include "Platform/ui/Label.h"
-#include "Platform/ui/ShimmeringView.h"
+#include "Platform/ui/controls/Label.h"
+#include "Platform/ui/controls/ShimmeringView.h"
 
 namespace orvala {
 

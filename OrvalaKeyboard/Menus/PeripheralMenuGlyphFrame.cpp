@@ -2,8 +2,8 @@
 #include "OrvalaKeyboard/Menus/MenuView.h"
 
 #include "OrvalaKeyboard/Settings/ThemeManager.h"
-#include "Platform/ui/Font.h"
-#include "Platform/ui/Layer.h"
+#include "Platform/ui/layers/Layer.h"
+#include "Platform/ui/text/Font.h"
 
 namespace orvala {
 

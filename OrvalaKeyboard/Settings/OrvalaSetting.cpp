@@ -4,7 +4,7 @@
 
 #include "Platform/foundation/Bundle.h"
 #include "Platform/foundation/Characters.h"
-#include "Platform/ui/Device.h"
+#include "Platform/ui/app/Device.h"
 
 namespace orvala {
 

@@ -5,7 +5,7 @@
 #include "OrvalaKeyboard/Settings/PlistText.h"
 #include "Platform/foundation/Characters.h"
 #include "Platform/foundation/Log.h"
-#include "Platform/ui/Device.h"
+#include "Platform/ui/app/Device.h"
 
 namespace orvala {
 

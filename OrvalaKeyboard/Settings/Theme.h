@@ -36,11 +36,11 @@
 
 #include "OrvalaKeyboard/Foundation/ColorHelpers.h"
 #include "Platform/foundation/PropertyList.h"
-#include "Platform/ui/Color.h"
-#include "Platform/ui/Font.h"
-#include "Platform/ui/Geometry.h"
-#include "Platform/ui/Image.h"
-#include "Platform/ui/ViewAnimation.h"
+#include "Platform/ui/drawing/Color.h"
+#include "Platform/ui/drawing/Image.h"
+#include "Platform/ui/layout/Geometry.h"
+#include "Platform/ui/text/Font.h"
+#include "Platform/ui/views/ViewAnimation.h"
 
 namespace orvala {
 

@@ -6,7 +6,7 @@
 #include "Platform/foundation/Characters.h"
 #include "Platform/foundation/Log.h"
 #include "Platform/foundation/PropertyList.h"
-#include "Platform/ui/Image.h"
+#include "Platform/ui/drawing/Image.h"
 
 namespace orvala {
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "Platform/ui/Geometry.h"
+#include "Platform/ui/layout/Geometry.h"
 #include "Wordloom/Tap.h"
 
 namespace orvala {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Platform/ui/View.h"
+#include "Platform/ui/views/View.h"
 
 namespace platform {
 

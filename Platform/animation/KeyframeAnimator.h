@@ -15,7 +15,7 @@
 #include <optional>
 #include <vector>
 
-#include "Platform/ui/Geometry.h"
+#include "Platform/ui/layout/Geometry.h"
 
 namespace platform {
 

@@ -24,7 +24,7 @@
 
 #include "Platform/keyboardhost/HostTextField.h"
 #include "Platform/keyboardhost/Lexicon.h"
-#include "Platform/ui/ViewController.h"
+#include "Platform/ui/controllers/ViewController.h"
 
 namespace platform {
 

@@ -6,9 +6,9 @@
 #include "Platform/foundation/Log.h"
 #include "Platform/foundation/RunLoop.h"
 #include "Platform/keyboardhost/ExtensionMain.h"
-#include "Platform/ui/Label.h"
-#include "Platform/ui/TapGestureRecognizer.h"
-#include "Platform/ui/TextField.h"
+#include "Platform/ui/controls/Label.h"
+#include "Platform/ui/controls/TextField.h"
+#include "Platform/ui/touch/TapGestureRecognizer.h"
 
 namespace platform {
 

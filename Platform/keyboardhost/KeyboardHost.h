@@ -25,10 +25,10 @@
 #include "Platform/keyboardhost/HostTextField.h"
 #include "Platform/keyboardhost/InputViewController.h"
 #include "Platform/keyboardhost/Lexicon.h"
-#include "Platform/ui/Button.h"
-#include "Platform/ui/GestureRecognizer.h"
-#include "Platform/ui/LayoutConstraint.h"
-#include "Platform/ui/Window.h"
+#include "Platform/ui/controls/Button.h"
+#include "Platform/ui/layout/LayoutConstraint.h"
+#include "Platform/ui/touch/GestureRecognizer.h"
+#include "Platform/ui/views/Window.h"
 
 namespace platform {
 

@@ -5,7 +5,7 @@
 
 #include "Platform/foundation/Log.h"
 #include "Platform/render/CairoSupport.h"
-#include "Platform/ui/Typesetter.h"
+#include "Platform/ui/text/Typesetter.h"
 
 namespace platform {
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "Platform/ui/GraphicsContext.h"
+#include "Platform/ui/drawing/GraphicsContext.h"
 
 struct _cairo;  // cairo_t; NOLINT(bugprone-reserved-identifier)
 

@@ -4,10 +4,10 @@
 
 #include <cairo.h>
 
-#include "Platform/ui/AffineTransform.h"
-#include "Platform/ui/Color.h"
-#include "Platform/ui/Image.h"
-#include "Platform/ui/Path.h"
+#include "Platform/ui/drawing/Color.h"
+#include "Platform/ui/drawing/Image.h"
+#include "Platform/ui/drawing/Path.h"
+#include "Platform/ui/layout/AffineTransform.h"
 
 namespace platform::render {
 

@@ -8,9 +8,9 @@
 #include "Platform/render/CairoSupport.h"
 #include "Platform/render/LayerPainter.h"
 #include "Platform/render/Render.h"
-#include "Platform/ui/AlertView.h"
-#include "Platform/ui/View.h"
-#include "Platform/ui/Window.h"
+#include "Platform/ui/controllers/AlertView.h"
+#include "Platform/ui/views/View.h"
+#include "Platform/ui/views/Window.h"
 
 namespace platform {
 

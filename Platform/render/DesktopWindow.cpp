@@ -9,8 +9,8 @@
 #include "Platform/foundation/Clock.h"
 #include "Platform/foundation/Log.h"
 #include "Platform/foundation/RunLoop.h"
-#include "Platform/ui/AlertView.h"
-#include "Platform/ui/Window.h"
+#include "Platform/ui/controllers/AlertView.h"
+#include "Platform/ui/views/Window.h"
 
 namespace platform {
 

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "Platform/ui/Geometry.h"
-#include "Platform/ui/Touch.h"
+#include "Platform/ui/layout/Geometry.h"
+#include "Platform/ui/touch/Touch.h"
 
 namespace platform {
 

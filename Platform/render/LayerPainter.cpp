@@ -6,7 +6,7 @@
 #include "Platform/render/CairoGraphicsContext.h"
 #include "Platform/render/CairoSupport.h"
 #include "Platform/render/Shadow.h"
-#include "Platform/ui/Typesetter.h"
+#include "Platform/ui/text/Typesetter.h"
 
 namespace platform::render {
 

@@ -6,7 +6,7 @@
 #include <cairo.h>
 
 #include "Platform/render/Render.h"
-#include "Platform/ui/Layer.h"
+#include "Platform/ui/layers/Layer.h"
 
 namespace platform::render {
 

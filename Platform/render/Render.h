@@ -9,9 +9,9 @@
 #include <memory>
 #include <vector>
 
-#include "Platform/ui/Color.h"
-#include "Platform/ui/Geometry.h"
-#include "Platform/ui/Layer.h"
+#include "Platform/ui/drawing/Color.h"
+#include "Platform/ui/layers/Layer.h"
+#include "Platform/ui/layout/Geometry.h"
 
 namespace platform {
 

@@ -6,8 +6,8 @@
 
 #include <functional>
 
-#include "Platform/ui/Color.h"
-#include "Platform/ui/Path.h"
+#include "Platform/ui/drawing/Color.h"
+#include "Platform/ui/drawing/Path.h"
 
 namespace platform::render {
 

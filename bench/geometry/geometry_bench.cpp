@@ -17,7 +17,7 @@
 #include "Platform/foundation/DispatchQueue.h"
 #include "Platform/foundation/Log.h"
 #include "Platform/foundation/TemporaryDirectory.h"
-#include "Platform/ui/Transaction.h"
+#include "Platform/ui/layers/Transaction.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "Platform/render/Render.h"
-#include "Platform/ui/Label.h"
-#include "Platform/ui/Window.h"
+#include "Platform/ui/controls/Label.h"
+#include "Platform/ui/views/Window.h"
 
 using namespace platform;
 

@@ -8,7 +8,7 @@
 #include <set>
 
 #include "Platform/foundation/Characters.h"
-#include "Platform/ui/Geometry.h"
+#include "Platform/ui/layout/Geometry.h"
 #include "Wordloom/disambigtools/src/layout.h"
 
 namespace wordloom::bench {

@@ -24,12 +24,12 @@
 #include "Platform/foundation/RunLoop.h"
 #include "Platform/network/NetworkReachability.h"
 #include "Platform/render/Render.h"
-#include "Platform/ui/AlertController.h"
-#include "Platform/ui/Application.h"
-#include "Platform/ui/Button.h"
-#include "Platform/ui/NavigationController.h"
-#include "Platform/ui/Storyboard.h"
-#include "Platform/ui/Window.h"
+#include "Platform/ui/app/Application.h"
+#include "Platform/ui/controllers/AlertController.h"
+#include "Platform/ui/controllers/NavigationController.h"
+#include "Platform/ui/controllers/Storyboard.h"
+#include "Platform/ui/controls/Button.h"
+#include "Platform/ui/views/Window.h"
 
 namespace orvala {
 namespace {

@@ -13,7 +13,7 @@
 
 #include "Platform/foundation/RunLoop.h"
 #include "Platform/render/Render.h"
-#include "Platform/ui/Window.h"
+#include "Platform/ui/views/Window.h"
 
 namespace orvala {
 namespace {

@@ -15,10 +15,10 @@
 #include "OrvalaKeyboard/Settings/OrvalaSettingsManager.h"
 #include "Platform/foundation/Directories.h"
 #include "Platform/foundation/Log.h"
-#include "Platform/ui/AlertView.h"
-#include "Platform/ui/Application.h"
-#include "Platform/ui/NavigationController.h"
-#include "Platform/ui/NotificationCenter.h"
+#include "Platform/ui/app/Application.h"
+#include "Platform/ui/app/NotificationCenter.h"
+#include "Platform/ui/controllers/AlertView.h"
+#include "Platform/ui/controllers/NavigationController.h"
 
 namespace orvala {
 namespace {

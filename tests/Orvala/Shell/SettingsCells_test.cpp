@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "Platform/ui/Window.h"
 #include "Platform/ui/support/TouchScript.h"
+#include "Platform/ui/views/Window.h"
 
 namespace orvala {
 namespace {

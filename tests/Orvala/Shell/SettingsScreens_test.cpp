@@ -14,9 +14,9 @@
 #include "Orvala/Shell/support/ShellTestSupport.h"
 #include "OrvalaKeyboard/Settings/OrvalaSettingsManager.h"
 #include "Platform/foundation/Log.h"
-#include "Platform/ui/Application.h"
-#include "Platform/ui/Device.h"
-#include "Platform/ui/NavigationController.h"
+#include "Platform/ui/app/Application.h"
+#include "Platform/ui/app/Device.h"
+#include "Platform/ui/controllers/NavigationController.h"
 
 namespace orvala {
 namespace {

@@ -10,8 +10,8 @@
 #include "OrvalaKeyboard/Settings/OrvalaSettingsManager.h"
 #include "Platform/foundation/Log.h"
 #include "Platform/foundation/RunLoop.h"
-#include "Platform/ui/Application.h"
-#include "Platform/ui/NotificationCenter.h"
+#include "Platform/ui/app/Application.h"
+#include "Platform/ui/app/NotificationCenter.h"
 
 namespace orvala {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Orvala/Shell/support/ShellTestSupport.h"
-#include "Platform/ui/Application.h"
+#include "Platform/ui/app/Application.h"
 
 namespace orvala {
 namespace {

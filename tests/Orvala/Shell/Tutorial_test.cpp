@@ -12,9 +12,9 @@
 #include "OrvalaKeyboard/Settings/OrvalaSettingsManager.h"
 #include "Platform/foundation/Log.h"
 #include "Platform/foundation/RunLoop.h"
-#include "Platform/ui/AlertView.h"
-#include "Platform/ui/Application.h"
-#include "Platform/ui/Device.h"
+#include "Platform/ui/app/Application.h"
+#include "Platform/ui/app/Device.h"
+#include "Platform/ui/controllers/AlertView.h"
 
 namespace orvala {
 namespace {

@@ -8,8 +8,8 @@
 #include "Orvala/ThemeGallery/IAPThemeCell.h"
 #include "Orvala/ThemeGallery/support/GalleryTestSupport.h"
 #include "OrvalaKeyboard/Settings/OrvalaSettingsManager.h"
-#include "Platform/ui/Label.h"
-#include "Platform/ui/NavigationController.h"
+#include "Platform/ui/controllers/NavigationController.h"
+#include "Platform/ui/controls/Label.h"
 
 namespace orvala {
 namespace {

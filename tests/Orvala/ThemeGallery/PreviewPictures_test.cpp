@@ -13,7 +13,7 @@
 #include "Orvala/ThemeGallery/ThemePacks.h"
 #include "Orvala/ThemeGallery/support/PreviewTestSupport.h"
 #include "Platform/render/Render.h"
-#include "Platform/ui/LayoutConstraint.h"
+#include "Platform/ui/layout/LayoutConstraint.h"
 #include "Platform/ui/support/TouchScript.h"
 
 namespace orvala {

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "OrvalaKeyboard/Settings/ThemeManager.h"
-#include "Platform/ui/Font.h"
+#include "Platform/ui/text/Font.h"
 #include "support/CandidatesTestSupport.h"
 
 namespace orvala {

@@ -11,7 +11,7 @@
 #include "OrvalaKeyboard/Foundation/GeometryHelpers.h"
 #include "OrvalaKeyboard/Settings/OrvalaSettingsManager.h"
 #include "OrvalaKeyboard/Settings/ThemeManager.h"
-#include "Platform/ui/Screen.h"
+#include "Platform/ui/app/Screen.h"
 #include "support/BoardFixture.h"
 
 namespace orvala {

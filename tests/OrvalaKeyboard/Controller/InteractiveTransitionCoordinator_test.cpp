@@ -8,9 +8,9 @@
 
 #include "OrvalaKeyboard/Controller/InteractiveTransitionCoordinator.h"
 #include "OrvalaKeyboard/Controller/support/TransitionTestSupport.h"
-#include "Platform/ui/LongPressGestureRecognizer.h"
-#include "Platform/ui/TapGestureRecognizer.h"
-#include "Platform/ui/Window.h"
+#include "Platform/ui/touch/LongPressGestureRecognizer.h"
+#include "Platform/ui/touch/TapGestureRecognizer.h"
+#include "Platform/ui/views/Window.h"
 
 namespace orvala {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "OrvalaKeyboard/Controller/KeyboardAction.h"
-#include "Platform/ui/PanGestureRecognizer.h"
+#include "Platform/ui/touch/PanGestureRecognizer.h"
 
 namespace orvala {
 namespace {

@@ -20,10 +20,10 @@
 #include "OrvalaKeyboard/Settings/ThemeManager.h"
 #include "Platform/foundation/UserDefaults.h"
 #include "Platform/keyboardhost/SystemKeyboards.h"
-#include "Platform/ui/Animation.h"
-#include "Platform/ui/ImageView.h"
-#include "Platform/ui/Window.h"
+#include "Platform/ui/controls/ImageView.h"
+#include "Platform/ui/layers/Animation.h"
 #include "Platform/ui/support/TouchScript.h"
+#include "Platform/ui/views/Window.h"
 
 namespace orvala {
 namespace {

@@ -5,7 +5,7 @@
 #include "OrvalaKeyboard/Controller/OrvalaController.h"
 #include "OrvalaKeyboard/Controller/support/ControllerTestSupport.h"
 #include "Platform/foundation/RunLoop.h"
-#include "Platform/ui/DisplayLink.h"
+#include "Platform/ui/app/DisplayLink.h"
 
 namespace orvala {
 namespace {

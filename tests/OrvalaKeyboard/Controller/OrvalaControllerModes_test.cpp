@@ -8,8 +8,8 @@
 #include "OrvalaKeyboard/Geometry/KeyboardLayoutMap.h"
 #include "OrvalaKeyboard/Settings/OrvalaSettingsManager.h"
 #include "Platform/foundation/DispatchQueue.h"
-#include "Platform/ui/Screen.h"
-#include "Platform/ui/View.h"
+#include "Platform/ui/app/Screen.h"
+#include "Platform/ui/views/View.h"
 #include "Wordloom/DisambiguatorLayout.h"
 
 namespace orvala {

@@ -20,8 +20,8 @@
 #include "Platform/foundation/DispatchQueue.h"
 #include "Platform/foundation/FileManager.h"
 #include "Platform/foundation/Log.h"
-#include "Platform/ui/DisplayLink.h"
-#include "Platform/ui/Storyboard.h"
+#include "Platform/ui/app/DisplayLink.h"
+#include "Platform/ui/controllers/Storyboard.h"
 
 namespace fs = std::filesystem;
 

@@ -18,10 +18,10 @@
 #include "Platform/foundation/DispatchQueue.h"
 #include "Platform/foundation/Log.h"
 #include "Platform/keyboardhost/KeyboardHost.h"
-#include "Platform/ui/LayoutConstraint.h"
-#include "Platform/ui/Touch.h"
-#include "Platform/ui/View.h"
-#include "Platform/ui/Window.h"
+#include "Platform/ui/layout/LayoutConstraint.h"
+#include "Platform/ui/touch/Touch.h"
+#include "Platform/ui/views/View.h"
+#include "Platform/ui/views/Window.h"
 
 namespace fs = std::filesystem;
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Platform/ui/Font.h"
+#include "Platform/ui/text/Font.h"
 
 namespace orvala {
 namespace {

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "OrvalaKeyboard/Foundation/ViewHierarchy.h"
-#include "Platform/ui/View.h"
+#include "Platform/ui/views/View.h"
 
 namespace orvala {
 namespace {

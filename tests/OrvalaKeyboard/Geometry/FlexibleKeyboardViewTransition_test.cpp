@@ -19,10 +19,10 @@
 #include "OrvalaKeyboard/Languages/support/LanguagesTestSupport.h"
 #include "OrvalaKeyboard/Settings/OrvalaSettingsManager.h"
 #include "Platform/render/Render.h"
-#include "Platform/ui/Animation.h"
-#include "Platform/ui/TimingFunction.h"
-#include "Platform/ui/Transaction.h"
-#include "Platform/ui/Window.h"
+#include "Platform/ui/layers/Animation.h"
+#include "Platform/ui/layers/TimingFunction.h"
+#include "Platform/ui/layers/Transaction.h"
+#include "Platform/ui/views/Window.h"
 
 namespace orvala {
 namespace {

@@ -17,7 +17,7 @@
 #include "OrvalaKeyboard/Settings/OrvalaSettingsManager.h"
 #include "OrvalaKeyboard/Settings/ThemeManager.h"
 #include "Platform/foundation/RunLoop.h"
-#include "Platform/ui/Screen.h"
+#include "Platform/ui/app/Screen.h"
 
 namespace orvala {
 namespace {

@@ -6,7 +6,7 @@
 #include "OrvalaKeyboard/KeyboardView/SideButtonContainerView.h"
 #include "OrvalaKeyboard/KeyboardView/support/KeyboardViewTestSupport.h"
 #include "OrvalaKeyboard/Settings/OrvalaSettingsManager.h"
-#include "Platform/ui/Image.h"
+#include "Platform/ui/drawing/Image.h"
 
 namespace orvala {
 namespace {

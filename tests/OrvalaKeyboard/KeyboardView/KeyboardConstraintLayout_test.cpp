@@ -7,7 +7,7 @@
 #include "OrvalaKeyboard/KeyboardView/support/StandInKeyboardManager.h"
 #include "OrvalaKeyboard/Languages/support/LanguagesTestSupport.h"
 #include "OrvalaKeyboard/Settings/OrvalaSettingsManager.h"
-#include "Platform/ui/ViewController.h"
+#include "Platform/ui/controllers/ViewController.h"
 
 namespace orvala {
 namespace {

@@ -11,8 +11,8 @@
 #include "OrvalaKeyboard/Settings/ThemeManager.h"
 #include "Platform/foundation/UserDefaults.h"
 #include "Platform/keyboardhost/SystemKeyboards.h"
-#include "Platform/ui/Appearance.h"
-#include "Platform/ui/Image.h"
+#include "Platform/ui/drawing/Image.h"
+#include "Platform/ui/views/Appearance.h"
 
 namespace orvala {
 namespace {

@@ -10,7 +10,7 @@
 #include "OrvalaKeyboard/Keys/KeyboardKeyButton.h"
 #include "OrvalaKeyboard/Settings/ThemeManager.h"
 #include "Platform/foundation/DispatchQueue.h"
-#include "Platform/ui/Window.h"
+#include "Platform/ui/views/Window.h"
 
 namespace orvala {
 namespace {

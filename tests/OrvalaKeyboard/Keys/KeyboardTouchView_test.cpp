@@ -6,7 +6,7 @@
 
 #include "OrvalaKeyboard/Keys/support/TouchViewFixture.h"
 #include "OrvalaKeyboard/Menus/MenuView.h"
-#include "Platform/ui/Screen.h"
+#include "Platform/ui/app/Screen.h"
 
 namespace orvala {
 namespace {

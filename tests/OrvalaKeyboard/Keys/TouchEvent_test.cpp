@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Platform/ui/Window.h"
+#include "Platform/ui/views/Window.h"
 
 namespace orvala {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "OrvalaKeyboard/Menus/MenuView.h"
 #include "OrvalaKeyboard/Menus/support/MenuTestSupport.h"
-#include "Platform/ui/Layer.h"
+#include "Platform/ui/layers/Layer.h"
 
 namespace orvala {
 namespace {

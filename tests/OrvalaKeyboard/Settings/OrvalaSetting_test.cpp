@@ -4,7 +4,7 @@
 #include <string>
 
 #include "OrvalaKeyboard/Settings/OrvalaSetting.h"
-#include "Platform/ui/Device.h"
+#include "Platform/ui/app/Device.h"
 
 namespace orvala {
 namespace {

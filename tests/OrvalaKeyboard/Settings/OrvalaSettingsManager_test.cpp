@@ -9,7 +9,7 @@
 #include "Platform/foundation/Bundle.h"
 #include "Platform/foundation/PropertyList.h"
 #include "Platform/support/TempRoot.h"
-#include "Platform/ui/Device.h"
+#include "Platform/ui/app/Device.h"
 
 namespace orvala {
 namespace {

@@ -7,7 +7,7 @@
 #include "OrvalaKeyboard/Settings/ThemeTestSupport.h"
 #include "Platform/foundation/Bundle.h"
 #include "Platform/support/TempRoot.h"
-#include "Platform/ui/Device.h"
+#include "Platform/ui/app/Device.h"
 
 namespace orvala {
 namespace {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "Platform/ui/View.h"
+#include "Platform/ui/views/View.h"
 
 namespace platform {
 namespace {

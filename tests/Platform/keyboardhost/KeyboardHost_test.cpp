@@ -13,7 +13,7 @@
 #include "Platform/foundation/Log.h"
 #include "Platform/foundation/RunLoop.h"
 #include "Platform/foundation/TemporaryDirectory.h"
-#include "Platform/ui/TextField.h"
+#include "Platform/ui/controls/TextField.h"
 
 namespace platform {
 namespace {

@@ -12,8 +12,8 @@
 #include "Platform/foundation/RunLoop.h"
 #include "Platform/foundation/TemporaryDirectory.h"
 #include "Platform/keyboardhost/KeyboardHost.h"
-#include "Platform/ui/NotificationCenter.h"
-#include "Platform/ui/TextField.h"
+#include "Platform/ui/app/NotificationCenter.h"
+#include "Platform/ui/controls/TextField.h"
 
 namespace platform {
 namespace {

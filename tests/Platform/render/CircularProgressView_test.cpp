@@ -1,7 +1,7 @@
 // The circular progress view: the arc grows clockwise from twelve o'clock, moves along a view
 // animation's curve, is clamped; the spin is one animation however often it is started; the
 // centre icon can be replaced, emptied and hidden; the tint colours everything.
-#include "Platform/ui/CircularProgressView.h"
+#include "Platform/ui/controls/CircularProgressView.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "Platform/foundation/Clock.h"
 #include "Platform/foundation/RunLoop.h"
-#include "Platform/ui/ViewAnimation.h"
+#include "Platform/ui/views/ViewAnimation.h"
 #include "support/Pixels.h"
 
 namespace platform {

@@ -8,12 +8,12 @@
 #include "Platform/foundation/RunLoop.h"
 #include "Platform/render/Render.h"
 #include "Platform/render/support/Pixels.h"
-#include "Platform/ui/AlertController.h"
-#include "Platform/ui/AlertPanelView.h"
-#include "Platform/ui/Device.h"
-#include "Platform/ui/NavigationController.h"
-#include "Platform/ui/Screen.h"
-#include "Platform/ui/Window.h"
+#include "Platform/ui/app/Device.h"
+#include "Platform/ui/app/Screen.h"
+#include "Platform/ui/controllers/AlertController.h"
+#include "Platform/ui/controllers/AlertPanelView.h"
+#include "Platform/ui/controllers/NavigationController.h"
+#include "Platform/ui/views/Window.h"
 
 namespace platform {
 namespace {

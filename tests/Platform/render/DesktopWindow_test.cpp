@@ -17,10 +17,10 @@
 #include "Platform/foundation/TemporaryDirectory.h"
 #include "Platform/render/DesktopWindow.h"
 #include "Platform/render/support/Pixels.h"
-#include "Platform/ui/AlertView.h"
-#include "Platform/ui/Image.h"
-#include "Platform/ui/ViewAnimation.h"
-#include "Platform/ui/Window.h"
+#include "Platform/ui/controllers/AlertView.h"
+#include "Platform/ui/drawing/Image.h"
+#include "Platform/ui/views/ViewAnimation.h"
+#include "Platform/ui/views/Window.h"
 
 namespace platform {
 namespace {

@@ -12,11 +12,11 @@
 #include "Platform/render/Render.h"
 #include "Platform/render/support/Pixels.h"
 #include "Platform/support/TempRoot.h"
-#include "Platform/ui/GraphicsContext.h"
-#include "Platform/ui/ImageView.h"
-#include "Platform/ui/Label.h"
-#include "Platform/ui/VisualEffectView.h"
-#include "Platform/ui/Window.h"
+#include "Platform/ui/controls/ImageView.h"
+#include "Platform/ui/controls/Label.h"
+#include "Platform/ui/controls/VisualEffectView.h"
+#include "Platform/ui/drawing/GraphicsContext.h"
+#include "Platform/ui/views/Window.h"
 
 namespace platform {
 namespace {

@@ -11,10 +11,10 @@
 #include "Platform/foundation/RunLoop.h"
 #include "Platform/render/Render.h"
 #include "Platform/render/support/Pixels.h"
-#include "Platform/ui/CollectionView.h"
-#include "Platform/ui/PageControl.h"
-#include "Platform/ui/TableView.h"
-#include "Platform/ui/Window.h"
+#include "Platform/ui/controls/PageControl.h"
+#include "Platform/ui/lists/CollectionView.h"
+#include "Platform/ui/lists/TableView.h"
+#include "Platform/ui/views/Window.h"
 
 namespace platform {
 namespace {

@@ -8,10 +8,10 @@
 
 #include "Platform/render/Render.h"
 #include "Platform/render/support/Pixels.h"
-#include "Platform/ui/GraphicsContext.h"
-#include "Platform/ui/Label.h"
-#include "Platform/ui/TextLayout.h"
-#include "Platform/ui/Window.h"
+#include "Platform/ui/controls/Label.h"
+#include "Platform/ui/drawing/GraphicsContext.h"
+#include "Platform/ui/text/TextLayout.h"
+#include "Platform/ui/views/Window.h"
 
 namespace platform {
 namespace {

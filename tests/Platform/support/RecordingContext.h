@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Platform/ui/GraphicsContext.h"
+#include "Platform/ui/drawing/GraphicsContext.h"
 
 namespace platform {
 

@@ -7,13 +7,13 @@
 #include "Platform/foundation/Clock.h"
 #include "Platform/foundation/Log.h"
 #include "Platform/foundation/RunLoop.h"
-#include "Platform/ui/AlertController.h"
-#include "Platform/ui/AlertPanelView.h"
-#include "Platform/ui/AlertView.h"
-#include "Platform/ui/Device.h"
-#include "Platform/ui/Screen.h"
-#include "Platform/ui/Window.h"
+#include "Platform/ui/app/Device.h"
+#include "Platform/ui/app/Screen.h"
+#include "Platform/ui/controllers/AlertController.h"
+#include "Platform/ui/controllers/AlertPanelView.h"
+#include "Platform/ui/controllers/AlertView.h"
 #include "Platform/ui/support/ProbeViewController.h"
+#include "Platform/ui/views/Window.h"
 
 namespace platform {
 namespace {

@@ -1,12 +1,12 @@
 // Animations applied to layer values: key paths, groups on one clock, cumulative turns.
-#include "Platform/ui/Animation.h"
+#include "Platform/ui/layers/Animation.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
 
-#include "Platform/ui/Layer.h"
+#include "Platform/ui/layers/Layer.h"
 
 namespace platform {
 namespace {

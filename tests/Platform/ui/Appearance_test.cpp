@@ -3,9 +3,9 @@
 #include <memory>
 #include <vector>
 
-#include "Platform/ui/Appearance.h"
-#include "Platform/ui/Button.h"
-#include "Platform/ui/Window.h"
+#include "Platform/ui/controls/Button.h"
+#include "Platform/ui/views/Appearance.h"
+#include "Platform/ui/views/Window.h"
 
 namespace platform {
 namespace {

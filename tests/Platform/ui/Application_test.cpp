@@ -1,4 +1,4 @@
-#include "Platform/ui/Application.h"
+#include "Platform/ui/app/Application.h"
 
 #include <memory>
 #include <string>
@@ -9,7 +9,7 @@
 #include "Platform/foundation/Clock.h"
 #include "Platform/foundation/Log.h"
 #include "Platform/foundation/RunLoop.h"
-#include "Platform/ui/NotificationCenter.h"
+#include "Platform/ui/app/NotificationCenter.h"
 
 namespace platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "Platform/ui/Button.h"
+#include "Platform/ui/controls/Button.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Platform/support/RecordingContext.h"
-#include "Platform/ui/Window.h"
+#include "Platform/ui/views/Window.h"
 
 namespace platform {
 namespace {

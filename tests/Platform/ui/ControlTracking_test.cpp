@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "Platform/ui/Control.h"
-#include "Platform/ui/Window.h"
+#include "Platform/ui/controls/Control.h"
+#include "Platform/ui/views/Window.h"
 #include "support/TouchScript.h"
 
 namespace platform {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Platform/ui/Control.h"
+#include "Platform/ui/controls/Control.h"
 
 namespace platform {
 namespace {

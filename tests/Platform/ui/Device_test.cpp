@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include "Platform/ui/Device.h"
+#include "Platform/ui/app/Device.h"
 
 namespace platform {
 namespace {

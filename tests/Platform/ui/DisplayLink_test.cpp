@@ -1,5 +1,5 @@
 // The display link on the virtual clock: frames at multiples of 1/60 s, every N-th frame.
-#include "Platform/ui/DisplayLink.h"
+#include "Platform/ui/app/DisplayLink.h"
 
 #include <gtest/gtest.h>
 

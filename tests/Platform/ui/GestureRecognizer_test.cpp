@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "Platform/foundation/Log.h"
-#include "Platform/ui/Control.h"
-#include "Platform/ui/LongPressGestureRecognizer.h"
-#include "Platform/ui/PanGestureRecognizer.h"
-#include "Platform/ui/SwipeGestureRecognizer.h"
-#include "Platform/ui/TapGestureRecognizer.h"
-#include "Platform/ui/TouchRouter.h"
-#include "Platform/ui/Window.h"
+#include "Platform/ui/controls/Control.h"
+#include "Platform/ui/touch/LongPressGestureRecognizer.h"
+#include "Platform/ui/touch/PanGestureRecognizer.h"
+#include "Platform/ui/touch/SwipeGestureRecognizer.h"
+#include "Platform/ui/touch/TapGestureRecognizer.h"
+#include "Platform/ui/touch/TouchRouter.h"
+#include "Platform/ui/views/Window.h"
 #include "support/TouchScript.h"
 
 namespace platform {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Platform/foundation/Log.h"
-#include "Platform/ui/Window.h"
+#include "Platform/ui/views/Window.h"
 
 namespace platform {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Platform/ui/Image.h"
+#include "Platform/ui/drawing/Image.h"
 
 namespace platform {
 namespace {

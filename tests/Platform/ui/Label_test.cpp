@@ -1,4 +1,4 @@
-#include "Platform/ui/Label.h"
+#include "Platform/ui/controls/Label.h"
 
 #include <gtest/gtest.h>
 

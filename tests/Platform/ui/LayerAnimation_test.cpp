@@ -7,11 +7,11 @@
 #include "Platform/foundation/Clock.h"
 #include "Platform/foundation/Log.h"
 #include "Platform/foundation/RunLoop.h"
-#include "Platform/ui/Animation.h"
-#include "Platform/ui/Layer.h"
-#include "Platform/ui/Transaction.h"
-#include "Platform/ui/View.h"
-#include "Platform/ui/ViewAnimation.h"
+#include "Platform/ui/layers/Animation.h"
+#include "Platform/ui/layers/Layer.h"
+#include "Platform/ui/layers/Transaction.h"
+#include "Platform/ui/views/View.h"
+#include "Platform/ui/views/ViewAnimation.h"
 
 namespace platform {
 namespace {

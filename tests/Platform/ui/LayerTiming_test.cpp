@@ -1,13 +1,13 @@
 // The timing model: Bézier pacing, local time through begin time, speed and offset, and the
 // cycles of repeating and autoreversing animations.
-#include "Platform/ui/LayerTiming.h"
+#include "Platform/ui/layers/LayerTiming.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "Platform/ui/TimingFunction.h"
+#include "Platform/ui/layers/TimingFunction.h"
 
 namespace platform {
 namespace {

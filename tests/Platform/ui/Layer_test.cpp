@@ -7,9 +7,9 @@
 
 #include "Platform/foundation/Log.h"
 #include "Platform/support/RecordingContext.h"
-#include "Platform/ui/Layer.h"
-#include "Platform/ui/Path.h"
-#include "Platform/ui/View.h"
+#include "Platform/ui/drawing/Path.h"
+#include "Platform/ui/layers/Layer.h"
+#include "Platform/ui/views/View.h"
 
 namespace platform {
 namespace {

@@ -1,13 +1,13 @@
 // Constraint layout on view trees: exact frames from a full set, conflicts by priority, constants
 // changed between passes, inequalities and intrinsic sizes.
-#include "Platform/ui/LayoutConstraint.h"
+#include "Platform/ui/layout/LayoutConstraint.h"
 
 #include <gtest/gtest.h>
 
 #include "Platform/foundation/Log.h"
-#include "Platform/ui/ConstraintSolver.h"
-#include "Platform/ui/View.h"
-#include "Platform/ui/ViewController.h"
+#include "Platform/ui/controllers/ViewController.h"
+#include "Platform/ui/layout/ConstraintSolver.h"
+#include "Platform/ui/views/View.h"
 
 namespace platform {
 namespace {

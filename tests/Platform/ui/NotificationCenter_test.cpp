@@ -1,4 +1,4 @@
-#include "Platform/ui/NotificationCenter.h"
+#include "Platform/ui/app/NotificationCenter.h"
 
 #include <memory>
 #include <string>

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "Platform/foundation/Log.h"
-#include "Platform/ui/PageControl.h"
-#include "Platform/ui/PageViewController.h"
-#include "Platform/ui/Window.h"
+#include "Platform/ui/controllers/PageViewController.h"
+#include "Platform/ui/controls/PageControl.h"
+#include "Platform/ui/views/Window.h"
 #include "support/TouchScript.h"
 
 namespace platform {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "Platform/foundation/Log.h"
-#include "Platform/ui/TextField.h"
-#include "Platform/ui/Window.h"
+#include "Platform/ui/controls/TextField.h"
+#include "Platform/ui/views/Window.h"
 
 namespace platform {
 namespace {

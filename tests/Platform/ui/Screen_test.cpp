@@ -1,11 +1,11 @@
-#include "Platform/ui/Screen.h"
+#include "Platform/ui/app/Screen.h"
 
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "Platform/ui/Device.h"
+#include "Platform/ui/app/Device.h"
 
 namespace platform {
 namespace {

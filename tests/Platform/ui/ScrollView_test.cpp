@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "Platform/foundation/Log.h"
-#include "Platform/ui/Control.h"
-#include "Platform/ui/ScrollView.h"
-#include "Platform/ui/Window.h"
+#include "Platform/ui/controls/Control.h"
+#include "Platform/ui/lists/ScrollView.h"
+#include "Platform/ui/views/Window.h"
 #include "support/TouchScript.h"
 
 namespace platform {

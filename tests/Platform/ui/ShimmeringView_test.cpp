@@ -1,13 +1,13 @@
 // The shimmer's band on the virtual clock: where it is during a pass and the pause, that passes
 // repeat, and that stopping or resizing puts the content right.
-#include "Platform/ui/ShimmeringView.h"
+#include "Platform/ui/controls/ShimmeringView.h"
 
 #include <gtest/gtest.h>
 
 #include "Platform/foundation/Clock.h"
 #include "Platform/foundation/RunLoop.h"
-#include "Platform/ui/Label.h"
-#include "Platform/ui/Transaction.h"
+#include "Platform/ui/controls/Label.h"
+#include "Platform/ui/layers/Transaction.h"
 
 namespace platform {
 namespace {

@@ -5,10 +5,10 @@
 
 #include "Platform/foundation/Log.h"
 #include "Platform/support/RecordingContext.h"
-#include "Platform/ui/ActivityIndicator.h"
-#include "Platform/ui/Slider.h"
-#include "Platform/ui/Switch.h"
-#include "Platform/ui/VisualEffectView.h"
+#include "Platform/ui/controls/ActivityIndicator.h"
+#include "Platform/ui/controls/Slider.h"
+#include "Platform/ui/controls/Switch.h"
+#include "Platform/ui/controls/VisualEffectView.h"
 
 namespace platform {
 namespace {

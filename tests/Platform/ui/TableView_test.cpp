@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "Platform/foundation/Log.h"
-#include "Platform/ui/TableView.h"
-#include "Platform/ui/Window.h"
+#include "Platform/ui/lists/TableView.h"
+#include "Platform/ui/views/Window.h"
 #include "support/TouchScript.h"
 
 namespace platform {

@@ -1,4 +1,4 @@
-#include "Platform/ui/TextLayout.h"
+#include "Platform/ui/text/TextLayout.h"
 
 #include <gtest/gtest.h>
 

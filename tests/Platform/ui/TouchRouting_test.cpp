@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "Platform/foundation/Log.h"
-#include "Platform/ui/Control.h"
-#include "Platform/ui/TouchRouter.h"
-#include "Platform/ui/ViewController.h"
-#include "Platform/ui/Window.h"
+#include "Platform/ui/controllers/ViewController.h"
+#include "Platform/ui/controls/Control.h"
+#include "Platform/ui/touch/TouchRouter.h"
+#include "Platform/ui/views/Window.h"
 #include "support/TouchScript.h"
 
 namespace platform {

@@ -1,4 +1,4 @@
-#include "Platform/ui/ViewController.h"
+#include "Platform/ui/controllers/ViewController.h"
 
 #include <functional>
 #include <memory>
@@ -11,10 +11,10 @@
 #include "Platform/foundation/Clock.h"
 #include "Platform/foundation/Log.h"
 #include "Platform/foundation/RunLoop.h"
-#include "Platform/ui/Device.h"
-#include "Platform/ui/Screen.h"
-#include "Platform/ui/Window.h"
+#include "Platform/ui/app/Device.h"
+#include "Platform/ui/app/Screen.h"
 #include "Platform/ui/support/ProbeViewController.h"
+#include "Platform/ui/views/Window.h"
 
 namespace platform {
 namespace {

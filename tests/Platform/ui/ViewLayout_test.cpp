@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Platform/support/RecordingContext.h"
-#include "Platform/ui/View.h"
+#include "Platform/ui/views/View.h"
 
 namespace platform {
 namespace {

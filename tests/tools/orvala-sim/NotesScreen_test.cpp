@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Platform/foundation/RunLoop.h"
-#include "Platform/ui/Window.h"
+#include "Platform/ui/views/Window.h"
 #include "tools/orvala-sim/src/SimulatedApp.h"
 
 namespace orvalasim::testing {

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Platform/ui/Image.h"
+#include "Platform/ui/drawing/Image.h"
 #include "tools/orvala-sim/support/SimProgram.h"
 
 namespace orvalasim::testing {

@@ -17,7 +17,7 @@
 #include "OrvalaKeyboard/TextEngine/TextEngine.h"
 #include "Platform/foundation/OperationQueue.h"
 #include "Platform/foundation/RunLoop.h"
-#include "Platform/ui/Screen.h"
+#include "Platform/ui/app/Screen.h"
 #include "Wordloom/CDisambiguator.h"
 #include "Wordloom/DisambiguatorLayout.h"
 #include "tools/orvala-sim/src/SimulatedDevice.h"

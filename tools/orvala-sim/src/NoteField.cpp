@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Platform/ui/GraphicsContext.h"
+#include "Platform/ui/drawing/GraphicsContext.h"
 
 namespace orvalasim {
 

@@ -8,9 +8,9 @@
 
 #include <memory>
 
-#include "Platform/ui/ScrollView.h"
-#include "Platform/ui/TextField.h"
-#include "Platform/ui/TextLayout.h"
+#include "Platform/ui/controls/TextField.h"
+#include "Platform/ui/lists/ScrollView.h"
+#include "Platform/ui/text/TextLayout.h"
 
 namespace orvalasim {
 

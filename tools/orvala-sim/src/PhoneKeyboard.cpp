@@ -22,7 +22,7 @@
 #include "Platform/foundation/OperationQueue.h"
 #include "Platform/foundation/RunLoop.h"
 #include "Platform/render/Render.h"
-#include "Platform/ui/Screen.h"
+#include "Platform/ui/app/Screen.h"
 #include "Wordloom/CDisambiguator.h"
 #include "tools/orvala-sim/src/SimulatedDevice.h"
 

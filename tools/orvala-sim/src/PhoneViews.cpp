@@ -15,8 +15,8 @@
 #include "OrvalaKeyboard/Menus/MenuView.h"
 #include "Platform/foundation/CaseMapping.h"
 #include "Platform/foundation/Characters.h"
-#include "Platform/ui/Button.h"
-#include "Platform/ui/CollectionView.h"
+#include "Platform/ui/controls/Button.h"
+#include "Platform/ui/lists/CollectionView.h"
 
 namespace orvalasim {
 namespace {

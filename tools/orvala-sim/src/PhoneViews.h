@@ -12,8 +12,8 @@
 
 #include "OrvalaKeyboard/Controller/KeyboardAction.h"
 #include "Platform/keyboardhost/KeyboardHost.h"
-#include "Platform/ui/Geometry.h"
-#include "Platform/ui/View.h"
+#include "Platform/ui/layout/Geometry.h"
+#include "Platform/ui/views/View.h"
 
 namespace orvala {
 class CandidateViewController;

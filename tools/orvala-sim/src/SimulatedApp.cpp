@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "Platform/ui/Label.h"
-#include "Platform/ui/NotificationCenter.h"
+#include "Platform/ui/app/NotificationCenter.h"
+#include "Platform/ui/controls/Label.h"
 
 namespace orvalasim {
 namespace {

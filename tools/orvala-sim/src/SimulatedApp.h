@@ -11,8 +11,8 @@
 
 #include "Platform/keyboardhost/HostTextField.h"
 #include "Platform/keyboardhost/TextDocumentProxy.h"
-#include "Platform/ui/ViewController.h"
-#include "Platform/ui/Window.h"
+#include "Platform/ui/controllers/ViewController.h"
+#include "Platform/ui/views/Window.h"
 #include "tools/orvala-sim/src/NoteField.h"
 
 namespace orvalasim {

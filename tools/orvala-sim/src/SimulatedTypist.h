@@ -13,7 +13,7 @@
 
 #include "OrvalaKeyboard/Languages/KeyboardMode.h"
 #include "OrvalaKeyboard/Languages/LanguageModel.h"
-#include "Platform/ui/Geometry.h"
+#include "Platform/ui/layout/Geometry.h"
 #include "bench/wordloom-bench/src/Typist.h"
 
 namespace orvalasim {

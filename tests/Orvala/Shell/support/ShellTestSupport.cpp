@@ -10,10 +10,10 @@
 #include "Platform/foundation/TemporaryDirectory.h"
 #include "Platform/foundation/UserDefaults.h"
 #include "Platform/keyboardhost/SystemKeyboards.h"
-#include "Platform/ui/AlertView.h"
-#include "Platform/ui/Application.h"
-#include "Platform/ui/Device.h"
-#include "Platform/ui/Storyboard.h"
+#include "Platform/ui/app/Application.h"
+#include "Platform/ui/app/Device.h"
+#include "Platform/ui/controllers/AlertView.h"
+#include "Platform/ui/controllers/Storyboard.h"
 
 namespace orvala::testing {
 

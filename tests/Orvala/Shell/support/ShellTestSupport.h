@@ -10,7 +10,7 @@
 
 #include "Orvala/Shell/AppDelegate.h"
 #include "Platform/foundation/Clock.h"
-#include "Platform/ui/Window.h"
+#include "Platform/ui/views/Window.h"
 
 namespace orvala::testing {
 

@@ -11,7 +11,7 @@
 #include "Platform/foundation/Bundle.h"
 #include "Platform/foundation/Directories.h"
 #include "Platform/render/Render.h"
-#include "Platform/ui/ImageView.h"
+#include "Platform/ui/controls/ImageView.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "Orvala/ThemeGallery/ThemeGalleryStoryboards.h"
 #include "Platform/foundation/RunLoop.h"
 #include "Platform/render/Render.h"
-#include "Platform/ui/NavigationController.h"
-#include "Platform/ui/Screen.h"
-#include "Platform/ui/Storyboard.h"
+#include "Platform/ui/app/Screen.h"
+#include "Platform/ui/controllers/NavigationController.h"
+#include "Platform/ui/controllers/Storyboard.h"
 
 namespace orvala::testing {
 

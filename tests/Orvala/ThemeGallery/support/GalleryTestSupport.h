@@ -11,7 +11,7 @@
 #include "Orvala/ThemeGallery/IAPViewController.h"
 #include "Orvala/ThemeGallery/support/ThemeTestSupport.h"
 #include "Platform/foundation/Clock.h"
-#include "Platform/ui/Window.h"
+#include "Platform/ui/views/Window.h"
 
 namespace orvala::testing {
 

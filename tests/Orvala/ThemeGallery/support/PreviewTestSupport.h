@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Orvala/ThemeGallery/ThemePackModel.h"
-#include "Platform/ui/Window.h"
+#include "Platform/ui/views/Window.h"
 
 namespace orvala::testing {
 

@@ -6,8 +6,8 @@
 
 #include "CandidatesTestSupport.h"
 #include "OrvalaKeyboard/Candidates/CandidateViewController.h"
-#include "Platform/ui/ViewController.h"
-#include "Platform/ui/Window.h"
+#include "Platform/ui/controllers/ViewController.h"
+#include "Platform/ui/views/Window.h"
 
 namespace orvala::testing {
 

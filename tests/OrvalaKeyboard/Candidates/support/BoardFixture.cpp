@@ -3,8 +3,8 @@
 #include <map>
 
 #include "OrvalaKeyboard/TextEngine/RichTextDocumentProxy.h"
-#include "Platform/ui/Device.h"
-#include "Platform/ui/Screen.h"
+#include "Platform/ui/app/Device.h"
+#include "Platform/ui/app/Screen.h"
 
 namespace orvala::testing {
 

@@ -15,8 +15,8 @@
 #include "OrvalaKeyboard/TextEngine/TextEngine.h"
 #include "OrvalaKeyboard/TextEngine/support/FakeDisambiguator.h"
 #include "Platform/keyboardhost/HostTextField.h"
-#include "Platform/ui/ViewController.h"
-#include "Platform/ui/Window.h"
+#include "Platform/ui/controllers/ViewController.h"
+#include "Platform/ui/views/Window.h"
 
 namespace orvala::testing {
 

@@ -14,8 +14,8 @@
 #include "OrvalaKeyboard/TextEngine/Candidates.h"
 #include "Platform/foundation/Log.h"
 #include "Platform/support/TempRoot.h"
-#include "Platform/ui/Window.h"
 #include "Platform/ui/support/TouchScript.h"
+#include "Platform/ui/views/Window.h"
 
 namespace orvala::testing {
 

@@ -18,7 +18,7 @@
 #include "Platform/foundation/FileManager.h"
 #include "Platform/foundation/RunLoop.h"
 #include "Platform/foundation/UserDefaults.h"
-#include "Platform/ui/Storyboard.h"
+#include "Platform/ui/controllers/Storyboard.h"
 
 namespace fs = std::filesystem;
 

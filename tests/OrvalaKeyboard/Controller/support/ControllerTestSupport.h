@@ -24,7 +24,7 @@
 #include "Platform/foundation/Clock.h"
 #include "Platform/foundation/TemporaryDirectory.h"
 #include "Platform/keyboardhost/HostTextField.h"
-#include "Platform/ui/View.h"
+#include "Platform/ui/views/View.h"
 #include "Wordloom/Disambiguator.h"
 
 namespace platform {

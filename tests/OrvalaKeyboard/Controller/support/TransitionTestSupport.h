@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "OrvalaKeyboard/Controller/InteractiveTransitionCoordinator.h"
-#include "Platform/ui/Window.h"
 #include "Platform/ui/support/TouchScript.h"
+#include "Platform/ui/views/Window.h"
 
 namespace orvala::testing {
 

@@ -3,7 +3,7 @@
 #include "OrvalaKeyboard/Controller/OrvalaController.h"
 #include "OrvalaKeyboard/KeyboardView/support/KeyboardViewTestSupport.h"
 #include "Platform/render/Render.h"
-#include "Platform/ui/Storyboard.h"
+#include "Platform/ui/controllers/Storyboard.h"
 
 namespace orvala::testing {
 

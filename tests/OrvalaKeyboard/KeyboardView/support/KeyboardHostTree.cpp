@@ -1,6 +1,6 @@
 #include "OrvalaKeyboard/KeyboardView/support/KeyboardHostTree.h"
 
-#include "Platform/ui/LayoutConstraint.h"
+#include "Platform/ui/layout/LayoutConstraint.h"
 
 namespace orvala::testing {
 

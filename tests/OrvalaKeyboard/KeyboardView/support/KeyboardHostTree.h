@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "OrvalaKeyboard/KeyboardView/KeyboardContainerView.h"
-#include "Platform/ui/Window.h"
+#include "Platform/ui/views/Window.h"
 
 namespace orvala::testing {
 

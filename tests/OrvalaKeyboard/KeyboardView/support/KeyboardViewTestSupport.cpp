@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "Platform/foundation/RunLoop.h"
-#include "Platform/ui/Transaction.h"
+#include "Platform/ui/layers/Transaction.h"
 
 namespace fs = std::filesystem;
 

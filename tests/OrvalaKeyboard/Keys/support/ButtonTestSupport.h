@@ -20,10 +20,10 @@
 #include "Platform/foundation/Bundle.h"
 #include "Platform/foundation/Directories.h"
 #include "Platform/foundation/TemporaryDirectory.h"
-#include "Platform/ui/Image.h"
-#include "Platform/ui/Transaction.h"
-#include "Platform/ui/Window.h"
+#include "Platform/ui/drawing/Image.h"
+#include "Platform/ui/layers/Transaction.h"
 #include "Platform/ui/support/TouchScript.h"
+#include "Platform/ui/views/Window.h"
 
 namespace orvala::testing {
 

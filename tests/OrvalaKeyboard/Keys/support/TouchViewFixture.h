@@ -17,9 +17,9 @@
 #include "OrvalaKeyboard/Menus/support/MenuTestSupport.h"
 #include "OrvalaKeyboard/Settings/OrvalaSettingsManager.h"
 #include "Platform/foundation/Clock.h"
-#include "Platform/ui/TouchRouter.h"
-#include "Platform/ui/Window.h"
 #include "Platform/ui/support/TouchScript.h"
+#include "Platform/ui/touch/TouchRouter.h"
+#include "Platform/ui/views/Window.h"
 
 namespace orvala::testing {
 

@@ -18,7 +18,7 @@
 #include "Platform/foundation/Bundle.h"
 #include "Platform/foundation/Directories.h"
 #include "Platform/foundation/TemporaryDirectory.h"
-#include "Platform/ui/Color.h"
+#include "Platform/ui/drawing/Color.h"
 
 namespace orvala::testing {
 

@@ -6,8 +6,8 @@
 #include "Platform/foundation/Log.h"
 #include "Platform/keyboardhost/ExtensionMain.h"
 #include "Platform/keyboardhost/InputViewController.h"
-#include "Platform/ui/LayoutConstraint.h"
-#include "Platform/ui/View.h"
+#include "Platform/ui/layout/LayoutConstraint.h"
+#include "Platform/ui/views/View.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "Platform/ui/Image.h"
+#include "Platform/ui/drawing/Image.h"
 
 namespace platform::testing {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "Platform/ui/View.h"
-#include "Platform/ui/ViewController.h"
+#include "Platform/ui/controllers/ViewController.h"
+#include "Platform/ui/views/View.h"
 
 namespace platform::testing {
 

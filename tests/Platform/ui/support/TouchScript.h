@@ -7,7 +7,7 @@
 
 #include "Platform/foundation/Clock.h"
 #include "Platform/foundation/RunLoop.h"
-#include "Platform/ui/Window.h"
+#include "Platform/ui/views/Window.h"
 
 namespace platform::testing {
 

@@ -1,0 +1,210 @@
+#include "Platform/ui/layout/ConstraintSolver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+
+namespace platform {
+
+namespace {
+
+constexpr double kEpsilon = 1e-7;
+
+// A dense linear expression: sum(coefficients[i] * x_i) + constant.
+struct Dense {
+  std::vector<double> coefficients;
+  double constant = 0;
+
+  bool isConstant() const {
+    return std::all_of(coefficients.begin(), coefficients.end(), [](double c) { return std::fabs(c) < kEpsilon; });
+  }
+};
+
+bool holds(double value, SolverRelation relation) {
+  switch (relation) {
+    case SolverRelation::Equal:
+      return std::fabs(value) < 1e-4;
+    case SolverRelation::LessOrEqual:
+      return value <= 1e-4;
+    case SolverRelation::GreaterOrEqual:
+      return value >= -1e-4;
+  }
+  return false;
+}
+
+// Equalities in reduced row-echelon form: each row has a pivot unknown with coefficient 1 that
+// no other row mentions.
+class EqualitySystem {
+ public:
+  explicit EqualitySystem(std::size_t n) : n_(n), pivotOf_(n, -1) {}
+
+  Dense reduce(Dense expression) const {
+    for (std::size_t r = 0; r < rows_.size(); ++r) {
+      const double factor = expression.coefficients[pivots_[r]];
+      if (std::fabs(factor) < kEpsilon) continue;
+      for (std::size_t i = 0; i < n_; ++i) expression.coefficients[i] -= factor * rows_[r].coefficients[i];
+      expression.constant -= factor * rows_[r].constant;
+    }
+    for (double& c : expression.coefficients) {
+      if (std::fabs(c) < kEpsilon) c = 0;
+    }
+    return expression;
+  }
+
+  // Adds `expression = 0`; false (nothing changed) when it contradicts the system or is implied.
+  enum class Outcome { Added, Implied, Contradicts };
+  Outcome add(const Dense& expression) {
+    Dense reduced = reduce(expression);
+    if (reduced.isConstant()) return std::fabs(reduced.constant) < 1e-4 ? Outcome::Implied : Outcome::Contradicts;
+    std::size_t pivot = 0;
+    for (std::size_t i = 0; i < n_; ++i) {
+      if (std::fabs(reduced.coefficients[i]) > std::fabs(reduced.coefficients[pivot])) pivot = i;
+    }
+    const double scale = reduced.coefficients[pivot];
+    for (double& c : reduced.coefficients) c /= scale;
+    reduced.constant /= scale;
+    for (std::size_t r = 0; r < rows_.size(); ++r) {
+      const double factor = rows_[r].coefficients[pivot];
+      if (std::fabs(factor) < kEpsilon) continue;
+      for (std::size_t i = 0; i < n_; ++i) rows_[r].coefficients[i] -= factor * reduced.coefficients[i];
+      rows_[r].constant -= factor * reduced.constant;
+    }
+    pivotOf_[pivot] = static_cast<long>(rows_.size());
+    pivots_.push_back(pivot);
+    rows_.push_back(std::move(reduced));
+    return Outcome::Added;
+  }
+
+  // The value of an unknown once the system decides it.
+  std::optional<double> value(std::size_t unknown) const {
+    Dense single{std::vector<double>(n_, 0), 0};
+    single.coefficients[unknown] = 1;
+    Dense reduced = reduce(single);
+    if (!reduced.isConstant()) return std::nullopt;
+    return reduced.constant;
+  }
+
+ private:
+  std::size_t n_;
+  std::vector<long> pivotOf_;
+  std::vector<std::size_t> pivots_;
+  std::vector<Dense> rows_;
+};
+
+struct Pending {
+  Dense expression;
+  SolverRelation relation;
+  std::size_t id;
+};
+
+Dense densify(const SolverRow& row, std::size_t n) {
+  Dense dense{std::vector<double>(n, 0), row.constant};
+  for (const auto& [unknown, coefficient] : row.terms) {
+    if (unknown < n) dense.coefficients[unknown] += coefficient;
+  }
+  return dense;
+}
+
+// The first waiting inequality (of the first `limit`) that the system decides and breaks.
+std::optional<std::size_t> firstBroken(const EqualitySystem& system, const std::vector<Pending>& pending,
+                                       std::size_t limit = SIZE_MAX) {
+  for (std::size_t i = 0; i < pending.size() && i < limit; ++i) {
+    const Dense reduced = system.reduce(pending[i].expression);
+    if (reduced.isConstant() && !holds(reduced.constant, pending[i].relation)) return i;
+  }
+  return std::nullopt;
+}
+
+// Drops the waiting inequalities that the system now decides: those that hold are met, those that
+// break are lost (lower priority than what decided them).
+void settleOrDrop(const EqualitySystem& system, std::vector<Pending>& pending, std::vector<std::size_t>& dropped) {
+  std::erase_if(pending, [&](const Pending& p) {
+    const Dense reduced = system.reduce(p.expression);
+    if (!reduced.isConstant()) return false;
+    if (!holds(reduced.constant, p.relation)) dropped.push_back(p.id);
+    return true;
+  });
+}
+
+// The system with every unknown it leaves free set to its default, in order.
+EqualitySystem fillDefaults(EqualitySystem system, std::size_t n, const std::vector<double>& defaults) {
+  for (std::size_t unknown = 0; unknown < n; ++unknown) {
+    if (system.value(unknown)) continue;
+    Dense fix{std::vector<double>(n, 0), -(unknown < defaults.size() ? defaults[unknown] : 0.0)};
+    fix.coefficients[unknown] = 1;
+    system.add(fix);
+  }
+  return system;
+}
+
+}  // namespace
+
+SolverResult solveLinearRelations(std::size_t n, std::vector<SolverRow> rows, const std::vector<double>& defaults) {
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const SolverRow& a, const SolverRow& b) { return a.priority > b.priority; });
+  SolverResult result;
+  EqualitySystem system(n);
+  std::vector<Pending> pending;  // by falling priority, as they came
+
+  for (const SolverRow& row : rows) {
+    const Dense dense = densify(row, n);
+    if (row.relation == SolverRelation::Equal) {
+      EqualitySystem trial = system;
+      const auto outcome = trial.add(dense);
+      if (outcome == EqualitySystem::Outcome::Contradicts || firstBroken(trial, pending)) {
+        result.dropped.push_back(row.id);
+        continue;
+      }
+      system = std::move(trial);
+      settleOrDrop(system, pending, result.dropped);
+      continue;
+    }
+    const Dense reduced = system.reduce(dense);
+    if (reduced.isConstant()) {
+      if (!holds(reduced.constant, row.relation)) result.dropped.push_back(row.id);
+      continue;
+    }
+    pending.push_back({dense, row.relation, row.id});
+  }
+
+  // The waiting inequalities beat the defaults: while the defaults would break one, hold the
+  // highest broken one tight (or, when a stronger waiting inequality forbids that, the stronger
+  // one, which comes as close as it allows); one that cannot hold is dropped.
+  while (!pending.empty()) {
+    const EqualitySystem withDefaults = fillDefaults(system, n, defaults);
+    std::optional<std::size_t> broken = firstBroken(withDefaults, pending);
+    if (!broken) break;
+    EqualitySystem tight = system;
+    const Pending candidate = pending[*broken];
+    if (tight.add(candidate.expression) != EqualitySystem::Outcome::Added) {
+      result.dropped.push_back(candidate.id);
+      pending.erase(pending.begin() + static_cast<long>(*broken));
+      continue;
+    }
+    const std::optional<std::size_t> stronger = firstBroken(tight, pending);
+    if (stronger && *stronger < *broken) {
+      EqualitySystem nearest = system;
+      if (nearest.add(pending[*stronger].expression) == EqualitySystem::Outcome::Added &&
+          !firstBroken(nearest, pending, *stronger)) {
+        system = std::move(nearest);
+        pending.erase(pending.begin() + static_cast<long>(*stronger));
+        settleOrDrop(system, pending, result.dropped);
+      } else {
+        result.dropped.push_back(candidate.id);
+        pending.erase(pending.begin() + static_cast<long>(*broken));
+      }
+      continue;
+    }
+    system = std::move(tight);
+    pending.erase(pending.begin() + static_cast<long>(*broken));
+    settleOrDrop(system, pending, result.dropped);
+  }
+  system = fillDefaults(system, n, defaults);
+
+  result.values.resize(n);
+  for (std::size_t unknown = 0; unknown < n; ++unknown) result.values[unknown] = system.value(unknown).value_or(0);
+  return result;
+}
+
+}  // namespace platform
