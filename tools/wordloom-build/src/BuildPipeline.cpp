@@ -5,6 +5,7 @@
 #include "tools/wordloom-build/src/LanguageRules.h"
 #include "tools/wordloom-build/src/ListedWordCounts.h"
 #include "tools/wordloom-build/src/PresageDatabase.h"
+#include "tools/wordloom-build/src/RankedWordCounts.h"
 #include "tools/wordloom-build/src/WordCountReader.h"
 #include "tools/wordloom-build/src/WordListReader.h"
 
@@ -49,6 +50,13 @@ LanguageData buildLanguageData(const LanguageSources& sources, const BuildSettin
     data.listedWordsInText = listed.seenInText;
     data.listedWordsAtFloor = listed.atFloor;
     counts.insert(counts.end(), listed.counts.begin(), listed.counts.end());
+  }
+  for (const auto& file : sources.rankedLists) {
+    const RankedCounts ranked = rankedWordCounts(readWordList(file), corpora.training, settings.elisionPrefixes);
+    addRankedCounts(counts, ranked.counts);
+    data.rankedWords += ranked.counts.size();
+    data.rankedWordsInText += ranked.sharedWithText;
+    data.rankedScale = ranked.scale;
   }
 
   progress.begin("choosing the vocabulary", 0);
