@@ -89,6 +89,15 @@ TEST(Vocabulary, CutAmongFloorFormsKeepsThoseOfUsedStems) {
   // stem "vlivné" and the short words' own stems are unused, so the shorter of those come next.
   EXPECT_EQ(kept(true), (std::vector<std::string>{"vliv", "vlivu", "Domů", "vlivem", "domům", "ab"}));
   EXPECT_EQ(kept(false), (std::vector<std::string>{"vliv", "vlivu", "Domů", "ab", "xyzw", "domům"}));
+
+  // With Czech's negation prefix, "nevlivný" is of the family of "vlivný" (stem "vliv", 9) and
+  // "nedomů" of "domů" (3); without it neither has a family, and the shortest comes first.
+  const std::vector<WordCount> negated = {{"vliv", 9}, {"Domů", 3}, {"nevlivný", 1}, {"nedomů", 1}, {"xyzwq", 1}};
+  const VocabularyOptions czech = withLanguageRules({}, "cs").vocabulary;
+  VocabularyOptions options = {.maxWords = 3, .tiesByStemFamily = true, .negationPrefixes = czech.negationPrefixes};
+  EXPECT_EQ(chooseVocabulary(negated, corpusOf({}), options).words().back().text, "nevlivný");
+  options.negationPrefixes.clear();
+  EXPECT_EQ(chooseVocabulary(negated, corpusOf({}), options).words().back().text, "xyzwq");
 }
 
 TEST(Vocabulary, AStemThatIsAlsoAWordStays) {

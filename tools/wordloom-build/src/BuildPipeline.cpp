@@ -15,6 +15,7 @@ BuildSettings withLanguageRules(BuildSettings settings, const std::string& langu
   const LanguageRules rules = languageRules(language);
   settings.vocabulary.dropFragments = rules.dropFragments;
   settings.elisionPrefixes = rules.elisionPrefixes;
+  settings.vocabulary.negationPrefixes = rules.negationPrefixes;
   return settings;
 }
 

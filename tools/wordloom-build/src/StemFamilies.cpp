@@ -24,7 +24,8 @@ std::string stemOf(const std::string& folded, const std::vector<size_t>& ends) {
 
 }  // namespace
 
-std::vector<uint64_t> stemFamilyCounts(const std::vector<StemWord>& words, uint64_t minCount) {
+std::vector<uint64_t> stemFamilyCounts(const std::vector<StemWord>& words, uint64_t minCount,
+                                       const std::vector<std::string>& negationPrefixes) {
   std::unordered_map<std::string, uint64_t> byPrefix;
   for (const StemWord& w : words) {
     if (w.count <= minCount) continue;
@@ -36,10 +37,19 @@ std::vector<uint64_t> stemFamilyCounts(const std::vector<StemWord>& words, uint6
   }
   std::vector<uint64_t> family;
   family.reserve(words.size());
+  const auto familyAt = [&byPrefix](const std::string& folded) -> uint64_t {
+    auto it = byPrefix.find(stemOf(folded, characterEnds(folded)));
+    return it == byPrefix.end() ? 0 : it->second;
+  };
   for (const StemWord& w : words) {
     const std::string folded = foldCase(w.text);
-    auto it = byPrefix.find(stemOf(folded, characterEnds(folded)));
-    family.push_back(it == byPrefix.end() ? 0 : it->second);
+    uint64_t count = familyAt(folded);
+    for (const std::string& prefix : negationPrefixes) {
+      if (!folded.starts_with(prefix)) continue;
+      const std::string rest = folded.substr(prefix.size());
+      if (characterEnds(rest).size() >= kMinStem) count = std::max(count, familyAt(rest));
+    }
+    family.push_back(count);
   }
   return family;
 }

@@ -6,9 +6,9 @@
 //
 // The stem of a word of n characters is its first max(kMinStem, n - kEnding) characters (a word
 // no longer than that is its own stem). A word counted more than `minCount` times adds its count
-// to every prefix of it from max(kMinStem, n - kEnding - 1) characters on (or to itself, when shorter) (an ending of up to
-// kEnding + 1 characters, so "vlivu" and "vliv" both reach the stem "vliv" of "vlivem"). A word's
-// family count is the sum at its stem.
+// to every prefix of it from max(kMinStem, n - kEnding - 1) characters on (or to itself, when shorter) (an ending of up
+// to kEnding + 1 characters, so "vlivu" and "vliv" both reach the stem "vliv" of "vlivem"). A word's family count is
+// the sum at its stem.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,6 +24,7 @@ struct StemWord {
 };
 
 // The family count of each word, in the order given.
-std::vector<uint64_t> stemFamilyCounts(const std::vector<StemWord>& words, uint64_t minCount);
+std::vector<uint64_t> stemFamilyCounts(const std::vector<StemWord>& words, uint64_t minCount,
+                                       const std::vector<std::string>& negationPrefixes = {});
 
 }  // namespace wordloombuild

@@ -68,7 +68,7 @@ class VocabularyChooser {
 
  private:
   // The floor count is the least count a word has: only words above it make a family used.
-  static void sortWithStemFamilies(std::vector<VocabularyWord>& words) {
+  void sortWithStemFamilies(std::vector<VocabularyWord>& words) const {
     uint64_t floor = UINT64_MAX;
     std::vector<StemWord> stems;
     stems.reserve(words.size());
@@ -76,7 +76,7 @@ class VocabularyChooser {
       stems.push_back({w.text, w.count});
       floor = std::min(floor, w.count);
     }
-    const std::vector<uint64_t> family = stemFamilyCounts(stems, floor);
+    const std::vector<uint64_t> family = stemFamilyCounts(stems, floor, options_.negationPrefixes);
     std::vector<size_t> order(words.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::sort(order.begin(), order.end(), [&](size_t x, size_t y) {

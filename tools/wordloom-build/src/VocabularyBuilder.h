@@ -58,7 +58,8 @@ struct VocabularyOptions {
   // the shorter: for lists of millions of inflected forms, where --max-words cuts among the
   // forms at the floor count.
   bool tiesByStemFamily = false;
-  std::unordered_set<std::string> blocked = {};  // case folded
+  std::vector<std::string> negationPrefixes = {};  // see LanguageRules; lower case
+  std::unordered_set<std::string> blocked = {};    // case folded
 };
 
 enum class WordSource { List, Corpus };
