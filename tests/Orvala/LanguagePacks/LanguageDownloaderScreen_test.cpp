@@ -452,6 +452,28 @@ TEST_F(LanguageScreenTest, RequestTexts) {
 namespace orvala {
 namespace {
 
+TEST_F(LanguageScreenTest, TheStoryboardPutsTheHelpTextAboveTheLists) {
+  serveIndex({});
+  const auto navigation = fromStoryboard();
+  ASSERT_TRUE(navigation && screen_);
+  EXPECT_FALSE(screen_->helpTextView());  // connected when the view loads
+  window_ = std::make_shared<platform::Window>(platform::Rect(0, 0, 375, 667));
+  window_->setRootViewController(navigation);
+  window_->makeKeyAndVisible();
+  ASSERT_TRUE(runUntil([&] { return screen_->installedLanguageObjectsForTableview().size() == 1; }));
+  runFor(0.5);
+  const auto help = screen_->helpTextView();
+  ASSERT_TRUE(help);
+  EXPECT_EQ(table().tableHeaderView(), help);
+  EXPECT_EQ(help->text(), kLanguageHelpText);
+  // As wide as the screen, tall enough for its wrapped lines; the lists start below it.
+  EXPECT_EQ(help->frame().size.width, 375);
+  EXPECT_GT(help->frame().size.height, 2 * help->font().lineHeight());
+  EXPECT_EQ(help->frame().size.height, help->sizeThatFits({375, 0}).height);
+  EXPECT_EQ(table().rectForHeaderInSection(int(Section::Installed)).origin.y, help->frame().maxY());
+  picture("LanguageHelpText.png");
+}
+
 class LanguagePreferencesScreenTest : public LanguageScreenTest {};
 
 TEST_F(LanguagePreferencesScreenTest, AnInstalledRowOpensItsPreferencesWhoseTapsReachTheKeyboardSetting) {
