@@ -14,6 +14,9 @@
 // answer, as real hosts differ: the whole text, only the nearest N characters, the paragraph
 // around the cursor, or no context at all.
 //
+// The record keeps the most recent edits only (at least `kRecentEditsKept`): a field typed into
+// for hours must not grow with every letter. `editCount()` counts every edit ever recorded.
+//
 // A view that shows the field hears of every change, the keyboard's and the host's, through its
 // change observer.
 //
@@ -49,26 +52,26 @@ class TextInputDelegate {
 // How much text the field shows on one side of the cursor.
 struct ContextWindow {
   enum class Kind {
-    wholeText,      // everything up to the start (before) or the end (after)
-    lastGraphemes,  // at most `count` characters next to the cursor
-    paragraph,      // back to the start of the paragraph that holds the character before the
+    WholeText,      // everything up to the start (before) or the end (after)
+    LastGraphemes,  // at most `count` characters next to the cursor
+    Paragraph,      // back to the start of the paragraph that holds the character before the
                     // cursor (so a line break just before the cursor is shown with the line it
                     // ends); forward to the end of the cursor's paragraph, its line break left out
-    none,           // no context: the proxy answers absent
+    None,           // no context: the proxy answers absent
   };
-  Kind kind = Kind::wholeText;
+  Kind kind = Kind::WholeText;
   std::size_t count = 0;
 
-  static ContextWindow wholeText() { return {Kind::wholeText, 0}; }
-  static ContextWindow lastGraphemes(std::size_t n) { return {Kind::lastGraphemes, n}; }
-  static ContextWindow paragraph() { return {Kind::paragraph, 0}; }
-  static ContextWindow none() { return {Kind::none, 0}; }
+  static ContextWindow wholeText() { return {Kind::WholeText, 0}; }
+  static ContextWindow lastGraphemes(std::size_t n) { return {Kind::LastGraphemes, n}; }
+  static ContextWindow paragraph() { return {Kind::Paragraph, 0}; }
+  static ContextWindow none() { return {Kind::None, 0}; }
 };
 
 // One recorded edit of the field.
 struct HostTextEdit {
-  enum class Kind { insertText, deleteBackward, adjustTextPosition, replaceText, setCursor };
-  enum class Origin { keyboard, host };
+  enum class Kind { InsertText, DeleteBackward, AdjustTextPosition, ReplaceText, SetCursor };
+  enum class Origin { Keyboard, Host };
   Kind kind;
   Origin origin;
   // insertText: the text inserted; deleteBackward: the character removed (empty when there was
@@ -102,8 +105,13 @@ class HostTextField : public TextDocumentProxy {
   // The text before / after the cursor, whatever the context window.
   std::string textBeforeCursor() const { return text_.substr(0, cursorByte_); }
   std::string textAfterCursor() const { return text_.substr(cursorByte_); }
+  // The most recent edits, oldest first: every one since the last `clearEdits`, up to
+  // `kRecentEditsKept` of them or more.
   const std::vector<HostTextEdit>& edits() const { return edits_; }
   void clearEdits() { edits_.clear(); }
+  // Every edit recorded since the field was made, those no longer kept too.
+  std::size_t editCount() const { return editCount_; }
+  static constexpr std::size_t kRecentEditsKept = 1024;
 
   // --- Configuration ---
   void setContextWindow(ContextWindow both) { before_ = after_ = both; }
@@ -144,6 +152,7 @@ class HostTextField : public TextDocumentProxy {
   ContextWindow after_;
   TextInputTraits traits_;
   std::vector<HostTextEdit> edits_;
+  std::size_t editCount_ = 0;
   std::weak_ptr<TextInputDelegate> delegate_;
   std::function<void()> changeObserver_;
 };

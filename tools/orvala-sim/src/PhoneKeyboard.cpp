@@ -333,7 +333,7 @@ Status PhoneKeyboard::chooseFromBalloon(const std::string& character, bool upper
   const double began = platform::systemUptime();
   window.sendTouch(began, kFinger, TouchPhase::Began, from);
   // Held past the long press until the balloon is up and laid out, as a person waits to see it.
-  pass(orvala::PERIPHERAL_MENU_PRESS_DURATION + kBalloonWaitSeconds);
+  pass(orvala::kPeripheralMenuPressDuration + kBalloonWaitSeconds);
   window.layoutIfNeeded();
   const auto to = views_.balloonCell(character);
   const Point end = to.value_or(from);
