@@ -98,6 +98,15 @@ TEST(RankedList, CountsFallWithRankScaledToTheTextAndAddToTheOtherSources) {
   EXPECT_EQ(counts[1], (WordCount{"Casa", 1}));
   EXPECT_EQ(counts[2], (WordCount{"De", 8}));  // the other source's spelling stays
   EXPECT_EQ(counts[3], (WordCount{"Que", 2}));
+
+  // With word lists, a ranked word needs a list or the running text: "uno" is used there, "Que"
+  // is listed as "que"; "dos", "tres" and "rara" are neither.
+  RankedCounts known = ranked;
+  keepKnownRankedWords(known, {{"DE", "que"}, {"la"}}, {{"uno", 1}, {"casa", 2}});
+  EXPECT_EQ(known.counts, (std::vector<WordCount>{{"de", 4}, {"la", 2}, {"Que", 2}, {"uno", 1}}));
+  RankedCounts unlisted = ranked;
+  keepKnownRankedWords(unlisted, {}, {});
+  EXPECT_EQ(unlisted.counts.size(), 7u);
 }
 
 void makePresageDatabase(const std::filesystem::path& file, const std::vector<std::pair<std::string, int>>& rows) {

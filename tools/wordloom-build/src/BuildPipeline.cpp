@@ -53,7 +53,8 @@ LanguageData buildLanguageData(const LanguageSources& sources, const BuildSettin
     counts.insert(counts.end(), listed.counts.begin(), listed.counts.end());
   }
   for (const auto& file : sources.rankedLists) {
-    const RankedCounts ranked = rankedWordCounts(readWordList(file), corpora.training, settings.elisionPrefixes);
+    RankedCounts ranked = rankedWordCounts(readWordList(file), corpora.training, settings.elisionPrefixes);
+    keepKnownRankedWords(ranked, wordLists, corpora.runningTextWordUses);
     addRankedCounts(counts, ranked.counts);
     data.rankedWords += ranked.counts.size();
     data.rankedWordsInText += ranked.sharedWithText;

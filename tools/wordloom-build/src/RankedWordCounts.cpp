@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "tools/wordloom-build/src/Utf8Text.h"
 
@@ -47,6 +48,18 @@ RankedCounts rankedWordCounts(const std::vector<std::string>& ranked, const Toke
     result.counts.push_back({e.spelling, std::max<uint64_t>(1, static_cast<uint64_t>(estimate))});
   }
   return result;
+}
+
+void keepKnownRankedWords(RankedCounts& ranked, const std::vector<std::vector<std::string>>& lists,
+                          const std::unordered_map<std::string, uint64_t>& runningTextUses) {
+  if (lists.empty()) return;
+  std::unordered_set<std::string> listed;
+  for (const auto& list : lists)
+    for (const std::string& word : list) listed.insert(foldCase(word));
+  std::erase_if(ranked.counts, [&](const WordCount& w) {
+    const std::string folded = foldCase(w.word);
+    return !listed.count(folded) && !runningTextUses.count(folded);
+  });
 }
 
 void addRankedCounts(std::vector<WordCount>& counts, const std::vector<WordCount>& ranked) {

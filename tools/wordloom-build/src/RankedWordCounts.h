@@ -7,6 +7,7 @@
 // outranks the listed words at the floor count.
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "tools/wordloom-build/src/TokenizedCorpus.h"
@@ -25,6 +26,14 @@ struct RankedCounts {
 // is skipped, keeping the ranks of the others: the text counts its two parts as words of their own.
 RankedCounts rankedWordCounts(const std::vector<std::string>& ranked, const TokenizedCorpus& corpus,
                               const std::vector<std::string>& elisionPrefixes = {});
+
+// Keeps the ranked words that a list holds (case folded) or that the running text uses
+// (`runningTextUses`, case folded, as CorpusCollection counts it): a frequency list of film
+// subtitles also ranks their misreadings ("lch" for "Ich"), words typed without their marks
+// ("moze" for "może") and English lines, which no list holds and prose does not use, while the
+// forms a list lacks ("кажется") are used in the text. Without lists every ranked word is kept.
+void keepKnownRankedWords(RankedCounts& ranked, const std::vector<std::vector<std::string>>& lists,
+                          const std::unordered_map<std::string, uint64_t>& runningTextUses);
 
 // Adds each ranked count to the entry of `counts` of the same word in any case, keeping that
 // entry's spelling (a listed "Warszawa" stays capitalised); the words `counts` lacks are appended.
