@@ -40,8 +40,7 @@ RankedCounts rankedWordCounts(const std::vector<std::string>& ranked, const Toke
     sharedWeight += entries[index].weight;
     ++result.sharedWithText;
   }
-  // With no word in common the text says nothing of the scale: rank 1 counts as the text's most
-  // frequent word would at least, once.
+  // With no word in common the text gives no scale; every ranked word then counts 1.
   result.scale = sharedWeight > 0 ? sharedText / sharedWeight : 1.0;
   for (const Entry& e : entries) {
     const double estimate = std::round(result.scale * e.weight);
