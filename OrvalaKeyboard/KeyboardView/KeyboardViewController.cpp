@@ -156,13 +156,15 @@ void KeyboardViewController::viewDidLoad() {
   setupBottomRow();
   orderSubviews();
   setupNextTransition();
-  if (auto manager = keyboardManager_.lock()) adjustFontWeight(manager->keyboardMode() == KeyboardMode::Mode2d);
+  if (auto manager = keyboardManagerFor("the key font at load")) {
+    adjustFontWeight(manager->keyboardMode() == KeyboardMode::Mode2d);
+  }
 
   std::weak_ptr<KeyboardViewController> weak = weakSelf();
   swipeToDeleteTimer_ = std::make_shared<RepeatingMultiIntervalTimer>([weak] {
-    auto self = weak.lock();
+    auto self = lockOrLog(weak, "a swipe's word deletion");
     if (!self) return;
-    if (auto receiver = self->inputReceiver_.lock()) receiver->deleteWord();
+    if (auto receiver = self->inputReceiverFor("a swipe's word deletion")) receiver->deleteWord();
     SoundManager::sharedInstance().playAltSound();
   });
 
@@ -222,17 +224,17 @@ void KeyboardViewController::addAuxiliaryButtons() {
   std::weak_ptr<KeyboardViewController> weak = weakSelf();
   shiftTapGestureRecognizer_ = std::make_shared<platform::TapGestureRecognizer>();
   shiftTapGestureRecognizer_->addTarget(this, "handleShiftSingleTap:", [weak](platform::GestureRecognizer&) {
-    if (auto self = weak.lock()) self->handleShiftSingleTap();
+    if (auto self = lockOrLog(weak, "a shift tap")) self->handleShiftSingleTap();
   });
   // No dependency between the two taps: a single tap does not wait for the double tap to fail.
   shiftDoubleTapGestureRecognizer_ = std::make_shared<platform::TapGestureRecognizer>();
   shiftDoubleTapGestureRecognizer_->setNumberOfTapsRequired(2);
   shiftDoubleTapGestureRecognizer_->addTarget(this, "handleShiftDoubleTap:", [weak](platform::GestureRecognizer&) {
-    if (auto self = weak.lock()) self->handleShiftDoubleTap();
+    if (auto self = lockOrLog(weak, "a shift double tap")) self->handleShiftDoubleTap();
   });
   shiftPanGestureRecognizer_ = std::make_shared<platform::PanGestureRecognizer>();
   shiftPanGestureRecognizer_->addTarget(this, "_handleOldShiftGesture:", [weak](platform::GestureRecognizer&) {
-    auto self = weak.lock();
+    auto self = lockOrLog(weak, "a drag from the shift key");
     if (self) self->handleKeyboardAction(KeyboardAction::ShiftDrag(self->shiftPanGestureRecognizer_));
   });
   shiftyTogglerButton_->addGestureRecognizer(shiftTapGestureRecognizer_);
@@ -243,16 +245,16 @@ void KeyboardViewController::addAuxiliaryButtons() {
   deleteButton_->setImage(backspace, ControlStateNormal);
   deleteButton_->setImage(backspace, ControlStateHighlighted);
   deleteButton_->setSingleCallback([weak] {
-    auto self = weak.lock();
+    auto self = lockOrLog(weak, "the delete key");
     if (self) {
-      if (auto receiver = self->inputReceiver_.lock()) receiver->deleteCharacter();
+      if (auto receiver = self->inputReceiverFor("the delete key")) receiver->deleteCharacter();
     }
     SoundManager::sharedInstance().playAltSound();
   });
   deleteButton_->setRepeatingCallback([weak] {
-    auto self = weak.lock();
+    auto self = lockOrLog(weak, "the held delete key");
     if (self) {
-      if (auto receiver = self->inputReceiver_.lock()) receiver->deleteWord();
+      if (auto receiver = self->inputReceiverFor("the held delete key")) receiver->deleteWord();
     }
     SoundManager::sharedInstance().playAltSound();
   });
@@ -266,8 +268,9 @@ void KeyboardViewController::setupBottomRow() {
   row->setTranslatesAutoresizingMaskIntoConstraints(false);
   row->setReceiver(weakSelf());
   row->setControlGenerator(controlManager_);
-  if (auto manager = keyboardManager_.lock())
+  if (auto manager = keyboardManagerFor("the bottom row's languages")) {
     controlManager_->setEnabledLanguages(manager->enabledLanguageIdentifiers());
+  }
   view()->addSubview(row);
 }
 
@@ -290,7 +293,7 @@ void KeyboardViewController::viewWillLayoutSubviews() {
     interactiveTransitionCoordinator_->cancelTransitionInProgress();
   }
   lastWidth_ = width;
-  if (auto manager = keyboardManager_.lock()) manager->keyboardNeedsRefresh();
+  if (auto manager = keyboardManagerFor("the refresh at a new width")) manager->keyboardNeedsRefresh();
   didLayoutShouldFire_ = true;
 }
 

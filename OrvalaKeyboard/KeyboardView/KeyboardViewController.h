@@ -27,6 +27,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "OrvalaKeyboard/Candidates/CandidateViewController.h"
 #include "OrvalaKeyboard/Controller/ControllerProtocols.h"
@@ -197,6 +198,16 @@ class KeyboardViewController : public KeyboardViewControllerInterface,
     return std::static_pointer_cast<KeyboardViewController>(shared_from_this());
   }
   std::weak_ptr<KeyboardViewController> weakSelf() { return self(); }
+
+  // The keyboard manager, host manager or input receiver for a handler that cannot do its work
+  // without it: when it is gone (or not wired yet) the handler's dropped `what` is logged.
+  std::shared_ptr<OrvalaKeyboard> keyboardManagerFor(std::string_view what) const;
+  std::shared_ptr<KeyboardHostManager> keyboardHostManagerFor(std::string_view what) const;
+  std::shared_ptr<OrvalaInputReceiver> inputReceiverFor(std::string_view what) const;
+  // A callback's hold on this controller (timers, gestures, animations); a callback that finds it
+  // gone logs its dropped `what`.
+  static std::shared_ptr<KeyboardViewController> lockOrLog(const std::weak_ptr<KeyboardViewController>& weak,
+                                                           std::string_view what);
 
   // Set-up, in viewDidLoad's order.
   void setupSideViews();

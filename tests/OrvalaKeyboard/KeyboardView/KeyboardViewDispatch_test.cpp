@@ -15,6 +15,7 @@
 #include "OrvalaKeyboard/Settings/OrvalaSettingsManager.h"
 #include "OrvalaKeyboard/Settings/ThemeManager.h"
 #include "OrvalaKeyboard/TextEngine/RichTextDocumentProxy.h"
+#include "Platform/foundation/Log.h"
 #include "Platform/foundation/UserDefaults.h"
 #include "Platform/keyboardhost/HostTextField.h"
 #include "Platform/keyboardhost/SystemKeyboards.h"
@@ -159,6 +160,36 @@ TEST_F(KeyboardViewDispatchTest, TapThatFindsNoKeySendsNothing) {
   for (const auto& key : k->controller->flexibleKeyboardView()->viewsForHitTesting()) key->setHidden(true);
   k->controller->handleKeyboardTouchEvent(KeyboardTouchEventType::Tap({100, 40}));
   EXPECT_TRUE(calls().empty());
+}
+
+// A tap whose keyboard manager or text engine has gone reaches nothing, and the log says why.
+TEST_F(KeyboardViewDispatchTest, ATapWhoseTargetHasGoneIsLogged) {
+  struct Case {
+    bool managerGoes;
+    std::string line;
+  };
+  for (const Case& c : {Case{true, "keyboard view: a tap dropped: the keyboard manager is gone"},
+                        Case{false, "keyboard view: a tap dropped: the input receiver is gone"}}) {
+    SCOPED_TRACE(c.line);
+    receiver = std::make_shared<RecordingInputReceiver>();
+    make(KeyboardMode::Mode2d);
+    const Point h = keyCentre("h");
+    tap(h);
+    ASSERT_EQ(actionCalls(), (std::vector<std::string>{"press h"}));
+    if (c.managerGoes) {
+      k->manager.reset();
+    } else {
+      receiver.reset();
+    }
+    platform::LogCapture log;
+    tap(h);
+    EXPECT_TRUE(log.contains(platform::LogChannel::SystemLog, c.line))
+        << ::testing::PrintToString(log.lines(platform::LogChannel::SystemLog));
+    if (c.managerGoes) {
+      EXPECT_EQ(actionCalls(), (std::vector<std::string>{"press h"})) << "nothing more reached it";
+    }
+    k.reset();
+  }
 }
 
 TEST_F(KeyboardViewDispatchTest, SwipesDeleteWordsWhileHeldAndTypeASpace) {
