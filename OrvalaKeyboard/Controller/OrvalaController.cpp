@@ -71,6 +71,9 @@ OrvalaController::OrvalaController(Passkey, const std::shared_ptr<KeyboardHost>&
 }
 
 OrvalaController::~OrvalaController() {
+  // The view controller may outlive this controller (the host lets it go a moment later, and
+  // blocks may hold it): its references to this controller end here.
+  if (keyboardViewController_) keyboardViewController_->detachKeyboard();
   if (displayLink_) displayLink_->invalidate();
 }
 
@@ -102,10 +105,10 @@ void OrvalaController::embedKeyboardViewController() {
                         "\" gives no keyboard view controller; the keyboard cannot show");
     return;
   }
+  if (keyboardViewController_) keyboardViewController_->detachKeyboard();
   keyboardViewController_ = viewController;
   auto self = shared_from_this();
-  viewController->setKeyboardManager(std::static_pointer_cast<OrvalaKeyboard>(self));
-  viewController->setKeyboardHostManager(std::static_pointer_cast<KeyboardHostManager>(self));
+  viewController->attachKeyboard(*this, *this);
   if (textEngine_) viewController->setInputReceiver(std::static_pointer_cast<OrvalaInputReceiver>(textEngine_));
   viewController->configureAppearanceProxy(true);
   viewController->setTextManipulator(richProxy_);

@@ -9,7 +9,9 @@
 // are then applied to the text engine as at every field change.
 //
 // It owns the language model, the text engine, the rich text-document proxy and the keyboard view
-// controller; the host, and every completion it hands out, hold it weakly. `hostWillDisappear`
+// controller, which gets references to it (attached at embedding, detached in the destructor);
+// the host, and every completion it hands out (engine answers, the lexicon, the display link),
+// hold it weakly, since those can outlive it. `hostWillDisappear`
 // reviews the learned words and lets the text engine go; the controller makes no new one.
 //
 // A language that fails to load is logged and shown on the space bar, and the keyboard falls back

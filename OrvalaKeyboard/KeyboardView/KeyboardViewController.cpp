@@ -73,13 +73,20 @@ KeyboardViewController::KeyboardViewController()
       deleteButton_(std::make_shared<RepeatingButton>(Rect{})),
       shiftyTogglerButton_(std::make_shared<AuxiliaryKeyboardButtonPlain>(Rect{})) {}
 
-KeyboardViewController::~KeyboardViewController() = default;
+// The key view may outlive this controller (a pending block holds it): it must not keep a
+// pointer to the owner that nothing will clear.
+KeyboardViewController::~KeyboardViewController() { detachKeyboard(); }
 
-void KeyboardViewController::setKeyboardManager(std::weak_ptr<OrvalaKeyboard> keyboardManager) {
-  keyboardManager_ = std::move(keyboardManager);
+void KeyboardViewController::attachKeyboard(OrvalaKeyboard& keyboardManager, KeyboardHostManager& keyboardHostManager) {
+  keyboardManager_ = &keyboardManager;
+  keyboardHostManager_ = &keyboardHostManager;
+  if (flexibleKeyboardView_) flexibleKeyboardView_->setDataSource(keyboardManager_);
 }
-void KeyboardViewController::setKeyboardHostManager(std::weak_ptr<KeyboardHostManager> keyboardHostManager) {
-  keyboardHostManager_ = std::move(keyboardHostManager);
+
+void KeyboardViewController::detachKeyboard() {
+  keyboardManager_ = nullptr;
+  keyboardHostManager_ = nullptr;
+  if (flexibleKeyboardView_) flexibleKeyboardView_->setDataSource(nullptr);
 }
 void KeyboardViewController::setInputReceiver(std::weak_ptr<OrvalaInputReceiver> inputReceiver) {
   inputReceiver_ = std::move(inputReceiver);
@@ -188,7 +195,7 @@ void KeyboardViewController::setupSideViews() {
 
 void KeyboardViewController::setupFlexibleKeyboardView() {
   flexibleKeyboardView_ = FlexibleKeyboardView::make();
-  flexibleKeyboardView_->setDataSource(keyboardManager_.lock());
+  flexibleKeyboardView_->setDataSource(keyboardManager_);
   keyboardTouchView_ = KeyboardTouchView::make(Rect{});
   keyboardTouchView_->setTouchReceiver(weakSelf());
   keyboardTouchView_->setKeysForTouches(flexibleKeyboardView_->viewsForHitTesting());

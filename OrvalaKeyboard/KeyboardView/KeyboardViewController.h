@@ -7,10 +7,12 @@
 // passes them to the text engine and the keyboard controller.
 //
 // Wiring: the keyboard controller makes it from the storyboard "Orvala"
-// (registerKeyboardStoryboard), sets the keyboard manager, host manager and input receiver
-// (weak), applies the appearance defaults, sets the text manipulator, and then lets the host show
-// the view. Every object that calls back into the controller (overlay, candidate bar, buttons,
-// strips, timers) holds it weakly.
+// (registerKeyboardStoryboard), attaches itself as keyboard manager and host manager (references,
+// live until it detaches in its destructor; KeyboardViewControllerInterface.h), sets the input
+// receiver (weak) and the text manipulator, applies the appearance defaults, and then lets the
+// host show the view. Every object that calls back into this controller (overlay, candidate bar,
+// buttons, strips, timers, animations) holds it weakly, and a callback that finds it gone logs
+// what it dropped.
 //
 // Layout: the constraint pass builds the face's frame once from the layout values
 // (KeyboardConstraintLayout.h); afterwards the placement steps run together, in the order shift
@@ -71,9 +73,12 @@ class KeyboardViewController : public KeyboardViewControllerInterface,
   KeyboardViewController();
   ~KeyboardViewController() override;
 
-  // ---- Wiring (held weakly, but the text manipulator) ----
-  void setKeyboardManager(std::weak_ptr<OrvalaKeyboard> keyboardManager) override;
-  void setKeyboardHostManager(std::weak_ptr<KeyboardHostManager> keyboardHostManager) override;
+  // ---- Wiring ----
+  // The owner's references, live from attach to detach; detaching also takes the keyboard
+  // manager off the key view as its data source.
+  void attachKeyboard(OrvalaKeyboard& keyboardManager, KeyboardHostManager& keyboardHostManager) override;
+  void detachKeyboard() override;
+  bool isAttached() const { return keyboardManager_ != nullptr; }
   // The candidate bar forgets a long-pressed word through it directly when this controller has
   // gone by the time the undo time runs out (the emoji board took over; the text engine lives on).
   void setInputReceiver(std::weak_ptr<OrvalaInputReceiver> inputReceiver) override;
@@ -201,8 +206,8 @@ class KeyboardViewController : public KeyboardViewControllerInterface,
 
   // The keyboard manager, host manager or input receiver for a handler that cannot do its work
   // without it: when it is gone (or not wired yet) the handler's dropped `what` is logged.
-  std::shared_ptr<OrvalaKeyboard> keyboardManagerFor(std::string_view what) const;
-  std::shared_ptr<KeyboardHostManager> keyboardHostManagerFor(std::string_view what) const;
+  OrvalaKeyboard* keyboardManagerFor(std::string_view what) const;
+  KeyboardHostManager* keyboardHostManagerFor(std::string_view what) const;
   std::shared_ptr<OrvalaInputReceiver> inputReceiverFor(std::string_view what) const;
   // A callback's hold on this controller (timers, gestures, animations); a callback that finds it
   // gone logs its dropped `what`.
@@ -259,8 +264,9 @@ class KeyboardViewController : public KeyboardViewControllerInterface,
   std::shared_ptr<platform::View> rightButtonsContainer_;
   std::shared_ptr<SideButtonContainerView> leftButtonsView_;
   std::shared_ptr<SideButtonContainerView> rightButtonsView_;
-  std::weak_ptr<OrvalaKeyboard> keyboardManager_;
-  std::weak_ptr<KeyboardHostManager> keyboardHostManager_;
+  // The owner, between attachKeyboard and detachKeyboard (see there); null otherwise.
+  OrvalaKeyboard* keyboardManager_ = nullptr;
+  KeyboardHostManager* keyboardHostManager_ = nullptr;
   std::shared_ptr<TextManipulator> textManipulator_;
   std::weak_ptr<OrvalaInputReceiver> inputReceiver_;
   std::shared_ptr<KeyboardButton> emojiButton_;

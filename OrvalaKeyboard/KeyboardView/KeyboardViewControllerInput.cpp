@@ -36,14 +36,14 @@ std::string firstCharacter(const std::string& text) {
 
 // ---- What a handler needs ----
 
-std::shared_ptr<OrvalaKeyboard> KeyboardViewController::keyboardManagerFor(std::string_view what) const {
-  auto manager = keyboardManager_.lock();
+OrvalaKeyboard* KeyboardViewController::keyboardManagerFor(std::string_view what) const {
+  auto* manager = keyboardManager_;
   if (!manager) logDropped(what, "the keyboard manager");
   return manager;
 }
 
-std::shared_ptr<KeyboardHostManager> KeyboardViewController::keyboardHostManagerFor(std::string_view what) const {
-  auto host = keyboardHostManager_.lock();
+KeyboardHostManager* KeyboardViewController::keyboardHostManagerFor(std::string_view what) const {
+  auto* host = keyboardHostManager_;
   if (!host) logDropped(what, "the keyboard host manager");
   return host;
 }
@@ -119,7 +119,7 @@ void KeyboardViewController::nextKeyboardAction() {
 }
 
 void KeyboardViewController::spacebarAction() {
-  auto manager = keyboardManager_.lock();
+  auto manager = keyboardManager_;
   if (manager && manager->currentKeyboardDisplayCharacterSet() != KeyboardDisplayCharacterSet::Letters &&
       textManipulator_) {
     const auto before = textManipulator_->getCharacterBefore();
@@ -154,7 +154,7 @@ void KeyboardViewController::toggleOneHandedHand() {
 }
 
 void KeyboardViewController::handleShiftSingleTap() {
-  auto manager = keyboardManager_.lock();
+  auto manager = keyboardManager_;
   if (manager && secondaryKeyIsToggle(manager->currentKeyboardDisplayCharacterSet())) {
     toggleSecondaryKeyboardDisplayCharacterSet();
   } else if (auto receiver = inputReceiverFor("a shift tap")) {
@@ -252,7 +252,7 @@ void KeyboardViewController::shiftStateChanged(const std::string& rawValue) {
 }
 
 void KeyboardViewController::setShiftyTogglerTitleForCurrentMode(ShiftState shiftState) {
-  auto manager = keyboardManager_.lock();
+  auto manager = keyboardManager_;
   const KeyboardDisplayCharacterSet set =
       manager ? manager->currentKeyboardDisplayCharacterSet() : KeyboardDisplayCharacterSet::Letters;
   controlManager_->setModeButtonTitle(set == KeyboardDisplayCharacterSet::Letters ? "123" : "ABC");
@@ -285,7 +285,7 @@ void KeyboardViewController::handleKeyboardTouchEvent(const KeyboardTouchEventTy
     case Kind::SwipeRight: {
       if (auto receiver = inputReceiverFor("a swipe to the right")) receiver->space();
       SoundManager::sharedInstance().playAltSound();
-      auto manager = keyboardManager_.lock();
+      auto manager = keyboardManager_;
       if (manager && manager->currentKeyboardDisplayCharacterSet() != KeyboardDisplayCharacterSet::Letters) {
         togglePrimaryKeyboardDisplayCharacterSet();
       }
@@ -339,7 +339,7 @@ void KeyboardViewController::extraTextEntryAction(const platform::Button& sender
 void KeyboardViewController::handleKeyboardFadeEvent(bool fade) { setDarkeningFilter(fade); }
 
 bool KeyboardViewController::in2DMode() const {
-  auto manager = keyboardManager_.lock();
+  auto manager = keyboardManager_;
   return manager && manager->keyboardMode() == KeyboardMode::Mode2d;
 }
 
@@ -353,7 +353,7 @@ void KeyboardViewController::handleCandidateSelectedEvent(Candidates& candidates
   if (auto receiver = inputReceiverFor("a chosen candidate")) {
     receiver->candidates(candidates, candidate, isEmoji(candidate.text));
   }
-  auto manager = keyboardManager_.lock();
+  auto manager = keyboardManager_;
   if (manager && manager->currentKeyboardDisplayCharacterSet() != KeyboardDisplayCharacterSet::Letters) {
     togglePrimaryKeyboardDisplayCharacterSet();
   }

@@ -51,7 +51,7 @@ KeyboardFaceViews KeyboardViewController::faceViews() {
 }
 
 void KeyboardViewController::updateViewConstraints() {
-  auto manager = keyboardManager_.lock();
+  auto manager = keyboardManager_;
   if (!manager) {
     platform::systemLog("keyboard view: no keyboard manager at the constraint pass; the face is not laid out");
   } else {
@@ -96,7 +96,7 @@ void KeyboardViewController::layoutShiftAndDeleteKeys() {
 }
 
 void KeyboardViewController::layoutShiftAndDeleteKeys2D(const LayoutValueCollection& values) {
-  auto manager = keyboardManager_.lock();
+  auto manager = keyboardManager_;
   const auto& root = view();
   if (shiftyTogglerButton_->superview() != root) {
     shiftyTogglerButton_->removeFromSuperview();
@@ -217,7 +217,7 @@ void KeyboardViewController::layoutSidePanels() {
 // ---- Bottom row ----
 
 bool KeyboardViewController::showNextKeyboardButton() {
-  auto manager = keyboardManager_.lock();
+  auto manager = keyboardManager_;
   const std::size_t languages = manager ? manager->enabledLanguageIdentifiers().size() : 0;
   return orvala::showNextKeyboardButton(languages, isOnlyKeyboard(),
                                         OrvalaSharedSettingsManager().emojiPredictionEnabled());
