@@ -55,8 +55,7 @@ std::shared_ptr<OrvalaController> OrvalaController::create(const std::shared_ptr
 }
 
 OrvalaController::OrvalaController(Passkey, const std::shared_ptr<KeyboardHost>& host)
-    : keyboardDataLoader_(std::make_shared<KeyboardDataLoader>()),
-      enabledLanguages_(initialEnabledLanguages()),
+    : enabledLanguages_(initialEnabledLanguages()),
       oneHandedMode_(OrvalaExtensionSettingsManager().prefersOneHanded()),
       preferredKeyboardMode_(_loadSavedKeyboardMode().value_or(KeyboardMode::Mode2d)),
       keyboardLayoutValues_(initialLayoutValues(preferredKeyboardMode_)) {
@@ -96,15 +95,24 @@ void OrvalaController::finishConstruction() {
 
 void OrvalaController::refreshPackageAnalytics() { orvala::refreshPackageAnalytics(); }
 
-void OrvalaController::embedKeyboardViewController() {
+platform::Result<std::shared_ptr<KeyboardViewControllerInterface>> OrvalaController::makeKeyboardViewController() {
   auto storyboard = platform::Storyboard::storyboardWithName(KEYBOARD_STORYBOARD_NAME);
   auto made = storyboard ? storyboard->instantiateInitialViewController() : nullptr;
   auto viewController = std::dynamic_pointer_cast<KeyboardViewControllerInterface>(made);
   if (!viewController) {
-    platform::systemLog(std::string("the storyboard \"") + KEYBOARD_STORYBOARD_NAME +
-                        "\" gives no keyboard view controller; the keyboard cannot show");
+    return platform::Error{std::string("the storyboard \"") + KEYBOARD_STORYBOARD_NAME +
+                           "\" gives no keyboard view controller"};
+  }
+  return viewController;
+}
+
+void OrvalaController::embedKeyboardViewController() {
+  auto made = makeKeyboardViewController();
+  if (!made) {
+    platform::systemLog(made.message() + "; the keyboard cannot show");
     return;
   }
+  const auto& viewController = made.value();
   if (keyboardViewController_) keyboardViewController_->detachKeyboard();
   keyboardViewController_ = viewController;
   auto self = shared_from_this();

@@ -38,6 +38,7 @@
 #include "OrvalaKeyboard/TextEngine/KeyboardLayout.h"
 #include "OrvalaKeyboard/TextEngine/RichTextDocumentProxy.h"
 #include "OrvalaKeyboard/TextEngine/TextEngine.h"
+#include "Platform/foundation/Error.h"
 #include "Platform/keyboardhost/TextInputTraits.h"
 #include "Platform/ui/layout/Geometry.h"
 #include "Wordloom/Disambiguator.h"
@@ -159,6 +160,8 @@ class OrvalaController final : public OrvalaInputController,
   // Construction after the object exists (the parts that hand out weak references to it).
   void finishConstruction();
   void refreshPackageAnalytics();
+  // The keyboard view controller from the storyboard "Orvala", or why there is none.
+  static platform::Result<std::shared_ptr<KeyboardViewControllerInterface>> makeKeyboardViewController();
   void setupForInitialLanguage(const std::string& identifier);
   void checkEnabledLanguagesAgainstDisk();
 
@@ -180,7 +183,7 @@ class OrvalaController final : public OrvalaInputController,
 
   std::weak_ptr<KeyboardHost> host_;
   platform::KeyboardType keyboardType_ = platform::KeyboardType::defaultType;
-  std::shared_ptr<KeyboardDataLoader> keyboardDataLoader_;
+  KeyboardDataLoader keyboardDataLoader_;
   CyclableGroup<std::string> enabledLanguages_{{"en"}};
   std::shared_ptr<LanguageModel> languageModel_;
   bool oneHandedMode_ = false;

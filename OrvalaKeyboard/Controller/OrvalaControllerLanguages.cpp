@@ -38,7 +38,7 @@ void OrvalaController::setLanguageModel(std::shared_ptr<LanguageModel> model) {
 }
 
 void OrvalaController::setupForInitialLanguage(const std::string& identifier) {
-  setLanguageModel(keyboardDataLoader_->loadLanguageModel(identifier));
+  setLanguageModel(keyboardDataLoader_.loadLanguageModel(identifier));
   setGlobalLocale(identifier);
   loadedLanguage_ = identifier;
   disambiguator_ = sharedDisambiguatorWithReferenceDir(
@@ -50,7 +50,7 @@ void OrvalaController::setupForInitialLanguage(const std::string& identifier) {
 
 void OrvalaController::setLanguage(const std::string& identifier) {
   setGlobalLocale(identifier);
-  setLanguageModel(keyboardDataLoader_->loadLanguageModel(identifier));
+  setLanguageModel(keyboardDataLoader_.loadLanguageModel(identifier));
   loadedLanguage_ = identifier;
   OrvalaSharedSettingsManager().setLastKeyboardLanguage(identifier);
   if (auto session = mixpanelSession()) session->newEvent(EventType::ToggleLanguage, identifier, false, false);
@@ -117,7 +117,7 @@ void OrvalaController::engineLoadFinished(std::uint64_t generation, const std::s
 void OrvalaController::fallBackToEnglish() {
   // For this appearance only: the user's languages and last language stay as they are stored.
   setGlobalLocale(kFallbackLanguage);
-  setLanguageModel(keyboardDataLoader_->loadLanguageModel(kFallbackLanguage));
+  setLanguageModel(keyboardDataLoader_.loadLanguageModel(kFallbackLanguage));
   loadedLanguage_ = kFallbackLanguage;
   if (disambiguator_) {
     disambiguator_->reloadWithReferenceDir(

@@ -168,7 +168,7 @@ void KeyboardViewController::viewDidLoad() {
   }
 
   std::weak_ptr<KeyboardViewController> weak = weakSelf();
-  swipeToDeleteTimer_ = std::make_shared<RepeatingMultiIntervalTimer>([weak] {
+  swipeToDeleteTimer_ = std::make_unique<RepeatingMultiIntervalTimer>([weak] {
     auto self = lockOrLog(weak, "a swipe's word deletion");
     if (!self) return;
     if (auto receiver = self->inputReceiverFor("a swipe's word deletion")) receiver->deleteWord();

@@ -254,7 +254,7 @@ class KeyboardViewController : public KeyboardViewControllerInterface,
   std::shared_ptr<platform::TapGestureRecognizer> shiftTapGestureRecognizer_;
   std::shared_ptr<platform::TapGestureRecognizer> shiftDoubleTapGestureRecognizer_;
   std::shared_ptr<platform::PanGestureRecognizer> shiftPanGestureRecognizer_;
-  std::shared_ptr<RepeatingMultiIntervalTimer> swipeToDeleteTimer_;
+  std::unique_ptr<RepeatingMultiIntervalTimer> swipeToDeleteTimer_;
   std::weak_ptr<platform::ImageView> backgroundView_;
   std::shared_ptr<platform::View> candidatesContainerView_;
   std::shared_ptr<KeyboardButton> oneHandedModeButton_;
