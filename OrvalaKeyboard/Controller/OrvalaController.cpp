@@ -64,7 +64,7 @@ OrvalaController::OrvalaController(Passkey, const std::shared_ptr<KeyboardHost>&
   richProxy_ = std::make_shared<RichTextDocumentProxy>(host);
   if (host) {
     if (auto proxy = host->providedTextDocumentProxy()) {
-      keyboardType_ = proxy->textInputTraits().keyboardType.value_or(platform::KeyboardType::defaultType);
+      keyboardType_ = proxy->textInputTraits().keyboardType.value_or(platform::KeyboardType::Default);
     }
   }
 }
@@ -96,11 +96,11 @@ void OrvalaController::finishConstruction() {
 void OrvalaController::refreshPackageAnalytics() { orvala::refreshPackageAnalytics(); }
 
 platform::Result<std::shared_ptr<KeyboardViewControllerInterface>> OrvalaController::makeKeyboardViewController() {
-  auto storyboard = platform::Storyboard::storyboardWithName(KEYBOARD_STORYBOARD_NAME);
+  auto storyboard = platform::Storyboard::storyboardWithName(kKeyboardStoryboardName);
   auto made = storyboard ? storyboard->instantiateInitialViewController() : nullptr;
   auto viewController = std::dynamic_pointer_cast<KeyboardViewControllerInterface>(made);
   if (!viewController) {
-    return platform::Error{std::string("the storyboard \"") + KEYBOARD_STORYBOARD_NAME +
+    return platform::Error{std::string("the storyboard \"") + kKeyboardStoryboardName +
                            "\" gives no keyboard view controller"};
   }
   return viewController;
