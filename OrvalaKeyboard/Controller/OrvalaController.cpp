@@ -135,7 +135,11 @@ void OrvalaController::hostDidAppear() {
     std::weak_ptr<OrvalaController> weakSelf = shared_from_this();
     host->requestSupplementaryLexiconWithCompletion([weakSelf](const platform::Lexicon& lexicon) {
       auto self = weakSelf.lock();
-      if (self && self->textEngine_) self->textEngine_->updateLexicon(lexicon);
+      if (!self) {
+        platform::systemLog("keyboard: the host's lexicon came after the keyboard controller had gone; dropped");
+        return;
+      }
+      if (self->textEngine_) self->textEngine_->updateLexicon(lexicon);
     });
   }
   // An empty sentence field starts with a capital.
@@ -156,12 +160,18 @@ void OrvalaController::showEmojiKeyboard() {
   if (auto host = host_.lock()) {
     host->setSharedTextEngine(textEngine_);
     host->presentInputControllerWithType(OrvalaInputControllerType::OrvalaEmojiBoard);
+  } else {
+    platform::systemLog("keyboard: the emoji board dropped: the host is gone");
   }
   if (auto session = mixpanelSession()) session->newSession();
 }
 
 void OrvalaController::advanceToNextInputMode() {
-  if (auto host = host_.lock()) host->advanceToNextInputMode();
+  if (auto host = host_.lock()) {
+    host->advanceToNextInputMode();
+  } else {
+    platform::systemLog("keyboard: the next input mode dropped: the host is gone");
+  }
 }
 
 ShiftState OrvalaController::currentShiftState() const {

@@ -85,7 +85,13 @@ wordloom::CompletionHandler OrvalaController::loadCompletion(const std::string& 
   const auto generation = ++loadGeneration_;
   std::weak_ptr<OrvalaController> weakSelf = weak_from_this();
   return [weakSelf, generation, language](const wordloom::LoadResult& result) {
-    if (auto self = weakSelf.lock()) self->engineLoadFinished(generation, language, result);
+    auto self = weakSelf.lock();
+    if (!self) {
+      platform::systemLog("keyboard: the engine's load of \"" + language +
+                          "\" answered after the keyboard controller had gone; nothing to tell");
+      return;
+    }
+    self->engineLoadFinished(generation, language, result);
   };
 }
 

@@ -131,15 +131,19 @@ TEST_F(OrvalaControllerTest, StartUpStartsTheUsageSessionOnlyWhileUsageDataIsOn)
   settle();
 }
 
-TEST_F(OrvalaControllerTest, ACompletionAfterTheControllerIsGoneDoesNothing) {
+TEST_F(OrvalaControllerTest, ACompletionAfterTheControllerIsGoneDoesNothingButIsLogged) {
   auto controller = makeController();
   std::weak_ptr<testing::StandInKeyboardViewController> view = testing::madeKeyboardViewControllers().back();
   controller.reset();
   testing::madeKeyboardViewControllers().clear();
   host->displayed.clear();
   EXPECT_TRUE(view.expired());
+  platform::LogCapture log;
   engine()->finishLoad();
   drain();  // nothing left to tell
+  EXPECT_TRUE(log.contains(platform::LogChannel::SystemLog,
+                           "the engine's load of \"en\" answered after the keyboard controller had gone"))
+      << ::testing::PrintToString(log.lines(platform::LogChannel::SystemLog));
 }
 
 // The keyboard view may outlive its controller for a moment (the host lets it go afterwards): the
