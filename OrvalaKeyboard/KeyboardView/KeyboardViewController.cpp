@@ -13,6 +13,7 @@
 #include "OrvalaKeyboard/Settings/OrvalaSettingsManager.h"
 #include "OrvalaKeyboard/Settings/ThemeManager.h"
 #include "Platform/foundation/Bundle.h"
+#include "Platform/foundation/Log.h"
 #include "Platform/ui/controllers/Storyboard.h"
 
 namespace orvala {
@@ -97,7 +98,11 @@ void KeyboardViewController::setInputReceiver(std::weak_ptr<OrvalaInputReceiver>
 void KeyboardViewController::wireWordForgetter() {
   if (!candidatesViewController_) return;
   candidatesViewController_->setWordForgetter([receiver = inputReceiver_](const std::string& word) {
-    if (auto engine = receiver.lock()) engine->forgetCandidate(word);
+    if (auto engine = receiver.lock()) {
+      engine->forgetCandidate(word);
+    } else {
+      platform::systemLog("keyboard view: forgetting a word dropped: the input receiver is gone");
+    }
   });
 }
 void KeyboardViewController::setTextManipulator(std::shared_ptr<TextManipulator> textManipulator) {

@@ -669,9 +669,18 @@ TEST_F(KeyboardViewDispatchTest, SpaceOnTheNumbersPageReturnsToLettersAfterADigi
   }
 }
 
+// Once the text engine has gone too, nothing is left to forget the word: the log says so.
 TEST_F(KeyboardViewDispatchTest, AWordLongPressedOnTheBarIsForgottenByTheEngineOnceWhetherOrNotTheKeyboardStays) {
-  for (bool keyboardGoes : {false, true}) {
-    SCOPED_TRACE(keyboardGoes ? "the keyboard goes during the overlay" : "the keyboard stays");
+  struct Case {
+    const char* name;
+    bool keyboardGoes;
+    bool engineGoes;
+  };
+  for (const Case& c :
+       {Case{"the keyboard stays", false, false}, Case{"the keyboard goes during the overlay", true, false},
+        Case{"the keyboard and the text engine go", true, true}}) {
+    SCOPED_TRACE(c.name);
+    receiver = std::make_shared<RecordingInputReceiver>();
     make(KeyboardMode::Mode2d);
     receiver->calls.clear();
     auto list = std::make_shared<Candidates>();
@@ -692,9 +701,15 @@ TEST_F(KeyboardViewDispatchTest, AWordLongPressedOnTheBarIsForgottenByTheEngineO
     EXPECT_EQ(std::count(calls().begin(), calls().end(), "forget the"), 0) << "not before the undo time is up";
     bar.reset();
     // The emoji board replaces the keyboard before the time is up; the text engine stays.
-    if (keyboardGoes) k.reset();
+    if (c.keyboardGoes) k.reset();
+    if (c.engineGoes) receiver.reset();
+    platform::LogCapture log;
     now += 4;
     touches.runTo(now);
+    const bool logged =
+        log.contains(platform::LogChannel::SystemLog, "forgetting a word dropped: the input receiver is gone");
+    EXPECT_EQ(logged, c.engineGoes) << ::testing::PrintToString(log.lines(platform::LogChannel::SystemLog));
+    if (c.engineGoes) continue;
     EXPECT_EQ(std::count(calls().begin(), calls().end(), "forget the"), 1) << ::testing::PrintToString(calls());
     EXPECT_EQ(std::count(calls().begin(), calls().end(), "forget then"), 0);
   }
