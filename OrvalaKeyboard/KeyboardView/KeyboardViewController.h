@@ -78,7 +78,6 @@ class KeyboardViewController : public KeyboardViewControllerInterface,
   // manager off the key view as its data source.
   void attachKeyboard(OrvalaKeyboard& keyboardManager, KeyboardHostManager& keyboardHostManager) override;
   void detachKeyboard() override;
-  bool isAttached() const { return keyboardManager_ != nullptr; }
   // The candidate bar forgets a long-pressed word through it directly when this controller has
   // gone by the time the undo time runs out (the emoji board took over; the text engine lives on).
   void setInputReceiver(std::weak_ptr<OrvalaInputReceiver> inputReceiver) override;
