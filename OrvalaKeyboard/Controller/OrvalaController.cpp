@@ -121,7 +121,7 @@ void OrvalaController::embedKeyboardViewController() {
   viewController->configureAppearanceProxy(true);
   viewController->setTextManipulator(richProxy_);
   if (textEngine_) {
-    textEngine_->shiftMachine()->addObserver(viewController);
+    textEngine_->shiftMachine().addObserver(viewController);
     textEngine_->candidates()->setReceiver(viewController);
     textEngine_->setLayout(std::static_pointer_cast<KeyboardLayout>(self));
   }
@@ -143,7 +143,7 @@ void OrvalaController::hostDidAppear() {
     });
   }
   // An empty sentence field starts with a capital.
-  if (textEngine_) textEngine_->shiftMachine()->evalAutoshift();
+  if (textEngine_) textEngine_->shiftMachine().evalAutoshift();
 }
 
 void OrvalaController::hostWillDisappear() {
