@@ -100,13 +100,13 @@ bool AppSession::runScript(std::istream& script) {
   int number = 0;
   while (!finished_ && std::getline(script, line)) {
     ++number;
-    std::string error;
-    const auto command = parseScriptLine(line, error);
-    if (!command) {
-      if (error.empty()) continue;
-      std::fprintf(stderr, "orvala: line %d: %s\n", number, error.c_str());
+    const auto parsed = parseScriptLine(line);
+    if (!parsed) {
+      std::fprintf(stderr, "orvala: line %d: %s\n", number, parsed.message().c_str());
       return false;
     }
+    const std::optional<ScriptCommand>& command = parsed.value();
+    if (!command) continue;
     if (!run(*command)) {
       std::fprintf(stderr, "orvala: line %d: could not %s\n", number, command->line.c_str());
       return false;

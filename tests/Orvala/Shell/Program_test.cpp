@@ -55,9 +55,10 @@ TEST(AppScript, LinesBecomeCommandsOrClearErrors) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    std::string error;
-    const auto command = parseScriptLine(c.line, error);
-    EXPECT_EQ(error, c.error);
+    const auto parsed = parseScriptLine(c.line);
+    EXPECT_EQ(parsed.message(), c.error);
+    ASSERT_EQ(parsed.isOk(), std::string(c.error).empty());
+    const std::optional<ScriptCommand> command = parsed.toOptional().value_or(std::nullopt);
     ASSERT_EQ(command.has_value(), c.verb != nullptr);
     if (command) {
       EXPECT_EQ(command->verb, c.verb);
