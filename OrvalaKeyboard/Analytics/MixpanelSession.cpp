@@ -51,8 +51,8 @@ void forgetRecordedUsage(UsageDatabase& database) {
   database.transaction([&] {
     for (const std::string table : {"Session", "EventType", "SessionConfig", AnalyticsClient::kPendingTable}) {
       if (!has(table)) continue;
-      if (auto error = database.execute("DELETE FROM " + table)) {
-        platform::systemLog("error " + error->message);
+      if (platform::Status deleted = database.execute("DELETE FROM " + table); !deleted) {
+        platform::systemLog("error " + deleted.message());
         return false;
       }
     }
@@ -201,7 +201,7 @@ void MixpanelSession::reportIfDue() {
     bool handed = database_->transaction([&] {
       nlohmann::json report = getReport();
       if (DEVELOPMENT) platform::systemLog(report.dump());
-      return client_->track("Report", report);
+      return client_->track("Report", report).isOk();
     });
     if (handed) settings.setLastReportDispatch(now);
   }
