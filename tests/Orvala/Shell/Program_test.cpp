@@ -163,5 +163,24 @@ TEST_F(ScriptedRuns, AScriptLineThatIsNoCommandStopsTheRunWithItsNumber) {
   EXPECT_NE(out.find("orvala: line 2: unknown command \"fly\""), std::string::npos) << out;
 }
 
+// A step that cannot be done says why, right after its command, and the run stops there.
+TEST_F(ScriptedRuns, AStepThatCannotBeDoneSaysWhyAndStopsTheRun) {
+  const struct {
+    const char* step;
+    const char* why;
+  } cases[] = {
+      {"tap \"Nowhere\"", "nothing named \"Nowhere\" on the screen"},
+      {"tap row 7", "no section 7 on the screen"},
+      {"type hello", "no text field has the focus"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.step);
+    Run run = app(std::string(c.step) + "\nshow\n");
+    EXPECT_NE(run.status, 0);
+    EXPECT_TRUE(has(run, std::string("> ") + c.step + "\n" + c.why + "\n")) << run.out;
+    EXPECT_FALSE(has(run, "> show")) << run.out;
+  }
+}
+
 }  // namespace
 }  // namespace orvala::program
