@@ -53,7 +53,7 @@ std::optional<std::string> rowTitleIn(const ScriptCommand& command) {
 
 }  // namespace
 
-bool AppSession::start(const SessionOptions& options) {
+platform::Status AppSession::start(const SessionOptions& options) {
   options_ = options;
   if (options.virtualTime) {
     clock_ = std::make_shared<platform::VirtualClock>();
@@ -61,10 +61,7 @@ bool AppSession::start(const SessionOptions& options) {
     scopedClock_ = std::make_unique<platform::ScopedClock>(clock_);
   }
   if (options.deviceModel) platform::Device::setHardwareModelIdentifier(*options.deviceModel);
-  if (const platform::Status device = prepareAppDevice(options.pictures); !device) {
-    std::fprintf(stderr, "orvala: %s\n", device.message().c_str());
-    return false;
-  }
+  if (platform::Status device = prepareAppDevice(options.pictures); !device) return device;
   // The app reads the keyboard definitions of its bundle too (the language screens).
   const platform::Status resources = addKeyboardResources(options.keyboardResources, options.keyboardData);
   if (!resources) std::fprintf(stderr, "orvala: %s\n", resources.message().c_str());
@@ -90,7 +87,7 @@ bool AppSession::start(const SessionOptions& options) {
   settle(kSettleSeconds);
   printLine("> launch");
   report();
-  return true;
+  return platform::Status::ok();
 }
 
 void AppSession::settle(double seconds) { platform::RunLoop::main().runFor(seconds); }

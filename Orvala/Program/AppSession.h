@@ -30,8 +30,8 @@ struct SessionOptions {
 
 class AppSession {
  public:
-  // Lays out the device and launches the app; false (with the reason printed) when it cannot.
-  bool start(const SessionOptions& options);
+  // Lays out the device and launches the app; a failure says why it cannot.
+  platform::Status start(const SessionOptions& options);
   // Runs the commands of `script` one by one, describing the screen after each; false when a
   // line is not a command (its number and the reason are printed) and the script stops there.
   bool runScript(std::istream& script);
