@@ -66,7 +66,7 @@ platform::Status copyThemePackFolder(const fs::path& source, const fs::path& pac
   if (fs::exists(fs::symlink_status(destination, ec)) && readThemePackDescription(destination))
     return platform::Status::ok();
   auto staging = createUniqueDirectory(packsDirectory, kStagingPrefix);
-  if (!staging) return platform::Status::failure(staging.message());
+  if (!staging) return platform::Status::failure(staging.message(), staging.systemError());
   const fs::path staged = staging.value() / name;
   if (auto copied = platform::FileManager::defaultManager().copyItem(source, staged); !copied) {
     removeQuietly(staging.value());
@@ -103,7 +103,7 @@ platform::Status installThemePackArchive(const fs::path& archive, const std::str
                                          const fs::path& packsDirectory, const ArchiveLimits& limits) {
   if (!isUsableThemePackID(productID)) return platform::Status::failure("not a pack ID: \"" + productID + "\"");
   auto staging = createUniqueDirectory(packsDirectory, kStagingPrefix);
-  if (!staging) return platform::Status::failure(staging.message());
+  if (!staging) return platform::Status::failure(staging.message(), staging.systemError());
   const fs::path staged = staging.value() / productID;
   auto fail = [&](platform::Status failure) {
     removeQuietly(staging.value());
