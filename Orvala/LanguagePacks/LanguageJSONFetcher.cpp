@@ -54,7 +54,7 @@ std::shared_ptr<platform::URLSession> LanguageJSONFetcher::configureURLSession()
   // A session that has had its request is being invalidated (perhaps not yet finished): a
   // task made on it now would be refused.
   if (!session_ || sessionUsed_) {
-    auto configuration = platform::URLSessionConfiguration::backgroundSessionConfiguration(indexSessionIdentifier);
+    auto configuration = platform::URLSessionConfiguration::backgroundSessionConfiguration(kIndexSessionIdentifier);
     configuration.HTTPMaximumConnectionsPerHost = 1;
     configuration.timeoutIntervalForRequest = 120;
     configuration.timeoutIntervalForResource = 120;

@@ -35,7 +35,7 @@ namespace orvala {
 class LanguageJSONFetcher : public platform::URLSessionDelegate,
                             public std::enable_shared_from_this<LanguageJSONFetcher> {
  public:
-  static constexpr const char* indexSessionIdentifier = "com.orvala.Orvala.indexjsondownloader";
+  static constexpr const char* kIndexSessionIdentifier = "com.orvala.Orvala.indexjsondownloader";
   // The number of the index format this program reads.
   const std::string currentLanguageIndexNumber = "3";
 

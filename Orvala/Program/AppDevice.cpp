@@ -76,9 +76,9 @@ platform::Status prepareAppDevice(const fs::path& pictures) {
                       platform::PlistArray{platform::PlistValue("en_US@sw=QWERTY;hw=Automatic"),
                                            platform::PlistValue("emoji@sw=Emoji")});
   }
-  if (!platform::appGroupContainer(platform::sharedAppGroupIdentifier)) {
+  if (!platform::appGroupContainer(platform::kSharedAppGroupIdentifier)) {
     return platform::Status::failure(std::string("the app is not entitled to the app group ") +
-                                     platform::sharedAppGroupIdentifier);
+                                     platform::kSharedAppGroupIdentifier);
   }
   return platform::Status::ok();
 }

@@ -162,9 +162,9 @@ bool AppSession::run(const ScriptCommand& command) {
   } else if (verb == "foreground") {
     application.enterForeground();
   } else if (verb == "add-keyboard") {
-    done = platform::addSystemKeyboard(keyboardExtensionBundleIdentifier);
+    done = platform::addSystemKeyboard(kKeyboardExtensionBundleIdentifier);
   } else if (verb == "remove-keyboard") {
-    done = platform::removeSystemKeyboard(keyboardExtensionBundleIdentifier);
+    done = platform::removeSystemKeyboard(kKeyboardExtensionBundleIdentifier);
   } else if (verb == "forget-keyboards") {
     done = platform::UserDefaults::globalDomain()->removeObject(platform::kSystemKeyboardsKey);
   } else if (verb == "install-app") {

@@ -141,7 +141,7 @@ void MixpanelSession::refreshDefaults() {
 void MixpanelSession::writeConfiguration(std::int64_t sessionRowID) {
   if (!usageAllowed_()) return;
   double now = platform::currentTime();
-  for (AttributeType attribute : allAttributeTypes)
+  for (AttributeType attribute : kAllAttributeTypes)
     SessionConfiguration(database_, attributeObject(attribute), attributeValue_(attribute), sessionRowID, now).insert();
 }
 

@@ -117,10 +117,10 @@ platform::Status Theme::checkImageSize(std::string_view key, const std::filesyst
   const std::string what = "the picture " + file.filename().string() + " (\"" + std::string(key) + "\") is " +
                            std::to_string(width) + " × " + std::to_string(height) + " pixels";
   const bool shownByTheApp = key == "previewImage" || key == "thumbnailImage";
-  if (width > platform::Image::maximumPixelDimension || height > platform::Image::maximumPixelDimension ||
-      std::uint64_t{width} * height > platform::Image::maximumPixelCount)
+  if (width > platform::Image::kMaximumPixelDimension || height > platform::Image::kMaximumPixelDimension ||
+      std::uint64_t{width} * height > platform::Image::kMaximumPixelCount)
     return platform::Status::failure(what + ", larger than the screen");
-  if (!shownByTheApp && (width > maximumKeyboardImageWidth || height > maximumKeyboardImageHeight))
+  if (!shownByTheApp && (width > kMaximumKeyboardImageWidth || height > kMaximumKeyboardImageHeight))
     return platform::Status::failure(what + ", larger than the keyboard");
   return platform::Status::ok();
 }

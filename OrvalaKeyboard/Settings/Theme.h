@@ -117,8 +117,8 @@ class Theme {
   // the widest screen (2208 pixels) or taller than 1024 pixels (the tallest keyboard, candidate
   // bar and bottom row included, is under 300 points, at 3 pixels a point). The preview and
   // thumbnail pictures, which the app shows, may be as large as a screen.
-  static constexpr std::uint32_t maximumKeyboardImageWidth = 2208;
-  static constexpr std::uint32_t maximumKeyboardImageHeight = 1024;
+  static constexpr std::uint32_t kMaximumKeyboardImageWidth = 2208;
+  static constexpr std::uint32_t kMaximumKeyboardImageHeight = 1024;
   // Whether the PNG file `file` may be the picture under `key`, read from its header: a failure
   // says why not ("… is 8192 × 8192 pixels, larger than the keyboard"); success when it fits or
   // is no PNG at all.

@@ -18,8 +18,8 @@ namespace platform {
 
 class PanGestureRecognizer : public GestureRecognizer {
  public:
-  static constexpr Float hysteresis = 10;
-  static constexpr double velocityWindow = 0.1;
+  static constexpr Float kHysteresis = 10;
+  static constexpr double kVelocityWindow = 0.1;
 
   std::size_t minimumNumberOfTouches() const { return minimumTouches_; }
   void setMinimumNumberOfTouches(std::size_t touches) { minimumTouches_ = touches < 1 ? 1 : touches; }

@@ -29,13 +29,13 @@ namespace {
 
 using testing::AnalyticsStandIn;
 using testing::flushAndWait;
-using testing::testToken;
+using testing::kTestToken;
 
 class MixpanelSessionTest : public ::testing::Test {
  protected:
   MixpanelSessionTest() {
     database = std::make_shared<UsageDatabase>(temp.path() / UsageDatabase::kFilename);
-    client = AnalyticsClient::make({testToken, standIn.endpoint(), 5}, database);
+    client = AnalyticsClient::make({kTestToken, standIn.endpoint(), 5}, database);
     environment.database = database;
     environment.client = client;
     environment.queue = queue;
@@ -102,7 +102,7 @@ TEST_F(MixpanelSessionTest, RecordsTheSessionItsSettingsAndItsEvents) {
   auto& attributes = configuration.value();
   ASSERT_EQ(attributes.size(), 9u);
   for (size_t i = 0; i < attributes.size(); ++i) {
-    auto object = attributeObject(allAttributeTypes[i]);
+    auto object = attributeObject(kAllAttributeTypes[i]);
     EXPECT_EQ(std::get<std::int64_t>(attributes[i].at("identifier")), object.attributeID);
     EXPECT_EQ(std::get<std::string>(attributes[i].at("type")), object.attributeName);
     EXPECT_EQ(std::get<std::string>(attributes[i].at("info")), "value of " + object.attributeName);
@@ -154,7 +154,7 @@ TEST_F(MixpanelSessionTest, AReportCarriesEverySessionWithItsEndTimeAndEmptiesTh
   auto sent = reports();
   ASSERT_EQ(sent.size(), 1u) << "only the first end reports; the interval holds the second";
   const auto& properties = sent[0]["properties"];
-  EXPECT_EQ(properties["token"], testToken);
+  EXPECT_EQ(properties["token"], kTestToken);
   EXPECT_EQ(properties["distinct_id"], client->distinctId().value());
   EXPECT_EQ(settings.mixpanelID(), client->distinctId());
   ASSERT_EQ(properties["Sessions"].size(), 1u);
@@ -356,11 +356,11 @@ TEST_F(MixpanelSessionTest, ASendThatFailsIsKeptAndSentOnALaterTry) {
     EXPECT_EQ(first[0]["properties"]["$insert_id"], last[0]["properties"]["$insert_id"]);
   }
   // Refused connections: a later run of the keyboard sends what this one kept.
-  auto unreachable = AnalyticsClient::make({testToken, "http://127.0.0.1:1", 5}, database);
+  auto unreachable = AnalyticsClient::make({kTestToken, "http://127.0.0.1:1", 5}, database);
   ASSERT_TRUE(unreachable->track("Report", {{"Sessions", nlohmann::json::array()}}));
   EXPECT_EQ(flushAndWait(*unreachable), false);
   unreachable.reset();
-  auto later = AnalyticsClient::make({testToken, standIn.endpoint(), 5}, database);
+  auto later = AnalyticsClient::make({kTestToken, standIn.endpoint(), 5}, database);
   EXPECT_EQ(flushAndWait(*later), true);
   EXPECT_EQ(later->pendingCount(), 0u);
 }
@@ -375,7 +375,7 @@ TEST_F(MixpanelSessionTest, TheTokenIsNeverLoggedNorStoredAndWithoutOneNothingIs
   EXPECT_EQ(flushAndWait(*client), false);
   EXPECT_GE(standIn.requestCount(), 1u);
   for (auto channel : {platform::LogChannel::StandardOutput, platform::LogChannel::SystemLog})
-    for (const auto& line : log.lines(channel)) EXPECT_EQ(line.find(testToken), std::string::npos) << line;
+    for (const auto& line : log.lines(channel)) EXPECT_EQ(line.find(kTestToken), std::string::npos) << line;
   EXPECT_TRUE(log.contains(platform::LogChannel::SystemLog, "kept for a later try"));
   database.reset();
   environment.database.reset();
@@ -383,7 +383,7 @@ TEST_F(MixpanelSessionTest, TheTokenIsNeverLoggedNorStoredAndWithoutOneNothingIs
   std::stringstream bytes;
   bytes << file.rdbuf();
   EXPECT_FALSE(bytes.str().empty());
-  EXPECT_EQ(bytes.str().find(testToken), std::string::npos) << "the token reached the database";
+  EXPECT_EQ(bytes.str().find(kTestToken), std::string::npos) << "the token reached the database";
 
   size_t before = standIn.requestCount();
   auto saidNotSent = [&] {
@@ -412,9 +412,9 @@ TEST_F(MixpanelSessionTest, AKeyboardKilledWhileSendingLosesNothing) {
   const std::string databasePath = (temp.path() / "killed.sqlite").string();
   const std::string root = temp.path().string();
   const std::string endpoint = standIn.endpoint();
-  std::vector<char*> arguments = {
-      const_cast<char*>(ORVALA_REPORT_HELPER), const_cast<char*>(root.c_str()), const_cast<char*>(databasePath.c_str()),
-      const_cast<char*>(endpoint.c_str()),     const_cast<char*>(testToken),    nullptr};
+  std::vector<char*> arguments = {const_cast<char*>(ORVALA_REPORT_HELPER), const_cast<char*>(root.c_str()),
+                                  const_cast<char*>(databasePath.c_str()), const_cast<char*>(endpoint.c_str()),
+                                  const_cast<char*>(kTestToken),           nullptr};
   pid_t child = 0;
   ASSERT_EQ(posix_spawn(&child, ORVALA_REPORT_HELPER, nullptr, nullptr, arguments.data(), environ), 0);
   bool midSend = standIn.waitForRequests(1, 60);
@@ -428,7 +428,7 @@ TEST_F(MixpanelSessionTest, AKeyboardKilledWhileSendingLosesNothing) {
   auto integrity = killed->query("PRAGMA integrity_check");
   EXPECT_EQ(std::get<std::string>(integrity.value().front().begin()->second), "ok");
   standIn.setMode(AnalyticsStandIn::Mode::Accept);
-  auto next = AnalyticsClient::make({testToken, standIn.endpoint(), 5}, killed);
+  auto next = AnalyticsClient::make({kTestToken, standIn.endpoint(), 5}, killed);
   EXPECT_EQ(next->pendingCount(), 1u) << "the report handed over before the kill is kept";
   ASSERT_EQ(flushAndWait(*next), true);
   auto sent = reports();

@@ -89,7 +89,7 @@ TEST_F(UsageDatabaseTest, TheCullKeepsTheNewestThousandBeforeAnInsertAndTheirEve
     // An event and a settings row of the oldest session and of the second oldest.
     for (std::int64_t session : {oldest, oldest + 1}) {
       ASSERT_TRUE(KeyboardEvent(database, eventObject(EventType::ToggleLanguage), "de", session, 1).insert());
-      ASSERT_TRUE(SessionConfiguration(database, attributeObject(allAttributeTypes[0]), "on", session, 1).insert());
+      ASSERT_TRUE(SessionConfiguration(database, attributeObject(kAllAttributeTypes[0]), "on", session, 1).insert());
     }
     Session next(database, 5000, std::nullopt);
     ASSERT_TRUE(next.insert());
