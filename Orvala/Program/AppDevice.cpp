@@ -61,7 +61,7 @@ platform::Status linkInto(const fs::path& target, const fs::path& link) {
 std::vector<platform::InstalledKeyboard> installedKeyboards() {
   return {{kPhoneKeyboard, "English (US)", false},
           {kPhoneEmojiKeyboard, "Emoji", false},
-          {keyboardExtensionBundleIdentifier, "Orvala", true}};
+          {kKeyboardExtensionBundleIdentifier, "Orvala", true}};
 }
 
 platform::Status prepareAppDevice(const fs::path& pictures) {

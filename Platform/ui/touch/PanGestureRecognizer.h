@@ -1,6 +1,6 @@
 #pragma once
 // A pan: one or more fingers dragging. Continuous: Began once the fingers' centroid has moved
-// more than `hysteresis` points from where they landed, Changed on each later move, Ended when
+// more than `kHysteresis` points from where they landed, Changed on each later move, Ended when
 // the last finger lifts, Cancelled when the touches are cancelled; Failed when the fingers lift
 // before it began.
 //
