@@ -61,7 +61,7 @@ platform::Status linkInto(const fs::path& target, const fs::path& link) {
 std::vector<platform::InstalledKeyboard> installedKeyboards() {
   return {{kPhoneKeyboard, "English (US)", false},
           {kPhoneEmojiKeyboard, "Emoji", false},
-          {keyboardExtensionBundleIdentifier, "Orvala", true}};
+          {kKeyboardExtensionBundleIdentifier, "Orvala", true}};
 }
 
 platform::Status prepareAppDevice(const fs::path& pictures) {
@@ -86,9 +86,9 @@ platform::Status prepareAppDevice(const fs::path& pictures) {
     global->setObject(platform::kSystemKeyboardsKey, platform::PlistArray{platform::PlistValue(kPhoneKeyboard),
                                                                           platform::PlistValue(kPhoneEmojiKeyboard)});
   }
-  if (!platform::appGroupContainer(platform::sharedAppGroupIdentifier)) {
+  if (!platform::appGroupContainer(platform::kSharedAppGroupIdentifier)) {
     return platform::Status::failure(std::string("the app is not entitled to the app group ") +
-                                     platform::sharedAppGroupIdentifier);
+                                     platform::kSharedAppGroupIdentifier);
   }
   return platform::Status::ok();
 }

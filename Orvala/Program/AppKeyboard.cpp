@@ -13,7 +13,7 @@ AppKeyboard::AppKeyboard(const std::filesystem::path& plugin) {
     return;
   }
   // Shown with the full access the user allowed it in the settings.
-  host->setKeyboardIdentifier(keyboardExtensionBundleIdentifier);
+  host->setKeyboardIdentifier(kKeyboardExtensionBundleIdentifier);
   host_ = std::move(host);
 }
 

@@ -8,6 +8,7 @@
 
 #include <fstream>
 
+#include "Orvala/LanguagePacks/LanguagePackInstaller.h"
 #include "Orvala/LanguagePacks/support/StoreTestSupport.h"
 
 namespace orvala {
@@ -201,6 +202,19 @@ TEST_F(ArchiveExtractorTest, UniqueFoldersAreNewEachTime) {
   EXPECT_EQ(a.value().parent_path(), scratch() / "temp");
   testing::writeText(scratch() / "file", "x");
   EXPECT_FALSE(createUniqueDirectory(scratch() / "file", "x-"));
+}
+
+// The downloader tells a full disk from other failures by the system's error number, so a
+// folder that cannot be made keeps it, up through the pack's install.
+TEST_F(ArchiveExtractorTest, AFolderThatCannotBeMadeKeepsTheSystemsError) {
+  testing::writeText(scratch() / "file", "x");
+  auto blocked = createUniqueDirectory(scratch() / "file", "x-");
+  ASSERT_FALSE(blocked);
+  EXPECT_NE(blocked.systemError(), 0) << blocked.message();
+  testing::writeText(scratch() / "packs" / "temp", "x");
+  auto installed = installLanguagePackArchive(scratch() / "missing.zip", "fr", scratch() / "packs");
+  ASSERT_FALSE(installed);
+  EXPECT_EQ(installed.systemError(), blocked.systemError()) << installed.message();
 }
 
 }  // namespace

@@ -125,8 +125,8 @@ TEST_F(OrvalaControllerTest, StartUpStartsTheUsageSessionOnlyWhileUsageDataIsOn)
   const auto session = mixpanelSession();
   ASSERT_NE(session, nullptr);
   auto rows = session->database()->query("SELECT COUNT(*) AS n FROM Session");
-  ASSERT_TRUE(std::holds_alternative<DatabaseRows>(rows));
-  EXPECT_EQ(std::get<std::int64_t>(std::get<DatabaseRows>(rows).front().at("n")), 1);
+  ASSERT_TRUE(rows.isOk());
+  EXPECT_EQ(std::get<std::int64_t>(rows.value().front().at("n")), 1);
   setMixpanelSession(nullptr);
   settle();
 }

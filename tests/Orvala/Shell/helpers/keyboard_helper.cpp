@@ -35,9 +35,9 @@ int main(int argc, char** argv) {
   }
   if (command == "system") {
     const auto list = platform::systemKeyboards();
-    const bool added = std::find(list.begin(), list.end(), orvala::keyboardExtensionBundleIdentifier) != list.end();
+    const bool added = std::find(list.begin(), list.end(), orvala::kKeyboardExtensionBundleIdentifier) != list.end();
     std::printf("added=%s full-access=%s\n", added ? "yes" : "no",
-                platform::systemKeyboardHasFullAccess(orvala::keyboardExtensionBundleIdentifier) ? "yes" : "no");
+                platform::systemKeyboardHasFullAccess(orvala::kKeyboardExtensionBundleIdentifier) ? "yes" : "no");
     return 0;
   }
   std::fprintf(stderr, "usage: keyboard_helper write-proof | settings | system\n");
