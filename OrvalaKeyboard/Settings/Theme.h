@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "OrvalaKeyboard/Foundation/ColorHelpers.h"
+#include "Platform/foundation/Mutex.h"
 #include "Platform/foundation/PropertyList.h"
 #include "Platform/ui/drawing/Color.h"
 #include "Platform/ui/drawing/Image.h"
@@ -152,10 +153,10 @@ class Theme {
   std::shared_ptr<const Theme> parentTheme_;
   const platform::PlistDictionary themeDictionary_;
 
-  mutable std::mutex cacheMutex_;
-  mutable std::unordered_map<std::string, platform::Color> colorCache_;
-  mutable std::set<std::filesystem::path> refusedImageFiles_;  // each logged once
-  mutable std::map<FontCacheKey, platform::Font> fontCache_;
+  mutable platform::Mutex cacheMutex_;
+  mutable std::unordered_map<std::string, platform::Color> colorCache_ GUARDED_BY(cacheMutex_);
+  mutable std::set<std::filesystem::path> refusedImageFiles_ GUARDED_BY(cacheMutex_);  // each logged once
+  mutable std::map<FontCacheKey, platform::Font> fontCache_ GUARDED_BY(cacheMutex_);
 };
 
 }  // namespace orvala

@@ -34,24 +34,24 @@ double RealClock::uptime() const { return readClock(CLOCK_MONOTONIC); }
 VirtualClock::VirtualClock(double startNow, double startUptime) : now_(startNow), uptime_(startUptime) {}
 
 double VirtualClock::now() const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return now_;
 }
 
 double VirtualClock::uptime() const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return uptime_;
 }
 
 void VirtualClock::advance(double seconds) {
   if (!(seconds > 0)) return;
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   now_ += seconds;
   uptime_ += seconds;
 }
 
 void VirtualClock::advanceTo(double uptime) {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   if (uptime > uptime_) {
     now_ += uptime - uptime_;
     uptime_ = uptime;

@@ -75,15 +75,15 @@ void fatalError(std::string_view line) {
 struct LogCapture::Forwarder final : LogSink {
   explicit Forwarder(LogCapture* target) : target(target) {}
   void write(LogChannel channel, std::string_view line) override {
-    std::lock_guard lock(mutex);
+    MutexLock lock(mutex);
     if (target) target->write(channel, line);
   }
   void detach() {
-    std::lock_guard lock(mutex);
+    MutexLock lock(mutex);
     target = nullptr;
   }
-  std::mutex mutex;
-  LogCapture* target;
+  Mutex mutex;
+  LogCapture* target GUARDED_BY(mutex);
 };
 
 LogCapture::LogCapture() : previous_(logSink()), forwarder_(std::make_shared<Forwarder>(this)) {
@@ -96,12 +96,12 @@ LogCapture::~LogCapture() {
 }
 
 void LogCapture::write(LogChannel channel, std::string_view line) {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   lines_.emplace_back(channel, std::string(line));
 }
 
 std::vector<std::string> LogCapture::lines(LogChannel channel) const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   std::vector<std::string> result;
   for (const auto& [c, line] : lines_)
     if (c == channel) result.push_back(line);
@@ -109,7 +109,7 @@ std::vector<std::string> LogCapture::lines(LogChannel channel) const {
 }
 
 bool LogCapture::contains(LogChannel channel, std::string_view text) const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   for (const auto& [c, line] : lines_)
     if (c == channel && line.find(text) != std::string::npos) return true;
   return false;
