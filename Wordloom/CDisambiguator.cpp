@@ -87,13 +87,13 @@ struct PredictionSlot {
   fe::Owned<FeDisambiguatorResults> result GUARDED_BY(mutex);
 };
 
-std::mutex& sharedMutex() {
-  static std::mutex mutex;
+platform::Mutex& sharedMutex() {
+  static platform::Mutex mutex;
   return mutex;
 }
 
 // Lives for the whole process: never destroyed at exit, when the run loop may be gone already.
-std::shared_ptr<CDisambiguator>& sharedInstance() {
+std::shared_ptr<CDisambiguator>& sharedInstance() REQUIRES(sharedMutex()) {
   static auto* instance = new std::shared_ptr<CDisambiguator>();
   return *instance;
 }
@@ -118,7 +118,7 @@ std::shared_ptr<CDisambiguator> CDisambiguator::initWithReferenceDir(std::option
 std::shared_ptr<CDisambiguator> CDisambiguator::sharedDisambiguatorWithReferenceDir(
     std::optional<std::string> referenceDir, std::optional<std::string> mutableDir,
     std::shared_ptr<DisambiguatorLayout> layout, CompletionHandler completionHandler) {
-  std::lock_guard lock(sharedMutex());
+  platform::MutexLock lock(sharedMutex());
   std::shared_ptr<CDisambiguator>& instance = sharedInstance();
   if (!instance) {
     instance = initWithReferenceDir(std::move(referenceDir), std::move(mutableDir), std::move(layout),

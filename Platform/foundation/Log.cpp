@@ -37,12 +37,12 @@ class ConsoleSink final : public LogSink {
   std::mutex mutex_;
 };
 
-std::mutex& sinkMutex() {
-  static std::mutex* mutex = new std::mutex();
+Mutex& sinkMutex() {
+  static auto* mutex = new Mutex();
   return *mutex;
 }
 
-std::shared_ptr<LogSink>& sinkSlot() {
+std::shared_ptr<LogSink>& sinkSlot() REQUIRES(sinkMutex()) {
   static auto* slot = new std::shared_ptr<LogSink>(std::make_shared<ConsoleSink>());
   return *slot;
 }
@@ -51,12 +51,12 @@ std::shared_ptr<LogSink>& sinkSlot() {
 
 void setLogSink(std::shared_ptr<LogSink> sink) {
   if (!sink) sink = std::make_shared<ConsoleSink>();
-  std::lock_guard lock(sinkMutex());
+  MutexLock lock(sinkMutex());
   sinkSlot() = std::move(sink);
 }
 
 std::shared_ptr<LogSink> logSink() {
-  std::lock_guard lock(sinkMutex());
+  MutexLock lock(sinkMutex());
   return sinkSlot();
 }
 
