@@ -13,6 +13,7 @@
 #include "Platform/foundation/Log.h"
 #include "Platform/foundation/RunLoop.h"
 #include "Platform/foundation/UserDefaults.h"
+#include "Platform/keyboardhost/KeyboardSettings.h"
 #include "Platform/keyboardhost/SystemKeyboards.h"
 #include "Platform/render/Render.h"
 #include "Platform/ui/app/Application.h"
@@ -86,6 +87,11 @@ bool AppSession::start(const SessionOptions& options) {
   delegate_ = std::make_shared<AppDelegate>([this](platform::Rect bounds) {
     return keyboard_ ? keyboard_->makeWindow(bounds) : std::make_shared<platform::Window>(bounds);
   });
+  // The settings URL opens the platform's stand-in for the phone's settings, where the user adds
+  // the keyboard and allows it full access.
+  platform::Application::sharedApplication().setURLHandler(
+      platform::ApplicationSettingsURLScheme,
+      [this](const std::string&) { platform::KeyboardSettings::open(window(), installedKeyboards(), "Orvala"); });
   platform::Application::sharedApplication().launch(delegate_);
   settle(kSettleSeconds);
   printLine("> launch");
@@ -161,9 +167,15 @@ bool AppSession::run(const ScriptCommand& command) {
   } else if (verb == "idle") {
     idle(std::stod(arg));
   } else if (verb == "background") {
-    application.enterBackground();
+    // With the settings open the app is in the background already.
+    if (!platform::KeyboardSettings::current()) application.enterBackground();
   } else if (verb == "foreground") {
-    application.enterForeground();
+    // The user switches back to the app: the settings go.
+    if (const auto settings = platform::KeyboardSettings::current()) {
+      settings->returnToApp();
+    } else {
+      application.enterForeground();
+    }
   } else if (verb == "add-keyboard") {
     done = static_cast<bool>(platform::addSystemKeyboard(keyboardExtensionBundleIdentifier));
   } else if (verb == "remove-keyboard") {

@@ -85,6 +85,7 @@ class ViewController : public Responder, public std::enable_shared_from_this<Vie
   // What loadView() builds first: a storyboard scene's views (Storyboard.h). The loader's view
   // becomes the root view.
   void setViewLoader(std::function<std::shared_ptr<View>(ViewController&)> loader);
+  const std::function<std::shared_ptr<View>(ViewController&)>& viewLoader() const { return viewLoader_; }
 
   // Overridable steps. The bases do nothing unless said.
   virtual void loadView();  // sets the root view (see above); an override must set one

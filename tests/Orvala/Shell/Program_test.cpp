@@ -127,6 +127,26 @@ TEST_F(ScriptedRuns, FirstStartThroughGuideAndTutorialThenLaterStarts) {
   EXPECT_FALSE(has(opened, "alert")) << opened.out;
 }
 
+TEST_F(ScriptedRuns, TheGuidesButtonOpensThePhonesSettingsWhereTheKeyboardIsAddedAndTheGuideGoesOn) {
+  Run first =
+      app("tap \"Open Settings\"\ntap \"Add New Keyboard...\"\ntap \"Orvala\"\ntap \"Orvala\"\ntap row 0\nback\n"
+          "tap \"Back to Orvala\"\n");
+  ASSERT_EQ(first.status, 0) << first.out;
+  EXPECT_TRUE(has(first, "opened URL app-settings:\nscreen KeyboardsScreen \"Keyboards\"")) << first.out;
+  EXPECT_TRUE(has(first, "row \"English (US)\""));
+  EXPECT_TRUE(has(first, "> tap \"Add New Keyboard...\"\nscreen AddKeyboardScreen"));
+  EXPECT_TRUE(has(first, "> tap row 0\nscreen KeyboardScreen \"Orvala\""));
+  EXPECT_TRUE(has(first, "[on]"));
+  // Back in the app, the guide has given way to the tutorial, as when the keyboard is added on
+  // the phone.
+  EXPECT_TRUE(has(first, "> tap \"Back to Orvala\"\nscreen TutorialViewController"));
+
+  // What the settings wrote is the system's state that every process reads.
+  EXPECT_EQ(keyboard("system").out, "added=yes full-access=yes\n");
+  Run later = app("");
+  EXPECT_FALSE(has(later, "SetupEnableViewController")) << later.out;
+}
+
 TEST_F(ScriptedRuns, SettingsChangedInTheAppAreWhatANewKeyboardProcessReads) {
   Run setup = app("background\nadd-keyboard\nforeground\ntap 355,20\n");
   ASSERT_EQ(setup.status, 0) << setup.out;
