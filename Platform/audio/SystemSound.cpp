@@ -84,9 +84,9 @@ SoundStatus createSystemSoundID(const std::filesystem::path& file, SystemSoundID
   return SoundStatus::Ok;
 }
 
-// With the sounds' mutex held. The oldest half goes at twice the kept number: a keyboard clicking
-// for hours must not grow with every key.
-void recordPlay(PlayedSound play) {
+// The oldest half goes at twice the kept number: a keyboard clicking for hours must not grow with
+// every key.
+void recordPlay(PlayedSound play) REQUIRES(sounds().mutex) {
   auto& played = sounds().played;
   if (played.size() >= 2 * kRecentPlaysKept) {
     played.erase(played.begin(), played.begin() + static_cast<std::ptrdiff_t>(played.size() - kRecentPlaysKept));
