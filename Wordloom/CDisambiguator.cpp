@@ -80,20 +80,20 @@ class EmojiDelivery {
 // The hand-over between predictNext, which waits a bounded time, and its operation, which may
 // finish later: a result that nobody waits for any more is freed by the operation.
 struct PredictionSlot {
-  std::mutex mutex;
+  platform::Mutex mutex;
   std::condition_variable done;
-  bool finished = false;
-  bool abandoned = false;
-  fe::Owned<FeDisambiguatorResults> result;
+  bool finished GUARDED_BY(mutex) = false;
+  bool abandoned GUARDED_BY(mutex) = false;
+  fe::Owned<FeDisambiguatorResults> result GUARDED_BY(mutex);
 };
 
-std::mutex& sharedMutex() {
-  static std::mutex mutex;
+platform::Mutex& sharedMutex() {
+  static platform::Mutex mutex;
   return mutex;
 }
 
 // Lives for the whole process: never destroyed at exit, when the run loop may be gone already.
-std::shared_ptr<CDisambiguator>& sharedInstance() {
+std::shared_ptr<CDisambiguator>& sharedInstance() REQUIRES(sharedMutex()) {
   static auto* instance = new std::shared_ptr<CDisambiguator>();
   return *instance;
 }
@@ -118,7 +118,7 @@ std::shared_ptr<CDisambiguator> CDisambiguator::initWithReferenceDir(std::option
 std::shared_ptr<CDisambiguator> CDisambiguator::sharedDisambiguatorWithReferenceDir(
     std::optional<std::string> referenceDir, std::optional<std::string> mutableDir,
     std::shared_ptr<DisambiguatorLayout> layout, CompletionHandler completionHandler) {
-  std::lock_guard lock(sharedMutex());
+  platform::MutexLock lock(sharedMutex());
   std::shared_ptr<CDisambiguator>& instance = sharedInstance();
   if (!instance) {
     instance = initWithReferenceDir(std::move(referenceDir), std::move(mutableDir), std::move(layout),
@@ -150,7 +150,7 @@ void CDisambiguator::purgeCachesAtPath(const std::string& path, const std::strin
 CDisambiguator::~CDisambiguator() {
   std::shared_ptr<platform::Timer> timer;
   {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     timer = std::move(flushTimer_);
     requestTerminationLocked();
   }
@@ -166,14 +166,14 @@ CDisambiguator::~CDisambiguator() {
 // Loading
 
 bool CDisambiguator::sameLoad(const LoadSettings& settings) const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return settings_.referenceDir == settings.referenceDir && settings_.mutableDir == settings.mutableDir &&
          settings_.layout && settings_.layout->matchesLayout(settings.layout.get());
 }
 
 void CDisambiguator::addCompletion(CompletionHandler completionHandler) {
   if (!completionHandler) return;
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   if (finishedGeneration_ == generation_) {
     platform::DispatchQueue::main().async(
         [handler = std::move(completionHandler), result = lastResult_] { handler(result); });
@@ -190,7 +190,7 @@ void CDisambiguator::reloadWithReferenceDir(std::optional<std::string> reference
   LoadSettings settings{std::move(referenceDir), std::move(mutableDir), std::move(layout)};
   uint64_t generation;
   {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     requestTerminationLocked();
     settings_ = settings;
     loaded_ = false;
@@ -210,7 +210,7 @@ void CDisambiguator::reloadWithReferenceDir(std::optional<std::string> reference
 void CDisambiguator::runLoad(uint64_t generation, const LoadSettings& settings) {
   fe::Owned<FeDisambiguator> old;
   {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     old.reset(std::exchange(engine_, nullptr));
   }
   old.reset();
@@ -273,7 +273,7 @@ LoadResult CDisambiguator::checkReferenceDir(const std::string& referenceDir) {
 void CDisambiguator::finishLoad(uint64_t generation, FeDisambiguator* engine, const LoadResult& result) {
   std::vector<CompletionHandler> completions;
   {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     engine_ = engine;
     // A load that a newer reload replaced leaves the flag and the completions to that one.
     if (generation != generation_) return;
@@ -288,17 +288,17 @@ void CDisambiguator::finishLoad(uint64_t generation, FeDisambiguator* engine, co
 }
 
 bool CDisambiguator::isLoaded() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return loaded_;
 }
 
 int64_t CDisambiguator::candidatesEvaluated() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return engine_ != nullptr ? engine_->candidatesEvaluated : 0;
 }
 
 bool CDisambiguator::is2d() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return firstLayoutIs2d(engine_);
 }
 
@@ -311,7 +311,7 @@ void CDisambiguator::requestTerminationLocked() {
 
 void CDisambiguator::addReadOperation(const std::shared_ptr<platform::BlockOperation>& operation) {
   {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     std::erase_if(readOperations_, [](const std::weak_ptr<platform::BlockOperation>& weak) {
       auto op = weak.lock();
       return !op || op->isFinished();
@@ -324,7 +324,7 @@ void CDisambiguator::addReadOperation(const std::shared_ptr<platform::BlockOpera
 void CDisambiguator::cancelReadOperations() {
   std::vector<std::weak_ptr<platform::BlockOperation>> operations;
   {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     operations.swap(readOperations_);
   }
   for (auto& weak : operations) {
@@ -334,20 +334,20 @@ void CDisambiguator::cancelReadOperations() {
 
 bool CDisambiguator::beginRead(const std::weak_ptr<platform::BlockOperation>& operation) {
   auto op = operation.lock();
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   if (!op || op->isCancelled() || engine_ == nullptr) return false;
   readRunning_ = true;
   return true;
 }
 
 void CDisambiguator::endRead() {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   readRunning_ = false;
 }
 
 void CDisambiguator::addWordOperation(std::function<void(FeDisambiguator*)> work) {
   queue_->addOperationWithBlock([this, work = std::move(work)] {
-    if (engine_ != nullptr) containAllocationFailure("learning", [&] { work(engine_); });
+    if (engineOnQueue() != nullptr) containAllocationFailure("learning", [&] { work(engineOnQueue()); });
   });
 }
 
@@ -368,7 +368,7 @@ void CDisambiguator::disambiguateWithInput(std::shared_ptr<DisambiguatorInput> i
   std::shared_ptr<platform::BlockOperation> previous;
   bool loaded;
   {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     requestTerminationLocked();
     loaded = loaded_;
     // Without a language the request delivers nothing, and no older one may deliver either.
@@ -386,8 +386,8 @@ void CDisambiguator::runDisambiguation(const std::weak_ptr<platform::BlockOperat
   fe::Owned<FeDisambiguatorResults> found;
   containAllocationFailure("a search", [&] {
     fe::Owned<FeUserInputGroup> group(createUserInputGroup(taps, context));
-    found.reset(feDisambiguate(engine_, group.get(),
-                               searchParams(firstLayoutIs2d(engine_), aspectRatio, smartSpace, includeEmoji),
+    found.reset(feDisambiguate(engineOnQueue(), group.get(),
+                               searchParams(firstLayoutIs2d(engineOnQueue()), aspectRatio, smartSpace, includeEmoji),
                                searchBudget_.load()));
   });
   endRead();
@@ -407,7 +407,7 @@ void CDisambiguator::deliverResults(const std::shared_ptr<platform::BlockOperati
                                     const std::shared_ptr<DisambiguatorResults>& results) {
   std::shared_ptr<DisambiguationDelegate> receiver;
   {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     // Results that a newer request overtook on their way to the main queue are stale.
     if (currentDisambiguationOp_ != operation || operation->isCancelled()) return;
     receiver = delegate_.lock();
@@ -416,12 +416,12 @@ void CDisambiguator::deliverResults(const std::shared_ptr<platform::BlockOperati
 }
 
 std::shared_ptr<DisambiguationDelegate> CDisambiguator::delegate() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return delegate_.lock();
 }
 
 void CDisambiguator::setDelegate(std::weak_ptr<DisambiguationDelegate> delegate) {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   delegate_ = std::move(delegate);
 }
 
@@ -436,12 +436,12 @@ std::shared_ptr<DisambiguatorResults> CDisambiguator::predictNext(const std::str
   operation->addExecutionBlock([this, weakOperation, slot, context] {
     fe::Owned<FeDisambiguatorResults> predicted;
     if (beginRead(weakOperation)) {
-      FeDisambiguateParams params = searchParams(firstLayoutIs2d(engine_), 1.0, false, false);
-      containAllocationFailure("a prediction",
-                               [&] { predicted.reset(feDisambiguatorPredict(engine_, &params, context.c_str())); });
+      FeDisambiguateParams params = searchParams(firstLayoutIs2d(engineOnQueue()), 1.0, false, false);
+      containAllocationFailure(
+          "a prediction", [&] { predicted.reset(feDisambiguatorPredict(engineOnQueue(), &params, context.c_str())); });
       endRead();
     }
-    std::lock_guard lock(slot->mutex);
+    platform::MutexLock lock(slot->mutex);
     if (slot->abandoned) return;
     slot->result = std::move(predicted);
     slot->finished = true;
@@ -449,10 +449,11 @@ std::shared_ptr<DisambiguatorResults> CDisambiguator::predictNext(const std::str
   });
   addReadOperation(operation);
 
-  std::unique_lock lock(slot->mutex);
-  const bool finished =
-      slot->done.wait_for(lock, std::chrono::duration<double>(kPredictTimeout), [&] { return slot->finished; });
-  if (!finished) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kPredictTimeout);
+  platform::MutexLock lock(slot->mutex);
+  while (!slot->finished && lock.waitUntil(slot->done, deadline)) {
+  }
+  if (!slot->finished) {
     slot->abandoned = true;
     lock.unlock();
     operation->cancel();
@@ -471,8 +472,9 @@ void CDisambiguator::predictEmojiFromInput(const std::string& text, EmojiComplet
   operation->addExecutionBlock([this, weakOperation, delivery, text] {
     if (!beginRead(weakOperation)) return;  // the delivery answers nullptr
     fe::Owned<FeDisambiguatorResults> predicted;
-    containAllocationFailure("an emoji prediction",
-                             [&] { predicted.reset(feDisambiguatorPredictEmoji(engine_, text.c_str(), kEmojiCount)); });
+    containAllocationFailure("an emoji prediction", [&] {
+      predicted.reset(feDisambiguatorPredictEmoji(engineOnQueue(), text.c_str(), kEmojiCount));
+    });
     endRead();
     if (predicted != nullptr && predicted->count > 0) {
       delivery->deliver(DisambiguatorResults::disambiguatorResultsFromC(predicted.get()));
@@ -514,7 +516,7 @@ void CDisambiguator::enteringForeground() {
   });
   std::shared_ptr<platform::Timer> previous;
   {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     previous = std::exchange(flushTimer_, timer);
   }
   if (previous) previous->invalidate();
@@ -522,7 +524,7 @@ void CDisambiguator::enteringForeground() {
 
 void CDisambiguator::doFlush() {
   {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     if (engine_ == nullptr || engine_->nLanguageModules == 0) return;
   }
   // Runs after the work queued before it, so the words learned by then are written.
@@ -532,12 +534,12 @@ void CDisambiguator::doFlush() {
 void CDisambiguator::enteringBackground() {
   std::shared_ptr<platform::Timer> timer;
   {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     timer = std::move(flushTimer_);
   }
   if (timer) timer->invalidate();
   cancelReadOperations();
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   if (engine_ == nullptr) return;
   requestTerminationLocked();
   // Only a search or prediction is interrupted: the user's data is never written half-way.

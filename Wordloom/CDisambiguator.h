@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/foundation/Mutex.h"
 #include "Wordloom/Disambiguator.h"
 
 struct FeDisambiguator;
@@ -150,24 +151,28 @@ class CDisambiguator final : public Disambiguator, public std::enable_shared_fro
   // Queues work on the user's data, which nothing cancels.
   void addWordOperation(std::function<void(FeDisambiguator*)> work);
   // Sets the running search's termination flag (under the lock).
-  void requestTerminationLocked();
+  void requestTerminationLocked() REQUIRES(mutex_);
+  // The engine, read on the work queue without the lock: the queue is the only thread that
+  // writes it, so its own reads cannot race. The analysis cannot see which thread runs a block,
+  // so this one accessor is exempt from it.
+  FeDisambiguator* engineOnQueue() const NO_THREAD_SAFETY_ANALYSIS { return engine_; }
 
   std::unique_ptr<platform::OperationQueue> queue_;
 
   std::atomic<double> searchBudget_{kSearchBudget};
-  mutable std::mutex mutex_;           // guards everything below
-  FeDisambiguator* engine_ = nullptr;  // written on the queue only, under the lock
-  bool loaded_ = false;
-  bool readRunning_ = false;
-  uint64_t generation_ = 0;          // counts reloads
-  uint64_t finishedGeneration_ = 0;  // the last load that ended while current
-  LoadResult lastResult_;
-  std::vector<CompletionHandler> pendingCompletions_;
-  LoadSettings settings_;
-  std::weak_ptr<DisambiguationDelegate> delegate_;
-  std::shared_ptr<platform::BlockOperation> currentDisambiguationOp_;
-  std::vector<std::weak_ptr<platform::BlockOperation>> readOperations_;
-  std::shared_ptr<platform::Timer> flushTimer_;
+  mutable platform::Mutex mutex_;                         // guards everything below
+  FeDisambiguator* engine_ GUARDED_BY(mutex_) = nullptr;  // written on the queue only, under the lock
+  bool loaded_ GUARDED_BY(mutex_) = false;
+  bool readRunning_ GUARDED_BY(mutex_) = false;
+  uint64_t generation_ GUARDED_BY(mutex_) = 0;          // counts reloads
+  uint64_t finishedGeneration_ GUARDED_BY(mutex_) = 0;  // the last load that ended while current
+  LoadResult lastResult_ GUARDED_BY(mutex_);
+  std::vector<CompletionHandler> pendingCompletions_ GUARDED_BY(mutex_);
+  LoadSettings settings_ GUARDED_BY(mutex_);
+  std::weak_ptr<DisambiguationDelegate> delegate_ GUARDED_BY(mutex_);
+  std::shared_ptr<platform::BlockOperation> currentDisambiguationOp_ GUARDED_BY(mutex_);
+  std::vector<std::weak_ptr<platform::BlockOperation>> readOperations_ GUARDED_BY(mutex_);
+  std::shared_ptr<platform::Timer> flushTimer_ GUARDED_BY(mutex_);
 };
 
 }  // namespace wordloom

@@ -4,6 +4,15 @@ option(ORVALA_WERROR "Treat compiler warnings as errors" OFF)
 if(ORVALA_WERROR)
   add_compile_options(-Werror)
 endif()
+# Clang's thread-safety analysis (Platform/foundation/ThreadSafety.h): a guarded member touched
+# without its lock, or a helper called without the lock it requires, fails the build.
+option(ORVALA_THREAD_SAFETY "Check the lock annotations with clang's -Wthread-safety, as errors" OFF)
+if(ORVALA_THREAD_SAFETY)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "ORVALA_THREAD_SAFETY needs clang (the clang-threads preset)")
+  endif()
+  add_compile_options(-Wthread-safety -Werror=thread-safety)
+endif()
 
 # Tests run optimised with assertions on: keep NDEBUG out of every configuration.
 foreach(cfg RELEASE RELWITHDEBINFO MINSIZEREL)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up (scripts/setup.sh), checks the format (scripts/format.sh), then runs every test: the optimised build with assertions on,
 # the engine and platform suites again under AddressSanitizer+UndefinedBehaviorSanitizer,
-# and the threaded suites under ThreadSanitizer. JOBS=N limits the parallel jobs (default: all cores).
+# and the threaded suites under ThreadSanitizer; the clang-threads preset is compiled, not run, for
+# its thread-safety analysis. JOBS=N limits the parallel jobs (default: all cores).
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$here"
@@ -22,6 +23,13 @@ if [ ${#existing[@]} -gt 0 ]; then
   echo "test: building ${existing[*]} under ThreadSanitizer"
   cmake --build --preset tsan -j "$jobs" --target "${existing[@]}"
 fi
+
+# Clang's thread-safety analysis of the lock annotations (Platform/foundation/ThreadSafety.h): the
+# whole tree is compiled with clang, a lock not held where it is required fails the build. Its
+# programs are not run.
+echo "test: clang's thread-safety analysis (compiled only)"
+cmake --preset clang-threads >/dev/null
+cmake --build --preset clang-threads -j "$jobs"
 
 status=0
 echo "test: optimised build"

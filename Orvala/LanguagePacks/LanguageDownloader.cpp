@@ -34,12 +34,12 @@ std::shared_ptr<LanguageDownloader> LanguageDownloader::running() {
 }
 
 void LanguageDownloader::setDownloadReceiver(std::weak_ptr<DownloadReceiver> receiver) {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   downloadReceiver_ = std::move(receiver);
 }
 
 std::shared_ptr<DownloadReceiver> LanguageDownloader::receiver() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return downloadReceiver_.lock();
 }
 
@@ -54,7 +54,7 @@ std::shared_ptr<platform::URLSession> LanguageDownloader::makePackSession() {
 
 std::shared_ptr<platform::URLSession> LanguageDownloader::configureURLSession() {
   auto session = makePackSession();
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   session_ = session;
   return session;
 }
@@ -75,19 +75,17 @@ bool LanguageDownloader::downloadSpecifiedLanguagePackWithUrlBase(std::optional<
     return false;
   }
   std::shared_ptr<platform::URLSessionDownloadTask> task;
+  std::shared_ptr<platform::URLSession> previous;  // let go of after the lock
   {
-    std::lock_guard lock(mutex_);
+    // The check and the claim under one lock: a start from another thread sees this one.
+    platform::MutexLock lock(mutex_);
     if (currentDownloadTask_) {
       platform::printLine("error downloading language pack: a download is running already");
       return false;
     }
-    session_ = nullptr;
-  }
-  auto session = makePackSession();
-  task = session->downloadTaskWithURL(url);
-  {
-    std::lock_guard lock(mutex_);
-    session_ = session;
+    previous = std::move(session_);
+    session_ = makePackSession();
+    task = session_->downloadTaskWithURL(url);
     currentDownloadTask_ = task;
     downloadingIndex_ = indexPath;
     knownHash_ = hash;
@@ -102,7 +100,7 @@ bool LanguageDownloader::downloadSpecifiedLanguagePackWithUrlBase(std::optional<
 }
 
 bool LanguageDownloader::isDownloading() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return currentDownloadTask_ != nullptr;
 }
 
@@ -119,53 +117,53 @@ void LanguageDownloader::resumeCurrentDownload() {
 }
 
 std::optional<std::string> LanguageDownloader::downloadingShortName() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   if (!currentDownloadTask_) return std::nullopt;
   return expectedShortName_;
 }
 
 double LanguageDownloader::downloadedFraction() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return currentDownloadTask_ ? fraction_ : 0;
 }
 
 std::shared_ptr<platform::URLSession> LanguageDownloader::session() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return session_;
 }
 
 std::shared_ptr<platform::URLSessionDownloadTask> LanguageDownloader::currentDownloadTask() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return currentDownloadTask_;
 }
 
 std::optional<platform::IndexPath> LanguageDownloader::downloadingIndex() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return downloadingIndex_;
 }
 
 void LanguageDownloader::setDownloadingIndex(std::optional<platform::IndexPath> indexPath) {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   downloadingIndex_ = indexPath;
 }
 
 std::string LanguageDownloader::knownHash() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return knownHash_;
 }
 
 std::optional<std::string> LanguageDownloader::error() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return error_;
 }
 
 bool LanguageDownloader::failedForLackOfSpace() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return outOfSpace_;
 }
 
 void LanguageDownloader::setArchiveLimits(ArchiveLimits limits) {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   limits_ = limits;
 }
 
@@ -189,7 +187,7 @@ void LanguageDownloader::didWriteData(platform::URLSession&, platform::URLSessio
   double fraction = static_cast<double>(totalBytesWritten) / static_cast<double>(totalBytesExpectedToWrite);
   fraction = std::min(std::max(fraction, 0.0), 1.0);
   {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     fraction_ = fraction;
   }
   if (auto target = receiver()) target->updateDownloadingProgress(fraction, downloadingIndex());
@@ -201,7 +199,7 @@ platform::Status LanguageDownloader::checkAndInstall(const platform::URLSessionD
   std::string expectedHash, shortName;
   ArchiveLimits limits;
   {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     expectedHash = knownHash_;
     shortName = expectedShortName_;
     limits = limits_;
@@ -218,7 +216,7 @@ platform::Status LanguageDownloader::checkAndInstall(const platform::URLSessionD
   if (auto installed = installLanguagePackArchive(location, shortName, languageDirectoryURL_, limits, this);
       !installed) {
     if (isLackOfSpace(installed.systemError())) {
-      std::lock_guard lock(mutex_);
+      platform::MutexLock lock(mutex_);
       outOfSpace_ = true;
     }
     return installed;
@@ -230,7 +228,7 @@ void LanguageDownloader::didFinishDownloadingToURL(platform::URLSession&, platfo
                                                    const std::filesystem::path& location) {
   platform::printLine("download complete!");
   const platform::Status installed = checkAndInstall(task, location);
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   installed_ = installed.isOk();
   error_ = installed ? std::nullopt : std::optional(installed.message());
 }
@@ -242,7 +240,7 @@ void LanguageDownloader::didCompleteWithError(platform::URLSession& session, pla
   std::optional<std::string> fileError;
   std::optional<platform::IndexPath> indexPath;
   {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     currentDownloadTask_ = nullptr;
     installed = installed_ && !error;
     if (error && !error_) error_ = error->localizedDescription;

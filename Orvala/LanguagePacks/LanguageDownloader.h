@@ -20,19 +20,21 @@
 //
 // Threads: the public methods may be called from any thread (the store screen uses the main
 // thread); the session's delegate calls, the check, the unpacking, the installation and every
-// receiver call run on the session's serial delegate queue. All fields are locked.
+// receiver call run on the session's serial delegate queue. All fields are locked; a start checks
+// for a running download and claims the slot under one lock, so of two starts at once from two
+// threads one is refused.
 //
 // Ownership: make it with std::make_shared (it is its sessions' delegate, held by them until
 // invalidated). The receiver is held weakly.
 
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 
 #include "Orvala/LanguagePacks/ArchiveExtractor.h"
 #include "Orvala/LanguagePacks/DownloadReceiver.h"
+#include "Platform/foundation/Mutex.h"
 #include "Platform/network/URLSession.h"
 
 namespace orvala {
@@ -110,22 +112,23 @@ class LanguageDownloader : public platform::URLSessionDelegate,
   std::shared_ptr<platform::URLSession> makePackSession();
   // The check and the installation of a downloaded archive; a failure says why it is not installed.
   platform::Status checkAndInstall(const platform::URLSessionDownloadTask& task, const std::filesystem::path& location);
-  std::shared_ptr<DownloadReceiver> receiver() const;
+  std::shared_ptr<DownloadReceiver> receiver() const EXCLUDES(mutex_);
 
   const std::filesystem::path languageDirectoryURL_;
 
-  mutable std::mutex mutex_;
-  std::weak_ptr<DownloadReceiver> downloadReceiver_;
-  std::shared_ptr<platform::URLSession> session_;
-  std::shared_ptr<platform::URLSessionDownloadTask> currentDownloadTask_;
-  std::string knownHash_;
-  std::string expectedShortName_;
-  std::optional<platform::IndexPath> downloadingIndex_;
-  std::optional<std::string> error_;
-  bool outOfSpace_ = false;
-  bool installed_ = false;
-  double fraction_ = 0;
-  ArchiveLimits limits_;
+  mutable platform::Mutex mutex_;
+  std::weak_ptr<DownloadReceiver> downloadReceiver_ GUARDED_BY(mutex_);
+  std::shared_ptr<platform::URLSession> session_ GUARDED_BY(mutex_);
+  // Set from the start that claims it to the end of its download: the one-at-a-time slot.
+  std::shared_ptr<platform::URLSessionDownloadTask> currentDownloadTask_ GUARDED_BY(mutex_);
+  std::string knownHash_ GUARDED_BY(mutex_);
+  std::string expectedShortName_ GUARDED_BY(mutex_);
+  std::optional<platform::IndexPath> downloadingIndex_ GUARDED_BY(mutex_);
+  std::optional<std::string> error_ GUARDED_BY(mutex_);
+  bool outOfSpace_ GUARDED_BY(mutex_) = false;
+  bool installed_ GUARDED_BY(mutex_) = false;
+  double fraction_ GUARDED_BY(mutex_) = 0;
+  ArchiveLimits limits_ GUARDED_BY(mutex_);
 };
 
 }  // namespace orvala

@@ -11,32 +11,32 @@ namespace orvala {
 LanguageJSONFetcher::LanguageJSONFetcher() : languageDirectoryURL_(languagePacksDirectory()) {}
 
 std::filesystem::path LanguageJSONFetcher::languageDirectoryURL() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return languageDirectoryURL_;
 }
 
 void LanguageJSONFetcher::setLanguageDirectoryURL(std::filesystem::path folder) {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   languageDirectoryURL_ = std::move(folder);
 }
 
 void LanguageJSONFetcher::setDownloadReceiver(std::weak_ptr<DownloadReceiver> receiver) {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   downloadReceiver_ = std::move(receiver);
 }
 
 std::shared_ptr<DownloadReceiver> LanguageJSONFetcher::receiver() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return downloadReceiver_.lock();
 }
 
 std::shared_ptr<platform::URLSession> LanguageJSONFetcher::session() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return session_;
 }
 
 std::shared_ptr<platform::URLSessionDownloadTask> LanguageJSONFetcher::currentDownloadTask() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return currentDownloadTask_;
 }
 
@@ -50,7 +50,7 @@ platform::Status LanguageJSONFetcher::initializeDirectory() {
 }
 
 std::shared_ptr<platform::URLSession> LanguageJSONFetcher::configureURLSession() {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   // A session that has had its request is being invalidated (perhaps not yet finished): a
   // task made on it now would be refused.
   if (!session_ || sessionUsed_) {
@@ -80,7 +80,7 @@ platform::Status LanguageJSONFetcher::downloadLanguagesIndexWithUrlBase(std::opt
   auto session = configureURLSession();
   auto task = session->downloadTaskWithURL(url);
   {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     sessionUsed_ = true;
     currentDownloadTask_ = task;
     indexStored_ = false;
@@ -113,7 +113,7 @@ platform::Status LanguageJSONFetcher::storeIndex(const platform::URLSessionDownl
 void LanguageJSONFetcher::didFinishDownloadingToURL(platform::URLSession&, platform::URLSessionDownloadTask& task,
                                                     const std::filesystem::path& location) {
   const platform::Status stored = storeIndex(task, location);
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   indexStored_ = stored.isOk();
   failure_ = stored ? std::nullopt : std::optional(stored.message());
 }
@@ -123,7 +123,7 @@ void LanguageJSONFetcher::didCompleteWithError(platform::URLSession& session, pl
   bool stored = false;
   std::optional<std::string> failure;
   {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     stored = indexStored_ && !error;
     failure = failure_;
   }

@@ -28,6 +28,7 @@
 #include "Orvala/LanguagePacks/DownloadReceiver.h"
 #include "Platform/foundation/Error.h"
 #include "Platform/foundation/JSON.h"
+#include "Platform/foundation/Mutex.h"
 #include "Platform/network/URLSession.h"
 
 namespace orvala {
@@ -77,17 +78,17 @@ class LanguageJSONFetcher : public platform::URLSessionDelegate,
   // Checks and stores the downloaded index; the failure says why it was not stored.
   platform::Status storeIndex(const platform::URLSessionDownloadTask& task,
                               const std::filesystem::path& location) const;
-  std::shared_ptr<DownloadReceiver> receiver() const;
+  std::shared_ptr<DownloadReceiver> receiver() const EXCLUDES(mutex_);
 
-  mutable std::mutex mutex_;
-  std::filesystem::path languageDirectoryURL_;
-  std::weak_ptr<DownloadReceiver> downloadReceiver_;
-  std::shared_ptr<platform::URLSession> session_;
-  bool sessionUsed_ = false;
-  std::shared_ptr<platform::URLSessionDownloadTask> currentDownloadTask_;
+  mutable platform::Mutex mutex_;
+  std::filesystem::path languageDirectoryURL_ GUARDED_BY(mutex_);
+  std::weak_ptr<DownloadReceiver> downloadReceiver_ GUARDED_BY(mutex_);
+  std::shared_ptr<platform::URLSession> session_ GUARDED_BY(mutex_);
+  bool sessionUsed_ GUARDED_BY(mutex_) = false;
+  std::shared_ptr<platform::URLSessionDownloadTask> currentDownloadTask_ GUARDED_BY(mutex_);
   // Whether the running request's index was stored (set on the delegate queue).
-  bool indexStored_ = false;
-  std::optional<std::string> failure_;
+  bool indexStored_ GUARDED_BY(mutex_) = false;
+  std::optional<std::string> failure_ GUARDED_BY(mutex_);
 };
 
 }  // namespace orvala

@@ -15,8 +15,8 @@ namespace orvala {
 
 namespace {
 
-std::mutex sharedMutex;
-std::shared_ptr<AnalyticsClient> sharedClient;  // guarded by sharedMutex
+platform::Mutex sharedMutex;
+std::shared_ptr<AnalyticsClient> sharedClient GUARDED_BY(sharedMutex);
 
 std::string randomHex(size_t digits) {
   static constexpr char hex[] = "0123456789abcdef";
@@ -100,29 +100,29 @@ std::shared_ptr<AnalyticsClient> AnalyticsClient::make(AnalyticsClientConfigurat
 AnalyticsClient::~AnalyticsClient() { session_->finishTasksAndInvalidate(); }
 
 std::shared_ptr<AnalyticsClient> AnalyticsClient::sharedInstance() {
-  std::lock_guard lock(sharedMutex);
+  platform::MutexLock lock(sharedMutex);
   return sharedClient;
 }
 
 void AnalyticsClient::setSharedInstance(std::shared_ptr<AnalyticsClient> client) {
-  std::lock_guard lock(sharedMutex);
+  platform::MutexLock lock(sharedMutex);
   sharedClient = std::move(client);
 }
 
 std::optional<std::string> AnalyticsClient::distinctId() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   if (distinctId_.empty()) return std::nullopt;
   return distinctId_;
 }
 
 void AnalyticsClient::identify(const std::string& distinctId) {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   distinctId_ = distinctId;
 }
 
 void AnalyticsClient::registerSuperProperties(const nlohmann::json& properties) {
   if (!properties.is_object()) return;
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   for (const auto& [key, value] : properties.items()) superProperties_[key] = value;
 }
 
@@ -138,7 +138,7 @@ platform::Status AnalyticsClient::track(const std::string& event, const nlohmann
   if (!configuration_.canSend()) return platform::Status::ok();
   nlohmann::json entry;
   {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     nlohmann::json all = superProperties_;
     if (properties.is_object())
       for (const auto& [key, value] : properties.items()) all[key] = value;
@@ -191,7 +191,7 @@ void AnalyticsClient::flush(FlushCompletion done) {
     return;
   }
   {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     if (done) waiting_.push_back(std::move(done));
     if (flushing_) return;
     flushing_ = true;
@@ -274,7 +274,7 @@ void AnalyticsClient::finishFlush(const std::vector<std::int64_t>& sent, bool de
   if (delivered && sent.size() == kMaxEventsPerRequest && sendNextBatch()) return;
   std::vector<FlushCompletion> waiting;
   {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     flushing_ = false;
     waiting.swap(waiting_);
   }

@@ -24,6 +24,7 @@
 #include <nlohmann/json.hpp>
 
 #include "OrvalaKeyboard/Analytics/UsageDatabase.h"
+#include "Platform/foundation/Mutex.h"
 
 namespace platform {
 class URLSession;
@@ -98,11 +99,11 @@ class AnalyticsClient : public std::enable_shared_from_this<AnalyticsClient> {
   const std::shared_ptr<UsageDatabase> store_;
   std::shared_ptr<platform::URLSession> session_;
 
-  mutable std::mutex mutex_;
-  std::string distinctId_;
-  nlohmann::json superProperties_ = nlohmann::json::object();
-  bool flushing_ = false;
-  std::vector<FlushCompletion> waiting_;
+  mutable platform::Mutex mutex_;
+  std::string distinctId_ GUARDED_BY(mutex_);
+  nlohmann::json superProperties_ GUARDED_BY(mutex_) = nlohmann::json::object();
+  bool flushing_ GUARDED_BY(mutex_) = false;
+  std::vector<FlushCompletion> waiting_ GUARDED_BY(mutex_);
 };
 
 }  // namespace orvala

@@ -10,6 +10,7 @@
 #include "Platform/foundation/Clock.h"
 #include "Platform/foundation/DispatchQueue.h"
 #include "Platform/foundation/Log.h"
+#include "Platform/foundation/Mutex.h"
 
 namespace orvala {
 
@@ -60,8 +61,8 @@ void forgetRecordedUsage(UsageDatabase& database) {
   });
 }
 
-std::mutex globalMutex;
-std::shared_ptr<MixpanelSession> globalSession;  // guarded by globalMutex
+platform::Mutex globalMutex;
+std::shared_ptr<MixpanelSession> globalSession GUARDED_BY(globalMutex);
 
 }  // namespace
 
@@ -229,12 +230,12 @@ nlohmann::json MixpanelSession::getReport() {
 }
 
 std::shared_ptr<MixpanelSession> mixpanelSession() {
-  std::lock_guard lock(globalMutex);
+  platform::MutexLock lock(globalMutex);
   return globalSession;
 }
 
 void setMixpanelSession(std::shared_ptr<MixpanelSession> session) {
-  std::lock_guard lock(globalMutex);
+  platform::MutexLock lock(globalMutex);
   globalSession = std::move(session);
 }
 

@@ -39,6 +39,7 @@
 #include "OrvalaKeyboard/TextEngine/RichTextDocumentProxy.h"
 #include "OrvalaKeyboard/TextEngine/TextEngine.h"
 #include "Platform/foundation/Error.h"
+#include "Platform/foundation/Mutex.h"
 #include "Platform/keyboardhost/TextInputTraits.h"
 #include "Platform/ui/layout/Geometry.h"
 #include "Wordloom/Disambiguator.h"
@@ -198,10 +199,10 @@ class OrvalaController final : public OrvalaInputController,
 
   // The keyboard on screen, its layout values and the other mode's letters, which the key view
   // also reads from a background queue.
-  mutable std::mutex layoutMutex_;
-  std::shared_ptr<KeyboardLayoutModel> keyboard_;
-  LayoutValueCollection keyboardLayoutValues_;
-  std::shared_ptr<KeyboardLayoutModel> nextModeKeyboard_;
+  mutable platform::Mutex layoutMutex_;
+  std::shared_ptr<KeyboardLayoutModel> keyboard_ GUARDED_BY(layoutMutex_);
+  LayoutValueCollection keyboardLayoutValues_ GUARDED_BY(layoutMutex_);
+  std::shared_ptr<KeyboardLayoutModel> nextModeKeyboard_ GUARDED_BY(layoutMutex_);
 
   // Counts the loads asked of the engine: only the latest one's result is acted on.
   std::uint64_t loadGeneration_ = 0;

@@ -13,17 +13,17 @@
 namespace orvala {
 
 std::shared_ptr<KeyboardLayoutModel> OrvalaController::keyboard() const {
-  std::lock_guard lock(layoutMutex_);
+  platform::MutexLock lock(layoutMutex_);
   return keyboard_;
 }
 
 LayoutValueCollection OrvalaController::keyboardLayoutValues() const {
-  std::lock_guard lock(layoutMutex_);
+  platform::MutexLock lock(layoutMutex_);
   return keyboardLayoutValues_;
 }
 
 std::shared_ptr<KeyboardLayoutModel> OrvalaController::keyboardForNextModeChange() {
-  std::lock_guard lock(layoutMutex_);
+  platform::MutexLock lock(layoutMutex_);
   return nextModeKeyboard_;
 }
 
@@ -33,13 +33,13 @@ void OrvalaController::setKeyboard(std::shared_ptr<KeyboardLayoutModel> keyboard
   std::shared_ptr<KeyboardLayoutModel> next;
   if (keyboard && languageModel_)
     next = languageModel_->keyboard(toggle(keyboard->keyboardMode()), KeyboardDisplayCharacterSet::Letters);
-  std::lock_guard lock(layoutMutex_);
+  platform::MutexLock lock(layoutMutex_);
   keyboard_ = std::move(keyboard);
   nextModeKeyboard_ = std::move(next);
 }
 
 void OrvalaController::setKeyboardLayoutValues(LayoutValueCollection values) {
-  std::lock_guard lock(layoutMutex_);
+  platform::MutexLock lock(layoutMutex_);
   keyboardLayoutValues_ = std::move(values);
 }
 

@@ -17,16 +17,16 @@ std::shared_ptr<KeyboardLayoutMap> KeyboardLayoutMapCache::layoutMapForKeyboard(
                                                                                 platform::Float width) {
   const std::string key = cacheKey(keyboard, values, width);
   {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     if (auto found = _layoutMaps.find(key); found != _layoutMaps.end()) return found->second;
   }
   auto built = std::make_shared<KeyboardLayoutMap>(keyboard, width, values);
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return _layoutMaps.emplace(key, std::move(built)).first->second;
 }
 
 std::size_t KeyboardLayoutMapCache::count() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return _layoutMaps.size();
 }
 

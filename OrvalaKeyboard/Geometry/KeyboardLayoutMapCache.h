@@ -16,6 +16,7 @@
 #include "OrvalaKeyboard/Geometry/KeyboardLayoutMap.h"
 #include "OrvalaKeyboard/Geometry/LayoutValueCollection.h"
 #include "OrvalaKeyboard/Languages/KeyboardLayoutModel.h"
+#include "Platform/foundation/Mutex.h"
 
 namespace orvala {
 
@@ -31,8 +32,8 @@ class KeyboardLayoutMapCache {
   std::size_t count() const;
 
  private:
-  mutable std::mutex mutex_;
-  std::unordered_map<std::string, std::shared_ptr<KeyboardLayoutMap>> _layoutMaps;
+  mutable platform::Mutex mutex_;
+  std::unordered_map<std::string, std::shared_ptr<KeyboardLayoutMap>> _layoutMaps GUARDED_BY(mutex_);
 };
 
 }  // namespace orvala

@@ -11,6 +11,8 @@
 #include <optional>
 #include <utility>
 
+#include "Platform/foundation/Mutex.h"
+
 namespace orvala {
 
 template <class T>
@@ -23,7 +25,7 @@ class LazyValueBox {
 
   // The value, computed on the first read.
   T value() {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     if (!_value) _value = initializingClosure_();
     return *_value;
   }
@@ -32,18 +34,18 @@ class LazyValueBox {
 
   // The stored value as it is: empty until the first read of value() or a store.
   std::optional<T> storedValue() const {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     return _value;
   }
   void setStoredValue(std::optional<T> value) {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     _value = std::move(value);
   }
 
  private:
   const std::function<T()> initializingClosure_;
-  mutable std::mutex mutex_;
-  std::optional<T> _value;
+  mutable platform::Mutex mutex_;
+  std::optional<T> _value GUARDED_BY(mutex_);
 };
 
 }  // namespace orvala

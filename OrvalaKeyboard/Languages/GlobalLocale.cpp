@@ -1,16 +1,16 @@
 #include "OrvalaKeyboard/Languages/GlobalLocale.h"
 
-#include <mutex>
+#include "Platform/foundation/Mutex.h"
 
 namespace orvala {
 namespace {
 
-std::mutex& localeMutex() {
-  static std::mutex mutex;
+platform::Mutex& localeMutex() {
+  static platform::Mutex mutex;
   return mutex;
 }
 
-platform::Locale& currentLocale() {
+platform::Locale& currentLocale() REQUIRES(localeMutex()) {
   static platform::Locale locale("en");
   return locale;
 }
@@ -18,12 +18,12 @@ platform::Locale& currentLocale() {
 }  // namespace
 
 platform::Locale globalLocale() {
-  std::lock_guard lock(localeMutex());
+  platform::MutexLock lock(localeMutex());
   return currentLocale();
 }
 
 void setGlobalLocale(const std::string& localeIdentifier) {
-  std::lock_guard lock(localeMutex());
+  platform::MutexLock lock(localeMutex());
   currentLocale() = platform::Locale(localeIdentifier);
 }
 

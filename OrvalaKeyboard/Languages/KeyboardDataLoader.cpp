@@ -64,14 +64,14 @@ PlistDictionary readBundledDefinitions() {
 LazyGlyphLoader::LazyGlyphLoader(PlistDictionary rootDictionary) : rootDictionary_(std::move(rootDictionary)) {}
 
 const GlyphDefSet& LazyGlyphLoader::operator[](const std::string& name) {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   auto& slot = _glyphDefinitionSets[name];
   if (!slot) slot = std::make_unique<GlyphDefSet>(_loadGlyphDefsForIdentifier(name));
   return *slot;
 }
 
 std::vector<std::string> LazyGlyphLoader::allKeys() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   std::vector<std::string> keys;
   for (const auto& [name, set] : _glyphDefinitionSets) keys.push_back(name);
   return keys;

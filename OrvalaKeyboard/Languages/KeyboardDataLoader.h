@@ -38,6 +38,7 @@
 
 #include "OrvalaKeyboard/Languages/KeyboardDefinitions.h"
 #include "Platform/foundation/Error.h"
+#include "Platform/foundation/Mutex.h"
 #include "Platform/foundation/PropertyList.h"
 
 namespace orvala {
@@ -66,8 +67,8 @@ class LazyGlyphLoader {
   GlyphDefSet _loadGlyphDefsForIdentifier(const std::string& name) const;
 
   const platform::PlistDictionary rootDictionary_;
-  mutable std::mutex mutex_;
-  std::map<std::string, std::unique_ptr<GlyphDefSet>> _glyphDefinitionSets;
+  mutable platform::Mutex mutex_;
+  std::map<std::string, std::unique_ptr<GlyphDefSet>> _glyphDefinitionSets GUARDED_BY(mutex_);
 };
 
 class KeyboardDataLoader {

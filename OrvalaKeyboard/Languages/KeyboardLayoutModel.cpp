@@ -38,7 +38,7 @@ int KeyboardLayoutModel::longestRowLength() const {
 
 int KeyboardLayoutModel::keysInRow(int row) const {
   if (row < 0 || row >= rowCount()) return 0;
-  std::lock_guard lock(keyCountsMutex_);
+  platform::MutexLock lock(keyCountsMutex_);
   auto cached = _keyCounts.find(row);
   if (cached != _keyCounts.end()) return cached->second;
   int count = _countItemsInRow(keyboardDef_.items[static_cast<size_t>(row)]);

@@ -16,6 +16,7 @@
 #include "OrvalaKeyboard/Languages/KeyPosition.h"
 #include "OrvalaKeyboard/Languages/KeyboardDefinitions.h"
 #include "OrvalaKeyboard/Languages/KeyboardMode.h"
+#include "Platform/foundation/Mutex.h"
 
 namespace orvala {
 
@@ -55,8 +56,8 @@ class KeyboardLayoutModel {
   const KeyboardDisplayCharacterSet layoutIdentifier_;
   const KeyboardMode keyboardMode_;
   const KeyboardDef keyboardDef_;
-  mutable std::mutex keyCountsMutex_;
-  mutable std::map<int, int> _keyCounts;
+  mutable platform::Mutex keyCountsMutex_;
+  mutable std::map<int, int> _keyCounts GUARDED_BY(keyCountsMutex_);
 };
 
 }  // namespace orvala

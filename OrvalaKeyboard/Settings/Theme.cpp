@@ -100,7 +100,7 @@ std::optional<platform::Image> Theme::imageForKey(std::string_view key,
                                                   const std::filesystem::path& baseAssetURL) const {
   for (const std::filesystem::path& file : imageFilesForKey(key, baseAssetURL)) {
     if (const platform::Status fits = checkImageSize(key, file); !fits) {
-      std::lock_guard lock(cacheMutex_);
+      platform::MutexLock lock(cacheMutex_);
       if (refusedImageFiles_.insert(file).second)
         platform::systemLog("theme \"" + name_ + "\": " + fits.message() + "; it is not used");
       continue;
@@ -126,7 +126,7 @@ platform::Status Theme::checkImageSize(std::string_view key, const std::filesyst
 }
 
 platform::Color Theme::colourForKey(std::string_view key) const {
-  std::lock_guard lock(cacheMutex_);
+  platform::MutexLock lock(cacheMutex_);
   const std::string cacheKey(key);
   if (auto found = colorCache_.find(cacheKey); found != colorCache_.end()) return found->second;
   const auto text = stringForKey(key);
@@ -160,7 +160,7 @@ platform::Font Theme::fontForKey(std::string_view key) const {
 }
 
 platform::Font Theme::fontForKey(std::string_view key, Float size) const {
-  std::lock_guard lock(cacheMutex_);
+  platform::MutexLock lock(cacheMutex_);
   FontCacheKey cacheKey{std::string(key), size};
   if (auto found = fontCache_.find(cacheKey); found != fontCache_.end()) return found->second;
   std::optional<platform::Font> font;

@@ -36,6 +36,7 @@
 
 #include "OrvalaKeyboard/Foundation/ColorHelpers.h"
 #include "Platform/foundation/Error.h"
+#include "Platform/foundation/Mutex.h"
 #include "Platform/foundation/PropertyList.h"
 #include "Platform/ui/drawing/Color.h"
 #include "Platform/ui/drawing/Image.h"
@@ -154,10 +155,10 @@ class Theme {
   std::shared_ptr<const Theme> parentTheme_;
   const platform::PlistDictionary themeDictionary_;
 
-  mutable std::mutex cacheMutex_;
-  mutable std::unordered_map<std::string, platform::Color> colorCache_;
-  mutable std::set<std::filesystem::path> refusedImageFiles_;  // each logged once
-  mutable std::map<FontCacheKey, platform::Font> fontCache_;
+  mutable platform::Mutex cacheMutex_;
+  mutable std::unordered_map<std::string, platform::Color> colorCache_ GUARDED_BY(cacheMutex_);
+  mutable std::set<std::filesystem::path> refusedImageFiles_ GUARDED_BY(cacheMutex_);  // each logged once
+  mutable std::map<FontCacheKey, platform::Font> fontCache_ GUARDED_BY(cacheMutex_);
 };
 
 }  // namespace orvala

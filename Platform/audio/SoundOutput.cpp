@@ -9,15 +9,16 @@
 #include <alsa/asoundlib.h>
 
 #include "Platform/foundation/Log.h"
+#include "Platform/foundation/Mutex.h"
 
 namespace platform {
 namespace {
 
 struct Output {
-  std::mutex mutex;
-  SoundOutputState state = SoundOutputState::NotOpened;
-  SDL_AudioDeviceID device = 0;
-  SDL_AudioSpec deviceFormat{};
+  Mutex mutex;
+  SoundOutputState state GUARDED_BY(mutex) = SoundOutputState::NotOpened;
+  SDL_AudioDeviceID device GUARDED_BY(mutex) = 0;
+  SDL_AudioSpec deviceFormat GUARDED_BY(mutex){};
 };
 
 Output& output() {
@@ -37,7 +38,7 @@ void dropAlsaReport(const char* /*file*/, int /*line*/, const char* /*function*/
                     ...) {}
 
 // Opens the device in the clip's format, or leaves the output silent with the reason logged.
-void openLocked(Output& out, const SoundClip& clip) {
+void openLocked(Output& out, const SoundClip& clip) REQUIRES(out.mutex) {
   if (soundTurnedOff()) {
     out.state = SoundOutputState::Silent;
     return;
@@ -100,7 +101,7 @@ std::shared_ptr<const SoundClip> loadSoundClip(const char* path) {
 void playOnSoundOutput(const std::shared_ptr<const SoundClip>& clip) {
   if (!clip) return;
   Output& out = output();
-  std::lock_guard lock(out.mutex);
+  MutexLock lock(out.mutex);
   if (out.state == SoundOutputState::NotOpened) openLocked(out, *clip);
   if (out.state != SoundOutputState::Open) return;
   const std::vector<std::uint8_t> samples = samplesForDevice(*clip, out.deviceFormat);
@@ -112,13 +113,13 @@ void playOnSoundOutput(const std::shared_ptr<const SoundClip>& clip) {
 }
 
 SoundOutputState soundOutputState() {
-  std::lock_guard lock(output().mutex);
+  MutexLock lock(output().mutex);
   return output().state;
 }
 
 void resetSoundOutput() {
   Output& out = output();
-  std::lock_guard lock(out.mutex);
+  MutexLock lock(out.mutex);
   if (out.device != 0) {
     SDL_CloseAudioDevice(out.device);
     out.device = 0;

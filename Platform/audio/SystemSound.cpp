@@ -9,6 +9,7 @@
 #include "Platform/audio/SoundOutput.h"
 #include "Platform/foundation/Clock.h"
 #include "Platform/foundation/Log.h"
+#include "Platform/foundation/Mutex.h"
 
 namespace platform {
 
@@ -20,10 +21,10 @@ struct Sound {
 };
 
 struct Sounds {
-  std::mutex mutex;
-  std::map<SystemSoundID, Sound> byID;
-  SystemSoundID next = 1;
-  std::vector<PlayedSound> played;
+  Mutex mutex;
+  std::map<SystemSoundID, Sound> byID GUARDED_BY(mutex);
+  SystemSoundID next GUARDED_BY(mutex) = 1;
+  std::vector<PlayedSound> played GUARDED_BY(mutex);
 };
 
 Sounds& sounds() {
@@ -76,16 +77,16 @@ SoundStatus createSystemSoundID(const std::filesystem::path& file, SystemSoundID
     systemLog("sound: the WAV data cannot be read: " + file.string());
     return SoundStatus::UnsupportedFormat;
   }
-  std::lock_guard lock(sounds().mutex);
+  MutexLock lock(sounds().mutex);
   const SystemSoundID id = sounds().next++;
   sounds().byID[id] = {file.filename().string(), std::move(clip)};
   if (sound) *sound = id;
   return SoundStatus::Ok;
 }
 
-// With the sounds' mutex held. The oldest half goes at twice the kept number: a keyboard clicking
-// for hours must not grow with every key.
-void recordPlay(PlayedSound play) {
+// The oldest half goes at twice the kept number: a keyboard clicking for hours must not grow with
+// every key.
+void recordPlay(PlayedSound play) REQUIRES(sounds().mutex) {
   auto& played = sounds().played;
   if (played.size() >= 2 * kRecentPlaysKept) {
     played.erase(played.begin(), played.begin() + static_cast<std::ptrdiff_t>(played.size() - kRecentPlaysKept));
@@ -96,7 +97,7 @@ void recordPlay(PlayedSound play) {
 void playSystemSound(SystemSoundID sound) {
   std::shared_ptr<const SoundClip> clip;
   {
-    std::lock_guard lock(sounds().mutex);
+    MutexLock lock(sounds().mutex);
     auto found = sounds().byID.find(sound);
     if (found == sounds().byID.end()) return;
     recordPlay({systemUptime(), found->second.name});
@@ -106,17 +107,17 @@ void playSystemSound(SystemSoundID sound) {
 }
 
 void disposeSystemSoundID(SystemSoundID sound) {
-  std::lock_guard lock(sounds().mutex);
+  MutexLock lock(sounds().mutex);
   sounds().byID.erase(sound);
 }
 
 std::vector<PlayedSound> playedSounds() {
-  std::lock_guard lock(sounds().mutex);
+  MutexLock lock(sounds().mutex);
   return sounds().played;
 }
 
 void clearPlayedSounds() {
-  std::lock_guard lock(sounds().mutex);
+  MutexLock lock(sounds().mutex);
   sounds().played.clear();
 }
 

@@ -4,6 +4,7 @@
 
 #include "Platform/foundation/Directories.h"
 #include "Platform/foundation/FileManager.h"
+#include "Platform/foundation/Mutex.h"
 
 namespace fs = std::filesystem;
 
@@ -12,10 +13,10 @@ namespace platform {
 namespace {
 
 struct MainBundleState {
-  std::mutex mutex;
-  fs::path overridePath;
-  std::shared_ptr<Bundle> bundle;
-  std::vector<std::string> languages;
+  Mutex mutex;
+  fs::path overridePath GUARDED_BY(mutex);
+  std::shared_ptr<Bundle> bundle GUARDED_BY(mutex);
+  std::vector<std::string> languages GUARDED_BY(mutex);
 };
 
 MainBundleState& mainState() {
@@ -37,7 +38,7 @@ Bundle::Bundle(fs::path path) : path_(std::move(path)) {}
 
 std::shared_ptr<Bundle> Bundle::main() {
   auto& state = mainState();
-  std::lock_guard lock(state.mutex);
+  MutexLock lock(state.mutex);
   fs::path path = state.overridePath.empty() ? platformRoot() / "Bundles" / processName() : state.overridePath;
   if (!state.bundle || state.bundle->bundlePath() != path) state.bundle = std::make_shared<Bundle>(path);
   return state.bundle;
@@ -45,7 +46,7 @@ std::shared_ptr<Bundle> Bundle::main() {
 
 void Bundle::setMainBundlePath(const fs::path& path) {
   auto& state = mainState();
-  std::lock_guard lock(state.mutex);
+  MutexLock lock(state.mutex);
   state.overridePath = path;
   state.bundle.reset();
 }
@@ -84,7 +85,7 @@ std::optional<std::string> Bundle::bundleIdentifier() const {
 
 const PlistDictionary* Bundle::stringsTable(const std::string& language, const std::string& table) const {
   const std::string id = language + "/" + table;
-  std::lock_guard lock(tablesMutex_);
+  MutexLock lock(tablesMutex_);
   auto it = tables_.find(id);
   if (it == tables_.end()) {
     std::optional<PlistDictionary> loaded;
@@ -111,7 +112,7 @@ std::vector<std::string> Bundle::preferredLanguages() {
   std::vector<std::string> languages;
   {
     auto& state = mainState();
-    std::lock_guard lock(state.mutex);
+    MutexLock lock(state.mutex);
     languages = state.languages;
   }
   if (languages.empty()) {
@@ -128,7 +129,7 @@ std::vector<std::string> Bundle::preferredLanguages() {
 
 void Bundle::setPreferredLanguages(std::vector<std::string> languages) {
   auto& state = mainState();
-  std::lock_guard lock(state.mutex);
+  MutexLock lock(state.mutex);
   state.languages = std::move(languages);
 }
 

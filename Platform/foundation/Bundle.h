@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/foundation/Mutex.h"
 #include "Platform/foundation/PropertyList.h"
 
 namespace platform {
@@ -55,8 +56,8 @@ class Bundle {
   std::filesystem::path path_;
   mutable std::once_flag infoOnce_;
   mutable PlistDictionary info_;
-  mutable std::mutex tablesMutex_;
-  mutable std::map<std::string, std::optional<PlistDictionary>> tables_;
+  mutable platform::Mutex tablesMutex_;
+  mutable std::map<std::string, std::optional<PlistDictionary>> tables_ GUARDED_BY(tablesMutex_);
 };
 
 }  // namespace platform

@@ -16,12 +16,12 @@ double readClock(clockid_t id) {
 
 // Never destroyed: other threads read the clock while the process exits (a block they post to
 // the main queue reads it), after the exit has run the destructors of static objects.
-std::mutex& clockMutex() {
-  static auto* mutex = new std::mutex();
+Mutex& clockMutex() {
+  static auto* mutex = new Mutex();
   return *mutex;
 }
 
-std::shared_ptr<Clock>& clockSlot() {
+std::shared_ptr<Clock>& clockSlot() REQUIRES(clockMutex()) {
   static auto* clock = new std::shared_ptr<Clock>(std::make_shared<RealClock>());
   return *clock;
 }
@@ -34,24 +34,24 @@ double RealClock::uptime() const { return readClock(CLOCK_MONOTONIC); }
 VirtualClock::VirtualClock(double startNow, double startUptime) : now_(startNow), uptime_(startUptime) {}
 
 double VirtualClock::now() const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return now_;
 }
 
 double VirtualClock::uptime() const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return uptime_;
 }
 
 void VirtualClock::advance(double seconds) {
   if (!(seconds > 0)) return;
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   now_ += seconds;
   uptime_ += seconds;
 }
 
 void VirtualClock::advanceTo(double uptime) {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   if (uptime > uptime_) {
     now_ += uptime - uptime_;
     uptime_ = uptime;
@@ -59,13 +59,13 @@ void VirtualClock::advanceTo(double uptime) {
 }
 
 std::shared_ptr<Clock> currentClock() {
-  std::lock_guard lock(clockMutex());
+  MutexLock lock(clockMutex());
   return clockSlot();
 }
 
 void setCurrentClock(std::shared_ptr<Clock> clock) {
   if (!clock) clock = std::make_shared<RealClock>();
-  std::lock_guard lock(clockMutex());
+  MutexLock lock(clockMutex());
   clockSlot() = std::move(clock);
 }
 

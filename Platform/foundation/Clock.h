@@ -5,6 +5,8 @@
 #include <memory>
 #include <mutex>
 
+#include "Platform/foundation/Mutex.h"
+
 namespace platform {
 
 class Clock {
@@ -39,9 +41,9 @@ class VirtualClock final : public Clock {
   void advanceTo(double uptime);
 
  private:
-  mutable std::mutex mutex_;
-  double now_;
-  double uptime_;
+  mutable platform::Mutex mutex_;
+  double now_ GUARDED_BY(mutex_);
+  double uptime_ GUARDED_BY(mutex_);
 };
 
 // The process-wide clock (a RealClock unless replaced).

@@ -1,5 +1,7 @@
 #include "Platform/foundation/Directories.h"
 
+#include "Platform/foundation/Mutex.h"
+
 #include <cstdlib>
 #include <mutex>
 
@@ -10,10 +12,10 @@ namespace platform {
 namespace {
 
 struct Settings {
-  std::mutex mutex;
-  std::optional<ProcessIdentity> identity;
-  fs::path rootOverride;
-  std::vector<std::string> entitlements{kSharedAppGroupIdentifier};
+  Mutex mutex;
+  std::optional<ProcessIdentity> identity GUARDED_BY(mutex);
+  fs::path rootOverride GUARDED_BY(mutex);
+  std::vector<std::string> entitlements GUARDED_BY(mutex){kSharedAppGroupIdentifier};
 };
 
 Settings& settings() {
@@ -38,14 +40,14 @@ fs::path processHome() { return platformRoot() / "Processes" / processName(); }
 
 ProcessIdentity processIdentity() {
   auto& s = settings();
-  std::lock_guard lock(s.mutex);
+  MutexLock lock(s.mutex);
   if (s.identity) return *s.identity;
   return environment("ORVALA_PROCESS") == "keyboard" ? ProcessIdentity::Keyboard : ProcessIdentity::App;
 }
 
 void setProcessIdentity(ProcessIdentity identity) {
   auto& s = settings();
-  std::lock_guard lock(s.mutex);
+  MutexLock lock(s.mutex);
   s.identity = identity;
 }
 
@@ -58,7 +60,7 @@ std::string processBundleIdentifier() {
 fs::path platformRoot() {
   {
     auto& s = settings();
-    std::lock_guard lock(s.mutex);
+    MutexLock lock(s.mutex);
     if (!s.rootOverride.empty()) return s.rootOverride;
   }
   if (auto root = environment("ORVALA_ROOT"); !root.empty()) return root;
@@ -83,7 +85,7 @@ fs::path installedDataPath(const fs::path& relative, const fs::path& fallback) {
 
 void setPlatformRoot(const fs::path& root) {
   auto& s = settings();
-  std::lock_guard lock(s.mutex);
+  MutexLock lock(s.mutex);
   s.rootOverride = root;
 }
 
@@ -102,13 +104,13 @@ std::optional<fs::path> appGroupContainer(const std::string& groupIdentifier) {
 
 std::vector<std::string> appGroupEntitlements() {
   auto& s = settings();
-  std::lock_guard lock(s.mutex);
+  MutexLock lock(s.mutex);
   return s.entitlements;
 }
 
 void setAppGroupEntitlements(std::vector<std::string> groupIdentifiers) {
   auto& s = settings();
-  std::lock_guard lock(s.mutex);
+  MutexLock lock(s.mutex);
   s.entitlements = std::move(groupIdentifiers);
 }
 

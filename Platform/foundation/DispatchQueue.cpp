@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "Platform/foundation/Mutex.h"
 #include "Platform/foundation/RunLoop.h"
 
 namespace platform {
@@ -50,7 +51,7 @@ class ThreadQueue final : public DispatchQueue, public std::enable_shared_from_t
 
   ~ThreadQueue() override {
     {
-      std::lock_guard lock(state_->mutex);
+      MutexLock lock(state_->mutex);
       state_->stopping = true;
     }
     state_->wake.notify_all();
@@ -64,7 +65,7 @@ class ThreadQueue final : public DispatchQueue, public std::enable_shared_from_t
 
   void async(Block block) override {
     {
-      std::lock_guard lock(state_->mutex);
+      MutexLock lock(state_->mutex);
       state_->blocks.push_back(std::move(block));
     }
     state_->wake.notify_one();
@@ -95,26 +96,26 @@ class ThreadQueue final : public DispatchQueue, public std::enable_shared_from_t
   }
 
   void waitUntilIdle() override {
-    std::unique_lock lock(state_->mutex);
-    state_->idle.wait(lock, [this] { return state_->blocks.empty() && state_->running == 0; });
+    MutexLock lock(state_->mutex);
+    while (!state_->blocks.empty() || state_->running != 0) lock.wait(state_->idle);
   }
 
   const std::string& label() const override { return label_; }
 
  private:
   struct State {
-    std::mutex mutex;
+    Mutex mutex;
     std::condition_variable wake;
     std::condition_variable idle;
-    std::deque<Block> blocks;
-    int running = 0;
-    bool stopping = false;
+    std::deque<Block> blocks GUARDED_BY(mutex);
+    int running GUARDED_BY(mutex) = 0;
+    bool stopping GUARDED_BY(mutex) = false;
   };
 
   static void work(State& state) {
-    std::unique_lock lock(state.mutex);
+    MutexLock lock(state.mutex);
     for (;;) {
-      state.wake.wait(lock, [&] { return state.stopping || !state.blocks.empty(); });
+      while (!state.stopping && state.blocks.empty()) lock.wait(state.wake);
       if (state.blocks.empty()) return;  // stopping, and everything queued has run
       Block block = std::move(state.blocks.front());
       state.blocks.pop_front();

@@ -37,12 +37,12 @@ class ConsoleSink final : public LogSink {
   std::mutex mutex_;
 };
 
-std::mutex& sinkMutex() {
-  static std::mutex* mutex = new std::mutex();
+Mutex& sinkMutex() {
+  static auto* mutex = new Mutex();
   return *mutex;
 }
 
-std::shared_ptr<LogSink>& sinkSlot() {
+std::shared_ptr<LogSink>& sinkSlot() REQUIRES(sinkMutex()) {
   static auto* slot = new std::shared_ptr<LogSink>(std::make_shared<ConsoleSink>());
   return *slot;
 }
@@ -51,12 +51,12 @@ std::shared_ptr<LogSink>& sinkSlot() {
 
 void setLogSink(std::shared_ptr<LogSink> sink) {
   if (!sink) sink = std::make_shared<ConsoleSink>();
-  std::lock_guard lock(sinkMutex());
+  MutexLock lock(sinkMutex());
   sinkSlot() = std::move(sink);
 }
 
 std::shared_ptr<LogSink> logSink() {
-  std::lock_guard lock(sinkMutex());
+  MutexLock lock(sinkMutex());
   return sinkSlot();
 }
 
@@ -75,15 +75,15 @@ void fatalError(std::string_view line) {
 struct LogCapture::Forwarder final : LogSink {
   explicit Forwarder(LogCapture* target) : target(target) {}
   void write(LogChannel channel, std::string_view line) override {
-    std::lock_guard lock(mutex);
+    MutexLock lock(mutex);
     if (target) target->write(channel, line);
   }
   void detach() {
-    std::lock_guard lock(mutex);
+    MutexLock lock(mutex);
     target = nullptr;
   }
-  std::mutex mutex;
-  LogCapture* target;
+  Mutex mutex;
+  LogCapture* target GUARDED_BY(mutex);
 };
 
 LogCapture::LogCapture() : previous_(logSink()), forwarder_(std::make_shared<Forwarder>(this)) {
@@ -96,12 +96,12 @@ LogCapture::~LogCapture() {
 }
 
 void LogCapture::write(LogChannel channel, std::string_view line) {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   lines_.emplace_back(channel, std::string(line));
 }
 
 std::vector<std::string> LogCapture::lines(LogChannel channel) const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   std::vector<std::string> result;
   for (const auto& [c, line] : lines_)
     if (c == channel) result.push_back(line);
@@ -109,7 +109,7 @@ std::vector<std::string> LogCapture::lines(LogChannel channel) const {
 }
 
 bool LogCapture::contains(LogChannel channel, std::string_view text) const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   for (const auto& [c, line] : lines_)
     if (c == channel && line.find(text) != std::string::npos) return true;
   return false;

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "Platform/foundation/Mutex.h"
+
 namespace platform {
 
 enum class LogChannel { StandardOutput, SystemLog };
@@ -43,8 +45,8 @@ class LogCapture : public LogSink {
 
  private:
   struct Forwarder;
-  mutable std::mutex mutex_;
-  std::vector<std::pair<LogChannel, std::string>> lines_;
+  mutable platform::Mutex mutex_;
+  std::vector<std::pair<LogChannel, std::string>> lines_ GUARDED_BY(mutex_);
   std::shared_ptr<LogSink> previous_;
   std::shared_ptr<Forwarder> forwarder_;
 };

@@ -7,19 +7,20 @@ namespace platform {
 
 std::shared_ptr<BlockOperation> BlockOperation::create(Block block) {
   std::shared_ptr<BlockOperation> operation(new BlockOperation());
+  MutexLock lock(operation->mutex_);
   if (block) operation->blocks_.push_back(std::move(block));
   return operation;
 }
 
 void BlockOperation::addExecutionBlock(Block block) {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   if (!executing_ && !finishedFlag_ && block) blocks_.push_back(std::move(block));
 }
 
 void BlockOperation::cancel() {
   std::vector<Block> dropped;
   {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     cancelled_ = true;
     if (executing_ || finishedFlag_) return;
     // Not started: it never will, so it is finished now.
@@ -30,29 +31,29 @@ void BlockOperation::cancel() {
 }
 
 bool BlockOperation::isCancelled() const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return cancelled_;
 }
 
 bool BlockOperation::isExecuting() const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return executing_;
 }
 
 bool BlockOperation::isFinished() const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return finishedFlag_;
 }
 
 void BlockOperation::waitUntilFinished() const {
-  std::unique_lock lock(mutex_);
-  finished_.wait(lock, [this] { return finishedFlag_; });
+  MutexLock lock(mutex_);
+  while (!finishedFlag_) lock.wait(finished_);
 }
 
 void BlockOperation::start() {
   std::vector<Block> blocks;
   {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     if (finishedFlag_) return;  // cancelled while waiting
     executing_ = true;
     blocks.swap(blocks_);
@@ -60,7 +61,7 @@ void BlockOperation::start() {
   for (auto& block : blocks) block();
   blocks.clear();
   {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     executing_ = false;
     finishedFlag_ = true;
   }
@@ -69,23 +70,24 @@ void BlockOperation::start() {
 
 struct OperationQueue::State {
   std::string name;
-  mutable std::mutex mutex;
+  mutable Mutex mutex;
   std::condition_variable wake;
   mutable std::condition_variable idle;
-  std::deque<std::shared_ptr<BlockOperation>> waiting;
-  std::shared_ptr<BlockOperation> running;
-  bool stopping = false;
+  std::deque<std::shared_ptr<BlockOperation>> waiting GUARDED_BY(mutex);
+  std::shared_ptr<BlockOperation> running GUARDED_BY(mutex);
+  bool stopping GUARDED_BY(mutex) = false;
   std::thread worker;
 
   void work() {
-    std::unique_lock lock(mutex);
+    MutexLock lock(mutex);
     for (;;) {
-      wake.wait(lock, [&] { return stopping || !waiting.empty(); });
+      while (!stopping && waiting.empty()) lock.wait(wake);
       if (waiting.empty()) return;
-      running = std::move(waiting.front());
+      std::shared_ptr<BlockOperation> operation = std::move(waiting.front());
       waiting.pop_front();
+      running = operation;
       lock.unlock();
-      running->start();
+      operation->start();
       lock.lock();
       running.reset();
       if (waiting.empty()) idle.notify_all();
@@ -102,7 +104,7 @@ OperationQueue::OperationQueue(std::string name) : state_(std::make_shared<State
 OperationQueue::~OperationQueue() {
   cancelAllOperations();
   {
-    std::lock_guard lock(state_->mutex);
+    MutexLock lock(state_->mutex);
     state_->stopping = true;
   }
   state_->wake.notify_all();
@@ -117,7 +119,7 @@ OperationQueue::~OperationQueue() {
 void OperationQueue::addOperation(std::shared_ptr<BlockOperation> operation) {
   if (!operation) return;
   {
-    std::lock_guard lock(state_->mutex);
+    MutexLock lock(state_->mutex);
     state_->waiting.push_back(std::move(operation));
   }
   state_->wake.notify_one();
@@ -132,7 +134,7 @@ std::shared_ptr<BlockOperation> OperationQueue::addOperationWithBlock(BlockOpera
 void OperationQueue::cancelAllOperations() {
   std::vector<std::shared_ptr<BlockOperation>> all;
   {
-    std::lock_guard lock(state_->mutex);
+    MutexLock lock(state_->mutex);
     all.assign(state_->waiting.begin(), state_->waiting.end());
     if (state_->running) all.push_back(state_->running);
   }
@@ -140,7 +142,7 @@ void OperationQueue::cancelAllOperations() {
 }
 
 size_t OperationQueue::operationCount() const {
-  std::lock_guard lock(state_->mutex);
+  MutexLock lock(state_->mutex);
   size_t count = state_->running ? 1 : 0;
   for (auto& operation : state_->waiting)
     if (!operation->isFinished()) ++count;
@@ -148,8 +150,8 @@ size_t OperationQueue::operationCount() const {
 }
 
 void OperationQueue::waitUntilAllOperationsAreFinished() const {
-  std::unique_lock lock(state_->mutex);
-  state_->idle.wait(lock, [&] { return state_->waiting.empty() && !state_->running; });
+  MutexLock lock(state_->mutex);
+  while (!state_->waiting.empty() || state_->running) lock.wait(state_->idle);
 }
 
 const std::string& OperationQueue::name() const { return state_->name; }

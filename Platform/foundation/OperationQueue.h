@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "Platform/foundation/Mutex.h"
+
 namespace platform {
 
 class BlockOperation {
@@ -35,12 +37,12 @@ class BlockOperation {
   // Runs the blocks unless cancelled; marks the operation finished.
   void start();
 
-  mutable std::mutex mutex_;
+  mutable platform::Mutex mutex_;
   mutable std::condition_variable finished_;
-  std::vector<Block> blocks_;
-  bool cancelled_ = false;
-  bool executing_ = false;
-  bool finishedFlag_ = false;
+  std::vector<Block> blocks_ GUARDED_BY(mutex_);
+  bool cancelled_ GUARDED_BY(mutex_) = false;
+  bool executing_ GUARDED_BY(mutex_) = false;
+  bool finishedFlag_ GUARDED_BY(mutex_) = false;
 };
 
 class OperationQueue {

@@ -45,7 +45,7 @@ double RunLoop::nowUptime() { return currentClock()->uptime(); }
 
 void RunLoop::schedule(double due, Block block, std::shared_ptr<Timer> timer) {
   {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     items_.push(Item{due, nextSequence_++, std::move(block), std::move(timer)});
     ++postCount_;
   }
@@ -67,7 +67,7 @@ std::shared_ptr<Timer> RunLoop::scheduleTimer(double interval, bool repeats, Tim
 }
 
 bool RunLoop::nextDue(double& due) const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   if (items_.empty()) return false;
   due = items_.top().due;
   return true;
@@ -76,7 +76,7 @@ bool RunLoop::nextDue(double& due) const {
 bool RunLoop::runOneDue(double now) {
   Item item;
   {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     if (items_.empty() || items_.top().due > now) return false;
     item = items_.top();
     items_.pop();
@@ -106,7 +106,7 @@ size_t RunLoop::drain() {
 }
 
 uint64_t RunLoop::postCount() const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return postCount_;
 }
 
@@ -129,8 +129,10 @@ void RunLoop::runUntilDate(double deadline) {
       }
       continue;
     }
-    std::unique_lock lock(mutex_);
-    posted_.wait_for(lock, std::chrono::duration<double>(target - now), [&] { return postCount_ != seen; });
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(target - now);
+    MutexLock lock(mutex_);
+    while (postCount_ == seen && lock.waitUntil(posted_, until)) {
+    }
   }
 }
 
@@ -153,10 +155,11 @@ bool RunLoop::runUntil(const std::function<bool()>& condition, double timeoutSec
     }
     // Nothing due before the deadline: wait for a post from another thread (or, on the
     // real clock, for the next due time).
-    std::unique_lock lock(mutex_);
-    bool gotPost;
+    MutexLock lock(mutex_);
     if (virt) {
-      gotPost = posted_.wait_until(lock, realLimit, [&] { return postCount_ != seen; });
+      while (postCount_ == seen && lock.waitUntil(posted_, realLimit)) {
+      }
+      const bool gotPost = postCount_ != seen;
       lock.unlock();
       if (!gotPost) {
         virt->advanceTo(deadline);
@@ -167,20 +170,22 @@ bool RunLoop::runUntil(const std::function<bool()>& condition, double timeoutSec
       double target = hasNext ? due : deadline;
       // Wake regularly: the condition may be changed by other threads without a post.
       double wait = std::min(target - now, 0.01);
-      posted_.wait_for(lock, std::chrono::duration<double>(wait), [&] { return postCount_ != seen; });
+      const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(wait);
+      while (postCount_ == seen && lock.waitUntil(posted_, until)) {
+      }
     }
   }
 }
 
 size_t RunLoop::pendingCount() const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return items_.size();
 }
 
 void RunLoop::reset() {
   std::vector<Item> dropped;
   {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     while (!items_.empty()) {
       dropped.push_back(items_.top());
       items_.pop();

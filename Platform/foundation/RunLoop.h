@@ -19,6 +19,8 @@
 #include <queue>
 #include <vector>
 
+#include "Platform/foundation/Mutex.h"
+
 namespace platform {
 
 // True on the process's main thread (the thread that started the program).
@@ -109,11 +111,11 @@ class RunLoop {
   bool nextDue(double& due) const;
   uint64_t postCount() const;
 
-  mutable std::mutex mutex_;
+  mutable platform::Mutex mutex_;
   std::condition_variable posted_;
-  std::priority_queue<Item, std::vector<Item>, Later> items_;
-  uint64_t nextSequence_ = 0;
-  uint64_t postCount_ = 0;
+  std::priority_queue<Item, std::vector<Item>, Later> items_ GUARDED_BY(mutex_);
+  uint64_t nextSequence_ GUARDED_BY(mutex_) = 0;
+  uint64_t postCount_ GUARDED_BY(mutex_) = 0;
 };
 
 }  // namespace platform

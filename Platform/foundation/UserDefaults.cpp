@@ -147,7 +147,7 @@ bool UserDefaults::refresh(bool force) {
 
 std::optional<PlistValue> UserDefaults::lookup(const std::string& key) {
   {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     refresh(false);
     if (const PlistValue* value = contents_.find(key)) return *value;
   }
@@ -206,7 +206,7 @@ Status UserDefaults::removeObject(const std::string& key) {
 }
 
 Status UserDefaults::update(const std::function<void(PlistDictionary&)>& change) {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   std::error_code ec;
   fs::create_directories(file_.parent_path(), ec);
   FileLock fileLock(file_);
@@ -234,12 +234,12 @@ Status UserDefaults::update(const std::function<void(PlistDictionary&)>& change)
 }
 
 bool UserDefaults::synchronize() {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return refresh(false);
 }
 
 PlistDictionary UserDefaults::dictionaryRepresentation() {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   refresh(false);
   return contents_;
 }

@@ -25,6 +25,7 @@
 #include <sys/types.h>
 
 #include "Platform/foundation/Error.h"
+#include "Platform/foundation/Mutex.h"
 #include "Platform/foundation/PropertyList.h"
 
 namespace platform {
@@ -73,17 +74,17 @@ class UserDefaults {
     bool operator==(const Signature&) const = default;
   };
 
-  // Caller holds mutex_. Reloads when the file changed (or always, when `force`).
-  bool refresh(bool force);
-  std::optional<PlistValue> lookup(const std::string& key);
+  // Reloads when the file changed (or always, when `force`).
+  bool refresh(bool force) REQUIRES(mutex_);
+  std::optional<PlistValue> lookup(const std::string& key) EXCLUDES(mutex_);
 
   const std::filesystem::path file_;
   const std::shared_ptr<UserDefaults> fallback_;
-  std::mutex mutex_;
-  PlistDictionary contents_;
-  std::optional<Signature> loaded_;      // nullopt: never read, or the file is missing
-  std::optional<Signature> unreadable_;  // the last version of the file that failed to parse
-  bool racy_ = false;                    // loaded_ too recent to tell apart from a rewrite
+  platform::Mutex mutex_;
+  PlistDictionary contents_ GUARDED_BY(mutex_);
+  std::optional<Signature> loaded_ GUARDED_BY(mutex_);      // nullopt: never read, or the file is missing
+  std::optional<Signature> unreadable_ GUARDED_BY(mutex_);  // the last version of the file that failed to parse
+  bool racy_ GUARDED_BY(mutex_) = false;                    // loaded_ too recent to tell apart from a rewrite
 };
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "Platform/foundation/Log.h"
+#include "Platform/foundation/Mutex.h"
 #include "Platform/keyboardhost/InputViewController.h"
 
 namespace platform {
@@ -11,9 +12,9 @@ namespace platform {
 namespace {
 
 struct Registry {
-  std::mutex mutex;
-  std::map<std::string, PrincipalClassFactory> factories;
-  std::string principal;
+  Mutex mutex;
+  std::map<std::string, PrincipalClassFactory> factories GUARDED_BY(mutex);
+  std::string principal GUARDED_BY(mutex);
 };
 
 Registry& registry() {
@@ -24,7 +25,7 @@ Registry& registry() {
 }  // namespace
 
 bool registerPrincipalClass(const std::string& name, PrincipalClassFactory factory) {
-  std::lock_guard lock(registry().mutex);
+  MutexLock lock(registry().mutex);
   registry().factories[name] = std::move(factory);
   return true;
 }
@@ -32,7 +33,7 @@ bool registerPrincipalClass(const std::string& name, PrincipalClassFactory facto
 std::shared_ptr<InputViewController> makePrincipalViewController(const std::string& name) {
   PrincipalClassFactory factory;
   {
-    std::lock_guard lock(registry().mutex);
+    MutexLock lock(registry().mutex);
     auto found = registry().factories.find(name);
     if (found == registry().factories.end()) return nullptr;
     factory = found->second;
@@ -41,14 +42,14 @@ std::shared_ptr<InputViewController> makePrincipalViewController(const std::stri
 }
 
 void setPrincipalClassName(std::string name) {
-  std::lock_guard lock(registry().mutex);
+  MutexLock lock(registry().mutex);
   registry().principal = std::move(name);
 }
 
 const std::string& principalClassName() { return registry().principal; }
 
 int extensionMain(int, char**) {
-  std::lock_guard lock(registry().mutex);
+  MutexLock lock(registry().mutex);
   if (registry().principal.empty() || !registry().factories.count(registry().principal)) {
     systemLog("extension: the principal class \"" + registry().principal + "\" is not registered by the plug-in");
     return 1;

@@ -8,14 +8,16 @@
 #include <sstream>
 #include <vector>
 
+#include "Platform/foundation/Mutex.h"
+
 namespace platform {
 
 namespace {
 
 constexpr unsigned kRouteUp = 0x1;  // RTF_UP
 
-std::mutex overrideMutex;
-std::optional<std::optional<ReachabilityFlags>> currentOverride;  // guarded by overrideMutex
+Mutex overrideMutex;
+std::optional<std::optional<ReachabilityFlags>> currentOverride GUARDED_BY(overrideMutex);
 
 std::optional<std::string> readWhole(const std::string& path) {
   std::ifstream in(path);
@@ -78,7 +80,7 @@ std::optional<ReachabilityFlags> NetworkReachability::flagsFromRouteTable(
 
 std::optional<ReachabilityFlags> NetworkReachability::getFlags() const {
   {
-    std::lock_guard lock(overrideMutex);
+    MutexLock lock(overrideMutex);
     if (currentOverride) return *currentOverride;
   }
   auto table = readWhole("/proc/net/route");
@@ -87,18 +89,18 @@ std::optional<ReachabilityFlags> NetworkReachability::getFlags() const {
 }
 
 ScopedReachabilityOverride::ScopedReachabilityOverride(std::optional<ReachabilityFlags> flags) {
-  std::lock_guard lock(overrideMutex);
+  MutexLock lock(overrideMutex);
   previous_ = currentOverride;
   currentOverride = flags;
 }
 
 ScopedReachabilityOverride::~ScopedReachabilityOverride() {
-  std::lock_guard lock(overrideMutex);
+  MutexLock lock(overrideMutex);
   currentOverride = previous_;
 }
 
 void ScopedReachabilityOverride::set(std::optional<ReachabilityFlags> flags) {
-  std::lock_guard lock(overrideMutex);
+  MutexLock lock(overrideMutex);
   currentOverride = flags;
 }
 

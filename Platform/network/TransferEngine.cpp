@@ -94,7 +94,7 @@ struct TransferEngine::State {
   std::filesystem::path downloadDirectory;
   CURLM* multi = nullptr;
 
-  std::mutex mutex;
+  Mutex mutex;
   enum class Kind { Start, Pause, Resume, Cancel };
   struct Command {
     Kind kind;
@@ -103,8 +103,8 @@ struct TransferEngine::State {
     // worker gets to it (which a busy machine can delay past a clock the caller moved).
     double issuedAt = 0;
   };
-  std::deque<Command> commands;
-  bool stopping = false;
+  std::deque<Command> commands GUARDED_BY(mutex);
+  bool stopping GUARDED_BY(mutex) = false;
 
   // Worker only.
   std::map<uint64_t, std::unique_ptr<Transfer>> transfers;
@@ -136,7 +136,7 @@ void TransferEngine::State::captureResponse(Transfer& t) {
   t.response.url = effective ? effective : t.task->originalRequest().url;
   t.response.expectedContentLength = length >= 0 ? static_cast<int64_t>(length) : URLSessionTransferSizeUnknown;
   t.responseCaptured = true;
-  std::lock_guard lock(t.task->mutex_);
+  MutexLock lock(t.task->mutex_);
   t.task->response_ = t.response;
   t.task->expected_ = t.response.expectedContentLength;
 }
@@ -172,7 +172,7 @@ size_t TransferEngine::State::onWrite(char* data, size_t size, size_t count, voi
   }
   t.written += static_cast<int64_t>(length);
   {
-    std::lock_guard lock(t.task->mutex_);
+    MutexLock lock(t.task->mutex_);
     t.task->received_ = t.written;
   }
   if (t.isDownload)
@@ -245,7 +245,7 @@ void TransferEngine::State::work() {
   for (;;) {
     std::deque<Command> pending;
     {
-      std::lock_guard lock(mutex);
+      MutexLock lock(mutex);
       if (stopping) break;
       pending.swap(commands);
     }
@@ -266,7 +266,7 @@ void TransferEngine::State::work() {
   }
   for (auto& [identifier, transfer] : transfers) curl_multi_remove_handle(multi, transfer->easy);
   transfers.clear();  // may drop the last reference to the session: not under the lock
-  std::lock_guard lock(mutex);
+  MutexLock lock(mutex);
   curl_multi_cleanup(multi);
   multi = nullptr;
 }
@@ -358,7 +358,7 @@ void TransferEngine::State::begin(std::shared_ptr<URLSessionTask> task, double i
   auto t = std::make_unique<Transfer>();
   t->task = task;
   {
-    std::lock_guard lock(task->mutex_);
+    MutexLock lock(task->mutex_);
     t->session = task->session_;
   }
   if (!t->session) return;
@@ -408,7 +408,7 @@ void TransferEngine::State::finish(uint64_t identifier, CURLcode code, std::opti
     if (error->code == URLErrorCode::CannotWriteToFile) error->systemError = t->writeError;
   }
   {
-    std::lock_guard lock(t->task->mutex_);
+    MutexLock lock(t->task->mutex_);
     if (t->task->state_ == URLSessionTaskState::Canceling)
       error = URLError::make(URLErrorCode::Cancelled, t->task->originalRequest().url);
   }
@@ -474,7 +474,7 @@ TransferEngine::TransferEngine(URLSessionConfiguration configuration, std::files
 
 TransferEngine::~TransferEngine() {
   {
-    std::lock_guard lock(state_->mutex);
+    MutexLock lock(state_->mutex);
     state_->stopping = true;
     if (state_->multi) curl_multi_wakeup(state_->multi);
   }
@@ -487,20 +487,20 @@ TransferEngine::~TransferEngine() {
 
 void TransferEngine::start(std::shared_ptr<URLSessionTask> task) {
   const double now = systemUptime();
-  std::lock_guard lock(state_->mutex);
+  MutexLock lock(state_->mutex);
   state_->commands.push_back({State::Kind::Start, std::move(task), now});
   if (state_->multi) curl_multi_wakeup(state_->multi);
 }
 
 void TransferEngine::pause(std::shared_ptr<URLSessionTask> task, bool paused) {
   const double now = systemUptime();
-  std::lock_guard lock(state_->mutex);
+  MutexLock lock(state_->mutex);
   state_->commands.push_back({paused ? State::Kind::Pause : State::Kind::Resume, std::move(task), now});
   if (state_->multi) curl_multi_wakeup(state_->multi);
 }
 
 void TransferEngine::cancel(std::shared_ptr<URLSessionTask> task) {
-  std::lock_guard lock(state_->mutex);
+  MutexLock lock(state_->mutex);
   state_->commands.push_back({State::Kind::Cancel, std::move(task)});
   if (state_->multi) curl_multi_wakeup(state_->multi);
 }

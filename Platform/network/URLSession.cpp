@@ -59,10 +59,11 @@ std::shared_ptr<URLSession> URLSession::sessionWithConfiguration(URLSessionConfi
 template <typename Task, typename... Extra>
 std::shared_ptr<Task> URLSession::makeTask(URLRequest request, Extra&&... extra) {
   std::shared_ptr<Task> task;
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   uint64_t identifier = nextIdentifier_++;
   task.reset(new Task(shared_from_this(), identifier, std::move(request), std::forward<Extra>(extra)...));
   if (invalidating_) {
+    MutexLock taskLock(task->mutex_);
     task->refused_ = true;
   } else {
     outstanding_[identifier] = task;
@@ -91,7 +92,7 @@ std::shared_ptr<URLSessionDownloadTask> URLSession::downloadTaskWithRequest(URLR
 void URLSession::finishTasksAndInvalidate() {
   if (shared_) return;
   {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     invalidating_ = true;
   }
   invalidateIfDone();
@@ -101,7 +102,7 @@ void URLSession::invalidateAndCancel() {
   if (shared_) return;
   std::vector<std::shared_ptr<URLSessionTask>> running;
   {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     invalidating_ = true;
     for (auto& [identifier, weak] : outstanding_)
       if (auto task = weak.lock()) running.push_back(std::move(task));
@@ -112,24 +113,24 @@ void URLSession::invalidateAndCancel() {
 }
 
 bool URLSession::isInvalidated() const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return invalidated_;
 }
 
 size_t URLSession::outstandingTaskCount() const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return outstanding_.size();
 }
 
 std::shared_ptr<URLSessionDelegate> URLSession::currentDelegate() const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return delegate_;
 }
 
 void URLSession::startTask(const std::shared_ptr<URLSessionTask>& task) {
   bool refused = false;
   {
-    std::lock_guard lock(task->mutex_);
+    MutexLock lock(task->mutex_);
     refused = task->refused_;
   }
   if (refused) {
@@ -147,7 +148,7 @@ void URLSession::pauseTask(const std::shared_ptr<URLSessionTask>& task, bool pau
 void URLSession::cancelTask(const std::shared_ptr<URLSessionTask>& task) {
   bool started = false;
   {
-    std::lock_guard lock(task->mutex_);
+    MutexLock lock(task->mutex_);
     started = task->started_ && !task->refused_;
   }
   if (started)
@@ -162,7 +163,7 @@ void URLSession::deliverCompletion(const std::shared_ptr<URLSessionTask>& task, 
                                    std::optional<std::filesystem::path> downloadedFile,
                                    std::shared_ptr<DownloadFileLock> fileLock) {
   {
-    std::lock_guard lock(task->mutex_);
+    MutexLock lock(task->mutex_);
     task->state_ = URLSessionTaskState::Completed;
     task->error_ = error;
     if (response) task->response_ = response;
@@ -193,7 +194,7 @@ void URLSession::deliverCompletion(const std::shared_ptr<URLSessionTask>& task, 
       }
     }
     {
-      std::lock_guard lock(task->mutex_);
+      MutexLock lock(task->mutex_);
       task->session_.reset();
     }
     self->taskReported(task->taskIdentifier());
@@ -216,7 +217,7 @@ void URLSession::postData(const std::shared_ptr<URLSessionTask>& task, std::stri
 
 void URLSession::taskReported(uint64_t identifier) {
   {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     outstanding_.erase(identifier);
   }
   invalidateIfDone();
@@ -225,7 +226,7 @@ void URLSession::taskReported(uint64_t identifier) {
 void URLSession::invalidateIfDone() {
   std::shared_ptr<URLSessionDelegate> delegate;
   {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     if (!invalidating_ || invalidated_ || !outstanding_.empty()) return;
     invalidated_ = true;
     delegate = std::move(delegate_);

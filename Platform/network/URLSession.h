@@ -25,6 +25,7 @@
 #include <unordered_map>
 
 #include "Platform/foundation/DispatchQueue.h"
+#include "Platform/foundation/Mutex.h"
 #include "Platform/network/URLSessionConfiguration.h"
 #include "Platform/network/URLSessionDelegate.h"
 #include "Platform/network/URLSessionTask.h"
@@ -100,12 +101,12 @@ class URLSession : public std::enable_shared_from_this<URLSession> {
   const bool shared_;
   std::unique_ptr<TransferEngine> engine_;
 
-  mutable std::mutex mutex_;
-  std::shared_ptr<URLSessionDelegate> delegate_;
-  std::unordered_map<uint64_t, std::weak_ptr<URLSessionTask>> outstanding_;
-  uint64_t nextIdentifier_ = 1;
-  bool invalidating_ = false;
-  bool invalidated_ = false;
+  mutable platform::Mutex mutex_;
+  std::shared_ptr<URLSessionDelegate> delegate_ GUARDED_BY(mutex_);
+  std::unordered_map<uint64_t, std::weak_ptr<URLSessionTask>> outstanding_ GUARDED_BY(mutex_);
+  uint64_t nextIdentifier_ GUARDED_BY(mutex_) = 1;
+  bool invalidating_ GUARDED_BY(mutex_) = false;
+  bool invalidated_ GUARDED_BY(mutex_) = false;
 };
 
 }  // namespace platform

@@ -16,7 +16,7 @@ void URLSessionTask::resume() {
   std::shared_ptr<URLSession> session;
   bool first = false;
   {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     if (state_ != URLSessionTaskState::Suspended || !session_) return;
     state_ = URLSessionTaskState::Running;
     session = session_;
@@ -32,7 +32,7 @@ void URLSessionTask::resume() {
 void URLSessionTask::suspend() {
   std::shared_ptr<URLSession> session;
   {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     if (state_ != URLSessionTaskState::Running || !session_) return;
     state_ = URLSessionTaskState::Suspended;
     session = session_;
@@ -43,7 +43,7 @@ void URLSessionTask::suspend() {
 void URLSessionTask::cancel() {
   std::shared_ptr<URLSession> session;
   {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     if (state_ == URLSessionTaskState::Completed || state_ == URLSessionTaskState::Canceling || !session_) return;
     state_ = URLSessionTaskState::Canceling;
     session = session_;
@@ -52,27 +52,27 @@ void URLSessionTask::cancel() {
 }
 
 URLSessionTaskState URLSessionTask::state() const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return state_;
 }
 
 std::optional<HTTPURLResponse> URLSessionTask::response() const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return response_;
 }
 
 std::optional<URLError> URLSessionTask::error() const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return error_;
 }
 
 int64_t URLSessionTask::countOfBytesReceived() const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return received_;
 }
 
 int64_t URLSessionTask::countOfBytesExpectedToReceive() const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return expected_;
 }
 

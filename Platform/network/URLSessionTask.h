@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "Platform/foundation/Mutex.h"
 #include "Platform/network/URLError.h"
 #include "Platform/network/URLRequest.h"
 
@@ -58,16 +59,16 @@ class URLSessionTask : public std::enable_shared_from_this<URLSessionTask> {
   const uint64_t identifier_;
   const URLRequest request_;
 
-  mutable std::mutex mutex_;
+  mutable platform::Mutex mutex_;
   // Held from creation until the session has reported the task's end; then dropped.
-  std::shared_ptr<URLSession> session_;
-  URLSessionTaskState state_ = URLSessionTaskState::Suspended;
-  bool started_ = false;
-  bool refused_ = false;  // made after its session began invalidating
-  std::optional<HTTPURLResponse> response_;
-  std::optional<URLError> error_;
-  int64_t received_ = 0;
-  int64_t expected_ = URLSessionTransferSizeUnknown;
+  std::shared_ptr<URLSession> session_ GUARDED_BY(mutex_);
+  URLSessionTaskState state_ GUARDED_BY(mutex_) = URLSessionTaskState::Suspended;
+  bool started_ GUARDED_BY(mutex_) = false;
+  bool refused_ GUARDED_BY(mutex_) = false;  // made after its session began invalidating
+  std::optional<HTTPURLResponse> response_ GUARDED_BY(mutex_);
+  std::optional<URLError> error_ GUARDED_BY(mutex_);
+  int64_t received_ GUARDED_BY(mutex_) = 0;
+  int64_t expected_ GUARDED_BY(mutex_) = URLSessionTransferSizeUnknown;
 };
 
 class URLSessionDataTask final : public URLSessionTask {

@@ -1,5 +1,7 @@
 #include "Platform/ui/app/Device.h"
 
+#include "Platform/foundation/Mutex.h"
+
 #include <sys/utsname.h>
 
 #include <cstdlib>
@@ -10,9 +12,9 @@ namespace platform {
 namespace {
 
 struct Overrides {
-  std::mutex mutex;
-  std::optional<std::string> model;
-  std::optional<UserInterfaceIdiom> idiom;
+  Mutex mutex;
+  std::optional<std::string> model GUARDED_BY(mutex);
+  std::optional<UserInterfaceIdiom> idiom GUARDED_BY(mutex);
 };
 
 Overrides& overrides() {
@@ -30,7 +32,7 @@ std::optional<std::string> nonEmptyEnvironment(const char* name) {
 
 std::optional<std::string> Device::hardwareModelIdentifier() {
   {
-    std::lock_guard lock(overrides().mutex);
+    MutexLock lock(overrides().mutex);
     if (overrides().model) return overrides().model;
   }
   if (auto fromEnvironment = nonEmptyEnvironment("ORVALA_DEVICE_MODEL")) return fromEnvironment;
@@ -41,7 +43,7 @@ std::optional<std::string> Device::hardwareModelIdentifier() {
 
 UserInterfaceIdiom Device::userInterfaceIdiom() {
   {
-    std::lock_guard lock(overrides().mutex);
+    MutexLock lock(overrides().mutex);
     if (overrides().idiom) return *overrides().idiom;
   }
   auto fromEnvironment = nonEmptyEnvironment("ORVALA_DEVICE_IDIOM");
@@ -49,12 +51,12 @@ UserInterfaceIdiom Device::userInterfaceIdiom() {
 }
 
 void Device::setHardwareModelIdentifier(std::optional<std::string> identifier) {
-  std::lock_guard lock(overrides().mutex);
+  MutexLock lock(overrides().mutex);
   overrides().model = std::move(identifier);
 }
 
 void Device::setUserInterfaceIdiom(std::optional<UserInterfaceIdiom> idiom) {
-  std::lock_guard lock(overrides().mutex);
+  MutexLock lock(overrides().mutex);
   overrides().idiom = idiom;
 }
 

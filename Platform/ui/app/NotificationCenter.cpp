@@ -20,7 +20,7 @@ NotificationCenter& NotificationCenter::defaultCenter() {
 }
 
 NotificationObserverToken NotificationCenter::add(Registration registration) {
-  std::lock_guard lock(state_->mutex);
+  MutexLock lock(state_->mutex);
   registration.token = state_->nextToken++;
   state_->registrations.push_back(std::move(registration));
   return state_->registrations.back().token;
@@ -38,12 +38,12 @@ NotificationObserverToken NotificationCenter::addObserver(const std::shared_ptr<
 }
 
 void NotificationCenter::removeObserver(NotificationObserverToken token) {
-  std::lock_guard lock(state_->mutex);
+  MutexLock lock(state_->mutex);
   std::erase_if(state_->registrations, [&](const Registration& r) { return r.token == token; });
 }
 
 void NotificationCenter::removeObservers(const void* owner, const std::string& name) {
-  std::lock_guard lock(state_->mutex);
+  MutexLock lock(state_->mutex);
   std::erase_if(state_->registrations, [&](const Registration& r) {
     return r.owned && r.ownerAddress == owner && (name.empty() || r.name == name);
   });
@@ -53,7 +53,7 @@ void NotificationCenter::post(std::string name, const void* object, std::any use
   Notification notification{std::move(name), object, std::move(userInfo)};
   std::vector<NotificationObserverToken> tokens;
   {
-    std::lock_guard lock(state_->mutex);
+    MutexLock lock(state_->mutex);
     for (const auto& r : state_->registrations) {
       if (matches(r.name, r.object, notification)) tokens.push_back(r.token);
     }
@@ -71,7 +71,7 @@ void NotificationCenter::deliver(const std::shared_ptr<State>& state, const Noti
     std::shared_ptr<Handler> handler;
     std::shared_ptr<const void> keepOwnerAlive;
     {
-      std::lock_guard lock(state->mutex);
+      MutexLock lock(state->mutex);
       auto& registrations = state->registrations;
       auto it = std::find_if(registrations.begin(), registrations.end(),
                              [&](const Registration& r) { return r.token == token; });
@@ -91,11 +91,10 @@ void NotificationCenter::deliver(const std::shared_ptr<State>& state, const Noti
 }
 
 std::size_t NotificationCenter::observerCount(const std::string& name) const {
-  std::lock_guard lock(state_->mutex);
-  const auto& registrations = state_->registrations;
-  return static_cast<std::size_t>(std::count_if(registrations.begin(), registrations.end(), [&](const Registration& r) {
-    return r.name == name && (!r.owned || !r.owner.expired());
-  }));
+  MutexLock lock(state_->mutex);
+  return static_cast<std::size_t>(
+      std::count_if(state_->registrations.begin(), state_->registrations.end(),
+                    [&](const Registration& r) { return r.name == name && (!r.owned || !r.owner.expired()); }));
 }
 
 }  // namespace platform

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "Platform/foundation/Mutex.h"
+
 namespace platform {
 
 struct Notification {
@@ -79,9 +81,9 @@ class NotificationCenter {
 
   // Shared with queued deliveries, which do nothing once the centre is gone.
   struct State {
-    mutable std::mutex mutex;
-    std::vector<Registration> registrations;  // in registration order
-    NotificationObserverToken nextToken = 1;
+    mutable platform::Mutex mutex;
+    std::vector<Registration> registrations GUARDED_BY(mutex);  // in registration order
+    NotificationObserverToken nextToken GUARDED_BY(mutex) = 1;
   };
 
   static void deliver(const std::shared_ptr<State>& state, const Notification& notification,

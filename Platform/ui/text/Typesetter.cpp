@@ -15,6 +15,7 @@
 
 #include "Platform/foundation/Characters.h"
 #include "Platform/foundation/Log.h"
+#include "Platform/foundation/Mutex.h"
 
 // LeakSanitizer's suppressions for the font libraries are in TypesetterSanitizerDefaults.cpp.
 
@@ -60,11 +61,11 @@ using Object = std::unique_ptr<T, ObjectDeleter>;
 // The font map, its context and the installed faces. Pango's objects are not thread-safe, so
 // every use of the engine holds `mutex`.
 struct Engine {
-  std::mutex mutex;
-  Object<PangoFontMap> fontMap;
-  Object<PangoContext> context;
+  Mutex mutex;
+  Object<PangoFontMap> fontMap GUARDED_BY(mutex);
+  Object<PangoContext> context GUARDED_BY(mutex);
   // PostScript name to the description that selects exactly that face (without a size).
-  std::map<std::string, Description> faces;
+  std::map<std::string, Description> faces GUARDED_BY(mutex);
 };
 
 // A fontconfig configuration with the system's rules (the "emoji" family Pango asks for emoji
@@ -104,6 +105,7 @@ std::map<std::string, Description> listFaces(FcConfig* config) {
 Engine& engine() {
   static Engine* const instance = [] {
     auto* e = new Engine;  // Lives as long as the process: text may be set until its very end.
+    MutexLock lock(e->mutex);
     FcConfig* config = makeFontConfiguration();
     e->faces = listFaces(config);
     e->fontMap.reset(pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT));
@@ -126,8 +128,7 @@ Engine& engine() {
   return *instance;
 }
 
-// Caller holds the engine's mutex.
-std::optional<std::string> resolve(const Engine& e, const std::string& name) {
+std::optional<std::string> resolve(const Engine& e, const std::string& name) REQUIRES(e.mutex) {
   if (e.faces.count(name)) return name;
   if (auto alias = standIns().find(name); alias != standIns().end() && e.faces.count(alias->second)) {
     return alias->second;
@@ -136,7 +137,7 @@ std::optional<std::string> resolve(const Engine& e, const std::string& name) {
 }
 
 // The description of `font`'s face at its size; the system face for a font not installed.
-Description describe(const Engine& e, const std::string& name, Float size) {
+Description describe(const Engine& e, const std::string& name, Float size) REQUIRES(e.mutex) {
   auto face = resolve(e, name);
   auto it = e.faces.find(face ? *face : kSystemFaceName);
   Description d(it != e.faces.end() ? pango_font_description_copy(it->second.get())
@@ -174,7 +175,7 @@ void addColor(PangoAttrList* list, const Color& color, guint start, guint end) {
 }
 
 void addAttributes(const Engine& e, PangoAttrList* list, const TextAttributes& attributes,
-                   const TextLayoutOptions& options, guint start, guint end) {
+                   const TextLayoutOptions& options, guint start, guint end) REQUIRES(e.mutex) {
   const Font& font = attributes.font ? *attributes.font : options.defaultFont;
   Description d = describe(e, font.fontName(), font.pointSize());
   std::vector<PangoAttribute*> added = {pango_attr_font_desc_new(d.get())};
@@ -253,8 +254,8 @@ int visibleLineCount(const std::vector<int>& bottoms, const TextLayoutOptions& o
   return count;
 }
 
-// Caller holds the engine's mutex.
-SetText layOut(const Engine& e, const AttributedString& text, const TextLayoutOptions& options, bool singleParagraph) {
+SetText layOut(const Engine& e, const AttributedString& text, const TextLayoutOptions& options, bool singleParagraph)
+    REQUIRES(e.mutex) {
   SetText set;
   set.layout.reset(pango_layout_new(e.context.get()));
   PangoLayout* layout = set.layout.get();
@@ -337,13 +338,13 @@ TextLayoutMetrics metricsOf(const SetText& set, const TextLayoutOptions& options
 
 std::optional<std::string> installedFaceName(const std::string& name) {
   Engine& e = engine();
-  std::lock_guard lock(e.mutex);
+  MutexLock lock(e.mutex);
   return resolve(e, name);
 }
 
 const std::string& systemFaceName() {
   Engine& e = engine();
-  std::lock_guard lock(e.mutex);
+  MutexLock lock(e.mutex);
   if (!e.faces.count(kSystemFaceName)) {
     // Without its one required font the platform cannot lay out any text.
     systemLog("platform: the system font " + kSystemFaceName + " is not installed in " + fontDirectory().string());
@@ -354,7 +355,7 @@ const std::string& systemFaceName() {
 
 Float lineHeight(const std::string& faceName, Float size) {
   Engine& e = engine();
-  std::lock_guard lock(e.mutex);
+  MutexLock lock(e.mutex);
   Description d = describe(e, faceName, size);
   PangoFontMetrics* metrics = pango_context_get_metrics(e.context.get(), d.get(), nullptr);
   const Float height = points(pango_font_metrics_get_height(metrics));
@@ -364,7 +365,7 @@ Float lineHeight(const std::string& faceName, Float size) {
 
 Float widthOfLine(const std::string& faceName, Float size, std::string_view text) {
   Engine& e = engine();
-  std::lock_guard lock(e.mutex);
+  MutexLock lock(e.mutex);
   Object<PangoLayout> layout(pango_layout_new(e.context.get()));
   const std::string clean = cleanText(text);
   pango_layout_set_text(layout.get(), clean.data(), static_cast<int>(clean.size()));
@@ -379,7 +380,7 @@ Float widthOfLine(const std::string& faceName, Float size, std::string_view text
 TextLayoutMetrics measure(const AttributedString& text, const TextLayoutOptions& options) {
   if (text.empty()) return {};  // No text takes no room, though Pango would give it a line.
   Engine& e = engine();
-  std::lock_guard lock(e.mutex);
+  MutexLock lock(e.mutex);
   return metricsOf(layOut(e, text, options, false), options);
 }
 
@@ -394,7 +395,7 @@ Rect caretRect(const AttributedString& text, const TextLayoutOptions& options, s
     seen += run.text.size();
   }
   Engine& e = engine();
-  std::lock_guard lock(e.mutex);
+  MutexLock lock(e.mutex);
   const SetText set = layOut(e, text, options, false);
   PangoRectangle strong;
   pango_layout_get_cursor_pos(set.layout.get(), static_cast<int>(cleanIndex), &strong, nullptr);
@@ -404,7 +405,7 @@ Rect caretRect(const AttributedString& text, const TextLayoutOptions& options, s
 void draw(_cairo* cairo, const AttributedString& text, Point origin, const TextLayoutOptions& options) {
   if (text.empty()) return;
   Engine& e = engine();
-  std::lock_guard lock(e.mutex);
+  MutexLock lock(e.mutex);
   const SetText set = layOut(e, text, options, false);
   cairo_save(cairo);
   if (set.clipsWidth && std::isfinite(options.maxWidth)) {

@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdlib>
+#include <latch>
+#include <thread>
 
 #include "Orvala/LanguagePacks/support/StoreTestSupport.h"
 #include "OrvalaKeyboard/Languages/KeyboardDataLoader.h"
@@ -282,6 +285,41 @@ TEST_F(LanguageDownloaderTest, OneDownloadAtATimeWatchedFromTheMainThread) {
   ASSERT_TRUE(receiver->waitForOutcome());
   EXPECT_EQ(receiver->outcomes(), std::vector<std::string>{"packFinished"});
   expectInstalledOnly({"fr"});
+}
+
+// Two screens' taps on two threads at the same moment: one download starts, the other is
+// refused. The store holds each request, so the first download still runs when the second start
+// looks; every round is cancelled and awaited before the next.
+TEST_F(LanguageDownloaderTest, OfTwoStartsAtOnceFromTwoThreadsOneIsRefused) {
+  const std::string hash = serve("fr.zip", {{"info.json", info("fr")}});
+  store().server().setFault("/languages/fr.zip", {orvalastore::FaultKind::Stall, 0});
+  for (int round = 0; round < 50; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    receiver = std::make_shared<testing::RecordingReceiver>();
+    downloader->setDownloadReceiver(receiver);
+    const size_t arrived = store().server().arrivedCount();
+    std::latch bothReady(2);
+    std::atomic<int> accepted = 0;
+    auto tap = [&] {
+      bothReady.arrive_and_wait();
+      if (start("fr.zip", "fr", hash)) ++accepted;
+    };
+    std::thread first(tap), second(tap);
+    first.join();
+    second.join();
+    EXPECT_EQ(accepted, 1);
+    EXPECT_TRUE(downloader->isDownloading());
+    // Held at the store until released, so the cancel finds it running.
+    ASSERT_TRUE(store().server().waitForRequests(arrived + accepted, 20));
+    auto session = downloader->session();
+    downloader->cancelCurrentDownload();
+    store().server().releaseStalled();
+    ASSERT_TRUE(receiver->waitForOutcome());
+    EXPECT_TRUE(testing::eventually([&] { return session->isInvalidated(); }));
+    session->delegateQueue()->waitUntilIdle();
+    if (accepted != 1) break;
+  }
+  expectInstalledOnly({});
 }
 
 TEST_F(LanguageDownloaderTest, WithoutAReceiverThePackIsInstalled) {

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Platform/foundation/Mutex.h"
+
 namespace orvala::testing {
 
 inline constexpr const char* kTestToken = "0123456789abcdef0123456789abcdef";
@@ -42,7 +44,7 @@ class AnalyticsStandIn {
   }
   ~AnalyticsStandIn() {
     {
-      std::lock_guard lock(mutex_);
+      platform::MutexLock lock(mutex_);
       stopping_ = true;
       changed_.notify_all();
     }
@@ -52,26 +54,29 @@ class AnalyticsStandIn {
 
   std::string endpoint() const { return "http://127.0.0.1:" + std::to_string(port_); }
   void setMode(Mode mode) {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     mode_ = mode;
     changed_.notify_all();
   }
   // Every event acknowledged so far, decoded.
   std::vector<nlohmann::json> accepted() const {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     return accepted_;
   }
   std::vector<std::string> rawBodies() const {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     return bodies_;
   }
   size_t requestCount() const {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     return bodies_.size();
   }
   bool waitForRequests(size_t count, double seconds = 20) const {
-    std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, std::chrono::duration<double>(seconds), [&] { return bodies_.size() >= count; });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    platform::MutexLock lock(mutex_);
+    while (bodies_.size() < count && lock.waitUntil(changed_, deadline)) {
+    }
+    return bodies_.size() >= count;
   }
 
   static std::vector<nlohmann::json> decode(const std::string& body) {
@@ -100,10 +105,10 @@ class AnalyticsStandIn {
 
  private:
   void answer(const httplib::Request& request, httplib::Response& response) {
-    std::unique_lock lock(mutex_);
+    platform::MutexLock lock(mutex_);
     bodies_.push_back(request.body);
     changed_.notify_all();
-    if (mode_ == Mode::Stall) changed_.wait(lock, [&] { return stopping_ || mode_ != Mode::Stall; });
+    while (mode_ == Mode::Stall && !stopping_) lock.wait(changed_);
     switch (mode_) {
       case Mode::Accept:
       case Mode::Stall:
@@ -127,12 +132,12 @@ class AnalyticsStandIn {
   httplib::Server server_;
   int port_ = 0;
   std::thread thread_;
-  mutable std::mutex mutex_;
+  mutable platform::Mutex mutex_;
   mutable std::condition_variable changed_;
-  Mode mode_ = Mode::Accept;
-  bool stopping_ = false;
-  std::vector<std::string> bodies_;
-  std::vector<nlohmann::json> accepted_;
+  Mode mode_ GUARDED_BY(mutex_) = Mode::Accept;
+  bool stopping_ GUARDED_BY(mutex_) = false;
+  std::vector<std::string> bodies_ GUARDED_BY(mutex_);
+  std::vector<nlohmann::json> accepted_ GUARDED_BY(mutex_);
 };
 
 // Waits (real time, bounded) for a client's flush to finish.

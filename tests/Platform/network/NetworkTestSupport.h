@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/foundation/FileManager.h"
+#include "Platform/foundation/Mutex.h"
 #include "Platform/network/URLSession.h"
 #include "Platform/support/TempRoot.h"
 #include "tools/orvala-store/src/StoreServer.h"
@@ -106,14 +107,14 @@ class RecordingDelegate : public URLSessionDelegate {
     return waitFor([](const Snapshot& s) { return s.invalidated; }, seconds);
   }
   Snapshot snapshot() const {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     return snapshot_;
   }
 
  private:
   template <typename Change>
   void note(const char* event, Change change) {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     snapshot_.events.push_back(event);
     snapshot_.threads.push_back(std::this_thread::get_id());
     change(snapshot_);
@@ -121,13 +122,16 @@ class RecordingDelegate : public URLSessionDelegate {
   }
   template <typename Condition>
   bool waitFor(Condition condition, double seconds) {
-    std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, std::chrono::duration<double>(seconds), [&] { return condition(snapshot_); });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    MutexLock lock(mutex_);
+    while (!condition(snapshot_) && lock.waitUntil(changed_, deadline)) {
+    }
+    return condition(snapshot_);
   }
 
-  mutable std::mutex mutex_;
+  mutable Mutex mutex_;
   std::condition_variable changed_;
-  Snapshot snapshot_;
+  Snapshot snapshot_ GUARDED_BY(mutex_);
 };
 
 // The outcome of a data task's completion handler, waited for.
@@ -144,21 +148,23 @@ class DataWaiter {
     return [this](std::optional<std::string> data, std::optional<HTTPURLResponse> response,
                   std::optional<URLError> error) {
       // Notified under the lock: the waiter may be destroyed as soon as it sees the outcome.
-      std::lock_guard lock(mutex_);
+      MutexLock lock(mutex_);
       outcome_ = DataOutcome{std::move(data), std::move(response), std::move(error), std::this_thread::get_id()};
       changed_.notify_all();
     };
   }
   std::optional<DataOutcome> wait(double seconds = 20) {
-    std::unique_lock lock(mutex_);
-    changed_.wait_for(lock, std::chrono::duration<double>(seconds), [&] { return outcome_.has_value(); });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    MutexLock lock(mutex_);
+    while (!outcome_ && lock.waitUntil(changed_, deadline)) {
+    }
     return outcome_;
   }
 
  private:
-  std::mutex mutex_;
+  Mutex mutex_;
   std::condition_variable changed_;
-  std::optional<DataOutcome> outcome_;
+  std::optional<DataOutcome> outcome_ GUARDED_BY(mutex_);
 };
 
 // The thread that runs a serial queue's blocks.

@@ -185,7 +185,7 @@ TEST(GestureRecognizer, ASingleAndADoubleTapOnOneView) {
     doubled->setNumberOfTapsRequired(2);
     if (row.singleWaits) single->requireGestureRecognizerToFail(doubled);
     for (auto [g, name] : {std::pair{single, "single"}, std::pair{doubled, "double"}}) {
-      g->addTarget(this, "t", [&s, name](GestureRecognizer&) {
+      g->addTarget(this, "t", [&s, name = name](GestureRecognizer&) {
         char line[64];
         std::snprintf(line, sizeof line, "%s ended at %.2f", name, systemUptime() - s.clock.uptimeAt(0));
         s.journal.push_back(line);

@@ -91,7 +91,7 @@ platform::Status StoreServer::start() {
 
 void StoreServer::stop() {
   {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     stopping_ = true;
   }
   changed_.notify_all();
@@ -105,54 +105,59 @@ std::string StoreServer::baseURL() const {
 }
 
 void StoreServer::setFault(const std::string& path, Fault fault) {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   faults_[path] = fault;
 }
 
 void StoreServer::clearFaults() {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   faults_.clear();
 }
 
 void StoreServer::releaseStalled() {
   {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     ++releases_;
   }
   changed_.notify_all();
 }
 
 std::vector<RequestRecord> StoreServer::requests() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return requests_;
 }
 
 size_t StoreServer::arrivedCount() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return arrived_;
 }
 
 bool StoreServer::waitForRequests(size_t count, double timeoutSeconds) const {
-  std::unique_lock lock(mutex_);
-  return changed_.wait_for(lock, std::chrono::duration<double>(timeoutSeconds), [&] { return arrived_ >= count; });
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+  platform::MutexLock lock(mutex_);
+  while (arrived_ < count && lock.waitUntil(changed_, deadline)) {
+  }
+  return arrived_ >= count;
 }
 
 Fault StoreServer::faultFor(const std::string& path) const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   if (auto found = faults_.find(path); found != faults_.end()) return found->second;
   if (auto all = faults_.find("*"); all != faults_.end()) return all->second;
   return {};
 }
 
 bool StoreServer::waitWhileStalled(uint64_t seen) {
-  std::unique_lock lock(mutex_);
-  changed_.wait(lock, [&] { return stopping_ || releases_ != seen; });
+  platform::MutexLock lock(mutex_);
+  while (!stopping_ && releases_ == seen) lock.wait(changed_);
   return !stopping_;
 }
 
 bool StoreServer::holdPaused(double seconds, uint64_t& seen) {
-  std::unique_lock lock(mutex_);
-  changed_.wait_for(lock, std::chrono::duration<double>(seconds), [&] { return stopping_ || releases_ != seen; });
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  platform::MutexLock lock(mutex_);
+  while (!stopping_ && releases_ == seen && lock.waitUntil(changed_, deadline)) {
+  }
   seen = releases_;
   return !stopping_;
 }
@@ -175,7 +180,7 @@ std::optional<std::filesystem::path> StoreServer::resolve(const std::string& pat
 
 void StoreServer::record(const httplib::Request& request, int status) {
   platform::printLine("orvala-store: " + request.method + " " + request.path + " " + std::to_string(status));
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   requests_.push_back({request.method, request.path, status});
 }
 
@@ -183,7 +188,7 @@ void StoreServer::answer(const httplib::Request& request, httplib::Response& res
   uint64_t releasesAtArrival = 0;
   {
     // A release that comes after the arrival is seen, however soon.
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     ++arrived_;
     releasesAtArrival = releases_;
   }
@@ -246,8 +251,11 @@ void StoreServer::answer(const httplib::Request& request, httplib::Response& res
       response.set_content_provider(
           size, type, [this, stream, perTick](size_t offset, size_t length, httplib::DataSink& sink) {
             {
-              std::unique_lock lock(mutex_);
-              if (changed_.wait_for(lock, std::chrono::milliseconds(100), [&] { return stopping_; })) return false;
+              const auto tick = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+              platform::MutexLock lock(mutex_);
+              while (!stopping_ && lock.waitUntil(changed_, tick)) {
+              }
+              if (stopping_) return false;
             }
             return sendFrom(*stream, offset, std::min(length, perTick), sink);
           });

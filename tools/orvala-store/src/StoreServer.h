@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Platform/foundation/Error.h"
+#include "Platform/foundation/Mutex.h"
 #include "Platform/foundation/TemporaryDirectory.h"
 #include "tools/orvala-store/src/StoreFault.h"
 
@@ -97,13 +98,13 @@ class StoreServer {
   // The folder made for the certificate when none was given; removed with the server.
   std::unique_ptr<platform::TemporaryDirectory> madeCertificateDirectory_;
 
-  mutable std::mutex mutex_;
+  mutable platform::Mutex mutex_;
   mutable std::condition_variable changed_;
-  std::map<std::string, Fault> faults_;
-  std::vector<RequestRecord> requests_;
-  size_t arrived_ = 0;
-  uint64_t releases_ = 0;
-  bool stopping_ = false;
+  std::map<std::string, Fault> faults_ GUARDED_BY(mutex_);
+  std::vector<RequestRecord> requests_ GUARDED_BY(mutex_);
+  size_t arrived_ GUARDED_BY(mutex_) = 0;
+  uint64_t releases_ GUARDED_BY(mutex_) = 0;
+  bool stopping_ GUARDED_BY(mutex_) = false;
 };
 
 }  // namespace orvalastore

@@ -169,15 +169,18 @@ void StoreTest::TearDown() {
 
 void RecordingReceiver::note(Call call) {
   call.thread = std::this_thread::get_id();
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   calls_.push_back(std::move(call));
   changed_.notify_all();
 }
 
 template <typename Condition>
 bool RecordingReceiver::waitFor(Condition condition, double seconds) {
-  std::unique_lock lock(mutex_);
-  return changed_.wait_for(lock, std::chrono::duration<double>(seconds), [&] { return condition(calls_); });
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  platform::MutexLock lock(mutex_);
+  while (!condition(calls_) && lock.waitUntil(changed_, deadline)) {
+  }
+  return condition(calls_);
 }
 
 bool RecordingReceiver::waitForOutcome(double seconds) {
@@ -201,7 +204,7 @@ bool RecordingReceiver::waitForProgress(double seconds) {
 }
 
 std::vector<RecordingReceiver::Call> RecordingReceiver::calls() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return calls_;
 }
 

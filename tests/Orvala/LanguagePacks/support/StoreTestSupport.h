@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "Orvala/LanguagePacks/DownloadReceiver.h"
+#include "Platform/foundation/Mutex.h"
 #include "Platform/foundation/TemporaryDirectory.h"
 #include "tools/orvala-store/src/StoreServer.h"
 
@@ -126,9 +127,9 @@ class RecordingReceiver : public DownloadReceiver {
   template <typename Condition>
   bool waitFor(Condition condition, double seconds);
 
-  mutable std::mutex mutex_;
+  mutable platform::Mutex mutex_;
   std::condition_variable changed_;
-  std::vector<Call> calls_;
+  std::vector<Call> calls_ GUARDED_BY(mutex_);
 };
 
 }  // namespace orvala::testing
