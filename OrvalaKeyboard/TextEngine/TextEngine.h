@@ -303,6 +303,9 @@ class TextEngine : public OrvalaInputReceiver,
   void forceTypedCandidate();
   void writeDoubleSpacePeriod();
   void moveDelimiterBeforeSpace(const std::shared_ptr<RichTap>& tap);
+  // A mark that begins what follows it ("(", "¿", an opening quotation mark) stays after the
+  // keyboard's automatic space instead of joining the punctuation before it.
+  bool opensAfterTheSpace(const std::shared_ptr<RichTap>& tap) const;
   void replaceSpaceWithCandidate(const std::string& text);
   void replaceDelimiterAndSpaceWithCandidate(const std::string& text);
   void replaceDelimiterWithCandidate(const std::string& text);

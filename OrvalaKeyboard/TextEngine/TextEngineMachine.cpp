@@ -1,6 +1,9 @@
 // The editing state machine: its transitions (numbered in the order they are added, which decides
 // among the transitions of one state for one event), the hooks around every event, the Blocking
 // wait and the editing actions.
+#include <algorithm>
+#include <array>
+
 #include "OrvalaKeyboard/Foundation/BuildFlags.h"
 #include "OrvalaKeyboard/Foundation/StringClassification.h"
 #include "OrvalaKeyboard/Languages/GlobalLocale.h"
@@ -172,6 +175,8 @@ void TextEngine::addSpaceAndDelimiterTransitions() {
   Machine& m = machine_;
   const auto withSpace = [this](const std::any& p) { insertCandidate(textOf(p), true); };
   const auto moveDelimiter = [this](const std::any& p) { moveDelimiterBeforeSpace(tapOf(p)); };
+  // An opening mark falls through to Base, which writes it after the space.
+  const auto closesWhatCameBefore = [this](const std::any& p) { return !opensAfterTheSpace(tapOf(p)); };
   const auto textThenSpace = [this](const std::any& p) {
     writeText(textOf(p));
     writeSpace();
@@ -193,7 +198,9 @@ void TextEngine::addSpaceAndDelimiterTransitions() {
   };
   (m.appendDelimiterSpaceState >> m.appendSpaceState | m.insertSpaceEvent)->when(afterOwnSpace);
   (m.appendAutoSpaceState >> m.appendSpaceState | m.insertSpaceEvent)->when(afterOwnSpace);
-  (m.appendAutoSpaceState >> m.appendAutoSpaceState | m.insertDelimiterEvent)->action(moveDelimiter);              // 40
+  (m.appendAutoSpaceState >> m.appendAutoSpaceState | m.insertDelimiterEvent)  // 40
+      ->when(closesWhatCameBefore)
+      ->action(moveDelimiter);
   (m.appendAutoSpaceState >> m.appendAutoSpaceState | m.selectCandidateEvent)->action([this](const std::any& p) {  // 41
     replaceSpaceWithCandidate(textOf(p));
   });
@@ -209,10 +216,12 @@ void TextEngine::addSpaceAndDelimiterTransitions() {
         replaceDelimiterAndSpaceWithCandidate(textOf(p));
       });
   (m.appendDelimiterSpaceState >> m.appendAutoSpaceState | m.selectEmojiCandidateEvent)->action(textThenSpace);  // 47
-  (m.appendDelimiterSpaceState >> m.appendDelimiterSpaceState | m.insertDelimiterEvent)->action(moveDelimiter);  // 48
-  (m.appendDelimiterState >> m.doubleSpaceReadyState | m.insertSpaceEvent)->action([this] { writeSpace(); });    // 49
-  (m.appendDelimiterState >> m.appendAutoSingleSpaceState | m.selectCandidateEvent)->action(withSpace);          // 50
-  (m.appendDelimiterState >> m.appendAutoSingleSpaceState | m.selectEmojiCandidateEvent)->action(withSpace);     // 51
+  (m.appendDelimiterSpaceState >> m.appendDelimiterSpaceState | m.insertDelimiterEvent)                          // 48
+      ->when(closesWhatCameBefore)
+      ->action(moveDelimiter);
+  (m.appendDelimiterState >> m.doubleSpaceReadyState | m.insertSpaceEvent)->action([this] { writeSpace(); });  // 49
+  (m.appendDelimiterState >> m.appendAutoSingleSpaceState | m.selectCandidateEvent)->action(withSpace);        // 50
+  (m.appendDelimiterState >> m.appendAutoSingleSpaceState | m.selectEmojiCandidateEvent)->action(withSpace);   // 51
   (m.appendDelimiterCandidateState >> m.appendDelimiterState | m.selectCandidateEvent)
       ->action([this](const std::any& p) {  // 52
         replaceDelimiterWithCandidate(textOf(p));
@@ -447,6 +456,19 @@ void TextEngine::moveDelimiterBeforeSpace(const std::shared_ptr<RichTap>& tap) {
   deleteCharactersIf({isWhitespace});
   if (tap) writeText(richTapsToString({tap}));
   writeSpace();
+}
+
+bool TextEngine::opensAfterTheSpace(const std::shared_ptr<RichTap>& tap) const {
+  if (!tap || !tap->character) return false;
+  const std::string_view mark = *tap->character;
+  static constexpr std::array<std::string_view, 7> kOnlyOpening{"(", "[", "{", "\u00BF", "\u00A1", "\u201E", "\u201A"};
+  if (std::find(kOnlyOpening.begin(), kOnlyOpening.end(), mark) != kOnlyOpening.end()) return true;
+  if (mark != "\"") return false;
+  // A straight double quote closes the quotation the line left open, and otherwise opens one.
+  const std::string before = textManipulator_->textBefore();
+  const std::size_t lineStart = before.find_last_of("\n\r");
+  const std::string_view line = std::string_view(before).substr(lineStart == std::string::npos ? 0 : lineStart + 1);
+  return std::count(line.begin(), line.end(), '"') % 2 == 0;
 }
 
 void TextEngine::replaceSpaceWithCandidate(const std::string& text) {

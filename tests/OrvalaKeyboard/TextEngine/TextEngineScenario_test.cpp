@@ -478,5 +478,72 @@ TEST(Scenarios, AnAddressEndsAtALineBreakAndTheNextLineIsCorrectedAndCapitalised
   }
 }
 
+// After the keyboard's automatic space, a closing mark joins the punctuation before it and an
+// opening one stays after the space.
+TEST(Scenarios, AMarkAfterTheAutomaticSpaceJoinsThePunctuationOnlyWhenItCloses) {
+  struct Row {
+    const char* name;
+    Script script;
+    std::string text;
+  };
+  const auto word = [](EngineHarness& h, const std::string& w) {
+    h.type(w);
+    h.answer({w});
+  };
+  const std::vector<Row> rows = {
+      {"a quotation opened after a colon",
+       [&](EngineHarness& h) {
+         word(h, "said");
+         h.press(":");
+         h.press("\"");
+         word(h, "yes");
+       },
+       "said: \"yes"},
+      {"a quotation closed after a comma",
+       [&](EngineHarness& h) {
+         h.press("\"");
+         word(h, "yes");
+         h.press(",");
+         h.press("\"");
+       },
+       "\"yes,\" "},
+      {"a second quotation opened after a full stop",
+       [&](EngineHarness& h) {
+         h.press("\"");
+         word(h, "yes");
+         h.press("\"");
+         h.space();
+         word(h, "no");
+         h.press(".");
+         h.press("\"");
+         word(h, "ok");
+       },
+       "\"yes\" no. \"ok"},
+      {"a bracket opened after a colon",
+       [&](EngineHarness& h) {
+         word(h, "below");
+         h.press(":");
+         h.press("(");
+         word(h, "a");
+       },
+       "below: (a"},
+      {"a question mark after a comma's space still joins it",
+       [&](EngineHarness& h) {
+         word(h, "what");
+         h.press(",");
+         h.press("?");
+       },
+       "what,? "},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EngineHarness h;
+    h.setSetting(OrvalaSetting::Autocaps, false);
+    h.setSetting(OrvalaSetting::EmojiPrediction, false);
+    row.script(h);
+    EXPECT_EQ(h.text(), row.text);
+  }
+}
+
 }  // namespace
 }  // namespace orvala::testing

@@ -155,6 +155,9 @@ TEST_F(Phone, WordsWithMarksFromOtherPagesAreWrittenAsTyped) {
       {"doesn't", "Doesn't"},
       {"at seven o'clock", "At seven o'clock"},
       {"she isn't", "She isn't"},
+      // An opening quotation mark or bracket after the colon's automatic space stays after it.
+      {"he said: \"this is good\"", "He said: \"this is good\""},
+      {"see below: (a) and (b)", "See below: (a) and (b) "},  // ")" is followed by a space
   };
   std::string input;
   for (const Row& row : rows) input += std::string(row.typed) + "\n:return\n";
