@@ -37,7 +37,7 @@ bool holds(double value, SolverRelation relation) {
 // no other row mentions.
 class EqualitySystem {
  public:
-  explicit EqualitySystem(std::size_t n) : n_(n), pivotOf_(n, -1) {}
+  explicit EqualitySystem(std::size_t n) : n_(n) {}
 
   Dense reduce(Dense expression) const {
     for (std::size_t r = 0; r < rows_.size(); ++r) {
@@ -52,7 +52,8 @@ class EqualitySystem {
     return expression;
   }
 
-  // Adds `expression = 0`; false (nothing changed) when it contradicts the system or is implied.
+  // Adds `expression = 0` (Added). Changes nothing when the system already implies it (Implied) or
+  // cannot hold it (Contradicts).
   enum class Outcome { Added, Implied, Contradicts };
   Outcome add(const Dense& expression) {
     Dense reduced = reduce(expression);
@@ -70,7 +71,6 @@ class EqualitySystem {
       for (std::size_t i = 0; i < n_; ++i) rows_[r].coefficients[i] -= factor * reduced.coefficients[i];
       rows_[r].constant -= factor * reduced.constant;
     }
-    pivotOf_[pivot] = static_cast<long>(rows_.size());
     pivots_.push_back(pivot);
     rows_.push_back(std::move(reduced));
     return Outcome::Added;
@@ -87,7 +87,6 @@ class EqualitySystem {
 
  private:
   std::size_t n_;
-  std::vector<long> pivotOf_;
   std::vector<std::size_t> pivots_;
   std::vector<Dense> rows_;
 };
