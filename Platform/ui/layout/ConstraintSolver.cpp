@@ -167,36 +167,37 @@ SolverResult solveLinearRelations(std::size_t n, std::vector<SolverRow> rows, co
     pending.push_back({dense, row.relation, row.id});
   }
 
-  // The waiting inequalities beat the defaults: while the defaults would break one, hold the
-  // highest broken one tight (or, when a stronger waiting inequality forbids that, the stronger
-  // one, which comes as close as it allows); one that cannot hold is dropped.
+  // The waiting inequalities beat the defaults: while the defaults break one, the highest broken
+  // one is held tight, unless holding it breaks another waiting one that, held tight instead,
+  // breaks nothing stronger than itself: then that other one is held. A stronger one so held comes
+  // as close as it allows to the broken one; a weaker one so held is the stricter bound on the
+  // same side (a larger minimum over a smaller one), and both hold. Whatever the held one breaks is
+  // dropped.
   while (!pending.empty()) {
-    const EqualitySystem withDefaults = fillDefaults(system, n, defaults);
-    std::optional<std::size_t> broken = firstBroken(withDefaults, pending);
+    const std::optional<std::size_t> broken = firstBroken(fillDefaults(system, n, defaults), pending);
     if (!broken) break;
     EqualitySystem tight = system;
-    const Pending candidate = pending[*broken];
-    if (tight.add(candidate.expression) != EqualitySystem::Outcome::Added) {
-      result.dropped.push_back(candidate.id);
+    if (tight.add(pending[*broken].expression) != EqualitySystem::Outcome::Added) {
+      result.dropped.push_back(pending[*broken].id);
       pending.erase(pending.begin() + static_cast<long>(*broken));
       continue;
     }
-    const std::optional<std::size_t> stronger = firstBroken(tight, pending);
-    if (stronger && *stronger < *broken) {
-      EqualitySystem nearest = system;
-      if (nearest.add(pending[*stronger].expression) == EqualitySystem::Outcome::Added &&
-          !firstBroken(nearest, pending, *stronger)) {
-        system = std::move(nearest);
-        pending.erase(pending.begin() + static_cast<long>(*stronger));
-        settleOrDrop(system, pending, result.dropped);
-      } else {
-        result.dropped.push_back(candidate.id);
+    std::size_t held = *broken;
+    if (const std::optional<std::size_t> other = firstBroken(tight, pending)) {
+      EqualitySystem instead = system;
+      if (instead.add(pending[*other].expression) == EqualitySystem::Outcome::Added &&
+          !firstBroken(instead, pending, *other)) {
+        tight = std::move(instead);
+        held = *other;
+      } else if (*other < *broken) {
+        // A stronger one forbids holding the broken one and cannot come closer itself.
+        result.dropped.push_back(pending[*broken].id);
         pending.erase(pending.begin() + static_cast<long>(*broken));
+        continue;
       }
-      continue;
     }
     system = std::move(tight);
-    pending.erase(pending.begin() + static_cast<long>(*broken));
+    pending.erase(pending.begin() + static_cast<long>(held));
     settleOrDrop(system, pending, result.dropped);
   }
   system = fillDefaults(system, n, defaults);
