@@ -13,7 +13,7 @@ std::optional<std::string> baseURL(const char* key, std::string_view environment
   std::optional<std::string> url;
   if (auto defaults = platform::UserDefaults::standard()) url = defaults->stringForKey(key);
   if (!url || url->empty()) {
-    const char* root = std::getenv(STORE_URL_ENVIRONMENT);
+    const char* root = std::getenv(kStoreURLEnvironment);
     url = root && *root ? std::string(root) : defaultStoreURL();
     if (url->back() != '/') url->push_back('/');
     url->append(environmentSuffix);
@@ -33,7 +33,7 @@ std::optional<std::string> baseURL(const char* key, std::string_view environment
 
 }  // namespace
 
-std::string defaultStoreURL() { return "http://127.0.0.1:" + std::to_string(DEFAULT_STORE_PORT) + "/"; }
+std::string defaultStoreURL() { return "http://127.0.0.1:" + std::to_string(kDefaultStorePort) + "/"; }
 
 bool isWebURL(std::string_view text) {
   for (std::string_view scheme : {std::string_view("http://"), std::string_view("https://")}) {
@@ -45,8 +45,8 @@ bool isWebURL(std::string_view text) {
   return false;
 }
 
-std::optional<std::string> languagePackStoreBaseURL() { return baseURL(LANGUAGE_STORE_URL_KEY, ""); }
+std::optional<std::string> languagePackStoreBaseURL() { return baseURL(kLanguageStoreURLKey, ""); }
 
-std::optional<std::string> themeStoreBaseURL() { return baseURL(THEME_STORE_URL_KEY, "themes/"); }
+std::optional<std::string> themeStoreBaseURL() { return baseURL(kThemeStoreURLKey, "themes/"); }
 
 }  // namespace orvala

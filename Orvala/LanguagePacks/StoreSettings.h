@@ -14,13 +14,13 @@
 
 namespace orvala {
 
-inline constexpr const char* LANGUAGE_STORE_URL_KEY = "LanguagePackStoreURL";
-inline constexpr const char* THEME_STORE_URL_KEY = "ThemeStoreURL";
-inline constexpr const char* STORE_URL_ENVIRONMENT = "ORVALA_STORE_URL";
+inline constexpr const char* kLanguageStoreURLKey = "LanguagePackStoreURL";
+inline constexpr const char* kThemeStoreURLKey = "ThemeStoreURL";
+inline constexpr const char* kStoreURLEnvironment = "ORVALA_STORE_URL";
 // The port tools/orvala-store listens on unless told otherwise (a build setting).
-inline constexpr int DEFAULT_STORE_PORT = ORVALA_DEFAULT_STORE_PORT;
+inline constexpr int kDefaultStorePort = ORVALA_DEFAULT_STORE_PORT;
 
-// The loopback store at DEFAULT_STORE_PORT: "http://127.0.0.1:8470/".
+// The loopback store at kDefaultStorePort: "http://127.0.0.1:8470/".
 std::string defaultStoreURL();
 std::optional<std::string> languagePackStoreBaseURL();
 std::optional<std::string> themeStoreBaseURL();

@@ -46,7 +46,7 @@ bool isUsableThemePackID(const std::string& productID) {
 }
 
 std::optional<platform::PlistDictionary> readThemePackDescription(const fs::path& folder) {
-  auto description = platform::readPropertyListDictionary(folder / THEME_PACK_DESCRIPTION_FILE);
+  auto description = platform::readPropertyListDictionary(folder / kThemePackDescriptionFile);
   if (!description) return std::nullopt;
   const platform::PlistValue* productID = description->find("productID");
   if (!productID || !productID->isString()) return std::nullopt;

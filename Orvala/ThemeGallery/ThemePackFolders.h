@@ -22,7 +22,7 @@
 
 namespace orvala {
 
-inline constexpr const char* THEME_PACK_DESCRIPTION_FILE = "ThemePack.plist";
+inline constexpr const char* kThemePackDescriptionFile = "ThemePack.plist";
 
 // "ThemePacks/" of the shared container.
 std::filesystem::path themePacksDirectory();

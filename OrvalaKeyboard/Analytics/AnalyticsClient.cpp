@@ -52,7 +52,7 @@ void sayThatNothingIsSent(const std::string& why) {
   platform::systemLog("usage analytics: " + why + "; usage is not sent");
 }
 
-std::string pendingTable() { return AnalyticsClient::PENDING_TABLE; }
+std::string pendingTable() { return AnalyticsClient::kPendingTable; }
 
 }  // namespace
 
@@ -152,7 +152,7 @@ bool AnalyticsClient::track(const std::string& event, const nlohmann::json& prop
   }
   if (!ensureTable()) return false;
   if (auto error =
-          store_->execute(std::string("INSERT INTO ") + PENDING_TABLE + " (payload) VALUES (?)", {entry.dump()})) {
+          store_->execute(std::string("INSERT INTO ") + kPendingTable + " (payload) VALUES (?)", {entry.dump()})) {
     platform::systemLog("error " + error->message);
     return false;
   }
@@ -165,17 +165,17 @@ void AnalyticsClient::dropEventsPastTheBounds() {
   // By age: the time each event was recorded; an unreadable payload is left to the next flush.
   if (auto error = store_->execute(
           "DELETE FROM " + table + " WHERE json_valid(payload) AND " + "json_extract(payload, '$.properties.time') < ?",
-          {static_cast<std::int64_t>(platform::currentTime() - MAX_PENDING_AGE)}))
+          {static_cast<std::int64_t>(platform::currentTime() - kMaxPendingAge)}))
     platform::systemLog("error " + error->message);
   // By count: the newest are kept.
   if (auto error = store_->execute("DELETE FROM " + table + " WHERE ID NOT IN (SELECT ID FROM " + table +
-                                   " ORDER BY ID DESC LIMIT " + std::to_string(MAX_PENDING_EVENTS) + ")"))
+                                   " ORDER BY ID DESC LIMIT " + std::to_string(kMaxPendingEvents) + ")"))
     platform::systemLog("error " + error->message);
 }
 
 size_t AnalyticsClient::pendingCount() {
   if (!ensureTable()) return 0;
-  auto result = store_->query(std::string("SELECT COUNT(*) AS n FROM ") + PENDING_TABLE);
+  auto result = store_->query(std::string("SELECT COUNT(*) AS n FROM ") + kPendingTable);
   auto* rows = std::get_if<DatabaseRows>(&result);
   if (!rows || rows->empty()) return 0;
   auto found = rows->front().find("n");
@@ -203,7 +203,7 @@ bool AnalyticsClient::sendNextBatch() {
   nlohmann::json batch = nlohmann::json::array();
   if (ensureTable()) {
     auto result = store_->query("SELECT ID, payload FROM " + pendingTable() + " ORDER BY ID LIMIT " +
-                                std::to_string(MAX_EVENTS_PER_REQUEST));
+                                std::to_string(kMaxEventsPerRequest));
     if (auto* rows = std::get_if<DatabaseRows>(&result)) {
       for (const auto& row : *rows) {
         auto id = row.find("ID");
@@ -262,14 +262,14 @@ void AnalyticsClient::finishFlush(const std::vector<std::int64_t>& sent, bool de
       arguments.emplace_back(id);
     }
     if (auto error = store_->execute(
-            std::string("DELETE FROM ") + PENDING_TABLE + " WHERE ID IN (" + placeholders + ")", arguments))
+            std::string("DELETE FROM ") + kPendingTable + " WHERE ID IN (" + placeholders + ")", arguments))
       platform::systemLog("error " + error->message);
   }
   if (!delivered)
     platform::systemLog("usage analytics: " + std::to_string(sent.size()) + " event(s) not delivered (" + why +
                         "); kept for a later try");
   // A full request delivered: the next events go on in another.
-  if (delivered && sent.size() == MAX_EVENTS_PER_REQUEST && sendNextBatch()) return;
+  if (delivered && sent.size() == kMaxEventsPerRequest && sendNextBatch()) return;
   std::vector<FlushCompletion> waiting;
   {
     std::lock_guard lock(mutex_);

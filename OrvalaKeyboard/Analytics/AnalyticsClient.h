@@ -3,8 +3,8 @@
 // usage database until the service has acknowledged them, and sends the kept events in the
 // service's HTTP tracking form (a POST to ENDPOINT/track whose form field "data" is the base64 of
 // a JSON array of {"event", "properties"}; the service answers "1" when it took them), at most
-// MAX_EVENTS_PER_REQUEST in one request. What a service that never acknowledges leaves behind
-// is bounded: at most MAX_PENDING_EVENTS are kept, none older than MAX_PENDING_AGE seconds, the
+// kMaxEventsPerRequest in one request. What a service that never acknowledges leaves behind
+// is bounded: at most kMaxPendingEvents are kept, none older than kMaxPendingAge seconds, the
 // oldest dropped first.
 //
 // The project token is a build setting and is added to the events only as they are sent: it is
@@ -54,10 +54,10 @@ std::string analyticsDateText(double secondsSince1970);
 
 class AnalyticsClient : public std::enable_shared_from_this<AnalyticsClient> {
  public:
-  static constexpr const char* PENDING_TABLE = "AnalyticsPending";
-  static constexpr size_t MAX_PENDING_EVENTS = 200;
-  static constexpr double MAX_PENDING_AGE = 30 * 24 * 3600;
-  static constexpr size_t MAX_EVENTS_PER_REQUEST = 50;
+  static constexpr const char* kPendingTable = "AnalyticsPending";
+  static constexpr size_t kMaxPendingEvents = 200;
+  static constexpr double kMaxPendingAge = 30 * 24 * 3600;
+  static constexpr size_t kMaxEventsPerRequest = 50;
 
   static std::shared_ptr<AnalyticsClient> make(AnalyticsClientConfiguration configuration,
                                                std::shared_ptr<UsageDatabase> store);
@@ -78,7 +78,7 @@ class AnalyticsClient : public std::enable_shared_from_this<AnalyticsClient> {
   // transaction commits.
   bool track(const std::string& event, const nlohmann::json& properties);
 
-  // Sends every kept event, in requests of at most MAX_EVENTS_PER_REQUEST; `done` (on a
+  // Sends every kept event, in requests of at most kMaxEventsPerRequest; `done` (on a
   // URL-session thread, or at once) says whether they were all acknowledged. The events stay
   // kept until they are. A flush while one runs joins it.
   using FlushCompletion = std::function<void(bool delivered)>;

@@ -49,7 +49,7 @@ void forgetRecordedUsage(UsageDatabase& database) {
   const std::vector<std::string> tables = database.tableNames();
   auto has = [&](const std::string& name) { return std::find(tables.begin(), tables.end(), name) != tables.end(); };
   database.transaction([&] {
-    for (const std::string table : {"Session", "EventType", "SessionConfig", AnalyticsClient::PENDING_TABLE}) {
+    for (const std::string table : {"Session", "EventType", "SessionConfig", AnalyticsClient::kPendingTable}) {
       if (!has(table)) continue;
       if (auto error = database.execute("DELETE FROM " + table)) {
         platform::systemLog("error " + error->message);

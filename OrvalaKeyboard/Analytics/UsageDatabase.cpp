@@ -91,7 +91,7 @@ std::optional<DatabaseValue> columnValue(sqlite3_stmt* statement, int column) {
 
 }  // namespace
 
-std::filesystem::path UsageDatabase::defaultPath() { return platform::documentsDirectory() / FILENAME; }
+std::filesystem::path UsageDatabase::defaultPath() { return platform::documentsDirectory() / kFilename; }
 
 UsageDatabase::UsageDatabase(std::filesystem::path file) : path_(std::move(file)) {}
 

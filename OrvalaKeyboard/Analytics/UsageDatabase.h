@@ -47,7 +47,7 @@ struct DatabaseError {
 
 class UsageDatabase {
  public:
-  static constexpr const char* FILENAME = "usagetrackerdb.sqlite";
+  static constexpr const char* kFilename = "usagetrackerdb.sqlite";
   // The file in the process's Documents folder.
   static std::filesystem::path defaultPath();
 

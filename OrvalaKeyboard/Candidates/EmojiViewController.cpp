@@ -237,7 +237,7 @@ void EmojiViewController::setBackgroundBlurView(std::shared_ptr<platform::Visual
 }
 
 void EmojiViewController::updateKeyboardAppearance(platform::KeyboardAppearance appearance) {
-  const auto style = appearance == platform::KeyboardAppearance::dark ? platform::BlurEffectStyle::Dark
+  const auto style = appearance == platform::KeyboardAppearance::Dark ? platform::BlurEffectStyle::Dark
                                                                       : platform::BlurEffectStyle::Light;
   setBackgroundBlurView(std::make_shared<platform::VisualEffectView>(platform::BlurEffect{style}));
 }

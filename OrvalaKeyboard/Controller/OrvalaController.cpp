@@ -65,7 +65,7 @@ OrvalaController::OrvalaController(Passkey, const std::shared_ptr<KeyboardHost>&
   richProxy_ = std::make_shared<RichTextDocumentProxy>(host);
   if (host) {
     if (auto proxy = host->providedTextDocumentProxy()) {
-      keyboardType_ = proxy->textInputTraits().keyboardType.value_or(platform::KeyboardType::defaultType);
+      keyboardType_ = proxy->textInputTraits().keyboardType.value_or(platform::KeyboardType::Default);
     }
   }
 }
@@ -94,11 +94,11 @@ void OrvalaController::finishConstruction() {
 void OrvalaController::refreshPackageAnalytics() { orvala::refreshPackageAnalytics(); }
 
 void OrvalaController::embedKeyboardViewController() {
-  auto storyboard = platform::Storyboard::storyboardWithName(KEYBOARD_STORYBOARD_NAME);
+  auto storyboard = platform::Storyboard::storyboardWithName(kKeyboardStoryboardName);
   auto made = storyboard ? storyboard->instantiateInitialViewController() : nullptr;
   auto viewController = std::dynamic_pointer_cast<KeyboardViewControllerInterface>(made);
   if (!viewController) {
-    platform::systemLog(std::string("the storyboard \"") + KEYBOARD_STORYBOARD_NAME +
+    platform::systemLog(std::string("the storyboard \"") + kKeyboardStoryboardName +
                         "\" gives no keyboard view controller; the keyboard cannot show");
     return;
   }

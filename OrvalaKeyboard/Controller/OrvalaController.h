@@ -49,9 +49,9 @@ namespace orvala {
 // The height the host gives its input view before the keyboard sizes itself.
 inline constexpr platform::Float SYSTEM_STANDARD_KEYBOARD_HEIGHT = 219;
 // The storyboard whose initial view controller is the keyboard view controller.
-inline constexpr const char* KEYBOARD_STORYBOARD_NAME = "Orvala";
+inline constexpr const char* kKeyboardStoryboardName = "Orvala";
 // How long the notice of a language that failed to load stays on the space bar.
-inline constexpr double LANGUAGE_LOAD_FAILURE_NOTICE_DURATION = 4.0;
+inline constexpr double kLanguageLoadFailureNoticeDuration = 4.0;
 
 class OrvalaController final : public OrvalaInputController,
                                public OrvalaKeyboard,
@@ -177,7 +177,7 @@ class OrvalaController final : public OrvalaInputController,
   void applyTextTraits(bool force);
 
   std::weak_ptr<KeyboardHost> host_;
-  platform::KeyboardType keyboardType_ = platform::KeyboardType::defaultType;
+  platform::KeyboardType keyboardType_ = platform::KeyboardType::Default;
   std::shared_ptr<KeyboardDataLoader> keyboardDataLoader_;
   CyclableGroup<std::string> enabledLanguages_{{"en"}};
   std::shared_ptr<LanguageModel> languageModel_;

@@ -103,7 +103,7 @@ void OrvalaController::engineLoadFinished(std::uint64_t generation, const std::s
                       "): " + result.message);
   if (keyboardViewController_) {
     const auto name = display_name_for_short_name(language).value_or(language);
-    keyboardViewController_->showNotification(name + " could not be loaded", LANGUAGE_LOAD_FAILURE_NOTICE_DURATION);
+    keyboardViewController_->showNotification(name + " could not be loaded", kLanguageLoadFailureNoticeDuration);
   }
   if (language != kFallbackLanguage) {
     failedLanguage_ = language;

@@ -9,12 +9,12 @@ namespace {
 using platform::KeyboardType;
 
 bool isNumericKeyboardType(KeyboardType type) {
-  return type == KeyboardType::numbersAndPunctuation || type == KeyboardType::numberPad ||
-         type == KeyboardType::phonePad || type == KeyboardType::decimalPad;
+  return type == KeyboardType::NumbersAndPunctuation || type == KeyboardType::NumberPad ||
+         type == KeyboardType::PhonePad || type == KeyboardType::DecimalPad;
 }
 
 bool isAddressKeyboardType(KeyboardType type) {
-  return type == KeyboardType::url || type == KeyboardType::emailAddress;
+  return type == KeyboardType::URL || type == KeyboardType::EmailAddress;
 }
 
 }  // namespace
@@ -47,8 +47,8 @@ void OrvalaController::applyTextTraits(bool force) {
     // Compared with the field's mode as stored, not with the one the user's setting combines it
     // into: with automatic capitals off that reads none, and caps lock would be sent again at
     // every change, undoing the user's own unlock.
-    if (type == platform::TextAutocapitalizationType::allCharacters &&
-        textEngine_->storedAutoCapsMode() != platform::TextAutocapitalizationType::allCharacters &&
+    if (type == platform::TextAutocapitalizationType::AllCharacters &&
+        textEngine_->storedAutoCapsMode() != platform::TextAutocapitalizationType::AllCharacters &&
         textEngine_->currentShiftState() != ShiftState::capsLock) {
       textEngine_->capsLock();
     }
@@ -57,8 +57,8 @@ void OrvalaController::applyTextTraits(bool force) {
 
   if (traits.autocorrectionType) {
     const auto type = *traits.autocorrectionType;
-    textEngine_->setDisambiguationEnabled(type == platform::TextAutocorrectionType::defaultType ||
-                                          type == platform::TextAutocorrectionType::yes);
+    textEngine_->setDisambiguationEnabled(type == platform::TextAutocorrectionType::Default ||
+                                          type == platform::TextAutocorrectionType::Yes);
   }
 
   if (traits.keyboardType && (force || *traits.keyboardType != keyboardType_)) {

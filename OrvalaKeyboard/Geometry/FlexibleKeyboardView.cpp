@@ -18,8 +18,8 @@ using platform::Rect;
 
 namespace {
 
-constexpr std::int64_t kRows = KEY_VIEW_ROWS;
-constexpr std::int64_t kItemsPerRow = KEY_VIEW_KEYS_PER_ROW;
+constexpr std::int64_t kRows = kKeyViewRows;
+constexpr std::int64_t kItemsPerRow = kKeyViewKeysPerRow;
 
 // A key with no glyph and no size at `origin`: where a key the current keyboard lacks waits.
 KeyboardKeyItem placeholderKeyItem(Point origin) { return KeyboardKeyItem(KeyboardItem(), Rect(origin, {}), 0); }

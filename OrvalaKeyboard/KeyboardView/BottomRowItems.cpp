@@ -18,21 +18,21 @@ std::vector<KeyboardControlType> bottomRowItems(const LayoutValueCollection& val
   if (!values.showExtraBottomButtons) return {T::ModeToggle(), T::Spacebar(), T::ReturnKey()};
   std::vector<T> items;
   switch (static_cast<int>(keyboardType)) {
-    case static_cast<int>(platform::KeyboardType::url):
+    case static_cast<int>(platform::KeyboardType::URL):
     case kWebSearchKeyboardType:
       items = {T::ModeToggle(), T::Spacebar(), T::URLMenu(), T::ReturnKey()};
       break;
-    case static_cast<int>(platform::KeyboardType::emailAddress):
+    case static_cast<int>(platform::KeyboardType::EmailAddress):
       items = {T::ModeToggle(), T::Spacebar(), T::TextInput("@"), T::ReturnKey()};
       break;
     case kTwitterKeyboardType:
       items = {T::ModeToggle(), T::Spacebar(), T::TextInput("@"), T::TextInput("#"), T::ReturnKey()};
       break;
-    case static_cast<int>(platform::KeyboardType::asciiCapable):
-    case static_cast<int>(platform::KeyboardType::numbersAndPunctuation):
-    case static_cast<int>(platform::KeyboardType::numberPad):
-    case static_cast<int>(platform::KeyboardType::phonePad):
-    case static_cast<int>(platform::KeyboardType::decimalPad):
+    case static_cast<int>(platform::KeyboardType::AsciiCapable):
+    case static_cast<int>(platform::KeyboardType::NumbersAndPunctuation):
+    case static_cast<int>(platform::KeyboardType::NumberPad):
+    case static_cast<int>(platform::KeyboardType::PhonePad):
+    case static_cast<int>(platform::KeyboardType::DecimalPad):
       items = {T::ModeToggle(), T::Spacebar(), T::ReturnKey()};
       break;
     default:

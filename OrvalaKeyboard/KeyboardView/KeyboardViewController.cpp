@@ -59,7 +59,7 @@ void registerKeyboardStoryboard() {
     });
     return controller;
   };
-  platform::Storyboard::registerStoryboard(KEYBOARD_STORYBOARD_NAME, std::move(definition));
+  platform::Storyboard::registerStoryboard(kKeyboardStoryboardName, std::move(definition));
 }
 
 namespace {

@@ -50,7 +50,7 @@ namespace orvala {
 
 class FlexibleKeyboardView;
 
-// Registers the keyboard's storyboard (KEYBOARD_STORYBOARD_NAME, "Orvala") with its one scene: this
+// Registers the keyboard's storyboard (kKeyboardStoryboardName, "Orvala") with its one scene: this
 // controller on a root view with the background image view behind everything it adds. The
 // keyboard registers it when it loads; tests that replaced it call this again.
 void registerKeyboardStoryboard();

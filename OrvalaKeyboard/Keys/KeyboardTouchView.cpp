@@ -28,7 +28,7 @@ KeyboardTouchView::KeyboardTouchView(platform::Rect frame)
   setBackgroundColor(platform::Color::clear());
   const auto& recognizer = peripheralMenuLongPressGestureRecognizer_;
   recognizer->addTarget(this, &KeyboardTouchView::peripheralMenuTriggered);
-  recognizer->setMinimumPressDuration(PERIPHERAL_MENU_PRESS_DURATION);
+  recognizer->setMinimumPressDuration(kPeripheralMenuPressDuration);
   recognizer->setDelegate(this);
   recognizer->setCancelsTouchesInView(true);
   addGestureRecognizer(recognizer);
@@ -154,7 +154,7 @@ void KeyboardTouchView::touchesMoved(const TouchSet& touches, const platform::Ev
       handleControl(record->firstView().get(), platform::ControlEventTouchUpInside);
     }
     record->add(*touch);
-    if (std::fabs(record->last().point.x - record->first().point.x) > TOUCH_SWIPE_TRAVEL) {
+    if (std::fabs(record->last().point.x - record->first().point.x) > kTouchSwipeTravel) {
       send(record->eventTypeForSwipe());
       consumeTouch(touch, platform::ControlEventTouchUpInside);
     }

@@ -4,7 +4,7 @@
 // that key is highlighted while the finger is down (2-D mode only), and the touch ends as
 // exactly one KeyboardTouchEventType for the receiver: a tap at the touch-down point or no
 // event when it lifts (or is overtaken by a newer touch, or cancelled), a swipe once it has
-// travelled more than TOUCH_SWIPE_TRAVEL sideways, a swipe cancel when a touch no longer
+// travelled more than kTouchSwipeTravel sideways, a swipe cancel when a touch no longer
 // tracked lifts and for every cancelled touch.
 //
 // In 2-D mode it also shows a balloon with the key's character over a touched key, and a long
@@ -39,9 +39,9 @@ class KeyboardKeyButton;
 class MenuView;
 
 // Sideways travel from a finger's first point beyond which the move is a swipe.
-inline constexpr platform::Float TOUCH_SWIPE_TRAVEL = 50;
+inline constexpr platform::Float kTouchSwipeTravel = 50;
 // How long a key is held before its menu opens.
-inline constexpr double PERIPHERAL_MENU_PRESS_DURATION = 0.25;
+inline constexpr double kPeripheralMenuPressDuration = 0.25;
 
 // True when the view's centre (in its parent's coordinates) lies left of the middle of the main
 // screen's width, strictly: balloons and menus of such keys open to the right.

@@ -89,13 +89,13 @@ void TouchEvent::add(const platform::Touch& touch) { points_.emplace_back(touch)
 KeyboardTouchEventType TouchEvent::eventTypeForSwipe() const {
   if (points_.empty()) return KeyboardTouchEventType::SwipeLeft();
   const platform::Float dx = points_.back().point.x - points_.front().point.x;
-  return dx > TOUCH_SWIPE_RIGHT_TRAVEL ? KeyboardTouchEventType::SwipeRight() : KeyboardTouchEventType::SwipeLeft();
+  return dx > kTouchSwipeRightTravel ? KeyboardTouchEventType::SwipeRight() : KeyboardTouchEventType::SwipeLeft();
 }
 
 KeyboardTouchEventType TouchEvent::eventTypeForTap(bool /*debug*/) const {
   if (points_.empty()) return KeyboardTouchEventType::NoEvent();
   const platform::Float dy = std::fabs(points_.back().point.y - points_.front().point.y);
-  if (dy > TOUCH_TAP_VERTICAL_TOLERANCE) return KeyboardTouchEventType::NoEvent();
+  if (dy > kTouchTapVerticalTolerance) return KeyboardTouchEventType::NoEvent();
   return KeyboardTouchEventType::Tap(points_.front().point);
 }
 

@@ -24,9 +24,9 @@ namespace orvala {
 
 // Sideways travel from the first to the last point beyond which a swipe counts as rightwards;
 // at or below it (and leftwards) it is a swipe left.
-inline constexpr platform::Float TOUCH_SWIPE_RIGHT_TRAVEL = 50;
+inline constexpr platform::Float kTouchSwipeRightTravel = 50;
 // Vertical travel between the first and the last point beyond which a lifted finger is no tap.
-inline constexpr platform::Float TOUCH_TAP_VERTICAL_TOLERANCE = 50;
+inline constexpr platform::Float kTouchTapVerticalTolerance = 50;
 
 struct KeyboardTouchEventType {
   enum class Kind { Tap, Precise, SwipeLeft, SwipeRight, SwipeCancel, NoEvent };
@@ -87,10 +87,10 @@ class TouchEvent {
   // Appends the touch's current position; no check that it is this event's touch.
   void add(const platform::Touch& touch);
 
-  // SwipeRight when the last point lies more than TOUCH_SWIPE_RIGHT_TRAVEL right of the first,
+  // SwipeRight when the last point lies more than kTouchSwipeRightTravel right of the first,
   // else SwipeLeft. Whether a swipe happened at all is the caller's decision.
   KeyboardTouchEventType eventTypeForSwipe() const;
-  // Tap at the first point, unless the last point lies more than TOUCH_TAP_VERTICAL_TOLERANCE
+  // Tap at the first point, unless the last point lies more than kTouchTapVerticalTolerance
   // above or below it (or there is no point): NoEvent. `debug` changes nothing.
   KeyboardTouchEventType eventTypeForTap(bool debug = false) const;
 

@@ -13,8 +13,8 @@ namespace orvala {
 
 // The positions the key view has a key view for: rows 0 to 2, items 0 to 11. Definitions are
 // held to them when they load, so that no key the word engine reads goes unseen.
-inline constexpr std::int64_t KEY_VIEW_ROWS = 3;
-inline constexpr std::int64_t KEY_VIEW_KEYS_PER_ROW = 12;
+inline constexpr std::int64_t kKeyViewRows = 3;
+inline constexpr std::int64_t kKeyViewKeysPerRow = 12;
 
 struct KeyPosition {
   std::int64_t row = 0;

@@ -45,9 +45,9 @@ LanguageDef builtInFallbackLanguage(const std::string& code) {
 
 PlistDictionary readBundledDefinitions() {
   auto bundle = platform::Bundle::main();
-  auto path = bundle->pathForResource(KEYBOARD_DEFINITIONS_RESOURCE, "plist");
+  auto path = bundle->pathForResource(kKeyboardDefinitionsResource, "plist");
   platform::printLine(path ? "keyboard definitions: " + path->string()
-                           : std::string("keyboard definitions: no ") + KEYBOARD_DEFINITIONS_RESOURCE + ".plist in " +
+                           : std::string("keyboard definitions: no ") + kKeyboardDefinitionsResource + ".plist in " +
                                  bundle->bundlePath().string());
   if (!path) std::abort();
   auto root = platform::readPropertyListDictionary(*path);
@@ -124,7 +124,7 @@ std::map<std::string, LanguageDef> loadLanguageDefs(const PlistDictionary& rootD
 // --- KeyboardDataLoader -------------------------------------------------------------------------
 
 KeyboardDataLoader::KeyboardDataLoader()
-    : KeyboardDataLoader(readBundledDefinitions(), std::string(KEYBOARD_DEFINITIONS_RESOURCE) + ".plist") {}
+    : KeyboardDataLoader(readBundledDefinitions(), std::string(kKeyboardDefinitionsResource) + ".plist") {}
 
 KeyboardDataLoader::KeyboardDataLoader(PlistDictionary rootDictionary, std::string source,
                                        SavedLayoutLookup savedLayout)
@@ -274,7 +274,7 @@ std::vector<std::vector<KeyboardItem>> KeyboardDataLoader::loadKeyboardItems2D(c
   for (const PlistValue& rowValue : *rows) {
     std::vector<KeyboardItem> row;
     // Glyph keys the key view has no place for are left out (the check reports them).
-    const std::int64_t room = static_cast<std::int64_t>(result.size()) < KEY_VIEW_ROWS ? KEY_VIEW_KEYS_PER_ROW : 0;
+    const std::int64_t room = static_cast<std::int64_t>(result.size()) < kKeyViewRows ? kKeyViewKeysPerRow : 0;
     std::int64_t glyphs = 0;
     if (const PlistArray* entries = rowValue.array()) {
       for (const PlistValue& value : *entries) {

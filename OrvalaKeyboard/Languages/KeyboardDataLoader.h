@@ -44,7 +44,7 @@ namespace orvala {
 
 class LanguageModel;
 
-inline constexpr const char* KEYBOARD_DEFINITIONS_RESOURCE = "orvala_keyboards_ios";
+inline constexpr const char* kKeyboardDefinitionsResource = "orvala_keyboards_ios";
 inline constexpr const char* GLYPH_DEFS_KEY = "GlyphDefs";
 inline constexpr const char* LANGUAGES_KEY = "Languages";
 inline constexpr const char* LAYOUT_SETS_DEF_KEY = "LayoutSetDefs";

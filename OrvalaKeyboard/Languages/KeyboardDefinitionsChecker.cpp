@@ -264,12 +264,12 @@ class KeyMapLimitsChecker {
       }
       anyGlyph = anyGlyph || glyphs > 0;
       const std::string row = where + ", row " + std::to_string(r) + ", for language \"" + language + "\": ";
-      if (static_cast<std::int64_t>(r) >= KEY_VIEW_ROWS && glyphs > 0) {
-        report(row + std::to_string(glyphs) + " glyph key(s) past the key view's " + std::to_string(KEY_VIEW_ROWS) +
+      if (static_cast<std::int64_t>(r) >= kKeyViewRows && glyphs > 0) {
+        report(row + std::to_string(glyphs) + " glyph key(s) past the key view's " + std::to_string(kKeyViewRows) +
                " rows; they are left out");
-      } else if (glyphs > KEY_VIEW_KEYS_PER_ROW) {
-        report(row + std::to_string(glyphs) + " glyph keys; the key view shows " +
-               std::to_string(KEY_VIEW_KEYS_PER_ROW) + " a row, the rest are left out");
+      } else if (glyphs > kKeyViewKeysPerRow) {
+        report(row + std::to_string(glyphs) + " glyph keys; the key view shows " + std::to_string(kKeyViewKeysPerRow) +
+               " a row, the rest are left out");
       }
     }
     if (!anyGlyph) report(where + " has no glyph key in any row for language \"" + language + "\"");

@@ -23,10 +23,10 @@ std::shared_ptr<platform::UserDefaults> openSharedSuite() {
 
 // The "languagesPrefs" dictionary of a store's contents, made empty when missing or mistyped.
 platform::PlistDictionary& prefsIn(platform::PlistDictionary& contents) {
-  platform::PlistValue* prefs = contents.find(LANGUAGES_PREFS_KEY);
+  platform::PlistValue* prefs = contents.find(kLanguagesPrefsKey);
   if (prefs == nullptr || !prefs->isDictionary()) {
-    contents.set(LANGUAGES_PREFS_KEY, platform::PlistDictionary{});
-    prefs = contents.find(LANGUAGES_PREFS_KEY);
+    contents.set(kLanguagesPrefsKey, platform::PlistDictionary{});
+    prefs = contents.find(kLanguagesPrefsKey);
   }
   return *prefs->dictionary();
 }
@@ -87,7 +87,7 @@ std::optional<platform::PlistDictionary> LanguageObject::entry() const {
   const platform::PlistDictionary defaults = defaultLanguagePreferences();  // outside the lock
   std::optional<platform::PlistDictionary> result;
   const bool exists = [&] {
-    auto prefs = defaults_->dictionaryForKey(LANGUAGES_PREFS_KEY);
+    auto prefs = defaults_->dictionaryForKey(kLanguagesPrefsKey);
     if (!prefs) return false;
     const platform::PlistValue* found = prefs->find(shortName);
     if (found == nullptr || !found->isDictionary()) return false;

@@ -23,7 +23,7 @@ namespace orvala {
 
 struct LanguagePackDescriber;
 
-inline constexpr const char* LANGUAGES_PREFS_KEY = "languagesPrefs";
+inline constexpr const char* kLanguagesPrefsKey = "languagesPrefs";
 
 struct LanguageObject {
   std::string shortName;

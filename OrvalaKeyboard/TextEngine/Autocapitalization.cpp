@@ -7,15 +7,15 @@ namespace orvala {
 bool shouldAutoshift(platform::TextAutocapitalizationType mode, const TextManipulator& text) {
   using Type = platform::TextAutocapitalizationType;
   switch (mode) {
-    case Type::none:
+    case Type::None:
       return false;
-    case Type::words: {
+    case Type::Words: {
       if (text.textBefore().empty()) return true;
       auto before = text.getCharacterBefore();
       return before && isDelimiter(*before);
     }
-    case Type::sentences:
-    case Type::allCharacters: {
+    case Type::Sentences:
+    case Type::AllCharacters: {
       if (text.textBefore().empty()) return true;
       auto delimiter = text.getFirstConnectedDelimiter();
       auto before = text.getCharacterBefore();

@@ -81,7 +81,7 @@ bool TextEngine::disambiguationEnabled() {
 bool TextEngine::autoSpacingEnabled() { return autoSpacingEnabled_ && settingsManager.autospaceEnabled(); }
 
 platform::TextAutocapitalizationType TextEngine::autoCapsMode() {
-  return settingsManager.autocapsEnabled() ? autoCapsMode_ : platform::TextAutocapitalizationType::none;
+  return settingsManager.autocapsEnabled() ? autoCapsMode_ : platform::TextAutocapitalizationType::None;
 }
 
 bool TextEngine::shouldAutoshift() { return orvala::shouldAutoshift(autoCapsMode(), *textManipulator_); }

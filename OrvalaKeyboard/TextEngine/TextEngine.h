@@ -342,7 +342,7 @@ class TextEngine : public OrvalaInputReceiver,
   std::shared_ptr<ShiftMachine> shiftMachine_;
   bool disambiguationEnabled_ = true;
   bool autoSpacingEnabled_ = true;
-  platform::TextAutocapitalizationType autoCapsMode_ = platform::TextAutocapitalizationType::sentences;
+  platform::TextAutocapitalizationType autoCapsMode_ = platform::TextAutocapitalizationType::Sentences;
   std::FILE* logfile_ = nullptr;
 
   // The taps the pending request was made from, and the taps the candidate list was made for.

@@ -27,16 +27,16 @@ std::string joined(const std::vector<std::string_view>& characters, std::size_t 
 
 std::optional<std::string> windowBefore(const ContextWindow& window, std::string_view before) {
   switch (window.kind) {
-    case ContextWindow::Kind::none:
+    case ContextWindow::Kind::None:
       return std::nullopt;
-    case ContextWindow::Kind::wholeText:
+    case ContextWindow::Kind::WholeText:
       return std::string(before);
-    case ContextWindow::Kind::lastGraphemes: {
+    case ContextWindow::Kind::LastGraphemes: {
       auto g = graphemes(before);
       std::size_t from = g.size() > window.count ? g.size() - window.count : 0;
       return joined(g, from, g.size());
     }
-    case ContextWindow::Kind::paragraph: {
+    case ContextWindow::Kind::Paragraph: {
       auto g = graphemes(before);
       if (g.empty()) return std::string();
       // The line break (if any) just before the cursor belongs to the paragraph it ends.
@@ -55,15 +55,15 @@ std::optional<std::string> windowBefore(const ContextWindow& window, std::string
 
 std::optional<std::string> windowAfter(const ContextWindow& window, std::string_view after) {
   switch (window.kind) {
-    case ContextWindow::Kind::none:
+    case ContextWindow::Kind::None:
       return std::nullopt;
-    case ContextWindow::Kind::wholeText:
+    case ContextWindow::Kind::WholeText:
       return std::string(after);
-    case ContextWindow::Kind::lastGraphemes: {
+    case ContextWindow::Kind::LastGraphemes: {
       auto g = graphemes(after);
       return joined(g, 0, std::min(window.count, g.size()));
     }
-    case ContextWindow::Kind::paragraph: {
+    case ContextWindow::Kind::Paragraph: {
       auto g = graphemes(after);
       std::size_t end = 0;
       while (end < g.size() && !isLineBreak(g[end])) ++end;
@@ -107,7 +107,7 @@ void HostTextField::insertAtCursor(std::string_view text) {
 
 void HostTextField::insertText(std::string_view text) {
   insertAtCursor(text);
-  record({HostTextEdit::Kind::insertText, HostTextEdit::Origin::keyboard, std::string(text), 0});
+  record({HostTextEdit::Kind::InsertText, HostTextEdit::Origin::Keyboard, std::string(text), 0});
 }
 
 std::string HostTextField::removeCharacterBeforeCursor() {
@@ -123,13 +123,13 @@ std::string HostTextField::removeCharacterBeforeCursor() {
 
 void HostTextField::deleteBackward() {
   std::string removed = removeCharacterBeforeCursor();
-  record({HostTextEdit::Kind::deleteBackward, HostTextEdit::Origin::keyboard, removed, 0});
+  record({HostTextEdit::Kind::DeleteBackward, HostTextEdit::Origin::Keyboard, removed, 0});
 }
 
 void HostTextField::adjustTextPositionByCharacterOffset(int offset) {
   long target = static_cast<long>(cursor()) + offset;
   cursorByte_ = byteOffsetOfCharacter(static_cast<std::size_t>(std::max(0L, target)));
-  record({HostTextEdit::Kind::adjustTextPosition, HostTextEdit::Origin::keyboard, {}, offset});
+  record({HostTextEdit::Kind::AdjustTextPosition, HostTextEdit::Origin::Keyboard, {}, offset});
 }
 
 void HostTextField::record(HostTextEdit edit) {
@@ -148,28 +148,28 @@ void HostTextField::hostReplaceText(std::string text, std::optional<std::size_t>
   notifyingTextChange([&] {
     text_ = std::move(text);
     cursorByte_ = cursor ? byteOffsetOfCharacter(*cursor) : text_.size();
-    record({HostTextEdit::Kind::replaceText, HostTextEdit::Origin::host, text_, static_cast<long>(this->cursor())});
+    record({HostTextEdit::Kind::ReplaceText, HostTextEdit::Origin::Host, text_, static_cast<long>(this->cursor())});
   });
 }
 
 void HostTextField::hostInsertText(std::string_view text) {
   notifyingTextChange([&] {
     insertAtCursor(text);
-    record({HostTextEdit::Kind::insertText, HostTextEdit::Origin::host, std::string(text), 0});
+    record({HostTextEdit::Kind::InsertText, HostTextEdit::Origin::Host, std::string(text), 0});
   });
 }
 
 void HostTextField::hostDeleteBackward() {
   notifyingTextChange([&] {
     std::string removed = removeCharacterBeforeCursor();
-    record({HostTextEdit::Kind::deleteBackward, HostTextEdit::Origin::host, removed, 0});
+    record({HostTextEdit::Kind::DeleteBackward, HostTextEdit::Origin::Host, removed, 0});
   });
 }
 
 void HostTextField::hostSetCursor(std::size_t cursor) {
   if (auto d = delegate()) d->selectionWillChange(this);
   cursorByte_ = byteOffsetOfCharacter(cursor);
-  record({HostTextEdit::Kind::setCursor, HostTextEdit::Origin::host, {}, static_cast<long>(this->cursor())});
+  record({HostTextEdit::Kind::SetCursor, HostTextEdit::Origin::Host, {}, static_cast<long>(this->cursor())});
   if (auto d = delegate()) d->selectionDidChange(this);
 }
 

@@ -49,26 +49,26 @@ class TextInputDelegate {
 // How much text the field shows on one side of the cursor.
 struct ContextWindow {
   enum class Kind {
-    wholeText,      // everything up to the start (before) or the end (after)
-    lastGraphemes,  // at most `count` characters next to the cursor
-    paragraph,      // back to the start of the paragraph that holds the character before the
+    WholeText,      // everything up to the start (before) or the end (after)
+    LastGraphemes,  // at most `count` characters next to the cursor
+    Paragraph,      // back to the start of the paragraph that holds the character before the
                     // cursor (so a line break just before the cursor is shown with the line it
                     // ends); forward to the end of the cursor's paragraph, its line break left out
-    none,           // no context: the proxy answers absent
+    None,           // no context: the proxy answers absent
   };
-  Kind kind = Kind::wholeText;
+  Kind kind = Kind::WholeText;
   std::size_t count = 0;
 
-  static ContextWindow wholeText() { return {Kind::wholeText, 0}; }
-  static ContextWindow lastGraphemes(std::size_t n) { return {Kind::lastGraphemes, n}; }
-  static ContextWindow paragraph() { return {Kind::paragraph, 0}; }
-  static ContextWindow none() { return {Kind::none, 0}; }
+  static ContextWindow wholeText() { return {Kind::WholeText, 0}; }
+  static ContextWindow lastGraphemes(std::size_t n) { return {Kind::LastGraphemes, n}; }
+  static ContextWindow paragraph() { return {Kind::Paragraph, 0}; }
+  static ContextWindow none() { return {Kind::None, 0}; }
 };
 
 // One recorded edit of the field.
 struct HostTextEdit {
-  enum class Kind { insertText, deleteBackward, adjustTextPosition, replaceText, setCursor };
-  enum class Origin { keyboard, host };
+  enum class Kind { InsertText, DeleteBackward, AdjustTextPosition, ReplaceText, SetCursor };
+  enum class Origin { Keyboard, Host };
   Kind kind;
   Origin origin;
   // insertText: the text inserted; deleteBackward: the character removed (empty when there was

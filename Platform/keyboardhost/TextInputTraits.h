@@ -10,35 +10,35 @@
 namespace platform {
 
 enum class TextAutocapitalizationType : int {
-  none = 0,
-  words = 1,
-  sentences = 2,
-  allCharacters = 3,
+  None = 0,
+  Words = 1,
+  Sentences = 2,
+  AllCharacters = 3,
 };
 
 enum class TextAutocorrectionType : int {
-  defaultType = 0,
-  no = 1,
-  yes = 2,
+  Default = 0,
+  No = 1,
+  Yes = 2,
 };
 
 // Raw values 0 to 10; 9 and 10 are further kinds of text keyboards without a name here.
 enum class KeyboardType : int {
-  defaultType = 0,
-  asciiCapable = 1,
-  numbersAndPunctuation = 2,
-  url = 3,
-  numberPad = 4,
-  phonePad = 5,
-  namePhonePad = 6,
-  emailAddress = 7,
-  decimalPad = 8,
+  Default = 0,
+  AsciiCapable = 1,
+  NumbersAndPunctuation = 2,
+  URL = 3,
+  NumberPad = 4,
+  PhonePad = 5,
+  NamePhonePad = 6,
+  EmailAddress = 7,
+  DecimalPad = 8,
 };
 
 enum class KeyboardAppearance : int {
-  defaultAppearance = 0,
-  dark = 1,
-  light = 2,
+  Default = 0,
+  Dark = 1,
+  Light = 2,
 };
 
 struct TextInputTraits {

@@ -54,7 +54,7 @@ BENCHMARK(BM_getCharacterBefore)->Arg(64)->Arg(1024)->Arg(16384);
 void BM_shouldAutoshiftSentences(benchmark::State& state) {
   Host host(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) {
-    benchmark::DoNotOptimize(orvala::shouldAutoshift(platform::TextAutocapitalizationType::sentences, host.proxy));
+    benchmark::DoNotOptimize(orvala::shouldAutoshift(platform::TextAutocapitalizationType::Sentences, host.proxy));
   }
 }
 BENCHMARK(BM_shouldAutoshiftSentences)->Arg(64)->Arg(1024)->Arg(16384);

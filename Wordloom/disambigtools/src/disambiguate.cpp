@@ -99,16 +99,16 @@ bool isAscii(const char* text) {
 
 // What fitting an ASCII word to these taps may change: nothing (or it rejects the word) when no tap
 // names a character and none is shifted; only the case of letters when taps are shifted too.
-enum class AsciiFitting { kKeepsText, kChangesCase, kMayChangeText };
+enum class AsciiFitting { KeepsText, ChangesCase, MayChangeText };
 
 AsciiFitting asciiFitting(const FeUserInputGroup* taps) {
-  if (taps == nullptr || taps->count == 0) return AsciiFitting::kMayChangeText;
+  if (taps == nullptr || taps->count == 0) return AsciiFitting::MayChangeText;
   bool shifted = false;
   for (int k = 0; k < taps->count; ++k) {
-    if (taps->inputs[k].preciseChar != 0) return AsciiFitting::kMayChangeText;
+    if (taps->inputs[k].preciseChar != 0) return AsciiFitting::MayChangeText;
     shifted = shifted || taps->inputs[k].modifier.shifted != 0;
   }
-  return shifted ? AsciiFitting::kChangesCase : AsciiFitting::kKeepsText;
+  return shifted ? AsciiFitting::ChangesCase : AsciiFitting::KeepsText;
 }
 
 // An entry fitted to the taps in a text buffer kept from one candidate to the next, so that only
@@ -302,7 +302,7 @@ void scoreAndMerge(FeDisambiguator* engine, FeLanguageModule* module, const FeDi
   feVocabRevalidateCache(module->vocab);
   const char* language = feLanguageModuleLanguage(module);
   const AsciiFitting fittingOfAscii = asciiFitting(taps);
-  const bool caseBlind = fittingOfAscii == AsciiFitting::kChangesCase && feHMMReadsAsciiLowerCase(module->layout);
+  const bool caseBlind = fittingOfAscii == AsciiFitting::ChangesCase && feHMMReadsAsciiLowerCase(module->layout);
   FittingEntry fitting;
   for (int i = 0; i < nIds; ++i) {
     if (mustStop(engine, deadline)) break;
@@ -320,7 +320,7 @@ void scoreAndMerge(FeDisambiguator* engine, FeLanguageModule* module, const FeDi
     // text as the tap model reads it (as it is, or in another case of letters the model does not
     // tell apart), the tap model reads the text as it is, and only a candidate that scores is
     // fitted (it may still not fit).
-    const bool fitAfterwards = fittingOfAscii == AsciiFitting::kKeepsText
+    const bool fitAfterwards = fittingOfAscii == AsciiFitting::KeepsText
                                    ? isAscii(cached->text)
                                    : caseBlind && feHMMIsPrintableAscii(cached->text);
     FeVocabEntry* entry = nullptr;
@@ -477,7 +477,7 @@ bool sameNgram(const FeNgram* a, const FeNgram* b) {
 // only started when its estimated cost fits in the time left. The estimate is the larger of the
 // slowest rate per box query seen so far in this search, and, for a kind of query already run,
 // its last cost scaled by the number of boxes and by kDepthGrowth for the letters opened deeper.
-enum QueryKind { kCube, kSubstitution, kInsertion, kDeletion, kQueryKinds };
+enum QueryKind { Cube, Substitution, Insertion, Deletion, QueryKinds };
 
 class QueryPacer {
  public:
@@ -517,7 +517,7 @@ class QueryPacer {
   };
   int64_t deadline_;
   double microsPerBox_ = 0.0;
-  Last last_[kQueryKinds];
+  Last last_[QueryKinds];
 };
 
 int64_t binomial(int n, int k) {
@@ -553,7 +553,7 @@ int cubeOfTaps(FeUserInputGroup* taps, const FeLanguageModule* module, float rad
   out->clear();
   float* query = nullptr;
   const int k = buildQuery(taps, module, &query);
-  const int n = k > 0 ? pacer.run(kCube, module->unigrams,
+  const int n = k > 0 ? pacer.run(Cube, module->unigrams,
                                   [&] { return feUnigramCubeIds(module->unigrams, k, query, radius, out); })
                       : 0;
   free(query);
@@ -571,7 +571,7 @@ void spaceSplits(FeDisambiguator* engine, ModuleSearch& m, const FeDisambiguateP
   for (int i = 1; i < T; ++i) {
     if (joins(i - 1)) continue;
     // Each split runs two or three cube queries.
-    if (mustStop(engine, deadline) || !pacer.fits(kCube, 3)) return;
+    if (mustStop(engine, deadline) || !pacer.fits(Cube, 3)) return;
     FeUserInputGroup* left = feCopyAndTruncateInputGroup(taps, 0, i);
     FeUserInputGroup* right = feCopyAndTruncateInputGroup(taps, i, T);
     std::vector<int32_t> leftIds;
@@ -695,7 +695,7 @@ void runIteration(FeDisambiguator* engine, std::vector<ModuleSearch>& modules, c
   for (ModuleSearch& m : modules) {
     if (m.dimension == 0 || mustStop(engine, deadline)) continue;
     std::vector<int32_t> ids;
-    pacer.run(kCube, m.module->unigrams,
+    pacer.run(Cube, m.module->unigrams,
               [&] { return feUnigramCubeIds(m.module->unigrams, m.dimension, m.query, f * radius, &ids); });
     mergeNew(engine, m, &params, m.taps, results, ids, deadline);
   }
@@ -703,9 +703,9 @@ void runIteration(FeDisambiguator* engine, std::vector<ModuleSearch>& modules, c
     for (ModuleSearch& m : modules) {
       if (m.dimension == 0 || mustStop(engine, deadline)) continue;
       const int cluster = m.module->layout->is2d ? 2 : 1;
-      if (!pacer.fits(kSubstitution, substitutionBoxes(m.dimension / cluster, depth))) continue;
+      if (!pacer.fits(Substitution, substitutionBoxes(m.dimension / cluster, depth))) continue;
       std::vector<int32_t> ids;
-      pacer.run(kSubstitution, m.module->unigrams, [&] {
+      pacer.run(Substitution, m.module->unigrams, [&] {
         return feUnigramSubstitutionIds(m.module->unigrams, m.dimension, m.query, depth, cluster, &ids, radius);
       });
       mergeNew(engine, m, &params, m.taps, results, ids, deadline);
@@ -718,9 +718,9 @@ void runIteration(FeDisambiguator* engine, std::vector<ModuleSearch>& modules, c
       if (mustStop(engine, deadline)) break;
       if (m.dimension == 0) continue;
       const int cluster = m.module->layout->is2d ? 2 : 1;
-      if (!pacer.fits(kInsertion, insertionBoxes(m.dimension / cluster, depth))) continue;
+      if (!pacer.fits(Insertion, insertionBoxes(m.dimension / cluster, depth))) continue;
       std::vector<int32_t> ids;
-      pacer.run(kInsertion, m.module->unigrams, [&] {
+      pacer.run(Insertion, m.module->unigrams, [&] {
         return feUnigramInsertionIds(m.module->unigrams, m.dimension, m.query, depth, 1, cluster, &ids, f * radius);
       });
       mergeNew(engine, m, &params, m.taps, results, ids, deadline);
@@ -731,9 +731,9 @@ void runIteration(FeDisambiguator* engine, std::vector<ModuleSearch>& modules, c
       if (mustStop(engine, deadline)) break;
       if (m.dimension == 0) continue;
       const int cluster = m.module->layout->is2d ? 2 : 1;
-      if (!pacer.fits(kDeletion, deletionBoxes(m.dimension / cluster, depth))) continue;
+      if (!pacer.fits(Deletion, deletionBoxes(m.dimension / cluster, depth))) continue;
       std::vector<int32_t> ids;
-      pacer.run(kDeletion, m.module->unigrams, [&] {
+      pacer.run(Deletion, m.module->unigrams, [&] {
         return feUnigramDeletionIds(m.module->unigrams, m.dimension, m.query, depth, cluster, &ids, f * radius);
       });
       mergeNew(engine, m, &params, m.taps, results, ids, deadline);

@@ -262,8 +262,8 @@ struct FeHMMWorkspace {
   // omittable flags, which decide every state's type, charIndex, omitIndex and leadingOmittable;
   // other states by those fields themselves.
   std::vector<Model> plainModels;
-  enum class Shape { kNone, kChunks, kStates };
-  Shape shape = Shape::kNone;
+  enum class Shape { None, Chunks, States };
+  Shape shape = Shape::None;
   std::vector<uint8_t> shapeOmittable;
   std::vector<int> shapeStates;
   Model otherModel;
@@ -339,7 +339,7 @@ void prepareParams(FeHMMWorkspace* ws, const FeHMMParams* params) {
   if (ws->paramsValid && std::memcmp(&ws->params, params, sizeof(FeHMMParams)) == 0) return;
   ws->params = *params;
   ws->paramsValid = true;
-  ws->shape = FeHMMWorkspace::Shape::kNone;
+  ws->shape = FeHMMWorkspace::Shape::None;
   for (FeHMMWorkspace::Model& m : ws->plainModels) m.valid = false;
   ws->tapsValid = false;
 }
@@ -469,7 +469,7 @@ void buildModel(FeHMMWorkspace* ws, FeHMMWorkspace::Model* m, const FeHMMParams*
 // The model of arbitrary states: everything initialProb and transitionProb read of them.
 void prepareStatesModel(FeHMMWorkspace* ws, const FeHMMParams* params, const FeHMMState* states, int S) {
   ws->model = &ws->otherModel;
-  bool same = ws->shape == FeHMMWorkspace::Shape::kStates && static_cast<int>(ws->shapeStates.size()) == 4 * S;
+  bool same = ws->shape == FeHMMWorkspace::Shape::States && static_cast<int>(ws->shapeStates.size()) == 4 * S;
   for (int k = 0; same && k < S; ++k) {
     const int* key = &ws->shapeStates[4 * static_cast<size_t>(k)];
     same = key[0] == states[k].type && key[1] == states[k].charIndex && key[2] == states[k].omitIndex &&
@@ -485,7 +485,7 @@ void prepareStatesModel(FeHMMWorkspace* ws, const FeHMMParams* params, const FeH
     key[2] = states[k].omitIndex;
     key[3] = states[k].leadingOmittable;
   }
-  ws->shape = FeHMMWorkspace::Shape::kStates;
+  ws->shape = FeHMMWorkspace::Shape::States;
 }
 
 constexpr size_t kMaxRowValues = 1 << 20;
@@ -889,11 +889,11 @@ float evaluateChunks(FeHMMWorkspace* ws, const FeHMMParams* params, int n, const
     model = &ws->plainModels[n];
   } else {
     model = &ws->otherModel;
-    if (!(ws->shape == FeHMMWorkspace::Shape::kChunks && static_cast<int>(ws->shapeOmittable.size()) == n &&
+    if (!(ws->shape == FeHMMWorkspace::Shape::Chunks && static_cast<int>(ws->shapeOmittable.size()) == n &&
           std::memcmp(ws->shapeOmittable.data(), omittable, static_cast<size_t>(n)) == 0)) {
       model->valid = false;
       ws->shapeOmittable.assign(omittable, omittable + n);
-      ws->shape = FeHMMWorkspace::Shape::kChunks;
+      ws->shape = FeHMMWorkspace::Shape::Chunks;
     }
   }
   ws->model = model;

@@ -454,7 +454,7 @@ bool fitWordToTaps(const Char* word, size_t m, const FeUserInputGroup* taps, con
   return true;
 }
 
-enum class AsciiFit { kNotApplicable, kRejected, kFitted };
+enum class AsciiFit { NotApplicable, Rejected, Fitted };
 
 // The fitting below done on bytes, for an ASCII word and taps (at least one) whose precise
 // characters are ASCII: NFD and NFC change no ASCII text, and upper case is plain ASCII upper case
@@ -462,7 +462,7 @@ enum class AsciiFit { kNotApplicable, kRejected, kFitted };
 // A character that does not fit rejects the word wherever it stands, as in the fitting below.
 AsciiFit asciiFit(const FeKeyboardLayout* layout, const char* locale, FeVocabEntry* entry,
                   const FeUserInputGroup* taps) {
-  if (taps == nullptr || taps->count == 0) return AsciiFit::kNotApplicable;
+  if (taps == nullptr || taps->count == 0) return AsciiFit::NotApplicable;
   const int T = taps->count;
   // The bits of every precise character and shift state: at or above 0x80 (as unsigned) when
   // some precise character is outside ASCII.
@@ -472,11 +472,11 @@ AsciiFit asciiFit(const FeKeyboardLayout* layout, const char* locale, FeVocabEnt
     preciseBits |= static_cast<unsigned>(taps->inputs[k].preciseChar);
     shiftedBits |= taps->inputs[k].modifier.shifted;
   }
-  if (preciseBits >= 0x80) return AsciiFit::kNotApplicable;
+  if (preciseBits >= 0x80) return AsciiFit::NotApplicable;
   const bool anyPrecise = preciseBits != 0;
   const bool anyShifted = shiftedBits != 0;
   if (anyShifted && (strncmp(locale, "tr", 2) == 0 || strncmp(locale, "az", 2) == 0 || strncmp(locale, "lt", 2) == 0)) {
-    return AsciiFit::kNotApplicable;
+    return AsciiFit::NotApplicable;
   }
   char* text = entry->text;
   if (!anyPrecise) {
@@ -484,10 +484,10 @@ AsciiFit asciiFit(const FeKeyboardLayout* layout, const char* locale, FeVocabEnt
     // last tap are upper case when every one before was.
     for (const char* p = text; *p != 0; ++p) {
       const int c = static_cast<unsigned char>(*p);
-      if (c >= 0x80) return AsciiFit::kNotApplicable;
-      if (!asciiFits(layout, c)) return AsciiFit::kRejected;
+      if (c >= 0x80) return AsciiFit::NotApplicable;
+      if (!asciiFits(layout, c)) return AsciiFit::Rejected;
     }
-    if (!anyShifted) return AsciiFit::kFitted;  // nothing becomes upper case
+    if (!anyShifted) return AsciiFit::Fitted;  // nothing becomes upper case
     bool allShifted = true;
     int k = 0;
     for (char* p = text; *p != 0; ++p, ++k) {
@@ -495,25 +495,25 @@ AsciiFit asciiFit(const FeKeyboardLayout* layout, const char* locale, FeVocabEnt
       if (!upper) allShifted = false;
       if (upper && *p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
     }
-    return AsciiFit::kFitted;
+    return AsciiFit::Fitted;
   }
   size_t m = 0;
   for (; text[m] != 0; ++m) {
-    if (static_cast<unsigned char>(text[m]) >= 0x80) return AsciiFit::kNotApplicable;
+    if (static_cast<unsigned char>(text[m]) >= 0x80) return AsciiFit::NotApplicable;
   }
   std::string out;
   out.reserve(T + m);
   const bool fits = fitWordToTaps(
       reinterpret_cast<const unsigned char*>(text), m, taps, layout, [&](int c) { return asciiFits(layout, c); },
       [&](int c, bool upper) { out.push_back(static_cast<char>(upper && c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c)); });
-  if (!fits) return AsciiFit::kRejected;
+  if (!fits) return AsciiFit::Rejected;
   if (out.size() > m) {
     char* longer = static_cast<char*>(feMalloc(out.size() + 1));
     free(entry->text);
     entry->text = longer;
   }
   memcpy(entry->text, out.c_str(), out.size() + 1);
-  return AsciiFit::kFitted;
+  return AsciiFit::Fitted;
 }
 }  // namespace
 
@@ -521,11 +521,11 @@ bool reconcileModifiersAndPreciseChars(FeLanguageModule* module, FeVocabEntry* e
   const FeKeyboardLayout* layout = module->layout;
   const char* locale = moduleLanguage(module);
   switch (asciiFit(layout, locale, entry, taps)) {
-    case AsciiFit::kFitted:
+    case AsciiFit::Fitted:
       return true;
-    case AsciiFit::kRejected:
+    case AsciiFit::Rejected:
       return false;
-    case AsciiFit::kNotApplicable:
+    case AsciiFit::NotApplicable:
       break;
   }
   if (!holdsChosenLetters(entry->text, taps)) return false;

@@ -211,12 +211,12 @@ TEST_F(LanguageJSONFetcherTest, NoRequestWithoutAUsableURL) {
 
 TEST_F(LanguageJSONFetcherTest, TheStoresAreTheSettingElseTheEnvironmentElseTheLoopbackStoreAtItsPort) {
   ::unsetenv("ORVALA_STORE_URL");
-  EXPECT_EQ(languagePackStoreBaseURL(), "http://127.0.0.1:" + std::to_string(DEFAULT_STORE_PORT) + "/");
-  EXPECT_EQ(themeStoreBaseURL(), "http://127.0.0.1:" + std::to_string(DEFAULT_STORE_PORT) + "/themes/");
+  EXPECT_EQ(languagePackStoreBaseURL(), "http://127.0.0.1:" + std::to_string(kDefaultStorePort) + "/");
+  EXPECT_EQ(themeStoreBaseURL(), "http://127.0.0.1:" + std::to_string(kDefaultStorePort) + "/themes/");
   ::setenv("ORVALA_STORE_URL", "http://127.0.0.1:9/store", 1);
   EXPECT_EQ(languagePackStoreBaseURL(), "http://127.0.0.1:9/store/");
   EXPECT_EQ(themeStoreBaseURL(), "http://127.0.0.1:9/store/themes/");
-  ASSERT_TRUE(platform::UserDefaults::standard()->setObject(LANGUAGE_STORE_URL_KEY,
+  ASSERT_TRUE(platform::UserDefaults::standard()->setObject(kLanguageStoreURLKey,
                                                             platform::PlistValue(std::string("http://localhost:7"))));
   EXPECT_EQ(languagePackStoreBaseURL(), "http://localhost:7/");
   EXPECT_EQ(themeStoreBaseURL(), "http://127.0.0.1:9/store/themes/");

@@ -34,7 +34,7 @@ using testing::testToken;
 class MixpanelSessionTest : public ::testing::Test {
  protected:
   MixpanelSessionTest() {
-    database = std::make_shared<UsageDatabase>(temp.path() / UsageDatabase::FILENAME);
+    database = std::make_shared<UsageDatabase>(temp.path() / UsageDatabase::kFilename);
     client = AnalyticsClient::make({testToken, standIn.endpoint(), 5}, database);
     environment.database = database;
     environment.client = client;
@@ -173,7 +173,7 @@ TEST_F(MixpanelSessionTest, AReportCarriesEverySessionWithItsEndTimeAndEmptiesTh
 
 TEST_F(MixpanelSessionTest, AReportThatCannotBeHandedOverLeavesEveryRowItRead) {
   // A table that refuses every report, as a full disk would.
-  ASSERT_FALSE(database->execute(std::string("CREATE TABLE ") + AnalyticsClient::PENDING_TABLE +
+  ASSERT_FALSE(database->execute(std::string("CREATE TABLE ") + AnalyticsClient::kPendingTable +
                                  " (ID INTEGER PRIMARY KEY AUTOINCREMENT, payload TEXT NOT NULL CHECK (0))"));
   auto session = start();
   taps(*session, 30);
@@ -185,7 +185,7 @@ TEST_F(MixpanelSessionTest, AReportThatCannotBeHandedOverLeavesEveryRowItRead) {
   EXPECT_EQ(settings.lastReportDispatch(), 0.0) << "the report is still due";
 
   // Once reports can be kept again, the next end hands them over.
-  ASSERT_FALSE(database->execute(std::string("DROP TABLE ") + AnalyticsClient::PENDING_TABLE));
+  ASSERT_FALSE(database->execute(std::string("DROP TABLE ") + AnalyticsClient::kPendingTable));
   session->endSession();
   queue->waitUntilIdle();
   ASSERT_EQ(flushAndWait(*client), true);
@@ -284,7 +284,7 @@ TEST_F(MixpanelSessionTest, TurningUsageDataOffStopsRecordingAndSendingInARunnin
 
 TEST_F(MixpanelSessionTest, WhatCannotBeDeliveredIsBoundedByCountAndAgeAndGoesOutInBoundedRequests) {
   standIn.setMode(AnalyticsStandIn::Mode::Refuse);
-  const size_t most = AnalyticsClient::MAX_PENDING_EVENTS;
+  const size_t most = AnalyticsClient::kMaxPendingEvents;
   // One report a run, run after run: only the newest are kept.
   for (size_t run = 0; run < most + 30; ++run) {
     ASSERT_TRUE(client->track("Report", {{"run", run}}));
@@ -292,16 +292,16 @@ TEST_F(MixpanelSessionTest, WhatCannotBeDeliveredIsBoundedByCountAndAgeAndGoesOu
   }
   EXPECT_EQ(client->pendingCount(), most);
   auto oldest =
-      database->query(std::string("SELECT payload FROM ") + AnalyticsClient::PENDING_TABLE + " ORDER BY ID LIMIT 1");
+      database->query(std::string("SELECT payload FROM ") + AnalyticsClient::kPendingTable + " ORDER BY ID LIMIT 1");
   EXPECT_EQ(nlohmann::json::parse(
                 std::get<std::string>(std::get<DatabaseRows>(oldest).front().at("payload")))["properties"]["run"],
             30);
   // A month on, the next report finds only itself worth keeping.
-  clock->advance(AnalyticsClient::MAX_PENDING_AGE + 1);
+  clock->advance(AnalyticsClient::kMaxPendingAge + 1);
   ASSERT_TRUE(client->track("Report", {{"run", "late"}}));
   EXPECT_EQ(client->pendingCount(), 1u);
 
-  // Accepted at last: in requests of at most MAX_EVENTS_PER_REQUEST, every event once.
+  // Accepted at last: in requests of at most kMaxEventsPerRequest, every event once.
   for (int i = 0; i < 119; ++i) ASSERT_TRUE(client->track("Report", {{"run", i}}));
   standIn.setMode(AnalyticsStandIn::Mode::Accept);
   const size_t before = standIn.requestCount();
@@ -312,7 +312,7 @@ TEST_F(MixpanelSessionTest, WhatCannotBeDeliveredIsBoundedByCountAndAgeAndGoesOu
   size_t sent = 0;
   for (size_t i = before; i < bodies.size(); ++i) {
     const size_t events = AnalyticsStandIn::decode(bodies[i]).size();
-    EXPECT_LE(events, AnalyticsClient::MAX_EVENTS_PER_REQUEST);
+    EXPECT_LE(events, AnalyticsClient::kMaxEventsPerRequest);
     sent += events;
   }
   EXPECT_EQ(sent, 120u);
@@ -380,7 +380,7 @@ TEST_F(MixpanelSessionTest, TheTokenIsNeverLoggedNorStoredAndWithoutOneNothingIs
   EXPECT_TRUE(log.contains(platform::LogChannel::SystemLog, "kept for a later try"));
   database.reset();
   environment.database.reset();
-  std::ifstream file(temp.path() / UsageDatabase::FILENAME, std::ios::binary);
+  std::ifstream file(temp.path() / UsageDatabase::kFilename, std::ios::binary);
   std::stringstream bytes;
   bytes << file.rdbuf();
   EXPECT_FALSE(bytes.str().empty());

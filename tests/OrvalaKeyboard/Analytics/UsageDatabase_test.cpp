@@ -16,7 +16,7 @@ namespace {
 class UsageDatabaseTest : public ::testing::Test {
  protected:
   platform::testing::TempRoot temp;
-  std::shared_ptr<UsageDatabase> database = std::make_shared<UsageDatabase>(temp.path() / UsageDatabase::FILENAME);
+  std::shared_ptr<UsageDatabase> database = std::make_shared<UsageDatabase>(temp.path() / UsageDatabase::kFilename);
 
   std::int64_t count(const std::string& sql) {
     auto result = database->query(sql);

@@ -309,7 +309,7 @@ TEST_F(EmojiBoardTest, TheBlurFollowsTheFieldsKeyboardAppearance) {
   makeBoard();
   EXPECT_EQ(board->backgroundBlurView()->effect()->style, platform::BlurEffectStyle::Light);
   platform::TextInputTraits traits;
-  traits.keyboardAppearance = platform::KeyboardAppearance::dark;
+  traits.keyboardAppearance = platform::KeyboardAppearance::Dark;
   host->field->setTextInputTraits(traits);
   board->textDidChange(host->field.get());
   EXPECT_EQ(board->backgroundBlurView()->effect()->style, platform::BlurEffectStyle::Dark);
@@ -318,7 +318,7 @@ TEST_F(EmojiBoardTest, TheBlurFollowsTheFieldsKeyboardAppearance) {
   host->field->setTextInputTraits({});
   board->textDidChange(host->field.get());
   EXPECT_EQ(board->backgroundBlurView()->effect()->style, platform::BlurEffectStyle::Dark) << "no answer: unchanged";
-  traits.keyboardAppearance = platform::KeyboardAppearance::defaultAppearance;
+  traits.keyboardAppearance = platform::KeyboardAppearance::Default;
   host->field->setTextInputTraits(traits);
   board->textDidChange(host->field.get());
   EXPECT_EQ(board->backgroundBlurView()->effect()->style, platform::BlurEffectStyle::Light);

@@ -38,15 +38,15 @@ struct KeyboardTypeCase {
 
 TEST_F(OrvalaControllerTraitsTest, EachKeyboardTypeSetsTheCharacterSetAndSpacingAtFirstAppearanceAndOnAChange) {
   const KeyboardTypeCase cases[] = {
-      {Type::defaultType, false, true},
-      {Type::asciiCapable, false, true},
-      {Type::numbersAndPunctuation, true, false},
-      {Type::url, false, false},
-      {Type::numberPad, true, false},
-      {Type::phonePad, true, false},
-      {Type::namePhonePad, false, true},
-      {Type::emailAddress, false, false},
-      {Type::decimalPad, true, false},
+      {Type::Default, false, true},
+      {Type::AsciiCapable, false, true},
+      {Type::NumbersAndPunctuation, true, false},
+      {Type::URL, false, false},
+      {Type::NumberPad, true, false},
+      {Type::PhonePad, true, false},
+      {Type::NamePhonePad, false, true},
+      {Type::EmailAddress, false, false},
+      {Type::DecimalPad, true, false},
       {static_cast<Type>(9), false, true},
       {static_cast<Type>(10), false, true},
   };
@@ -61,7 +61,7 @@ TEST_F(OrvalaControllerTraitsTest, EachKeyboardTypeSetsTheCharacterSetAndSpacing
     EXPECT_EQ(keyboardView().told("toggler Normal"), c.numbers);
 
     // Moving into such a field from a field of another kind (a phone pad, or a URL field for it).
-    const Type other = c.type == Type::phonePad ? Type::url : Type::phonePad;
+    const Type other = c.type == Type::PhonePad ? Type::URL : Type::PhonePad;
     host->field = field(other);
     controller = makeController();
     keyboardView().calls.clear();
@@ -77,20 +77,20 @@ TEST_F(OrvalaControllerTraitsTest, EachKeyboardTypeSetsTheCharacterSetAndSpacing
 
 TEST_F(OrvalaControllerTraitsTest, TheSameKeyboardTypeAgainChangesNothingAndADefaultFieldKeepsTheSet) {
   controller = makeController();
-  moveTo(field(Type::numberPad));
+  moveTo(field(Type::NumberPad));
   ASSERT_EQ(set(), Set::Numbers);
   const int updates = keyboardView().countOf("update keyboard");
   engine().setAutoSpacingEnabled(true);  // so that a second application would show
-  moveTo(field(Type::numberPad));
+  moveTo(field(Type::NumberPad));
   EXPECT_EQ(keyboardView().countOf("update keyboard"), updates);
   EXPECT_TRUE(engine().autoSpacingEnabled());
 
-  moveTo(field(Type::defaultType));
+  moveTo(field(Type::Default));
   EXPECT_TRUE(engine().autoSpacingEnabled());
   EXPECT_EQ(set(), Set::Numbers);  // the character set stays
 
-  moveTo(field(Type::url));
-  moveTo(field(Type::emailAddress));
+  moveTo(field(Type::URL));
+  moveTo(field(Type::EmailAddress));
   EXPECT_FALSE(engine().autoSpacingEnabled());
   EXPECT_EQ(set(), Set::Numbers);
 }
@@ -100,19 +100,19 @@ TEST_F(OrvalaControllerTraitsTest, AllCharactersSendsCapsLockOnceAndNeverUndoesT
     SCOPED_TRACE(autocapsSetting);
     OrvalaSharedSettingsManager().setAutocapsEnabled(autocapsSetting);
     controller = makeController();
-    moveTo(field(std::nullopt, std::nullopt, Autocap::allCharacters));
+    moveTo(field(std::nullopt, std::nullopt, Autocap::AllCharacters));
     EXPECT_EQ(controller->currentShiftState(), ShiftState::capsLock);
-    EXPECT_EQ(engine().storedAutoCapsMode(), Autocap::allCharacters);
+    EXPECT_EQ(engine().storedAutoCapsMode(), Autocap::AllCharacters);
     // The user unlocks; the field's next change does not lock again.
     engine().capsLock();
     ASSERT_EQ(controller->currentShiftState(), ShiftState::lower);
-    moveTo(field(std::nullopt, std::nullopt, Autocap::allCharacters));
+    moveTo(field(std::nullopt, std::nullopt, Autocap::AllCharacters));
     EXPECT_EQ(controller->currentShiftState(), ShiftState::lower);
   }
 }
 
 TEST_F(OrvalaControllerTraitsTest, AllCharactersWithCapsLockOnAlreadyKeepsItAndAFirstFieldLocksAtOnce) {
-  host->field = field(std::nullopt, std::nullopt, Autocap::allCharacters);
+  host->field = field(std::nullopt, std::nullopt, Autocap::AllCharacters);
   controller = makeController();
   EXPECT_EQ(controller->currentShiftState(), ShiftState::capsLock);
 
@@ -120,8 +120,8 @@ TEST_F(OrvalaControllerTraitsTest, AllCharactersWithCapsLockOnAlreadyKeepsItAndA
   controller = makeController();
   engine().capsLock();
   ASSERT_EQ(controller->currentShiftState(), ShiftState::capsLock);
-  engine().setAutoCapsMode(Autocap::sentences);
-  moveTo(field(std::nullopt, std::nullopt, Autocap::allCharacters));
+  engine().setAutoCapsMode(Autocap::Sentences);
+  moveTo(field(std::nullopt, std::nullopt, Autocap::AllCharacters));
   EXPECT_EQ(controller->currentShiftState(), ShiftState::capsLock);
 }
 
@@ -129,7 +129,7 @@ TEST_F(OrvalaControllerTraitsTest, AutocorrectionAndSecureEntrySetCorrectionAndL
   // In 2-D mode with autocorrection on in the settings, the stored switch shows through.
   controller = makeController();
   const std::pair<Autocorrect, bool> corrections[] = {
-      {Autocorrect::no, false}, {Autocorrect::defaultType, true}, {Autocorrect::yes, true}};
+      {Autocorrect::No, false}, {Autocorrect::Default, true}, {Autocorrect::Yes, true}};
   for (const auto& [type, on] : corrections) {
     moveTo(field(std::nullopt, std::nullopt, std::nullopt, type));
     EXPECT_EQ(engine().disambiguationEnabled(), on) << static_cast<int>(type);
@@ -137,10 +137,10 @@ TEST_F(OrvalaControllerTraitsTest, AutocorrectionAndSecureEntrySetCorrectionAndL
 
   // A secure field with default correction: neither corrected nor learned; the next plain field
   // restores both.
-  moveTo(field(std::nullopt, true, std::nullopt, Autocorrect::defaultType));
+  moveTo(field(std::nullopt, true, std::nullopt, Autocorrect::Default));
   EXPECT_FALSE(engine().learningEnabled);
   EXPECT_FALSE(engine().disambiguationEnabled());
-  moveTo(field(std::nullopt, false, std::nullopt, Autocorrect::defaultType));
+  moveTo(field(std::nullopt, false, std::nullopt, Autocorrect::Default));
   EXPECT_TRUE(engine().learningEnabled);
   EXPECT_TRUE(engine().disambiguationEnabled());
 
@@ -169,12 +169,12 @@ TEST_F(OrvalaControllerTraitsTest, ASecureFieldShownFirstLearnsNothing) {
 
 TEST_F(OrvalaControllerTraitsTest, AFieldThatAnswersNoTraitLeavesEverySwitch) {
   controller = makeController();
-  moveTo(field(Type::url, true, Autocap::words, Autocorrect::no));
+  moveTo(field(Type::URL, true, Autocap::Words, Autocorrect::No));
   moveTo(std::make_shared<platform::HostTextField>("text"));
-  EXPECT_EQ(engine().storedAutoCapsMode(), Autocap::words);
+  EXPECT_EQ(engine().storedAutoCapsMode(), Autocap::Words);
   EXPECT_FALSE(engine().autoSpacingEnabled());
   EXPECT_FALSE(engine().learningEnabled);
-  EXPECT_EQ(controller->keyboardType(), Type::url);
+  EXPECT_EQ(controller->keyboardType(), Type::URL);
   // The text was still re-read: the word before the cursor is what the engine now sees.
   EXPECT_EQ(engine().state().fullFieldRepresentation, "text");
 }

@@ -192,7 +192,7 @@ TEST_F(OrvalaControllerTest, TheSavedModeIsUsedWhenItIsOneOfTheTwoElseTwoDimensi
 }
 
 TEST_F(OrvalaControllerTest, HostDidAppearSizesTheKeyboardHandsOverTheLexiconAndShiftsAnEmptySentence) {
-  host->field->setTextInputTraits(testing::makeTraits(platform::TextAutocapitalizationType::sentences));
+  host->field->setTextInputTraits(testing::makeTraits(platform::TextAutocapitalizationType::Sentences));
   host->lexicon.entries = {{"omw", "On my way!"}};
   auto controller = makeController();
   EXPECT_EQ(controller->currentShiftState(), ShiftState::normal);
@@ -215,7 +215,7 @@ TEST_F(OrvalaControllerTest, HostDidAppearSizesTheKeyboardHandsOverTheLexiconAnd
 
 TEST_F(OrvalaControllerTest, AFieldWithTextBeforeTheCursorDoesNotStartShifted) {
   host->field =
-      testing::fieldWithTraits(testing::makeTraits(platform::TextAutocapitalizationType::sentences), "hello ");
+      testing::fieldWithTraits(testing::makeTraits(platform::TextAutocapitalizationType::Sentences), "hello ");
   auto controller = makeController();
   controller->hostDidAppear();
   EXPECT_EQ(controller->currentShiftState(), ShiftState::normal);

@@ -168,8 +168,8 @@ TEST_F(OrvalaViewControllerTest, FieldChangesReachTheLetterKeyboardWithTheirTrai
   auto keyboard = show(field);
   auto controller = letters(*keyboard);
   system->focusField(
-      testing::fieldWithTraits(testing::makeTraits(std::nullopt, std::nullopt, platform::KeyboardType::numberPad)));
-  EXPECT_EQ(controller->keyboardType(), platform::KeyboardType::numberPad);
+      testing::fieldWithTraits(testing::makeTraits(std::nullopt, std::nullopt, platform::KeyboardType::NumberPad)));
+  EXPECT_EQ(controller->keyboardType(), platform::KeyboardType::NumberPad);
   EXPECT_EQ(controller->currentKeyboardDisplayCharacterSet(), KeyboardDisplayCharacterSet::Numbers);
   EXPECT_TRUE(keyboardView().told("bottom buttons"));
 }

@@ -47,11 +47,11 @@ TEST_F(BottomRowItemsTest, ItemsByKeyboardType) {
 TEST_F(BottomRowItemsTest, LayoutsWithoutRoomForMoreOrWithoutARow) {
   const LayoutValueCollection landscape(Device::iPhone6, Orientation::Landscape, KeyboardMode::Mode2d);
   ASSERT_FALSE(landscape.showExtraBottomButtons);
-  EXPECT_EQ(bottomRowItems(landscape, K::emailAddress, true),
+  EXPECT_EQ(bottomRowItems(landscape, K::EmailAddress, true),
             (std::vector<T>{T::ModeToggle(), T::Spacebar(), T::ReturnKey()}));
   OrvalaSharedSettingsManager().setShowSpacebar(false);
   const LayoutValueCollection hidden(Device::iPhone6, Orientation::Portrait, KeyboardMode::Mode1d);
-  EXPECT_TRUE(bottomRowItems(hidden, K::url, true).empty());
+  EXPECT_TRUE(bottomRowItems(hidden, K::URL, true).empty());
 }
 
 TEST_F(BottomRowItemsTest, NextKeyboardKeyRule) {

@@ -79,7 +79,7 @@ TEST_F(KeyboardPopupsTest, EveryKeysBalloonAndMenuStaysOnTheKeyboard) {
             if (touchView->popupView()) {
               EXPECT_EQ(overhang(k, *touchView->popupView()), "") << where << ": balloon";
             }
-            touches.runTo(now + PERIPHERAL_MENU_PRESS_DURATION + 0.05);
+            touches.runTo(now + kPeripheralMenuPressDuration + 0.05);
             if (const auto& menu = touchView->menuView()) {
               ++menusSeen;
               EXPECT_EQ(overhang(k, *menu), "") << where << ": menu of " << menu->peripheralsInView().size();

@@ -213,7 +213,7 @@ TEST_F(KeyboardViewControllerTest, BottomRowButtonsRebuiltOnlyWhenItsItemsChange
   const auto buttons = c.bottomButtonsContainerView()->buttons();
   c.layoutBottomButtons();
   EXPECT_EQ(c.bottomButtonsContainerView()->buttons(), buttons);
-  k.manager->setKeyboardType(platform::KeyboardType::emailAddress);
+  k.manager->setKeyboardType(platform::KeyboardType::EmailAddress);
   c.layoutBottomButtons();
   EXPECT_NE(c.bottomButtonsContainerView()->buttons(), buttons);
   EXPECT_EQ(c.bottomButtonsContainerView()->items()[3], T::TextInput("@"));

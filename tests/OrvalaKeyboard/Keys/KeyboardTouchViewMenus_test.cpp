@@ -19,7 +19,7 @@ class KeyboardTouchViewMenusTest : public testing::TouchViewTest {
   // Holds `key` with finger 1 from `t` until the menu opens.
   void hold(const std::string& key, double t = 0) {
     play({{t, 1, TouchPhase::Began, at(key)}});
-    clock.runTo(t + PERIPHERAL_MENU_PRESS_DURATION + 0.01);
+    clock.runTo(t + kPeripheralMenuPressDuration + 0.01);
   }
   // The middle of the strip of the menu's cell `index` (in creation order), window coordinates.
   // The window lays the menu out before it is drawn, as on screen.
@@ -50,9 +50,9 @@ class KeyboardTouchViewMenusTest : public testing::TouchViewTest {
 
 TEST_F(KeyboardTouchViewMenusTest, HoldingAKeyOpensItsMenuAndSlidingOntoACharacterTypesIt) {
   play({{0, 1, TouchPhase::Began, at("e")}});
-  clock.runTo(PERIPHERAL_MENU_PRESS_DURATION - 0.01);
+  clock.runTo(kPeripheralMenuPressDuration - 0.01);
   EXPECT_FALSE(touchView->menuView());
-  clock.runTo(PERIPHERAL_MENU_PRESS_DURATION + 0.01);
+  clock.runTo(kPeripheralMenuPressDuration + 0.01);
   ASSERT_TRUE(touchView->menuView());
   EXPECT_EQ(touchView->menuView()->superview().get(), touchView.get());
   EXPECT_EQ(touchView->menuView()->menuPosition(), Position::TopRight) << "a key in the left half opens right";

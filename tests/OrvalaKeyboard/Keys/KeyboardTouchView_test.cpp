@@ -46,13 +46,13 @@ struct TravelCase {
 };
 
 TEST_F(KeyboardTouchViewTest, EachEventTypeAtAndAcrossItsThreshold) {
-  const double beyond = TOUCH_SWIPE_TRAVEL + 0.5;
+  const double beyond = kTouchSwipeTravel + 0.5;
   const TravelCase cases[] = {
-      {"down by the tap tolerance", "e", {0, TOUCH_TAP_VERTICAL_TOLERANCE}, {}, {"tap"}},
-      {"down past the tap tolerance", "e", {0, TOUCH_TAP_VERTICAL_TOLERANCE + 0.5}, {}, {"noEvent"}},
-      {"up past the tap tolerance", "z", {0, -TOUCH_TAP_VERTICAL_TOLERANCE - 0.5}, {}, {"noEvent"}},
-      {"right by the swipe travel", "e", {TOUCH_SWIPE_TRAVEL, 0}, {}, {"tap"}},
-      {"left by the swipe travel", "o", {-TOUCH_SWIPE_TRAVEL, 0}, {}, {"tap"}},
+      {"down by the tap tolerance", "e", {0, kTouchTapVerticalTolerance}, {}, {"tap"}},
+      {"down past the tap tolerance", "e", {0, kTouchTapVerticalTolerance + 0.5}, {}, {"noEvent"}},
+      {"up past the tap tolerance", "z", {0, -kTouchTapVerticalTolerance - 0.5}, {}, {"noEvent"}},
+      {"right by the swipe travel", "e", {kTouchSwipeTravel, 0}, {}, {"tap"}},
+      {"left by the swipe travel", "o", {-kTouchSwipeTravel, 0}, {}, {"tap"}},
       {"right past the swipe travel", "e", {beyond, 0}, {"swipeRight"}, {"swipeCancel"}},
       {"left past the swipe travel", "o", {-beyond, 0}, {"swipeLeft"}, {"swipeCancel"}},
       {"sideways and down a little", "e", {40, 10}, {}, {"tap"}},

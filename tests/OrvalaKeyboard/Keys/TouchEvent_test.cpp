@@ -32,10 +32,10 @@ TEST(TouchEvent, TapOrNothingDependsOnlyOnVerticalTravelFromFirstToLastPoint) {
   const TapCase cases[] = {
       {"one point", {{20, 30}}, Kind::Tap},
       {"lift in place", {{20, 30}, {20, 30}}, Kind::Tap},
-      {"exactly the tolerance down", {{20, 30}, {20, 30 + TOUCH_TAP_VERTICAL_TOLERANCE}}, Kind::Tap},
-      {"exactly the tolerance up", {{20, 80}, {20, 80 - TOUCH_TAP_VERTICAL_TOLERANCE}}, Kind::Tap},
-      {"just past the tolerance down", {{20, 30}, {20, 30 + TOUCH_TAP_VERTICAL_TOLERANCE + 0.5}}, Kind::NoEvent},
-      {"just past the tolerance up", {{20, 80}, {20, 80 - TOUCH_TAP_VERTICAL_TOLERANCE - 0.5}}, Kind::NoEvent},
+      {"exactly the tolerance down", {{20, 30}, {20, 30 + kTouchTapVerticalTolerance}}, Kind::Tap},
+      {"exactly the tolerance up", {{20, 80}, {20, 80 - kTouchTapVerticalTolerance}}, Kind::Tap},
+      {"just past the tolerance down", {{20, 30}, {20, 30 + kTouchTapVerticalTolerance + 0.5}}, Kind::NoEvent},
+      {"just past the tolerance up", {{20, 80}, {20, 80 - kTouchTapVerticalTolerance - 0.5}}, Kind::NoEvent},
       {"far up and back again", {{20, 100}, {20, 20}, {20, 60}}, Kind::Tap},
       {"sideways travel does not count", {{20, 30}, {60, 40}}, Kind::Tap},
       {"no point at all", {}, Kind::NoEvent},
@@ -59,8 +59,8 @@ struct SwipeCase {
 
 TEST(TouchEvent, SwipeDirectionIsRightOnlyBeyondTheThreshold) {
   const SwipeCase cases[] = {
-      {"exactly the threshold", TOUCH_SWIPE_RIGHT_TRAVEL, Kind::SwipeLeft},
-      {"just past the threshold", TOUCH_SWIPE_RIGHT_TRAVEL + 0.5, Kind::SwipeRight},
+      {"exactly the threshold", kTouchSwipeRightTravel, Kind::SwipeLeft},
+      {"just past the threshold", kTouchSwipeRightTravel + 0.5, Kind::SwipeRight},
       {"far left", -300, Kind::SwipeLeft},
       {"no travel", 0, Kind::SwipeLeft},
   };

@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 platform::PlistDictionary storedPrefs() {
   auto suite = platform::UserDefaults::suite(applicationGroupIdentifier);
   suite->synchronize();
-  return suite->dictionaryForKey(LANGUAGES_PREFS_KEY).value_or(platform::PlistDictionary{});
+  return suite->dictionaryForKey(kLanguagesPrefsKey).value_or(platform::PlistDictionary{});
 }
 
 std::optional<platform::PlistDictionary> storedEntry(const std::string& language) {
@@ -36,7 +36,7 @@ std::optional<platform::PlistDictionary> storedEntry(const std::string& language
 class LanguagePreferencesTest : public testing::LanguagesTest {};
 
 TEST_F(LanguagePreferencesTest, AFreshInstallGetsTheDefaultEntryOnFirstRead) {
-  EXPECT_FALSE(platform::UserDefaults::suite(applicationGroupIdentifier)->objectForKey(LANGUAGES_PREFS_KEY));
+  EXPECT_FALSE(platform::UserDefaults::suite(applicationGroupIdentifier)->objectForKey(kLanguagesPrefsKey));
   EXPECT_TRUE(LanguageObject("en", "English").isEnabled());
   EXPECT_EQ(storedPrefs(),
             (platform::PlistDictionary{{"en", platform::PlistDictionary{{"enabled", true}, {"layout", "qwerty"}}}}));
@@ -88,7 +88,7 @@ TEST_F(LanguagePreferencesTest, MistypedValuesReadAsOffAndEmpty) {
   installPack("fr", infoJSON("fr", "Français"));
   auto suite = platform::UserDefaults::suite(applicationGroupIdentifier);
   ASSERT_TRUE(
-      suite->setObject(LANGUAGES_PREFS_KEY,
+      suite->setObject(kLanguagesPrefsKey,
                        platform::PlistDictionary{{"fr", platform::PlistDictionary{{"enabled", "yes"}, {"layout", 3}}},
                                                  {"de", "not an entry"}}));
   LanguageObject fr("fr", "Français");

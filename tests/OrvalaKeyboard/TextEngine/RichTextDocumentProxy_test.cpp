@@ -182,8 +182,8 @@ TEST(RichTextDocumentProxy, EditsReachTheHostOneCharacterAtATime) {
   std::vector<Kind> kinds;
   for (const auto& e : host.field->edits()) kinds.push_back(e.kind);
   EXPECT_EQ(kinds,
-            (std::vector<Kind>{Kind::deleteBackward, Kind::deleteBackward, Kind::deleteBackward, Kind::deleteBackward,
-                               Kind::insertText, Kind::adjustTextPosition, Kind::adjustTextPosition}));
+            (std::vector<Kind>{Kind::DeleteBackward, Kind::DeleteBackward, Kind::DeleteBackward, Kind::DeleteBackward,
+                               Kind::InsertText, Kind::AdjustTextPosition, Kind::AdjustTextPosition}));
 }
 
 TEST(RichTextDocumentProxy, AnEmptyFieldGivesEmptyAnswers) {

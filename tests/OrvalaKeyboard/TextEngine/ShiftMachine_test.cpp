@@ -30,7 +30,7 @@ class RecordingObserver : public ShiftStateChangedObserver {
 class FakeEngine : public AutoshiftDecider {
  public:
   bool shouldAutoshift() override { return orvala::shouldAutoshift(mode, host.proxy); }
-  TextAutocapitalizationType mode = TextAutocapitalizationType::sentences;
+  TextAutocapitalizationType mode = TextAutocapitalizationType::Sentences;
   testing::Host host;
 };
 
@@ -63,18 +63,18 @@ TEST_F(ShiftMachineTest, BuildsFiveStatesThreeEventsAndFifteenTransitionsStartin
 }
 
 TEST_F(ShiftMachineTest, TransitionTable) {
-  enum Press { step, shift, capsLock };
+  enum Press { Step, Shift, CapsLock };
   struct Case {
     const char* from;
     Press press;
     const char* to;
   };
   const Case cases[] = {
-      {"Normal", step, "Normal"},     {"Normal", shift, "Shift"},    {"Normal", capsLock, "CapsLock"},
-      {"AutoShift", step, "Normal"},  {"AutoShift", shift, "Lower"}, {"AutoShift", capsLock, "CapsLock"},
-      {"Shift", step, "Normal"},      {"Shift", shift, "Lower"},     {"Shift", capsLock, "CapsLock"},
-      {"CapsLock", step, "CapsLock"}, {"CapsLock", shift, "Lower"},  {"CapsLock", capsLock, "Lower"},
-      {"Lower", step, "Normal"},      {"Lower", shift, "Shift"},     {"Lower", capsLock, "CapsLock"},
+      {"Normal", Step, "Normal"},     {"Normal", Shift, "Shift"},    {"Normal", CapsLock, "CapsLock"},
+      {"AutoShift", Step, "Normal"},  {"AutoShift", Shift, "Lower"}, {"AutoShift", CapsLock, "CapsLock"},
+      {"Shift", Step, "Normal"},      {"Shift", Shift, "Lower"},     {"Shift", CapsLock, "CapsLock"},
+      {"CapsLock", Step, "CapsLock"}, {"CapsLock", Shift, "Lower"},  {"CapsLock", CapsLock, "Lower"},
+      {"Lower", Step, "Normal"},      {"Lower", Shift, "Shift"},     {"Lower", CapsLock, "CapsLock"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.from) + " on " + std::to_string(c.press));
@@ -82,9 +82,9 @@ TEST_F(ShiftMachineTest, TransitionTable) {
       if (s->key == c.from) machine.machine.currentState = s;
     }
     reports.clear();
-    if (c.press == step) machine.step();
-    if (c.press == shift) machine.onPressShift();
-    if (c.press == capsLock) machine.onPressCapsLock();
+    if (c.press == Step) machine.step();
+    if (c.press == Shift) machine.onPressShift();
+    if (c.press == CapsLock) machine.onPressCapsLock();
     EXPECT_EQ(state(), c.to);
     // Only a real change is reported.
     std::vector<std::string> expected;
@@ -200,30 +200,30 @@ TEST(Autocapitalization, Rules) {
     bool expected;
   };
   const Case cases[] = {
-      {T::sentences, "", true},
-      {T::sentences, "Hello. ", true},
-      {T::sentences, "Hello.", false},
-      {T::sentences, "Hello!", true},
-      {T::sentences, "Hello! ", true},
-      {T::sentences, "Hello? ", true},
-      {T::sentences, "\xC2\xA1", true},  // ¡
-      {T::sentences, "Hello, ", false},
-      {T::sentences, "Hello\n", true},
-      {T::sentences, "e.g.", false},
-      {T::sentences, "word   ", false},
-      {T::sentences, "Hello.\t", true},
-      {T::sentences, "Hello", false},
-      {T::allCharacters, "Hello. ", true},
-      {T::allCharacters, "Hello.", false},
-      {T::allCharacters, "", true},
-      {T::words, "", true},
-      {T::words, "hello ", true},
-      {T::words, "hello", false},
-      {T::words, "(", true},
-      {T::words, "it's", false},
-      {T::words, "line\n", true},
-      {T::none, "", false},
-      {T::none, "Hello. ", false},
+      {T::Sentences, "", true},
+      {T::Sentences, "Hello. ", true},
+      {T::Sentences, "Hello.", false},
+      {T::Sentences, "Hello!", true},
+      {T::Sentences, "Hello! ", true},
+      {T::Sentences, "Hello? ", true},
+      {T::Sentences, "\xC2\xA1", true},  // ¡
+      {T::Sentences, "Hello, ", false},
+      {T::Sentences, "Hello\n", true},
+      {T::Sentences, "e.g.", false},
+      {T::Sentences, "word   ", false},
+      {T::Sentences, "Hello.\t", true},
+      {T::Sentences, "Hello", false},
+      {T::AllCharacters, "Hello. ", true},
+      {T::AllCharacters, "Hello.", false},
+      {T::AllCharacters, "", true},
+      {T::Words, "", true},
+      {T::Words, "hello ", true},
+      {T::Words, "hello", false},
+      {T::Words, "(", true},
+      {T::Words, "it's", false},
+      {T::Words, "line\n", true},
+      {T::None, "", false},
+      {T::None, "Hello. ", false},
       {static_cast<T>(7), "", false},
       {static_cast<T>(-1), "Hello. ", false},
   };
@@ -237,9 +237,9 @@ TEST(Autocapitalization, Rules) {
 TEST(Autocapitalization, AHostWithoutTextCountsAsTheStart) {
   testing::Host host("Hello", "");
   host.provider->proxy = nullptr;
-  EXPECT_TRUE(shouldAutoshift(TextAutocapitalizationType::sentences, host.proxy));
-  EXPECT_TRUE(shouldAutoshift(TextAutocapitalizationType::words, host.proxy));
-  EXPECT_FALSE(shouldAutoshift(TextAutocapitalizationType::none, host.proxy));
+  EXPECT_TRUE(shouldAutoshift(TextAutocapitalizationType::Sentences, host.proxy));
+  EXPECT_TRUE(shouldAutoshift(TextAutocapitalizationType::Words, host.proxy));
+  EXPECT_FALSE(shouldAutoshift(TextAutocapitalizationType::None, host.proxy));
 }
 
 }  // namespace

@@ -430,5 +430,53 @@ TEST(Scenarios, AutoCapitalisedFirstWordAndCommittedCandidate) {
   EXPECT_EQ(h.engine->learned, (std::vector<std::string>{"Hello"}));
 }
 
+TEST(Scenarios, AnAddressEndsAtALineBreakAndTheNextLineIsCorrectedAndCapitalised) {
+  struct Row {
+    const char* name;
+    Script address;
+    std::string text;
+  };
+  const std::vector<Row> rows = {
+      {"an e-mail address ending a sentence",
+       [](EngineHarness& h) {
+         h.type("bob");
+         h.answer({"bob"});
+         h.press("@");
+         h.type("example");
+         h.answer({"example"});
+         h.press(".");
+         h.type("net");
+         h.answer({"net"});
+         h.press(".");
+       },
+       "bob@example.net.\nThen "},
+      {"a web address",
+       [](EngineHarness& h) {
+         h.type("www");
+         h.answer({"www"});
+         h.press(".");
+         h.type("example");
+         h.answer({"example"});
+         h.press(".");
+         h.type("com");
+         h.answer({"com"});
+         h.press(".");
+       },
+       "www.example.com.\nThen "},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EngineHarness h;
+    h.setSetting(OrvalaSetting::EmojiPrediction, false);
+    row.address(h);
+    h.enter();
+    h.textEngine->shiftMachine()->evalAutoshift();
+    h.type("thwn");
+    h.answer({"Then", "Thwn"});
+    h.space();
+    EXPECT_EQ(h.text(), row.text);
+  }
+}
+
 }  // namespace
 }  // namespace orvala::testing

@@ -35,11 +35,11 @@ TEST(TextEngineSwitches, SettingsAreReadAtEveryAccess) {
   h.layout->twoD = false;
   EXPECT_TRUE(e.disambiguationEnabled());
 
-  e.setAutoCapsMode(TextAutocapitalizationType::words);
+  e.setAutoCapsMode(TextAutocapitalizationType::Words);
   h.setSetting(OrvalaSetting::Autocaps, false);
-  EXPECT_EQ(e.autoCapsMode(), TextAutocapitalizationType::none);
+  EXPECT_EQ(e.autoCapsMode(), TextAutocapitalizationType::None);
   h.setSetting(OrvalaSetting::Autocaps, true);
-  EXPECT_EQ(e.autoCapsMode(), TextAutocapitalizationType::words);
+  EXPECT_EQ(e.autoCapsMode(), TextAutocapitalizationType::Words);
 
   EXPECT_TRUE(e.autoSpacingEnabled());
   h.setSetting(OrvalaSetting::Autospace, false);
@@ -54,7 +54,7 @@ TEST(TextEngineObject, ANewEngineIsReadyAndTheEnginesWeakDelegate) {
   auto& e = *h.textEngine;
   EXPECT_EQ(e.aspectRatio, 1.0);
   EXPECT_EQ(h.state(), "AppendSpace");
-  EXPECT_EQ(e.autoCapsMode(), TextAutocapitalizationType::sentences);
+  EXPECT_EQ(e.autoCapsMode(), TextAutocapitalizationType::Sentences);
   EXPECT_TRUE(e.state().taps.empty());
   EXPECT_TRUE(e.state().tapsHistory.empty());
   EXPECT_EQ(e.candidates()->length(), 0);

@@ -79,7 +79,7 @@ TEST(HostTextField, CursorMovesByCharactersAndStopsAtTheEnds) {
   field.adjustTextPositionByCharacterOffset(-100);
   EXPECT_EQ(field.cursor(), 0u);
   EXPECT_EQ(field.edits().back(),
-            (HostTextEdit{HostTextEdit::Kind::adjustTextPosition, HostTextEdit::Origin::keyboard, "", -100}));
+            (HostTextEdit{HostTextEdit::Kind::AdjustTextPosition, HostTextEdit::Origin::Keyboard, "", -100}));
 }
 
 TEST(HostTextField, InsertingBeforeACombiningMarkLeavesTheCursorAfterTheJoinedCharacter) {
@@ -122,13 +122,13 @@ TEST(HostTextField, HostEditsNotifyAndKeyboardEditsDoNot) {
   using K = HostTextEdit::Kind;
   using O = HostTextEdit::Origin;
   const std::vector<HostTextEdit> expected{
-      {K::insertText, O::keyboard, "ab", 0},
-      {K::deleteBackward, O::keyboard, "b", 0},
-      {K::adjustTextPosition, O::keyboard, "", -1},
-      {K::replaceText, O::host, "hello", 2},
-      {K::insertText, O::host, "X", 0},
-      {K::setCursor, O::host, "", 6},
-      {K::deleteBackward, O::host, "o", 0},
+      {K::InsertText, O::Keyboard, "ab", 0},
+      {K::DeleteBackward, O::Keyboard, "b", 0},
+      {K::AdjustTextPosition, O::Keyboard, "", -1},
+      {K::ReplaceText, O::Host, "hello", 2},
+      {K::InsertText, O::Host, "X", 0},
+      {K::SetCursor, O::Host, "", 6},
+      {K::DeleteBackward, O::Host, "o", 0},
   };
   EXPECT_EQ(field.edits(), expected);
   field.clearEdits();
@@ -144,11 +144,11 @@ TEST(HostTextField, TraitsAreAbsentUntilTheHostSetsThem) {
   HostTextField field;
   EXPECT_EQ(field.textInputTraits(), TextInputTraits{});
   TextInputTraits traits;
-  traits.autocapitalizationType = TextAutocapitalizationType::words;
+  traits.autocapitalizationType = TextAutocapitalizationType::Words;
   traits.keyboardType = static_cast<KeyboardType>(10);
   traits.secureTextEntry = true;
   field.setTextInputTraits(traits);
-  EXPECT_EQ(field.textInputTraits().autocapitalizationType, TextAutocapitalizationType::words);
+  EXPECT_EQ(field.textInputTraits().autocapitalizationType, TextAutocapitalizationType::Words);
   EXPECT_EQ(static_cast<int>(*field.textInputTraits().keyboardType), 10);
   EXPECT_EQ(field.textInputTraits().autocorrectionType, std::nullopt);
   EXPECT_EQ(field.textInputTraits().secureTextEntry, true);

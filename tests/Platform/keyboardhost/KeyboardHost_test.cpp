@@ -70,7 +70,7 @@ TEST_F(KeyboardHostTest, AnotherFieldIsToldWithItsTraitsAndTheHostsOwnEditsReach
   auto name = std::make_shared<HostTextField>();
   auto password = std::make_shared<HostTextField>();
   TextInputTraits secret;
-  secret.keyboardType = KeyboardType::asciiCapable;
+  secret.keyboardType = KeyboardType::AsciiCapable;
   secret.secureTextEntry = true;
   password->setTextInputTraits(secret);
   ASSERT_TRUE(host.showKeyboard(name).isOk());

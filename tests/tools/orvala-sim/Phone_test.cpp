@@ -162,19 +162,15 @@ TEST_F(Phone, WordsWithMarksFromOtherPagesAreWrittenAsTyped) {
     SCOPED_TRACE(mode);
     const SimRun result = run({"--noise", "0", "--mode", mode}, input);
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    const std::string text = result.finalText();
-    std::size_t from = 0;
-    for (const Row& row : rows) {
-      const std::size_t end = text.find('\n', from);
-      ASSERT_NE(end, std::string::npos) << "no line for \"" << row.typed << "\" in " << text;
-      EXPECT_EQ(text.substr(from, end - from), row.written) << result.out;
-      from = end + 1;
-    }
+    const auto lines = result.finalLines();
+    ASSERT_GT(lines.size(), std::size(rows)) << result.out;
+    for (std::size_t i = 0; i < std::size(rows); ++i) EXPECT_EQ(lines[i], rows[i].written) << result.out;
   }
 }
 
 // Letters without keys of their own come from their base key's balloon (a long press and a slide)
-// and stand as chosen; a word before "@" or after "http://" is an address, kept as typed.
+// and stand as chosen; a word before "@" or after "http://" is an address, kept as typed, up
+// to the end of its line.
 TEST_F(Phone, LettersFromBalloonsAndAddressesAreWrittenAsTyped) {
   struct Row {
     const char* typed;
@@ -185,21 +181,18 @@ TEST_F(Phone, LettersFromBalloonsAndAddressesAreWrittenAsTyped) {
       {"so naïve", "So naïve"},
       {"the façade", "The façade"},
       {"Straße", "Straße"},
-      {"see http://example.com/bob or write to bob@example.net",
-       "See http://example.com/bob or write to bob@example.net"},
+      {"see http://example.com/bob or write to bob@example.net.",
+       "See http://example.com/bob or write to bob@example.net."},
+      // The address ends at the line break: the next line begins a sentence.
+      {"then call me", "Then call me"},
   };
   std::string input;
   for (const Row& row : rows) input += std::string(row.typed) + "\n:return\n";
   const SimRun result = run({"--noise", "0"}, input);
   ASSERT_EQ(result.exitCode, 0) << result.err;
-  const std::string text = result.finalText();
-  std::size_t from = 0;
-  for (const Row& row : rows) {
-    const std::size_t end = text.find('\n', from);
-    ASSERT_NE(end, std::string::npos) << "no line for \"" << row.typed << "\" in " << text;
-    EXPECT_EQ(text.substr(from, end - from), row.written) << result.out;
-    from = end + 1;
-  }
+  const auto lines = result.finalLines();
+  ASSERT_GT(lines.size(), std::size(rows)) << result.out;
+  for (std::size_t i = 0; i < std::size(rows); ++i) EXPECT_EQ(lines[i], rows[i].written) << result.out;
   // From a script line: the letter its key's balloon offers, and why another cannot be chosen.
   const SimRun script = run({"--noise", "0"}, "caf\n:balloon é\n:space\n:balloon x\n:balloon €\n");
   ASSERT_EQ(script.exitCode, 0) << script.err;

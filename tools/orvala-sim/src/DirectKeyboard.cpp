@@ -113,24 +113,24 @@ void DirectKeyboard::textDidChange() {
   const platform::TextInputTraits traits = app_->textField().textInputTraits();
   using Caps = platform::TextAutocapitalizationType;
   if (traits.autocapitalizationType) {
-    if (*traits.autocapitalizationType == Caps::allCharacters && textEngine_->autoCapsMode() != Caps::allCharacters &&
+    if (*traits.autocapitalizationType == Caps::AllCharacters && textEngine_->autoCapsMode() != Caps::AllCharacters &&
         textEngine_->currentShiftState() != orvala::ShiftState::capsLock) {
       textEngine_->capsLock();
     }
     textEngine_->setAutoCapsMode(*traits.autocapitalizationType);
   }
   if (traits.autocorrectionType) {
-    textEngine_->setDisambiguationEnabled(*traits.autocorrectionType != platform::TextAutocorrectionType::no);
+    textEngine_->setDisambiguationEnabled(*traits.autocorrectionType != platform::TextAutocorrectionType::No);
   }
   if (traits.keyboardType) {
     using Type = platform::KeyboardType;
     switch (*traits.keyboardType) {
-      case Type::numbersAndPunctuation:
-      case Type::url:
-      case Type::numberPad:
-      case Type::phonePad:
-      case Type::emailAddress:
-      case Type::decimalPad:
+      case Type::NumbersAndPunctuation:
+      case Type::URL:
+      case Type::NumberPad:
+      case Type::PhonePad:
+      case Type::EmailAddress:
+      case Type::DecimalPad:
         textEngine_->setAutoSpacingEnabled(false);
         break;
       default:

@@ -225,17 +225,22 @@ void PhoneKeyboard::touch(Point point, double seconds) {
 
 void PhoneKeyboard::touchView(const platform::View& view, double seconds) { touch(views_.centreOf(view), seconds); }
 
-void PhoneKeyboard::drag(Point from, Point to, double seconds, int moves) {
+void PhoneKeyboard::slide(Point from, Point to, double seconds, int moves) {
   platform::Window& window = *host_->window();
-  window.layoutIfNeeded();
-  const double began = platform::systemUptime();
-  window.sendTouch(began, kFinger, TouchPhase::Began, from);
   for (int i = 1; i <= moves; ++i) {
     pass(seconds / moves);
     const double f = static_cast<double>(i) / moves;
     window.sendTouch(platform::systemUptime(), kFinger, TouchPhase::Moved,
                      {from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f});
   }
+}
+
+void PhoneKeyboard::drag(Point from, Point to, double seconds, int moves) {
+  platform::Window& window = *host_->window();
+  window.layoutIfNeeded();
+  const double began = platform::systemUptime();
+  window.sendTouch(began, kFinger, TouchPhase::Began, from);
+  slide(from, to, seconds, moves);
   window.sendTouch(platform::systemUptime(), kFinger, TouchPhase::Ended, to);
   lastTouch_ = to;
   endStep(began);
@@ -311,16 +316,11 @@ Status PhoneKeyboard::chooseFromBalloon(const std::string& character, bool upper
   const double began = platform::systemUptime();
   window.sendTouch(began, kFinger, TouchPhase::Began, from);
   // Held past the long press until the balloon is up and laid out, as a person waits to see it.
-  pass(orvala::PERIPHERAL_MENU_PRESS_DURATION + kBalloonWaitSeconds);
+  pass(orvala::kPeripheralMenuPressDuration + kBalloonWaitSeconds);
   window.layoutIfNeeded();
   const auto to = views_.balloonCell(character);
   const Point end = to.value_or(from);
-  for (int i = 1; to && i <= kBalloonSlideMoves; ++i) {
-    pass(kBalloonSlideSeconds / kBalloonSlideMoves);
-    const double f = static_cast<double>(i) / kBalloonSlideMoves;
-    window.sendTouch(platform::systemUptime(), kFinger, TouchPhase::Moved,
-                     {from.x + (end.x - from.x) * f, from.y + (end.y - from.y) * f});
-  }
+  if (to) slide(from, end, kBalloonSlideSeconds, kBalloonSlideMoves);
   window.sendTouch(platform::systemUptime(), kFinger, TouchPhase::Ended, end);
   lastTouch_ = end;
   endStep(began);

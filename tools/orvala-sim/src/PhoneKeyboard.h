@@ -123,6 +123,9 @@ class PhoneKeyboard : public SimKeyboard {
   void touchView(const platform::View& view, double seconds = kTouchSeconds);
   // The finger down at `from`, moved to `to` in `moves` moves over `seconds`, lifted there.
   void drag(platform::Point from, platform::Point to, double seconds, int moves);
+  // The finger already down at `from` moved in a straight line to `to`, in `moves` even steps
+  // over `seconds`; it stays down.
+  void slide(platform::Point from, platform::Point to, double seconds, int moves);
   // Lets `seconds` pass (the loop runs, unless answers are held).
   void pass(double seconds);
   // Ends a step that began at `began`: the answers awaited, time up to the next tap, the frame.

@@ -77,9 +77,9 @@ class NotesScreen : public platform::ViewController {
 
 SimulatedApp::SimulatedApp() : field_(std::make_shared<NoteField>()) {
   platform::TextInputTraits traits;
-  traits.autocapitalizationType = platform::TextAutocapitalizationType::sentences;
-  traits.autocorrectionType = platform::TextAutocorrectionType::defaultType;
-  traits.keyboardType = platform::KeyboardType::defaultType;
+  traits.autocapitalizationType = platform::TextAutocapitalizationType::Sentences;
+  traits.autocorrectionType = platform::TextAutocorrectionType::Default;
+  traits.keyboardType = platform::KeyboardType::Default;
   traits.secureTextEntry = false;
   field_->setTextInputTraits(traits);
 }

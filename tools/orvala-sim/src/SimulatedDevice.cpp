@@ -64,8 +64,8 @@ Result<DeviceFolders> prepareDevice(const fs::path& englishData, const fs::path&
     return R::failure("the English language data in " + data.string() + " cannot be used: " + checked.message);
   }
   std::error_code ec;
-  if (!fs::is_regular_file(definitions / (std::string(orvala::KEYBOARD_DEFINITIONS_RESOURCE) + ".plist"), ec)) {
-    return R::failure("no keyboard definitions (" + std::string(orvala::KEYBOARD_DEFINITIONS_RESOURCE) + ".plist) in " +
+  if (!fs::is_regular_file(definitions / (std::string(orvala::kKeyboardDefinitionsResource) + ".plist"), ec)) {
+    return R::failure("no keyboard definitions (" + std::string(orvala::kKeyboardDefinitionsResource) + ".plist) in " +
                       definitions.string() + " (--resources names the folder)");
   }
 

@@ -174,7 +174,7 @@ void ControllerTest::SetUp() {
     journal().push_back("keyboard view made");
     return made;
   };
-  ASSERT_TRUE(platform::Storyboard::registerStoryboard(KEYBOARD_STORYBOARD_NAME, storyboard));
+  ASSERT_TRUE(platform::Storyboard::registerStoryboard(kKeyboardStoryboardName, storyboard));
   host = std::make_shared<StandInHost>();
 }
 
@@ -207,7 +207,7 @@ void ControllerTest::drain() {
 void ControllerTest::startUsageSession() {
   usageFolder_.emplace("controller-usage");
   usageQueue_ = platform::DispatchQueue::makeSerial("test.analytics");
-  usageDatabase_ = std::make_shared<UsageDatabase>(usageFolder_->path() / UsageDatabase::FILENAME);
+  usageDatabase_ = std::make_shared<UsageDatabase>(usageFolder_->path() / UsageDatabase::kFilename);
   MixpanelSession::Environment environment;
   environment.database = usageDatabase_;
   OrvalaSharedSettingsManager().setLastReportDispatch(platform::currentTime());

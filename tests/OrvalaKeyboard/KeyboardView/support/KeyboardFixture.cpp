@@ -12,7 +12,7 @@ KeyboardFixture::KeyboardFixture(platform::Float width, KeyboardMode mode, Conta
     : host(width, 219) {
   manager = std::make_shared<StandInKeyboardManager>(host, mode, oneHandedSide);
   registerKeyboardStoryboard();
-  auto made = platform::Storyboard::storyboardWithName(KEYBOARD_STORYBOARD_NAME)->instantiateInitialViewController();
+  auto made = platform::Storyboard::storyboardWithName(kKeyboardStoryboardName)->instantiateInitialViewController();
   controller = std::dynamic_pointer_cast<KeyboardViewController>(made);
   controller->setKeyboardManager(manager);
   controller->setKeyboardHostManager(manager);

@@ -93,7 +93,7 @@ class StandInKeyboardManager : public OrvalaKeyboard, public KeyboardHostManager
   platform::Float width_;
   KeyboardDisplayCharacterSet characterSet_ = KeyboardDisplayCharacterSet::Letters;
   std::vector<std::string> languages_{"en"};
-  platform::KeyboardType keyboardType_ = platform::KeyboardType::defaultType;
+  platform::KeyboardType keyboardType_ = platform::KeyboardType::Default;
   std::shared_ptr<KeyboardLayoutModel> keyboard_;
   LayoutValueCollection values_;
   bool transitionInProgress_ = false;

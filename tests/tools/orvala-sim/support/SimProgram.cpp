@@ -71,6 +71,17 @@ std::string SimRun::finalText() const {
   return text;
 }
 
+std::vector<std::string> SimRun::finalLines() const {
+  const std::string text = finalText();
+  std::vector<std::string> lines;
+  std::size_t from = 0;
+  for (std::size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1) {
+    lines.push_back(text.substr(from, end - from));
+  }
+  lines.push_back(text.substr(from));
+  return lines;
+}
+
 fs::path builtEnglishData() {
   const fs::path data = fs::path(ORVALA_BINARY_DIR) / "bundle" / "en";
   return fs::exists(data / "reference.ver") ? data : fs::path();

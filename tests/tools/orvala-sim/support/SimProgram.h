@@ -23,6 +23,8 @@ struct SimRun {
   std::vector<std::string> linesStartingWith(const std::string& prefix) const;
   // The quoted text of the report's "text:" line.
   std::string finalText() const;
+  // The final text's lines: the pieces between its line breaks, the piece after the last one too.
+  std::vector<std::string> finalLines() const;
 };
 
 // The English data the build made (scripts/setup.sh), or empty when there is none.
