@@ -95,6 +95,9 @@ struct Pending {
   Dense expression;
   SolverRelation relation;
   std::size_t id;
+  // Cannot hold together with the stronger waiting ones: it is dropped in the end, and until then
+  // only pulls the values towards itself as far as the stronger ones allow.
+  bool overruled = false;
 };
 
 Dense densify(const SolverRow& row, std::size_t n) {
@@ -109,10 +112,62 @@ Dense densify(const SolverRow& row, std::size_t n) {
 std::optional<std::size_t> firstBroken(const EqualitySystem& system, const std::vector<Pending>& pending,
                                        std::size_t limit = SIZE_MAX) {
   for (std::size_t i = 0; i < pending.size() && i < limit; ++i) {
+    if (pending[i].overruled) continue;
     const Dense reduced = system.reduce(pending[i].expression);
     if (reduced.isConstant() && !holds(reduced.constant, pending[i].relation)) return i;
   }
   return std::nullopt;
+}
+
+// Whether some point meets the system and every waiting inequality that is not overruled (but
+// `skip`, and with `extra`): Fourier-Motzkin over the unknowns the system leaves free. Past a few
+// hundred derived inequalities it stops and answers yes, leaving the checks of what the system
+// decides as the only ones.
+bool feasible(const EqualitySystem& system, const std::vector<Pending>& pending, std::size_t skip = SIZE_MAX,
+              const Pending* extra = nullptr) {
+  constexpr std::size_t kDerivedLimit = 256;
+  std::vector<Dense> atLeastZero;
+  auto take = [&](const Pending& p) {
+    Dense reduced = system.reduce(p.expression);
+    if (p.relation == SolverRelation::LessOrEqual) {
+      for (double& c : reduced.coefficients) c = -c;
+      reduced.constant = -reduced.constant;
+    }
+    if (reduced.isConstant()) return reduced.constant >= -1e-4;
+    atLeastZero.push_back(std::move(reduced));
+    return true;
+  };
+  for (std::size_t i = 0; i < pending.size(); ++i) {
+    if (i != skip && !pending[i].overruled && !take(pending[i])) return false;
+  }
+  if (extra && !take(*extra)) return false;
+  const std::size_t n = atLeastZero.empty() ? 0 : atLeastZero.front().coefficients.size();
+  for (std::size_t unknown = 0; unknown < n && !atLeastZero.empty(); ++unknown) {
+    std::vector<Dense> rising, falling, next;
+    for (Dense& row : atLeastZero) {
+      const double c = row.coefficients[unknown];
+      (c > kEpsilon ? rising : c < -kEpsilon ? falling : next).push_back(std::move(row));
+    }
+    for (const Dense& up : rising) {
+      for (const Dense& down : falling) {
+        const double a = 1 / up.coefficients[unknown], b = -1 / down.coefficients[unknown];
+        Dense sum{std::vector<double>(n, 0), a * up.constant + b * down.constant};
+        for (std::size_t i = 0; i < n; ++i) sum.coefficients[i] = a * up.coefficients[i] + b * down.coefficients[i];
+        sum.coefficients[unknown] = 0;
+        for (double& c : sum.coefficients) {
+          if (std::fabs(c) < kEpsilon) c = 0;
+        }
+        if (!sum.isConstant()) {
+          next.push_back(std::move(sum));
+        } else if (sum.constant < -1e-4) {
+          return false;
+        }
+      }
+    }
+    if (next.size() > kDerivedLimit) return true;
+    atLeastZero = std::move(next);
+  }
+  return true;
 }
 
 // Drops the waiting inequalities that the system now decides: those that hold are met, those that
@@ -137,6 +192,65 @@ EqualitySystem fillDefaults(EqualitySystem system, std::size_t n, const std::vec
   return system;
 }
 
+// Places the relations by falling priority: equalities into `system`, undecided inequalities into
+// `pending` (marked overruled when they cannot hold with the stronger ones), the rest dropped.
+void placeByPriority(const std::vector<SolverRow>& rows, std::size_t n, EqualitySystem& system,
+                     std::vector<Pending>& pending, std::vector<std::size_t>& dropped) {
+  for (const SolverRow& row : rows) {
+    const Dense dense = densify(row, n);
+    if (row.relation == SolverRelation::Equal) {
+      EqualitySystem trial = system;
+      const auto outcome = trial.add(dense);
+      if (outcome == EqualitySystem::Outcome::Contradicts || firstBroken(trial, pending) || !feasible(trial, pending)) {
+        dropped.push_back(row.id);
+        continue;
+      }
+      system = std::move(trial);
+      settleOrDrop(system, pending, dropped);
+      continue;
+    }
+    const Dense reduced = system.reduce(dense);
+    if (reduced.isConstant()) {
+      if (!holds(reduced.constant, row.relation)) dropped.push_back(row.id);
+      continue;
+    }
+    Pending waiting{dense, row.relation, row.id};
+    waiting.overruled = !feasible(system, pending, SIZE_MAX, &waiting);
+    pending.push_back(std::move(waiting));
+  }
+}
+
+// One step against the defaults (`withDefaults`): the waiting inequality to hold tight, with the
+// system that holds it, or the one to drop; neither when the defaults break none.
+struct Step {
+  std::optional<std::size_t> held, dropped;
+  EqualitySystem tight;
+};
+
+Step nextStep(const EqualitySystem& system, const std::vector<Pending>& pending, const EqualitySystem& withDefaults) {
+  for (std::size_t i = 0; i < pending.size(); ++i) {
+    const Dense atDefaults = withDefaults.reduce(pending[i].expression);
+    if (!atDefaults.isConstant() || holds(atDefaults.constant, pending[i].relation)) continue;
+    EqualitySystem trial = system;
+    const bool added = trial.add(pending[i].expression) == EqualitySystem::Outcome::Added;
+    if (!pending[i].overruled) {
+      if (added && !firstBroken(trial, pending) && feasible(trial, pending, i)) return {i, std::nullopt, trial};
+      continue;  // it cannot be tight: whatever meets the others meets it with room to spare
+    }
+    // Overruled: the first stronger one it would break comes as close as it allows.
+    const std::size_t stronger = added ? firstBroken(trial, pending, i).value_or(i) : i;
+    EqualitySystem instead = system;
+    if (stronger < i && instead.add(pending[stronger].expression) == EqualitySystem::Outcome::Added &&
+        !firstBroken(instead, pending) && feasible(instead, pending, stronger)) {
+      return {stronger, std::nullopt, instead};
+    }
+    return {std::nullopt, i, system};
+  }
+  // None broken, or (past what the feasibility check covers) none can be held: the first broken
+  // one is dropped so that the pass ends.
+  return {std::nullopt, firstBroken(withDefaults, pending), system};
+}
+
 }  // namespace
 
 SolverResult solveLinearRelations(std::size_t n, std::vector<SolverRow> rows, const std::vector<double>& defaults) {
@@ -145,59 +259,23 @@ SolverResult solveLinearRelations(std::size_t n, std::vector<SolverRow> rows, co
   SolverResult result;
   EqualitySystem system(n);
   std::vector<Pending> pending;  // by falling priority, as they came
-
-  for (const SolverRow& row : rows) {
-    const Dense dense = densify(row, n);
-    if (row.relation == SolverRelation::Equal) {
-      EqualitySystem trial = system;
-      const auto outcome = trial.add(dense);
-      if (outcome == EqualitySystem::Outcome::Contradicts || firstBroken(trial, pending)) {
-        result.dropped.push_back(row.id);
-        continue;
-      }
-      system = std::move(trial);
-      settleOrDrop(system, pending, result.dropped);
-      continue;
-    }
-    const Dense reduced = system.reduce(dense);
-    if (reduced.isConstant()) {
-      if (!holds(reduced.constant, row.relation)) result.dropped.push_back(row.id);
-      continue;
-    }
-    pending.push_back({dense, row.relation, row.id});
-  }
+  placeByPriority(rows, n, system, pending, result.dropped);
 
   // The waiting inequalities beat the defaults: while the defaults break one, the highest broken
-  // one is held tight, unless holding it breaks another waiting one that, held tight instead,
-  // breaks nothing stronger than itself: then that other one is held. A stronger one so held comes
-  // as close as it allows to the broken one; a weaker one so held is the stricter bound on the
-  // same side (a larger minimum over a smaller one), and both hold. Whatever the held one breaks is
+  // one that can be held tight (the others still able to hold) is held. One that cannot hold with
+  // the stronger ones is never held: the first stronger one it would break is held instead, which
+  // comes as close to it as that one allows, and it is dropped. Whatever the held one breaks is
   // dropped.
   while (!pending.empty()) {
-    const std::optional<std::size_t> broken = firstBroken(fillDefaults(system, n, defaults), pending);
-    if (!broken) break;
-    EqualitySystem tight = system;
-    if (tight.add(pending[*broken].expression) != EqualitySystem::Outcome::Added) {
-      result.dropped.push_back(pending[*broken].id);
-      pending.erase(pending.begin() + static_cast<long>(*broken));
+    Step step = nextStep(system, pending, fillDefaults(system, n, defaults));
+    if (step.dropped) {
+      result.dropped.push_back(pending[*step.dropped].id);
+      pending.erase(pending.begin() + static_cast<long>(*step.dropped));
       continue;
     }
-    std::size_t held = *broken;
-    if (const std::optional<std::size_t> other = firstBroken(tight, pending)) {
-      EqualitySystem instead = system;
-      if (instead.add(pending[*other].expression) == EqualitySystem::Outcome::Added &&
-          !firstBroken(instead, pending, *other)) {
-        tight = std::move(instead);
-        held = *other;
-      } else if (*other < *broken) {
-        // A stronger one forbids holding the broken one and cannot come closer itself.
-        result.dropped.push_back(pending[*broken].id);
-        pending.erase(pending.begin() + static_cast<long>(*broken));
-        continue;
-      }
-    }
-    system = std::move(tight);
-    pending.erase(pending.begin() + static_cast<long>(held));
+    if (!step.held) break;
+    system = std::move(step.tight);
+    pending.erase(pending.begin() + static_cast<long>(*step.held));
     settleOrDrop(system, pending, result.dropped);
   }
   system = fillDefaults(system, n, defaults);

@@ -246,6 +246,21 @@ TEST(ConstraintSolver, SmallSystemsKeepTheStrongerRelationsAndDropOnlyWhatConfli
        {0, 0},
        {30, 30},
        {2}},
+      {"a weaker equality that leaves two waiting inequalities no room is dropped, though it decides neither",
+       {{0, 1, Ge, 10, 1000}, {1, 1, Le, 100, 1000}, {1, 0, Eq, 95, 750}},
+       {0, 0},
+       {0, 10},
+       {2}},
+      {"a weaker bound that leaves the stronger ones no room is dropped before it is held",
+       {{1, -1, Ge, 0, 1000}, {1, 0, Le, 10, 900}, {0, 1, Ge, 20, 800}},
+       {5, 0},
+       {5, 0},
+       {2}},
+      {"a bound overruled by the stronger ones pulls as far as they allow, and a weaker one that fits holds",
+       {{1, 0, Ge, 10, 1000}, {1, 0, Le, 30, 900}, {1, 0, Ge, 40, 800}, {1, 0, Ge, 20, 700}},
+       {0},
+       {30},
+       {2}},
   };
   for (const SolverCase& row : cases) {
     SCOPED_TRACE(row.name);
