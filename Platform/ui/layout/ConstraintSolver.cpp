@@ -108,10 +108,9 @@ Dense densify(const SolverRow& row, std::size_t n) {
   return dense;
 }
 
-// The first waiting inequality (of the first `limit`) that the system decides and breaks.
-std::optional<std::size_t> firstBroken(const EqualitySystem& system, const std::vector<Pending>& pending,
-                                       std::size_t limit = SIZE_MAX) {
-  for (std::size_t i = 0; i < pending.size() && i < limit; ++i) {
+// The first waiting inequality, overruled ones aside, that the system decides and breaks.
+std::optional<std::size_t> firstBroken(const EqualitySystem& system, const std::vector<Pending>& pending) {
+  for (std::size_t i = 0; i < pending.size(); ++i) {
     if (pending[i].overruled) continue;
     const Dense reduced = system.reduce(pending[i].expression);
     if (reduced.isConstant() && !holds(reduced.constant, pending[i].relation)) return i;
@@ -238,7 +237,7 @@ Step nextStep(const EqualitySystem& system, const std::vector<Pending>& pending,
       continue;  // it cannot be tight: whatever meets the others meets it with room to spare
     }
     // Overruled: the first stronger one it would break comes as close as it allows.
-    const std::size_t stronger = added ? firstBroken(trial, pending, i).value_or(i) : i;
+    const std::size_t stronger = added ? firstBroken(trial, pending).value_or(i) : i;
     EqualitySystem instead = system;
     if (stronger < i && instead.add(pending[stronger].expression) == EqualitySystem::Outcome::Added &&
         !firstBroken(instead, pending) && feasible(instead, pending, stronger)) {
