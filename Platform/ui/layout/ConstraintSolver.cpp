@@ -121,10 +121,10 @@ std::optional<std::size_t> firstBroken(const EqualitySystem& system, const std::
 // Whether some point meets the system and every waiting inequality that is not overruled (but
 // `skip`, and with `extra`): Fourier-Motzkin over the unknowns the system leaves free. Past a few
 // hundred derived inequalities it stops and answers yes, leaving the checks of what the system
-// decides as the only ones.
+// decides (and the step's fallback) as the only ones.
 bool feasible(const EqualitySystem& system, const std::vector<Pending>& pending, std::size_t skip = SIZE_MAX,
               const Pending* extra = nullptr) {
-  constexpr std::size_t kDerivedLimit = 256;
+  constexpr std::size_t kDerivedLimit = 512;
   std::vector<Dense> atLeastZero;
   auto take = [&](const Pending& p) {
     Dense reduced = system.reduce(p.expression);
@@ -147,6 +147,7 @@ bool feasible(const EqualitySystem& system, const std::vector<Pending>& pending,
       const double c = row.coefficients[unknown];
       (c > kEpsilon ? rising : c < -kEpsilon ? falling : next).push_back(std::move(row));
     }
+    if (next.size() + rising.size() * falling.size() > kDerivedLimit) return true;
     for (const Dense& up : rising) {
       for (const Dense& down : falling) {
         const double a = 1 / up.coefficients[unknown], b = -1 / down.coefficients[unknown];
@@ -163,7 +164,6 @@ bool feasible(const EqualitySystem& system, const std::vector<Pending>& pending,
         }
       }
     }
-    if (next.size() > kDerivedLimit) return true;
     atLeastZero = std::move(next);
   }
   return true;
@@ -227,14 +227,20 @@ struct Step {
 };
 
 Step nextStep(const EqualitySystem& system, const std::vector<Pending>& pending, const EqualitySystem& withDefaults) {
+  Step fallback{std::nullopt, std::nullopt, system};
   for (std::size_t i = 0; i < pending.size(); ++i) {
     const Dense atDefaults = withDefaults.reduce(pending[i].expression);
     if (!atDefaults.isConstant() || holds(atDefaults.constant, pending[i].relation)) continue;
     EqualitySystem trial = system;
     const bool added = trial.add(pending[i].expression) == EqualitySystem::Outcome::Added;
     if (!pending[i].overruled) {
-      if (added && !firstBroken(trial, pending) && feasible(trial, pending, i)) return {i, std::nullopt, trial};
-      continue;  // it cannot be tight: whatever meets the others meets it with room to spare
+      const std::optional<std::size_t> breaks = added ? firstBroken(trial, pending) : std::nullopt;
+      if (added && !breaks && feasible(trial, pending, i)) return {i, std::nullopt, trial};
+      // It cannot be tight: whatever meets the others meets it with room to spare. Only when the
+      // feasibility check gave up can no broken one be held; then the first that breaks nothing
+      // stronger is, and the weaker ones it breaks are dropped.
+      if (added && !fallback.held && (!breaks || *breaks > i)) fallback = {i, std::nullopt, std::move(trial)};
+      continue;
     }
     // Overruled: the first stronger one it would break comes as close as it allows.
     const std::size_t stronger = added ? firstBroken(trial, pending).value_or(i) : i;
@@ -245,8 +251,8 @@ Step nextStep(const EqualitySystem& system, const std::vector<Pending>& pending,
     }
     return {std::nullopt, i, system};
   }
-  // None broken, or (past what the feasibility check covers) none can be held: the first broken
-  // one is dropped so that the pass ends.
+  if (fallback.held) return fallback;
+  // None broken, or none can be held at all: the first broken one is dropped so that the pass ends.
   return {std::nullopt, firstBroken(withDefaults, pending), system};
 }
 
