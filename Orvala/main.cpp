@@ -78,7 +78,10 @@ int main(int argc, char** argv) {
     return orvala::program::runInWindow(options, screenshot.value_or(std::filesystem::path()));
   }
   orvala::program::AppSession session;
-  if (!session.start(options)) return 1;
+  if (const platform::Status started = session.start(options); !started) {
+    std::fprintf(stderr, "orvala: %s\n", started.message().c_str());
+    return 1;
+  }
   bool ok = true;
   if (script) {
     std::ifstream in(*script);

@@ -9,8 +9,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   auto image = platform::Image::fromData(std::span(data, size));
   if (image) {
-    if (image->pixelWidth() > platform::Image::maximumPixelDimension ||
-        image->pixelHeight() > platform::Image::maximumPixelDimension ||
+    if (image->pixelWidth() > platform::Image::kMaximumPixelDimension ||
+        image->pixelHeight() > platform::Image::kMaximumPixelDimension ||
         image->rgbaPixels().size() != std::size_t{image->pixelWidth()} * image->pixelHeight() * 4) {
       __builtin_trap();
     }

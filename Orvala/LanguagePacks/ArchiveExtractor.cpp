@@ -157,7 +157,7 @@ platform::Status extractArchive(const std::filesystem::path& archive, const std:
   if (info.numberOfEntries > limits.maxEntries)
     return refusal(archive, "more than " + std::to_string(limits.maxEntries) + " entries");
   auto entries = listEntries(zip.get(), archive, limits, info.numberOfEntries);
-  if (!entries) return platform::Status::failure(entries.message());
+  if (!entries) return platform::Status::failure(entries.message(), entries.systemError());
 
   if (delegate) delegate->willUnzipArchive(archive, info);
   std::uint64_t bytesLeft = limits.maxTotalBytes;
@@ -178,10 +178,12 @@ platform::Result<std::filesystem::path> createUniqueDirectory(const std::filesys
                                                               const std::string& prefix) {
   std::error_code ec;
   std::filesystem::create_directories(parent, ec);
-  if (ec) return platform::Error{"cannot create " + parent.string() + ": " + ec.message()};
+  if (ec) return platform::Error{"cannot create " + parent.string() + ": " + ec.message(), ec.value()};
   std::string pattern = (parent / (prefix + "XXXXXX")).string();
-  if (!::mkdtemp(pattern.data()))
-    return platform::Error{"cannot create a folder in " + parent.string() + ": " + std::strerror(errno)};
+  if (!::mkdtemp(pattern.data())) {
+    const int failed = errno;
+    return platform::Error{"cannot create a folder in " + parent.string() + ": " + std::strerror(failed), failed};
+  }
   return std::filesystem::path(pattern);
 }
 

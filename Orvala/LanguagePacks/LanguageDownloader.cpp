@@ -196,8 +196,8 @@ void LanguageDownloader::didWriteData(platform::URLSession&, platform::URLSessio
   platform::printLine("percent downloaded: " + std::to_string(fraction));
 }
 
-std::optional<std::string> LanguageDownloader::checkAndInstall(const platform::URLSessionDownloadTask& task,
-                                                               const std::filesystem::path& location) {
+platform::Status LanguageDownloader::checkAndInstall(const platform::URLSessionDownloadTask& task,
+                                                     const std::filesystem::path& location) {
   std::string expectedHash, shortName;
   ArchiveLimits limits;
   {
@@ -208,29 +208,31 @@ std::optional<std::string> LanguageDownloader::checkAndInstall(const platform::U
   }
   auto response = task.response();
   if (!response || !response->isSuccess())
-    return "the store answered " + std::to_string(response ? response->statusCode : 0) + " instead of the pack";
-  if (expectedHash.empty()) return "the index gives no hash for the pack";
+    return platform::Status::failure("the store answered " + std::to_string(response ? response->statusCode : 0) +
+                                     " instead of the pack");
+  if (expectedHash.empty()) return platform::Status::failure("the index gives no hash for the pack");
   auto digest = sha256OfFile(location);
-  if (!digest) return "the downloaded pack cannot be read";
-  if (*digest != expectedHash) return "the pack's SHA-256 " + *digest + " differs from the index's " + expectedHash;
+  if (!digest) return platform::Status::failure("the downloaded pack cannot be read");
+  if (*digest != expectedHash)
+    return platform::Status::failure("the pack's SHA-256 " + *digest + " differs from the index's " + expectedHash);
   if (auto installed = installLanguagePackArchive(location, shortName, languageDirectoryURL_, limits, this);
       !installed) {
     if (isLackOfSpace(installed.systemError())) {
       std::lock_guard lock(mutex_);
       outOfSpace_ = true;
     }
-    return installed.message();
+    return installed;
   }
-  return std::nullopt;
+  return platform::Status::ok();
 }
 
 void LanguageDownloader::didFinishDownloadingToURL(platform::URLSession&, platform::URLSessionDownloadTask& task,
                                                    const std::filesystem::path& location) {
   platform::printLine("download complete!");
-  auto failure = checkAndInstall(task, location);
+  const platform::Status installed = checkAndInstall(task, location);
   std::lock_guard lock(mutex_);
-  installed_ = !failure;
-  error_ = std::move(failure);
+  installed_ = installed.isOk();
+  error_ = installed ? std::nullopt : std::optional(installed.message());
 }
 
 void LanguageDownloader::didCompleteWithError(platform::URLSession& session, platform::URLSessionTask&,

@@ -108,9 +108,8 @@ class LanguageDownloader : public platform::URLSessionDelegate,
 
  private:
   std::shared_ptr<platform::URLSession> makePackSession();
-  // The check and the installation of a downloaded archive; the failure, or nothing.
-  std::optional<std::string> checkAndInstall(const platform::URLSessionDownloadTask& task,
-                                             const std::filesystem::path& location);
+  // The check and the installation of a downloaded archive; a failure says why it is not installed.
+  platform::Status checkAndInstall(const platform::URLSessionDownloadTask& task, const std::filesystem::path& location);
   std::shared_ptr<DownloadReceiver> receiver() const;
 
   const std::filesystem::path languageDirectoryURL_;

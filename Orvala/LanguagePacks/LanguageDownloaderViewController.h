@@ -28,6 +28,7 @@
 #include "Orvala/LanguagePacks/LanguageStoreLists.h"
 #include "Platform/ui/controllers/NavigationItem.h"
 #include "Platform/ui/controllers/TableViewController.h"
+#include "Platform/ui/controls/TextView.h"
 
 namespace orvala {
 
@@ -53,6 +54,11 @@ class LanguageDownloaderViewController : public platform::TableViewController, p
   void setBackButton(const std::shared_ptr<platform::BarButtonItem>& button) { backButton_ = button; }
   std::shared_ptr<platform::BarButtonItem> shareButton() const { return shareButton_.lock(); }
   void setShareButton(const std::shared_ptr<platform::BarButtonItem>& button) { shareButton_ = button; }
+
+  // The help text above the lists, which the storyboard makes (the table's header view, which
+  // holds it) and connects; the screen's code leaves it alone.
+  std::shared_ptr<platform::TextView> helpTextView() const { return helpTextView_.lock(); }
+  void setHelpTextView(const std::shared_ptr<platform::TextView>& view) { helpTextView_ = view; }
 
   // Dismisses the navigation controller the screen is in, when something presented it.
   void backButtonAction(const void* sender);
@@ -110,6 +116,7 @@ class LanguageDownloaderViewController : public platform::TableViewController, p
   std::optional<std::string> downloadingLanguage_;
   bool offlineNoticeShown_ = false;
   bool offlineNoticeDue_ = false;
+  std::weak_ptr<platform::TextView> helpTextView_;
   std::weak_ptr<platform::BarButtonItem> backButton_;
   std::weak_ptr<platform::BarButtonItem> shareButton_;
 };

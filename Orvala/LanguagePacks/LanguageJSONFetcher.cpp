@@ -40,13 +40,13 @@ std::shared_ptr<platform::URLSessionDownloadTask> LanguageJSONFetcher::currentDo
   return currentDownloadTask_;
 }
 
-bool LanguageJSONFetcher::initializeDirectory() {
+platform::Status LanguageJSONFetcher::initializeDirectory() {
   const std::filesystem::path folder = languageDirectoryURL();
-  if (auto created = platform::FileManager::defaultManager().createDirectory(folder, true); !created) {
-    platform::printLine("error creating directory: " + created.message());
-    return false;
-  }
-  return platform::FileManager::defaultManager().isDirectory(folder);
+  platform::Status created = platform::FileManager::defaultManager().createDirectory(folder, true);
+  if (created && !platform::FileManager::defaultManager().isDirectory(folder))
+    created = platform::Status::failure(folder.string() + " is not a folder");
+  if (!created) platform::printLine("error creating directory: " + created.message());
+  return created;
 }
 
 std::shared_ptr<platform::URLSession> LanguageJSONFetcher::configureURLSession() {
@@ -54,7 +54,7 @@ std::shared_ptr<platform::URLSession> LanguageJSONFetcher::configureURLSession()
   // A session that has had its request is being invalidated (perhaps not yet finished): a
   // task made on it now would be refused.
   if (!session_ || sessionUsed_) {
-    auto configuration = platform::URLSessionConfiguration::backgroundSessionConfiguration(indexSessionIdentifier);
+    auto configuration = platform::URLSessionConfiguration::backgroundSessionConfiguration(kIndexSessionIdentifier);
     configuration.HTTPMaximumConnectionsPerHost = 1;
     configuration.timeoutIntervalForRequest = 120;
     configuration.timeoutIntervalForResource = 120;
@@ -65,20 +65,18 @@ std::shared_ptr<platform::URLSession> LanguageJSONFetcher::configureURLSession()
   return session_;
 }
 
-bool LanguageJSONFetcher::downloadLanguagesIndexWithUrlBase(std::optional<std::string> urlBase) {
+platform::Status LanguageJSONFetcher::downloadLanguagesIndexWithUrlBase(std::optional<std::string> urlBase) {
+  const auto refuse = [](const std::string& why) {
+    platform::printLine("error retrieving remote index.json: " + why);
+    return platform::Status::failure(why);
+  };
   if (!urlBase) {
     auto base = languagePackStoreBaseURL();
-    if (!base) {
-      platform::printLine("error retrieving remote index.json: no language-pack store is set");
-      return false;
-    }
+    if (!base) return refuse("no language-pack store is set");
     urlBase = *base + "index-";
   }
   const std::string url = *urlBase + currentLanguageIndexNumber + ".json";
-  if (!isWebURL(url)) {
-    platform::printLine("error retrieving remote index.json: not a web address: " + url);
-    return false;
-  }
+  if (!isWebURL(url)) return refuse("not a web address: " + url);
   auto session = configureURLSession();
   auto task = session->downloadTaskWithURL(url);
   {
@@ -89,34 +87,35 @@ bool LanguageJSONFetcher::downloadLanguagesIndexWithUrlBase(std::optional<std::s
     failure_.reset();
   }
   task->resume();
-  return true;
+  return platform::Status::ok();
 }
 
 bool LanguageJSONFetcher::isLanguageIndex(const platform::JSONValue& index) {
   return index.isObject() && index["packs"].isArray();
 }
 
-std::optional<std::string> LanguageJSONFetcher::storeIndex(const platform::URLSessionDownloadTask& task,
-                                                           const std::filesystem::path& location) const {
+platform::Status LanguageJSONFetcher::storeIndex(const platform::URLSessionDownloadTask& task,
+                                                 const std::filesystem::path& location) const {
   auto response = task.response();
   if (!response || !response->isSuccess())
-    return "the store answered " + std::to_string(response ? response->statusCode : 0);
+    return platform::Status::failure("the store answered " + std::to_string(response ? response->statusCode : 0));
   const platform::FileManager& files = platform::FileManager::defaultManager();
   auto body = files.readFile(location);
-  if (!body) return "the downloaded index cannot be read: " + body.message();
+  if (!body) return platform::Status::failure("the downloaded index cannot be read: " + body.message());
   auto index = platform::JSONValue::parse(body.value());
-  if (!index || !isLanguageIndex(index.value())) return "the answer is not a language-pack index";
+  if (!index || !isLanguageIndex(index.value()))
+    return platform::Status::failure("the answer is not a language-pack index");
   if (auto written = files.writeFile(languageDirectoryURL() / "cache.json", body.value(), true); !written)
-    return "cache.json cannot be written: " + written.message();
-  return std::nullopt;
+    return platform::Status::failure("cache.json cannot be written: " + written.message(), written.systemError());
+  return platform::Status::ok();
 }
 
 void LanguageJSONFetcher::didFinishDownloadingToURL(platform::URLSession&, platform::URLSessionDownloadTask& task,
                                                     const std::filesystem::path& location) {
-  auto failure = storeIndex(task, location);
+  const platform::Status stored = storeIndex(task, location);
   std::lock_guard lock(mutex_);
-  indexStored_ = !failure;
-  failure_ = std::move(failure);
+  indexStored_ = stored.isOk();
+  failure_ = stored ? std::nullopt : std::optional(stored.message());
 }
 
 void LanguageJSONFetcher::didCompleteWithError(platform::URLSession& session, platform::URLSessionTask&,

@@ -26,6 +26,7 @@
 #include <string>
 
 #include "Orvala/LanguagePacks/DownloadReceiver.h"
+#include "Platform/foundation/Error.h"
 #include "Platform/foundation/JSON.h"
 #include "Platform/network/URLSession.h"
 
@@ -34,7 +35,7 @@ namespace orvala {
 class LanguageJSONFetcher : public platform::URLSessionDelegate,
                             public std::enable_shared_from_this<LanguageJSONFetcher> {
  public:
-  static constexpr const char* indexSessionIdentifier = "com.orvala.Orvala.indexjsondownloader";
+  static constexpr const char* kIndexSessionIdentifier = "com.orvala.Orvala.indexjsondownloader";
   // The number of the index format this program reads.
   const std::string currentLanguageIndexNumber = "3";
 
@@ -45,16 +46,16 @@ class LanguageJSONFetcher : public platform::URLSessionDelegate,
   void setLanguageDirectoryURL(std::filesystem::path folder);
   void setDownloadReceiver(std::weak_ptr<DownloadReceiver> receiver);
 
-  // Creates the folder with its missing parents; true when it exists afterwards (an existing
-  // folder is success, its contents untouched). Logs the reason of a failure.
-  bool initializeDirectory();
+  // Creates the folder with its missing parents; succeeds when it exists afterwards (an existing
+  // folder is success, its contents untouched). A failure is also logged.
+  platform::Status initializeDirectory();
 
   // The index session: made when there is none or the last one has had its request.
   std::shared_ptr<platform::URLSession> configureURLSession();
 
   // Requests urlBase + "3.json"; without a base, the store's base URL followed by "index-".
-  // False, with a log line and no request, when no valid URL results.
-  bool downloadLanguagesIndexWithUrlBase(std::optional<std::string> urlBase = std::nullopt);
+  // A failure, also logged, and no request when no valid URL results.
+  platform::Status downloadLanguagesIndexWithUrlBase(std::optional<std::string> urlBase = std::nullopt);
 
   // "cache.json" parsed; none when it cannot be read, JSON null when it does not parse.
   std::optional<platform::JSONValue> cachedLanguageIndex() const;
@@ -73,9 +74,9 @@ class LanguageJSONFetcher : public platform::URLSessionDelegate,
                             const std::optional<platform::URLError>& error) override;
 
  private:
-  // Checks and stores the downloaded index; the failure's reason, or nothing when stored.
-  std::optional<std::string> storeIndex(const platform::URLSessionDownloadTask& task,
-                                        const std::filesystem::path& location) const;
+  // Checks and stores the downloaded index; the failure says why it was not stored.
+  platform::Status storeIndex(const platform::URLSessionDownloadTask& task,
+                              const std::filesystem::path& location) const;
   std::shared_ptr<DownloadReceiver> receiver() const;
 
   mutable std::mutex mutex_;

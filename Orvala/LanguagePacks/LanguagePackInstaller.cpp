@@ -38,7 +38,8 @@ platform::Status installLanguagePackArchive(const std::filesystem::path& archive
   if (!isPlainLanguageTag(expectedShortName))
     return platform::Status::failure("not a language to install: \"" + expectedShortName + "\"");
   auto unpacked = createUniqueDirectory(languageDirectory / "temp", expectedShortName + "-");
-  if (!unpacked) return platform::Status::failure("Error creating temp directory: " + unpacked.message());
+  if (!unpacked)
+    return platform::Status::failure("Error creating temp directory: " + unpacked.message(), unpacked.systemError());
   const platform::FileManager& files = platform::FileManager::defaultManager();
   auto discard = [&](platform::Status failure) {
     if (auto removed = files.removeItem(unpacked.value()); !removed)
@@ -55,8 +56,9 @@ platform::Status installLanguagePackArchive(const std::filesystem::path& archive
     return discard(platform::Status::failure(engine.message));
   const std::filesystem::path destination = languageDirectory / expectedShortName;
   if (auto moved = files.moveItem(unpacked.value(), destination); !moved)
-    return discard(platform::Status::failure("error moving from temporary directory to final location at " +
-                                             destination.string() + ": " + moved.message()));
+    return discard(platform::Status::failure(
+        "error moving from temporary directory to final location at " + destination.string() + ": " + moved.message(),
+        moved.systemError()));
   return platform::Status::ok();
 }
 

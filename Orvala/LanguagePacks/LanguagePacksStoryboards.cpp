@@ -3,6 +3,8 @@
 #include "Orvala/LanguagePacks/LanguageDownloaderViewController.h"
 #include "Orvala/LanguagePacks/LanguagePreferencesViewController.h"
 #include "Orvala/Shell/AppStoryboards.h"
+#include "Platform/foundation/Bundle.h"
+#include "Platform/ui/app/Screen.h"
 #include "Platform/ui/controllers/NavigationController.h"
 #include "Platform/ui/controllers/Storyboard.h"
 
@@ -25,6 +27,17 @@ void connectBarButtons(const std::shared_ptr<LanguageDownloaderViewController>& 
   screen->setShareButton(share);
 }
 
+// The help text above the lists, as wide as the screen and as tall as its text.
+std::shared_ptr<platform::TextView> makeHelpTextView(platform::Float width) {
+  auto help = std::make_shared<platform::TextView>();
+  help->setText(platform::Bundle::main()->localizedString(kLanguageHelpText));
+  help->setFont(platform::Font::systemFontOfSize(14));
+  help->setTextColor(platform::Color::fromRGBA(0.43, 0.43, 0.45, 1));
+  help->setTextContainerInset({14, 15, 6, 15});
+  help->setFrame(platform::Rect(0, 0, width, help->sizeThatFits({width, 0}).height));
+  return help;
+}
+
 }  // namespace
 
 void registerLanguagePacksStoryboards() {
@@ -34,6 +47,12 @@ void registerLanguagePacksStoryboards() {
   definition.scenes[root].make = [](platform::Storyboard&) {
     auto screen = std::make_shared<LanguageDownloaderViewController>();
     connectBarButtons(screen);
+    screen->setViewLoader([](platform::ViewController& controller) -> std::shared_ptr<platform::View> {
+      auto help = makeHelpTextView(platform::Screen::mainScreen().bounds().size.width);
+      if (auto* language = dynamic_cast<LanguageDownloaderViewController*>(&controller))
+        language->setHelpTextView(help);
+      return help;
+    });
     return screen;
   };
   definition.scenes[root].segues.push_back({LanguageDownloaderViewController::kShowPreferencesSegue,

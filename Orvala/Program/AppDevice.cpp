@@ -5,6 +5,7 @@
 #include <string>
 #include <system_error>
 
+#include "OrvalaKeyboard/Foundation/AppGroup.h"
 #include "Platform/foundation/Bundle.h"
 #include "Platform/foundation/Directories.h"
 #include "Platform/foundation/UserDefaults.h"
@@ -15,6 +16,10 @@ namespace orvala::program {
 namespace fs = std::filesystem;
 
 namespace {
+
+// The phone's own keyboards.
+constexpr const char* kPhoneKeyboard = "en_US@sw=QWERTY;hw=Automatic";
+constexpr const char* kPhoneEmojiKeyboard = "emoji@sw=Emoji";
 
 std::string infoPropertyList() {
   std::ostringstream out;
@@ -53,6 +58,12 @@ platform::Status linkInto(const fs::path& target, const fs::path& link) {
 
 }  // namespace
 
+std::vector<platform::InstalledKeyboard> installedKeyboards() {
+  return {{kPhoneKeyboard, "English (US)", false},
+          {kPhoneEmojiKeyboard, "Emoji", false},
+          {kKeyboardExtensionBundleIdentifier, "Orvala", true}};
+}
+
 platform::Status prepareAppDevice(const fs::path& pictures) {
   platform::setProcessIdentity(platform::ProcessIdentity::App);
   std::error_code ec;
@@ -72,13 +83,12 @@ platform::Status prepareAppDevice(const fs::path& pictures) {
   // A phone comes with its own keyboards listed; ours is added by the user (add-keyboard).
   const auto global = platform::UserDefaults::globalDomain();
   if (global && !global->objectForKey(platform::kSystemKeyboardsKey)) {
-    global->setObject(platform::kSystemKeyboardsKey,
-                      platform::PlistArray{platform::PlistValue("en_US@sw=QWERTY;hw=Automatic"),
-                                           platform::PlistValue("emoji@sw=Emoji")});
+    global->setObject(platform::kSystemKeyboardsKey, platform::PlistArray{platform::PlistValue(kPhoneKeyboard),
+                                                                          platform::PlistValue(kPhoneEmojiKeyboard)});
   }
-  if (!platform::appGroupContainer(platform::sharedAppGroupIdentifier)) {
+  if (!platform::appGroupContainer(platform::kSharedAppGroupIdentifier)) {
     return platform::Status::failure(std::string("the app is not entitled to the app group ") +
-                                     platform::sharedAppGroupIdentifier);
+                                     platform::kSharedAppGroupIdentifier);
   }
   return platform::Status::ok();
 }

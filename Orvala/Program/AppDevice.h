@@ -12,8 +12,10 @@
 // for a folder or the main bundle.
 
 #include <filesystem>
+#include <vector>
 
 #include "Platform/foundation/Error.h"
+#include "Platform/keyboardhost/KeyboardSettings.h"
 
 namespace orvala::program {
 
@@ -23,6 +25,9 @@ inline constexpr const char* kAppBuildVersion = ORVALA_VERSION;
 // Lays out the app's bundle from the pictures in `pictures`; what is in place already is kept.
 // The error names the folder at fault.
 platform::Status prepareAppDevice(const std::filesystem::path& pictures);
+
+// The keyboards on the phone, for its settings: its own two, then the app's.
+std::vector<platform::InstalledKeyboard> installedKeyboards();
 
 // The keyboard's resources (keyboard definitions, themes, images, sounds) and its English data
 // ("en") linked into the app's bundle beside the pictures, as the app's bundle carries the

@@ -1,5 +1,6 @@
 #include "Orvala/Program/AppKeyboard.h"
 
+#include "OrvalaKeyboard/Foundation/AppGroup.h"
 #include "Platform/ui/app/Screen.h"
 
 namespace orvala::program {
@@ -11,6 +12,8 @@ AppKeyboard::AppKeyboard(const std::filesystem::path& plugin) {
     problem_ = loaded.message();
     return;
   }
+  // Shown with the full access the user allowed it in the settings.
+  host->setKeyboardIdentifier(kKeyboardExtensionBundleIdentifier);
   host_ = std::move(host);
 }
 

@@ -8,7 +8,8 @@ namespace orvala::program {
 namespace {
 
 // Words split at spaces; a double-quoted word may hold spaces ("\"" inside is a quote).
-bool splitWords(std::string_view line, std::vector<std::string>& words, std::string& error) {
+platform::Result<std::vector<std::string>> splitWords(std::string_view line) {
+  std::vector<std::string> words;
   std::size_t i = 0;
   while (i < line.size()) {
     while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
@@ -30,16 +31,13 @@ bool splitWords(std::string_view line, std::vector<std::string>& words, std::str
         }
         word += line[i++];
       }
-      if (!closed) {
-        error = "unclosed quotation mark";
-        return false;
-      }
+      if (!closed) return platform::Error{"unclosed quotation mark"};
     } else {
       while (i < line.size() && line[i] != ' ' && line[i] != '\t') word += line[i++];
     }
     words.push_back(std::move(word));
   }
-  return true;
+  return words;
 }
 
 std::optional<double> parseNumber(std::string_view text) {
@@ -60,12 +58,12 @@ std::optional<std::pair<double, double>> parsePoint(const std::string& text) {
   return std::make_pair(*x, *y);
 }
 
-std::optional<ScriptCommand> parseScriptLine(std::string_view line, std::string& error) {
-  error.clear();
+platform::Result<std::optional<ScriptCommand>> parseScriptLine(std::string_view line) {
   while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' ')) line.remove_suffix(1);
-  std::vector<std::string> words;
-  if (!splitWords(line, words, error)) return std::nullopt;
-  if (words.empty() || words.front().starts_with("#")) return std::nullopt;
+  auto split = splitWords(line);
+  if (!split) return platform::Error{split.message()};
+  std::vector<std::string> words = std::move(split).value();
+  if (words.empty() || words.front().starts_with("#")) return std::optional<ScriptCommand>();
   ScriptCommand command{words.front(), {words.begin() + 1, words.end()}, std::string(line)};
   // Verb -> the number of words it takes at least (and at most; -1: any).
   static const std::map<std::string, std::pair<int, int>> verbs = {{"tap", {1, -1}},
@@ -88,33 +86,27 @@ std::optional<ScriptCommand> parseScriptLine(std::string_view line, std::string&
                                                                    {"quit", {0, 0}}};
   const auto verb = verbs.find(command.verb);
   if (verb == verbs.end()) {
-    error = "unknown command \"" + command.verb + "\"";
-    return std::nullopt;
+    return platform::Error{"unknown command \"" + command.verb + "\""};
   }
   const int count = static_cast<int>(command.words.size());
   if (count < verb->second.first || (verb->second.second >= 0 && count > verb->second.second)) {
-    error = "wrong number of arguments for \"" + command.verb + "\"";
-    return std::nullopt;
+    return platform::Error{"wrong number of arguments for \"" + command.verb + "\""};
   }
   if (command.verb == "swipe" && command.words[0] == "row") {
     if (command.words.size() != 2 && command.words.size() != 3) {
-      error = "swipe row takes a section and a title, or section.row";
-      return std::nullopt;
+      return platform::Error{"swipe row takes a section and a title, or section.row"};
     }
   } else if (command.verb == "swipe" &&
              (command.words.size() > 2 ||
               (command.words[0] != "left" && command.words[0] != "right" && command.words[0] != "down") ||
               (command.words.size() == 2 && !parsePoint(command.words[1])))) {
-    error = "swipe takes left, right or down, and a point it passes through";
-    return std::nullopt;
+    return platform::Error{"swipe takes left, right or down, and a point it passes through"};
   }
   if ((command.verb == "wait" || command.verb == "idle") && !parseNumber(command.words[0])) {
-    error = command.verb + " takes a number";
-    return std::nullopt;
+    return platform::Error{command.verb + " takes a number"};
   }
   if (command.verb == "scroll" && !parseNumber(command.words[0]) && !parsePoint(command.words[0])) {
-    error = "scroll takes a number, or a point X,Y";
-    return std::nullopt;
+    return platform::Error{"scroll takes a number, or a point X,Y"};
   }
   // Several words of a name or a text are one, as written with single spaces.
   const bool tapsAPlace = command.verb == "tap" &&
@@ -126,24 +118,20 @@ std::optional<ScriptCommand> parseScriptLine(std::string_view line, std::string&
     command.words = {joined};
   }
   if (command.verb == "tap" && command.words[0] == "row" && command.words.size() != 2 && command.words.size() != 3) {
-    error = "tap row takes a section, section.row, or a section and a title";
-    return std::nullopt;
+    return platform::Error{"tap row takes a section, section.row, or a section and a title"};
   }
   if ((command.verb == "tap" || command.verb == "swipe") && command.words[0] == "row" && command.words.size() == 3 &&
       command.words[1].find('.') != std::string::npos) {
-    error = "a row by its title takes a section without a row number";
-    return std::nullopt;
+    return platform::Error{"a row by its title takes a section without a row number"};
   }
   if (command.verb == "tap" && command.words[0] == "item" && command.words.size() != 2) {
-    error = "tap item takes section.item";
-    return std::nullopt;
+    return platform::Error{"tap item takes section.item"};
   }
   if (command.verb == "tap" && command.words[0] == "header" &&
       (command.words.size() != 3 || !parseNumber(command.words[1]))) {
-    error = "tap header takes a section and a name";
-    return std::nullopt;
+    return platform::Error{"tap header takes a section and a name"};
   }
-  return command;
+  return std::optional(std::move(command));
 }
 
 }  // namespace orvala::program

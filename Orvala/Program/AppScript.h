@@ -39,6 +39,8 @@
 #include <string_view>
 #include <vector>
 
+#include "Platform/foundation/Error.h"
+
 namespace orvala::program {
 
 struct ScriptCommand {
@@ -48,8 +50,8 @@ struct ScriptCommand {
 };
 
 // The command on `line`; nothing for a blank line or a comment. An unknown verb or a missing
-// argument is an error message in `error`.
-std::optional<ScriptCommand> parseScriptLine(std::string_view line, std::string& error);
+// argument is an error that says so.
+platform::Result<std::optional<ScriptCommand>> parseScriptLine(std::string_view line);
 
 // "X,Y" as two numbers.
 std::optional<std::pair<double, double>> parsePoint(const std::string& text);

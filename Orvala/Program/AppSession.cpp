@@ -13,6 +13,7 @@
 #include "Platform/foundation/Log.h"
 #include "Platform/foundation/RunLoop.h"
 #include "Platform/foundation/UserDefaults.h"
+#include "Platform/keyboardhost/KeyboardSettings.h"
 #include "Platform/keyboardhost/SystemKeyboards.h"
 #include "Platform/render/Render.h"
 #include "Platform/ui/app/Application.h"
@@ -53,7 +54,7 @@ std::optional<std::string> rowTitleIn(const ScriptCommand& command) {
 
 }  // namespace
 
-bool AppSession::start(const SessionOptions& options) {
+platform::Status AppSession::start(const SessionOptions& options) {
   options_ = options;
   if (options.virtualTime) {
     clock_ = std::make_shared<platform::VirtualClock>();
@@ -61,10 +62,7 @@ bool AppSession::start(const SessionOptions& options) {
     scopedClock_ = std::make_unique<platform::ScopedClock>(clock_);
   }
   if (options.deviceModel) platform::Device::setHardwareModelIdentifier(*options.deviceModel);
-  if (const platform::Status device = prepareAppDevice(options.pictures); !device) {
-    std::fprintf(stderr, "orvala: %s\n", device.message().c_str());
-    return false;
-  }
+  if (platform::Status device = prepareAppDevice(options.pictures); !device) return device;
   // The app reads the keyboard definitions of its bundle too (the language screens).
   const platform::Status resources = addKeyboardResources(options.keyboardResources, options.keyboardData);
   if (!resources) std::fprintf(stderr, "orvala: %s\n", resources.message().c_str());
@@ -86,11 +84,16 @@ bool AppSession::start(const SessionOptions& options) {
   delegate_ = std::make_shared<AppDelegate>([this](platform::Rect bounds) {
     return keyboard_ ? keyboard_->makeWindow(bounds) : std::make_shared<platform::Window>(bounds);
   });
+  // The settings URL opens the platform's stand-in for the phone's settings, where the user adds
+  // the keyboard and allows it full access.
+  platform::Application::sharedApplication().setURLHandler(
+      platform::ApplicationSettingsURLScheme,
+      [this](const std::string&) { platform::KeyboardSettings::open(window(), installedKeyboards(), "Orvala"); });
   platform::Application::sharedApplication().launch(delegate_);
   settle(kSettleSeconds);
   printLine("> launch");
   report();
-  return true;
+  return platform::Status::ok();
 }
 
 void AppSession::settle(double seconds) { platform::RunLoop::main().runFor(seconds); }
@@ -100,13 +103,13 @@ bool AppSession::runScript(std::istream& script) {
   int number = 0;
   while (!finished_ && std::getline(script, line)) {
     ++number;
-    std::string error;
-    const auto command = parseScriptLine(line, error);
-    if (!command) {
-      if (error.empty()) continue;
-      std::fprintf(stderr, "orvala: line %d: %s\n", number, error.c_str());
+    const auto parsed = parseScriptLine(line);
+    if (!parsed) {
+      std::fprintf(stderr, "orvala: line %d: %s\n", number, parsed.message().c_str());
       return false;
     }
+    const std::optional<ScriptCommand>& command = parsed.value();
+    if (!command) continue;
     if (!run(*command)) {
       std::fprintf(stderr, "orvala: line %d: could not %s\n", number, command->line.c_str());
       return false;
@@ -120,7 +123,7 @@ bool AppSession::run(const ScriptCommand& command) {
   const std::string arg = command.words.empty() ? "" : command.words[0];
   auto& application = platform::Application::sharedApplication();
   if (verb != "screenshot") printLine("> " + command.line);
-  bool done = true;
+  platform::Status done = platform::Status::ok();
   if (verb == "tap") {
     if (arg == "row") {
       done = tapRow(command.words[1], rowTitleIn(command));
@@ -161,27 +164,39 @@ bool AppSession::run(const ScriptCommand& command) {
   } else if (verb == "idle") {
     idle(std::stod(arg));
   } else if (verb == "background") {
-    application.enterBackground();
+    // With the settings open the app is in the background already.
+    if (!platform::KeyboardSettings::current()) application.enterBackground();
   } else if (verb == "foreground") {
-    application.enterForeground();
+    // The user switches back to the app: the settings go.
+    if (const auto settings = platform::KeyboardSettings::current()) {
+      settings->returnToApp();
+    } else {
+      application.enterForeground();
+    }
   } else if (verb == "add-keyboard") {
-    done = static_cast<bool>(platform::addSystemKeyboard(keyboardExtensionBundleIdentifier));
+    done = platform::addSystemKeyboard(kKeyboardExtensionBundleIdentifier);
   } else if (verb == "remove-keyboard") {
-    done = static_cast<bool>(platform::removeSystemKeyboard(keyboardExtensionBundleIdentifier));
+    done = platform::removeSystemKeyboard(kKeyboardExtensionBundleIdentifier);
   } else if (verb == "forget-keyboards") {
-    done = static_cast<bool>(platform::UserDefaults::globalDomain()->removeObject(platform::kSystemKeyboardsKey));
+    done = platform::UserDefaults::globalDomain()->removeObject(platform::kSystemKeyboardsKey);
   } else if (verb == "install-app") {
     application.setCanOpenURLScheme(arg, true);
   } else if (verb == "share") {
     composeSocialPost(arg);
   } else if (verb == "screenshot") {
-    done = drawScreen(arg);
-    if (done) printLine("screenshot " + arg);
+    if (drawScreen(arg)) {
+      printLine("screenshot " + arg);
+    } else {
+      done = platform::Status::failure("the picture " + arg + " cannot be written");
+    }
   } else if (verb == "quit") {
     finish();
     return true;
   }
-  if (!done) return false;
+  if (!done) {
+    printLine(done.message());
+    return false;
+  }
   if (verb != "wait" && verb != "screenshot") settle(kSettleSeconds);
   if (verb != "screenshot") report();
   return true;
@@ -228,7 +243,7 @@ platform::Window& AppSession::touchedWindow() {
   return window();
 }
 
-bool AppSession::tapAt(Point point) {
+platform::Status AppSession::tapAt(Point point) {
   window().layoutForDrawing();
   platform::Window& w = touchedWindow();
   w.layoutForDrawing();
@@ -236,38 +251,35 @@ bool AppSession::tapAt(Point point) {
   w.sendTouch(t, 1, platform::TouchPhase::Began, point);
   if (clock_) clock_->advance(0.05);
   w.sendTouch(t + 0.05, 1, platform::TouchPhase::Ended, point);
-  return true;
+  return platform::Status::ok();
 }
 
-bool AppSession::tapNamed(const std::string& name) {
+platform::Status AppSession::tapNamed(const std::string& name) {
   if (const auto button = alertButtonWithTitle(name)) {
     button->alert->clickButtonAtIndex(button->index);
-    return true;
+    return platform::Status::ok();
   }
   const auto point = tapPointForText(window(), name);
   if (!point) {
-    printLine("nothing named \"" + name + "\" on the screen");
-    return false;
+    return platform::Status::failure("nothing named \"" + name + "\" on the screen");
   }
   return tapAt(*point);
 }
 
-std::optional<platform::Rect> AppSession::rowOnScreen(const std::string& where,
-                                                      const std::optional<std::string>& title) {
+platform::Result<platform::Rect> AppSession::rowOnScreen(const std::string& where,
+                                                         const std::optional<std::string>& title) {
   const std::size_t dot = where.find('.');
   int section = 0, row = 0;
   try {
     section = std::stoi(where.substr(0, dot));
     if (dot != std::string::npos) row = std::stoi(where.substr(dot + 1));
   } catch (...) {
-    printLine("a row is a section, or section.row");
-    return std::nullopt;
+    return platform::Error{"a row is a section, or section.row"};
   }
   auto front = frontController(window());
   auto* table = front ? findView<platform::TableView>(*front->view()) : nullptr;
   if (!table || section < 0 || section >= table->numberOfSections()) {
-    printLine("no section " + std::to_string(section) + " on the screen");
-    return std::nullopt;
+    return platform::Error{"no section " + std::to_string(section) + " on the screen"};
   }
   // Scrolled into view first, as a person would.
   const auto scrolledTo = [&](int r) {
@@ -285,31 +297,29 @@ std::optional<platform::Rect> AppSession::rowOnScreen(const std::string& where,
       table->layoutIfNeeded();
       if (auto cell = table->cellForRowAtIndexPath({section, r}); cell && rowTitle(*cell) == *title) return rect;
     }
-    printLine("no row \"" + *title + "\" in section " + std::to_string(section));
-    return std::nullopt;
+    return platform::Error{"no row \"" + *title + "\" in section " + std::to_string(section)};
   }
   if (row < 0 || row >= table->numberOfRowsInSection(section)) {
-    printLine("no row " + where + " on the screen");
-    return std::nullopt;
+    return platform::Error{"no row " + where + " on the screen"};
   }
   return scrolledTo(row);
 }
 
-bool AppSession::tapRow(const std::string& where, const std::optional<std::string>& title) {
+platform::Status AppSession::tapRow(const std::string& where, const std::optional<std::string>& title) {
   const auto rect = rowOnScreen(where, title);
-  if (!rect) return false;
+  if (!rect) return platform::Status::failure(rect.message());
   return tapAt({rect->origin.x + rect->size.width * 0.8, rect->origin.y + rect->size.height / 2});
 }
 
-bool AppSession::swipeRow(const std::string& where, const std::optional<std::string>& title) {
+platform::Status AppSession::swipeRow(const std::string& where, const std::optional<std::string>& title) {
   const auto rect = rowOnScreen(where, title);
-  if (!rect) return false;
+  if (!rect) return platform::Status::failure(rect.message());
   const platform::Float y = rect->origin.y + rect->size.height / 2;
   swipeAcross({rect->origin.x + rect->size.width * 0.8, y}, {rect->origin.x + rect->size.width * 0.2, y});
-  return true;
+  return platform::Status::ok();
 }
 
-bool AppSession::tapInHeader(int section, const std::string& name) {
+platform::Status AppSession::tapInHeader(int section, const std::string& name) {
   auto front = frontController(window());
   auto* grid = front ? findView<platform::CollectionView>(*front->view()) : nullptr;
   const auto attributes = grid && section >= 0 && section < grid->numberOfSections()
@@ -317,8 +327,7 @@ bool AppSession::tapInHeader(int section, const std::string& name) {
                                     platform::CollectionElementKindSectionHeader, {section, 0})
                               : std::nullopt;
   if (!attributes) {
-    printLine("no header of section " + std::to_string(section) + " on the screen");
-    return false;
+    return platform::Status::failure("no header of section " + std::to_string(section) + " on the screen");
   }
   // Scrolled into view first, as a person would.
   const platform::Rect visible = grid->bounds();
@@ -332,11 +341,11 @@ bool AppSession::tapInHeader(int section, const std::string& name) {
       continue;
     if (const auto point = tapPointForTextIn(window(), *view, name)) return tapAt(*point);
   }
-  printLine("nothing named \"" + name + "\" in the header of section " + std::to_string(section));
-  return false;
+  return platform::Status::failure("nothing named \"" + name + "\" in the header of section " +
+                                   std::to_string(section));
 }
 
-bool AppSession::waitFor(const std::string& text) {
+platform::Status AppSession::waitFor(const std::string& text) {
   const auto shown = [&] {
     for (const std::string& line : describeScreen(window()))
       if (line.find(text) != std::string::npos) return true;
@@ -348,13 +357,12 @@ bool AppSession::waitFor(const std::string& text) {
   // with it a little at a time.
   while (!shown()) {
     if (std::chrono::steady_clock::now() >= limit) {
-      printLine("the screen did not show \"" + text + "\" within a minute");
-      return false;
+      return platform::Status::failure("the screen did not show \"" + text + "\" within a minute");
     }
     if (!platform::RunLoop::main().runUntil(shown, 0.05, 0.05))
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  return true;
+  return platform::Status::ok();
 }
 
 void AppSession::idle(double seconds) {
@@ -366,7 +374,7 @@ void AppSession::idle(double seconds) {
   }
 }
 
-bool AppSession::tapItem(const std::string& where) {
+platform::Status AppSession::tapItem(const std::string& where) {
   const std::size_t dot = where.find('.');
   int section = -1, item = -1;
   try {
@@ -380,12 +388,11 @@ bool AppSession::tapItem(const std::string& where) {
   auto* grid = front ? findView<platform::CollectionView>(*front->view()) : nullptr;
   if (!grid || section < 0 || item < 0 || section >= grid->numberOfSections() ||
       item >= grid->numberOfItemsInSection(section)) {
-    printLine("no item " + where + " on the screen");
-    return false;
+    return platform::Status::failure("no item " + where + " on the screen");
   }
   // Scrolled into view first, as a person would.
   const auto attributes = grid->layoutAttributesForItemAtIndexPath({section, item});
-  if (!attributes) return false;
+  if (!attributes) return platform::Status::failure("no item " + where + " on the screen");
   const platform::Rect visible = grid->bounds();
   const platform::Rect frame = attributes->frame;
   if (frame.minY() < visible.minY() || frame.maxY() > visible.maxY()) {
@@ -436,35 +443,33 @@ void AppSession::swipeAcross(Point from, Point to) {
   w.sendTouch(t + 0.05, 1, platform::TouchPhase::Ended, to);
 }
 
-bool AppSession::scrollTo(double x, std::optional<double> y) {
+platform::Status AppSession::scrollTo(double x, std::optional<double> y) {
   auto front = frontController(window());
   auto* scroll = front ? findView<platform::ScrollView>(*front->view()) : nullptr;
   if (!scroll) {
-    printLine("no scrolling content on the screen");
-    return false;
+    return platform::Status::failure("no scrolling content on the screen");
   }
   scroll->setContentOffset({x, y ? scroll->verticalRange().clamp(*y) : scroll->contentOffset().y});
-  return true;
+  return platform::Status::ok();
 }
 
-bool AppSession::type(const std::string& text) {
+platform::Status AppSession::type(const std::string& text) {
   auto* field = dynamic_cast<platform::TextField*>(window().firstResponder());
   if (!field) {
-    printLine("no text field has the focus");
-    return false;
+    return platform::Status::failure("no text field has the focus");
   }
   field->document().insertText(text);
   field->setNeedsDisplay();
-  return true;
+  return platform::Status::ok();
 }
 
-bool AppSession::back() {
+platform::Status AppSession::back() {
   auto front = frontController(window());
-  if (!front) return false;
+  if (!front) return platform::Status::failure("nothing to go back from");
   if (auto* navigation = front->navigationController()) {
     if (navigation->viewControllers().size() > 1) {
       navigation->popViewControllerAnimated(true);
-      return true;
+      return platform::Status::ok();
     }
     // The screen's own close control: the bar's left button, else (a "Done") its right one.
     platform::Button* control = navigation->navigationBar().leftControl();
@@ -474,8 +479,7 @@ bool AppSession::back() {
       return tapAt(control->convertPointToView({b.size.width / 2, b.size.height / 2}, nullptr));
     }
   }
-  printLine("nothing to go back from");
-  return false;
+  return platform::Status::failure("nothing to go back from");
 }
 
 void AppSession::finish() {

@@ -30,12 +30,13 @@ struct SessionOptions {
 
 class AppSession {
  public:
-  // Lays out the device and launches the app; false (with the reason printed) when it cannot.
-  bool start(const SessionOptions& options);
+  // Lays out the device and launches the app; a failure says why it cannot.
+  platform::Status start(const SessionOptions& options);
   // Runs the commands of `script` one by one, describing the screen after each; false when a
   // line is not a command (its number and the reason are printed) and the script stops there.
   bool runScript(std::istream& script);
-  // Runs one command and describes the screen; false for a command that could not be done.
+  // Runs one command and describes the screen; false for a command that could not be done (the
+  // reason is printed).
   bool run(const ScriptCommand& command);
   // Ends the app.
   void finish();
@@ -51,28 +52,29 @@ class AppSession {
   void settle(double seconds);
 
  private:
-  bool tapAt(platform::Point point);
-  bool tapNamed(const std::string& name);
+  // The steps of a command: a failure says why it could not be done.
+  platform::Status tapAt(platform::Point point);
+  platform::Status tapNamed(const std::string& name);
   // `where` is "S[.R]", or "S" with the row's `title`.
-  bool tapRow(const std::string& where, const std::optional<std::string>& title);
+  platform::Status tapRow(const std::string& where, const std::optional<std::string>& title);
   // The front table's row "S[.R]" (or section S's row titled `title`) scrolled into view, in
-  // window coordinates; nothing (and a line saying so) when there is no such row.
-  std::optional<platform::Rect> rowOnScreen(const std::string& where, const std::optional<std::string>& title);
-  bool tapItem(const std::string& where);
+  // window coordinates; a failure when there is no such row.
+  platform::Result<platform::Rect> rowOnScreen(const std::string& where, const std::optional<std::string>& title);
+  platform::Status tapItem(const std::string& where);
   // The thing named `name` in the header of the front grid's section.
-  bool tapInHeader(int section, const std::string& name);
+  platform::Status tapInHeader(int section, const std::string& name);
   void swipe(bool towardsNextPage);
   // "left", "right" or "down" through the point (the window's middle when none).
   void swipeThrough(const std::string& direction, std::optional<platform::Point> through);
   void swipeAcross(platform::Point from, platform::Point to);
-  bool swipeRow(const std::string& where, const std::optional<std::string>& title);
-  bool waitFor(const std::string& text);
+  platform::Status swipeRow(const std::string& where, const std::optional<std::string>& title);
+  platform::Status waitFor(const std::string& text);
   // The app runs for `seconds` of real time (what other threads deliver arrives meanwhile).
   void idle(double seconds);
-  bool back();
-  bool type(const std::string& text);
+  platform::Status back();
+  platform::Status type(const std::string& text);
   // The front scroll view's offset: x, and y (within its vertical range) when given.
-  bool scrollTo(double x, std::optional<double> y);
+  platform::Status scrollTo(double x, std::optional<double> y);
   void reportOpenedURLs();
 
   SessionOptions options_;

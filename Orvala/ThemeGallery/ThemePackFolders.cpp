@@ -66,7 +66,7 @@ platform::Status copyThemePackFolder(const fs::path& source, const fs::path& pac
   if (fs::exists(fs::symlink_status(destination, ec)) && readThemePackDescription(destination))
     return platform::Status::ok();
   auto staging = createUniqueDirectory(packsDirectory, kStagingPrefix);
-  if (!staging) return platform::Status::failure(staging.message());
+  if (!staging) return platform::Status::failure(staging.message(), staging.systemError());
   const fs::path staged = staging.value() / name;
   if (auto copied = platform::FileManager::defaultManager().copyItem(source, staged); !copied) {
     removeQuietly(staging.value());
@@ -79,22 +79,22 @@ platform::Status copyThemePackFolder(const fs::path& source, const fs::path& pac
 
 namespace {
 
-// The first picture that the description, or one of the themes in it, names and that is larger
-// than it may be (Theme::imageSizeProblem).
-std::optional<std::string> oversizedPicture(const platform::PlistDictionary& description, const fs::path& folder,
-                                            int depth = 0) {
+// Fails on the first picture that the description, or one of the themes in it, names and that is
+// larger than it may be (Theme::checkImageSize).
+platform::Status checkPictureSizes(const platform::PlistDictionary& description, const fs::path& folder,
+                                   int depth = 0) {
   const Theme theme(description, folder.filename().string(), nullptr, folder);
   for (size_t i = 0; i < description.size(); ++i) {
     const std::string& key = description.keys()[i];
     if (const auto* inner = description.valueAt(i).dictionary(); inner && depth < 2) {
-      if (auto problem = oversizedPicture(*inner, folder, depth + 1)) return problem;
+      if (platform::Status fits = checkPictureSizes(*inner, folder, depth + 1); !fits) return fits;
       continue;
     }
     for (const fs::path& file : theme.imageFilesForKey(key, folder)) {
-      if (auto problem = Theme::imageSizeProblem(key, file)) return problem;
+      if (platform::Status fits = Theme::checkImageSize(key, file); !fits) return fits;
     }
   }
-  return std::nullopt;
+  return platform::Status::ok();
 }
 
 }  // namespace
@@ -103,7 +103,7 @@ platform::Status installThemePackArchive(const fs::path& archive, const std::str
                                          const fs::path& packsDirectory, const ArchiveLimits& limits) {
   if (!isUsableThemePackID(productID)) return platform::Status::failure("not a pack ID: \"" + productID + "\"");
   auto staging = createUniqueDirectory(packsDirectory, kStagingPrefix);
-  if (!staging) return platform::Status::failure(staging.message());
+  if (!staging) return platform::Status::failure(staging.message(), staging.systemError());
   const fs::path staged = staging.value() / productID;
   auto fail = [&](platform::Status failure) {
     removeQuietly(staging.value());
@@ -117,7 +117,7 @@ platform::Status installThemePackArchive(const fs::path& archive, const std::str
   if (!description)
     return fail(
         platform::Status::failure("the archive holds no ThemePack.plist whose productID is \"" + productID + "\""));
-  if (auto problem = oversizedPicture(*description, staged)) return fail(platform::Status::failure(*problem));
+  if (platform::Status fits = checkPictureSizes(*description, staged); !fits) return fail(std::move(fits));
   auto placed = putInPlace(staged, packsDirectory / productID);
   removeQuietly(staging.value());
   return placed;

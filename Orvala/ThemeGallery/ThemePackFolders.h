@@ -42,7 +42,7 @@ platform::Status copyThemePackFolder(const std::filesystem::path& source, const 
 
 // Installs an archive as packsDirectory/<productID>: unpacked into a staging folder, checked
 // (a description whose "productID" equals `productID`, pictures no larger than a theme's may be:
-// Theme::imageSizeProblem), then put in place, replacing an older
+// Theme::checkImageSize), then put in place, replacing an older
 // copy of the pack in one step. On failure nothing changes but the staging folder's removal.
 platform::Status installThemePackArchive(const std::filesystem::path& archive, const std::string& productID,
                                          const std::filesystem::path& packsDirectory, const ArchiveLimits& limits = {});

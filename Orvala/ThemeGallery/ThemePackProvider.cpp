@@ -147,7 +147,7 @@ void ThemePackProvider::catalogueStored(std::set<std::string> productIDs) {
       if (auto source = provider->dataSource_.lock()) source->availableThemePacksChanged();
     });
   };
-  platform::URLSession::sharedSession()->dataTaskWithURL(*baseURL_ + detailsFileName, std::move(handler))->resume();
+  platform::URLSession::sharedSession()->dataTaskWithURL(*baseURL_ + kDetailsFileName, std::move(handler))->resume();
 }
 
 std::optional<ThemePackDetails> ThemePackProvider::detailsForProductID(const std::string& productID) const {

@@ -54,7 +54,7 @@ struct ThemePackDetails {
 
 class ThemePackProvider : public std::enable_shared_from_this<ThemePackProvider> {
  public:
-  static constexpr const char* detailsFileName = "ThemePackDetails_v1.json";
+  static constexpr const char* kDetailsFileName = "ThemePackDetails_v1.json";
 
   // `baseURL`: the theme store's, ending in "/"; none when no store is set (nothing is served).
   ThemePackProvider(std::weak_ptr<IAPDataSource> dataSource, std::optional<std::string> baseURL,

@@ -126,18 +126,16 @@ void AnalyticsClient::registerSuperProperties(const nlohmann::json& properties) 
   for (const auto& [key, value] : properties.items()) superProperties_[key] = value;
 }
 
-bool AnalyticsClient::ensureTable() {
-  if (auto error = store_->execute("CREATE TABLE IF NOT EXISTS " + pendingTable() +
-                                   " (ID INTEGER PRIMARY KEY AUTOINCREMENT, payload TEXT NOT NULL)")) {
-    platform::systemLog("error " + error->message);
-    return false;
-  }
-  return true;
+platform::Status AnalyticsClient::ensureTable() {
+  platform::Status created = store_->execute("CREATE TABLE IF NOT EXISTS " + pendingTable() +
+                                             " (ID INTEGER PRIMARY KEY AUTOINCREMENT, payload TEXT NOT NULL)");
+  if (!created) platform::systemLog("error " + created.message());
+  return created;
 }
 
-bool AnalyticsClient::track(const std::string& event, const nlohmann::json& properties) {
+platform::Status AnalyticsClient::track(const std::string& event, const nlohmann::json& properties) {
   // Kept, it could only pile up.
-  if (!configuration_.canSend()) return true;
+  if (!configuration_.canSend()) return platform::Status::ok();
   nlohmann::json entry;
   {
     std::lock_guard lock(mutex_);
@@ -150,33 +148,36 @@ bool AnalyticsClient::track(const std::string& event, const nlohmann::json& prop
     all["$insert_id"] = randomHex(32);
     entry = {{"event", event}, {"properties", std::move(all)}};
   }
-  if (!ensureTable()) return false;
-  if (auto error =
-          store_->execute(std::string("INSERT INTO ") + kPendingTable + " (payload) VALUES (?)", {entry.dump()})) {
-    platform::systemLog("error " + error->message);
-    return false;
+  if (platform::Status table = ensureTable(); !table) return table;
+  platform::Status stored =
+      store_->execute(std::string("INSERT INTO ") + kPendingTable + " (payload) VALUES (?)", {entry.dump()});
+  if (!stored) {
+    platform::systemLog("error " + stored.message());
+    return stored;
   }
   dropEventsPastTheBounds();
-  return true;
+  return platform::Status::ok();
 }
 
 void AnalyticsClient::dropEventsPastTheBounds() {
   const std::string table = pendingTable();
   // By age: the time each event was recorded; an unreadable payload is left to the next flush.
-  if (auto error = store_->execute(
+  if (platform::Status dropped = store_->execute(
           "DELETE FROM " + table + " WHERE json_valid(payload) AND " + "json_extract(payload, '$.properties.time') < ?",
-          {static_cast<std::int64_t>(platform::currentTime() - kMaxPendingAge)}))
-    platform::systemLog("error " + error->message);
+          {static_cast<std::int64_t>(platform::currentTime() - kMaxPendingAge)});
+      !dropped)
+    platform::systemLog("error " + dropped.message());
   // By count: the newest are kept.
-  if (auto error = store_->execute("DELETE FROM " + table + " WHERE ID NOT IN (SELECT ID FROM " + table +
-                                   " ORDER BY ID DESC LIMIT " + std::to_string(kMaxPendingEvents) + ")"))
-    platform::systemLog("error " + error->message);
+  if (platform::Status dropped = store_->execute("DELETE FROM " + table + " WHERE ID NOT IN (SELECT ID FROM " + table +
+                                                 " ORDER BY ID DESC LIMIT " + std::to_string(kMaxPendingEvents) + ")");
+      !dropped)
+    platform::systemLog("error " + dropped.message());
 }
 
 size_t AnalyticsClient::pendingCount() {
   if (!ensureTable()) return 0;
   auto result = store_->query(std::string("SELECT COUNT(*) AS n FROM ") + kPendingTable);
-  auto* rows = std::get_if<DatabaseRows>(&result);
+  const DatabaseRows* rows = result ? &result.value() : nullptr;
   if (!rows || rows->empty()) return 0;
   auto found = rows->front().find("n");
   if (found == rows->front().end()) return 0;
@@ -204,8 +205,8 @@ bool AnalyticsClient::sendNextBatch() {
   if (ensureTable()) {
     auto result = store_->query("SELECT ID, payload FROM " + pendingTable() + " ORDER BY ID LIMIT " +
                                 std::to_string(kMaxEventsPerRequest));
-    if (auto* rows = std::get_if<DatabaseRows>(&result)) {
-      for (const auto& row : *rows) {
+    if (result) {
+      for (const auto& row : result.value()) {
         auto id = row.find("ID");
         auto payload = row.find("payload");
         if (id == row.end() || payload == row.end()) continue;
@@ -261,9 +262,10 @@ void AnalyticsClient::finishFlush(const std::vector<std::int64_t>& sent, bool de
       placeholders += placeholders.empty() ? "?" : ", ?";
       arguments.emplace_back(id);
     }
-    if (auto error = store_->execute(
-            std::string("DELETE FROM ") + kPendingTable + " WHERE ID IN (" + placeholders + ")", arguments))
-      platform::systemLog("error " + error->message);
+    if (platform::Status deleted = store_->execute(
+            std::string("DELETE FROM ") + kPendingTable + " WHERE ID IN (" + placeholders + ")", arguments);
+        !deleted)
+      platform::systemLog("error " + deleted.message());
   }
   if (!delivered)
     platform::systemLog("usage analytics: " + std::to_string(sent.size()) + " event(s) not delivered (" + why +

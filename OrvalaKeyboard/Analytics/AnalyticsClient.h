@@ -72,11 +72,11 @@ class AnalyticsClient : public std::enable_shared_from_this<AnalyticsClient> {
   // Properties sent with every event recorded after this.
   void registerSuperProperties(const nlohmann::json& properties);
 
-  // Keeps the event for sending (and drops what is past the bounds); false when it could not be
-  // stored (logged). True, keeping nothing, when nothing can be sent. Safe inside a
+  // Keeps the event for sending (and drops what is past the bounds); fails, also logged, when it
+  // could not be stored. Succeeds, keeping nothing, when nothing can be sent. Safe inside a
   // UsageDatabase::transaction of the same database: the event is kept exactly when the
   // transaction commits.
-  bool track(const std::string& event, const nlohmann::json& properties);
+  platform::Status track(const std::string& event, const nlohmann::json& properties);
 
   // Sends every kept event, in requests of at most kMaxEventsPerRequest; `done` (on a
   // URL-session thread, or at once) says whether they were all acknowledged. The events stay
@@ -87,7 +87,8 @@ class AnalyticsClient : public std::enable_shared_from_this<AnalyticsClient> {
 
  private:
   AnalyticsClient(AnalyticsClientConfiguration configuration, std::shared_ptr<UsageDatabase> store);
-  bool ensureTable();
+  // Creates the table of kept events when it is missing; a failure is also logged.
+  platform::Status ensureTable();
   void dropEventsPastTheBounds();
   // Sends the oldest kept events; false, having sent nothing, when none are kept.
   bool sendNextBatch();

@@ -14,16 +14,18 @@ std::string lowercase(std::string text) {
 
 }  // namespace
 
-void BasicDatabaseAccessor::logError(const DatabaseError& error) { platform::systemLog("error " + error.message); }
+void BasicDatabaseAccessor::logError(const platform::Status& failure) {
+  platform::systemLog("error " + failure.message());
+}
 
 std::optional<DatabaseRows> BasicDatabaseAccessor::rowsOrLog(const std::string& sql,
                                                              const std::vector<DatabaseValue>& arguments) {
   auto result = database().query(sql, arguments);
-  if (auto* error = std::get_if<DatabaseError>(&result)) {
-    logError(*error);
+  if (!result) {
+    platform::systemLog("error " + result.message());
     return std::nullopt;
   }
-  return std::get<DatabaseRows>(std::move(result));
+  return std::move(result).value();
 }
 
 std::optional<std::int64_t> BasicDatabaseAccessor::numberOfIndices() {
@@ -32,39 +34,36 @@ std::optional<std::int64_t> BasicDatabaseAccessor::numberOfIndices() {
   return integerColumn(rows->back(), COUNT_ROW);
 }
 
-bool BasicDatabaseAccessor::deleteAll() {
-  if (auto error = database().execute("DELETE FROM " + TABLE_NAME())) {
-    logError(*error);
-    return false;
-  }
-  return true;
+platform::Status BasicDatabaseAccessor::deleteAll() {
+  platform::Status deleted = database().execute("DELETE FROM " + TABLE_NAME());
+  if (!deleted) logError(deleted);
+  return deleted;
 }
 
-bool BasicDatabaseAccessor::deleteWhereIn(const std::string& column, const std::vector<std::int64_t>& values) {
-  if (values.empty()) return true;
+platform::Status BasicDatabaseAccessor::deleteWhereIn(const std::string& column,
+                                                      const std::vector<std::int64_t>& values) {
+  if (values.empty()) return platform::Status::ok();
   std::string placeholders;
   std::vector<DatabaseValue> arguments;
   for (std::int64_t value : values) {
     placeholders += placeholders.empty() ? "?" : ", ?";
     arguments.emplace_back(value);
   }
-  if (auto error = database().execute("DELETE FROM " + TABLE_NAME() + " WHERE " + column + " IN (" + placeholders + ")",
-                                      arguments)) {
-    logError(*error);
-    return false;
-  }
-  return true;
+  platform::Status deleted =
+      database().execute("DELETE FROM " + TABLE_NAME() + " WHERE " + column + " IN (" + placeholders + ")", arguments);
+  if (!deleted) logError(deleted);
+  return deleted;
 }
 
-bool BasicDatabaseAccessor::createTableIfMissing(const std::vector<std::pair<std::string, ColumnKind>>& columns,
-                                                 const std::string& indexName,
-                                                 const std::vector<std::string>& indexColumns) {
+platform::Status BasicDatabaseAccessor::createTableIfMissing(
+    const std::vector<std::pair<std::string, ColumnKind>>& columns, const std::string& indexName,
+    const std::vector<std::string>& indexColumns) {
   const std::string wanted = lowercase(TABLE_NAME());
   for (const auto& name : database().tableNames())
-    if (lowercase(name) == wanted) return true;
-  if (database().createTable(TABLE_NAME(), columns)) return false;
+    if (lowercase(name) == wanted) return platform::Status::ok();
+  if (platform::Status created = database().createTable(TABLE_NAME(), columns); !created) return created;
   database().createIndex(indexName, indexColumns, TABLE_NAME());
-  return true;
+  return platform::Status::ok();
 }
 
 std::optional<std::int64_t> BasicDatabaseAccessor::integerColumn(const DatabaseRow& row, const std::string& column) {

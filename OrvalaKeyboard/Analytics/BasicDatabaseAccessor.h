@@ -27,10 +27,10 @@ class BasicDatabaseAccessor {
 
   // The number of rows, or nothing when the count fails (logged).
   std::optional<std::int64_t> numberOfIndices();
-  // Deletes every row; false when that fails (logged).
-  bool deleteAll();
-  // Deletes the rows whose `column` holds one of `values`; false when that fails (logged).
-  bool deleteWhereIn(const std::string& column, const std::vector<std::int64_t>& values);
+  // Deletes every row; a failure is also logged.
+  platform::Status deleteAll();
+  // Deletes the rows whose `column` holds one of `values`; a failure is also logged.
+  platform::Status deleteWhereIn(const std::string& column, const std::vector<std::int64_t>& values);
 
   static std::optional<std::int64_t> integerColumn(const DatabaseRow& row, const std::string& column);
   static std::optional<std::string> textColumn(const DatabaseRow& row, const std::string& column);
@@ -39,11 +39,11 @@ class BasicDatabaseAccessor {
  protected:
   UsageDatabase& database() { return *database_; }
   const std::shared_ptr<UsageDatabase>& sharedDatabase() const { return database_; }
-  // True when TABLE_NAME exists in any letter case, else creates it and its index (whose
-  // failure is ignored); false when the table cannot be created. Logs nothing.
-  bool createTableIfMissing(const std::vector<std::pair<std::string, ColumnKind>>& columns,
-                            const std::string& indexName, const std::vector<std::string>& indexColumns);
-  static void logError(const DatabaseError& error);
+  // Succeeds when TABLE_NAME exists in any letter case, else creates it and its index (whose
+  // failure is ignored); fails when the table cannot be created. Logs nothing.
+  platform::Status createTableIfMissing(const std::vector<std::pair<std::string, ColumnKind>>& columns,
+                                        const std::string& indexName, const std::vector<std::string>& indexColumns);
+  static void logError(const platform::Status& failure);
   // The rows of a query, or nothing after logging its failure.
   std::optional<DatabaseRows> rowsOrLog(const std::string& sql, const std::vector<DatabaseValue>& arguments);
 

@@ -34,7 +34,7 @@ enum class AttributeType {
   SavedMode,
   SavedLanguage,
 };
-inline constexpr AttributeType allAttributeTypes[] = {
+inline constexpr AttributeType kAllAttributeTypes[] = {
     AttributeType::LastOpenedBuild, AttributeType::Autocorrect,
     AttributeType::Autocaps,        AttributeType::DoublespacePunctuation,
     AttributeType::Sounds,          AttributeType::FullAccess,

@@ -29,14 +29,16 @@ bool KeyboardEvent::initTable() {
                                {COLUMN_INFO, ColumnKind::Text},
                                {COLUMN_SESSION_ID, ColumnKind::Integer},
                                {COLUMN_TIMESTAMP, ColumnKind::Date}},
-                              "KeyboardEventIndex", {COLUMN_SESSION_ID, COLUMN_TIMESTAMP});
+                              "KeyboardEventIndex", {COLUMN_SESSION_ID, COLUMN_TIMESTAMP})
+      .isOk();
 }
 
 bool KeyboardEvent::insert() {
-  if (auto error = database().execute(
+  if (platform::Status done = database().execute(
           "INSERT INTO EventType (identifier, type, subtype, info, sessionID, timestamp) VALUES (?, ?, ?, ?, ?, ?)",
-          {identifier, eventType, eventSubtype, info, sessionID, DatabaseDate{timestamp}})) {
-    logError(*error);
+          {identifier, eventType, eventSubtype, info, sessionID, DatabaseDate{timestamp}});
+      !done) {
+    logError(done);
     return false;
   }
   return true;

@@ -51,8 +51,8 @@ void forgetRecordedUsage(UsageDatabase& database) {
   database.transaction([&] {
     for (const std::string table : {"Session", "EventType", "SessionConfig", AnalyticsClient::kPendingTable}) {
       if (!has(table)) continue;
-      if (auto error = database.execute("DELETE FROM " + table)) {
-        platform::systemLog("error " + error->message);
+      if (platform::Status deleted = database.execute("DELETE FROM " + table); !deleted) {
+        platform::systemLog("error " + deleted.message());
         return false;
       }
     }
@@ -141,7 +141,7 @@ void MixpanelSession::refreshDefaults() {
 void MixpanelSession::writeConfiguration(std::int64_t sessionRowID) {
   if (!usageAllowed_()) return;
   double now = platform::currentTime();
-  for (AttributeType attribute : allAttributeTypes)
+  for (AttributeType attribute : kAllAttributeTypes)
     SessionConfiguration(database_, attributeObject(attribute), attributeValue_(attribute), sessionRowID, now).insert();
 }
 
@@ -201,7 +201,7 @@ void MixpanelSession::reportIfDue() {
     bool handed = database_->transaction([&] {
       nlohmann::json report = getReport();
       if (DEVELOPMENT) platform::systemLog(report.dump());
-      return client_->track("Report", report);
+      return client_->track("Report", report).isOk();
     });
     if (handed) settings.setLastReportDispatch(now);
   }

@@ -16,16 +16,18 @@ Session::Session(std::shared_ptr<UsageDatabase> database, double timestampStart,
 
 bool Session::initTable() {
   return createTableIfMissing({{COLUMN_TIMESTAMP_START, ColumnKind::Date}, {COLUMN_TIMESTAMP_END, ColumnKind::Date}},
-                              "SessionIndex", {COLUMN_TIMESTAMP_START});
+                              "SessionIndex", {COLUMN_TIMESTAMP_START})
+      .isOk();
 }
 
 void Session::cull() {
   auto count = numberOfIndices();
   if (!count || *count < MAX_ROWS) return;
-  if (auto error = database().execute(
+  if (platform::Status done = database().execute(
           "DELETE FROM Session WHERE rowid IN (SELECT rowid FROM Session ORDER BY rowid DESC LIMIT -1 OFFSET " +
-          std::to_string(MAX_ROWS) + ")")) {
-    logError(*error);
+          std::to_string(MAX_ROWS) + ")");
+      !done) {
+    logError(done);
     return;
   }
   // The events and settings of the culled sessions go with them: no report would ever read or
@@ -36,9 +38,10 @@ void Session::cull() {
       {SessionConfiguration(sharedDatabase()).TABLE_NAME(), SessionConfiguration::COLUMN_SESSION_ID}};
   for (const auto& [table, column] : related) {
     if (std::find(tables.begin(), tables.end(), table) == tables.end()) continue;
-    if (auto error =
-            database().execute("DELETE FROM " + table + " WHERE " + column + " NOT IN (SELECT rowid FROM Session)"))
-      logError(*error);
+    if (platform::Status done =
+            database().execute("DELETE FROM " + table + " WHERE " + column + " NOT IN (SELECT rowid FROM Session)");
+        !done)
+      logError(done);
   }
 }
 
@@ -54,16 +57,16 @@ bool Session::insert() {
 }
 
 bool Session::update(std::int64_t rowID) {
-  std::optional<DatabaseError> error;
+  platform::Status updated;
   if (timestampEnd) {
-    error = database().execute("UPDATE Session SET timestampStart = ?, timestampEnd = ? WHERE rowid = ?",
-                               {DatabaseDate{timestampStart}, DatabaseDate{*timestampEnd}, rowID});
+    updated = database().execute("UPDATE Session SET timestampStart = ?, timestampEnd = ? WHERE rowid = ?",
+                                 {DatabaseDate{timestampStart}, DatabaseDate{*timestampEnd}, rowID});
   } else {
-    error = database().execute("UPDATE Session SET timestampStart = ? WHERE rowid = ?",
-                               {DatabaseDate{timestampStart}, rowID});
+    updated = database().execute("UPDATE Session SET timestampStart = ? WHERE rowid = ?",
+                                 {DatabaseDate{timestampStart}, rowID});
   }
-  if (error) {
-    logError(*error);
+  if (!updated) {
+    logError(updated);
     return false;
   }
   return true;
@@ -84,11 +87,10 @@ std::vector<std::int64_t> Session::indices() {
 
 bool Session::read(std::int64_t rowID) {
   auto result = database().query("SELECT * FROM Session WHERE rowid = ?", {rowID});
-  auto* rows = std::get_if<DatabaseRows>(&result);
-  if (!rows || rows->empty()) return false;
+  if (!result || result->empty()) return false;
   index_ = rowID;
-  if (auto start = dateColumn(rows->front(), COLUMN_TIMESTAMP_START)) timestampStart = *start;
-  if (auto end = dateColumn(rows->front(), COLUMN_TIMESTAMP_END)) timestampEnd = *end;
+  if (auto start = dateColumn(result->front(), COLUMN_TIMESTAMP_START)) timestampStart = *start;
+  if (auto end = dateColumn(result->front(), COLUMN_TIMESTAMP_END)) timestampEnd = *end;
   return true;
 }
 

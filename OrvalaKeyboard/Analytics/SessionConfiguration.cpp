@@ -27,14 +27,16 @@ bool SessionConfiguration::initTable() {
                                {COLUMN_INFO, ColumnKind::Text},
                                {COLUMN_SESSION_ID, ColumnKind::Integer},
                                {COLUMN_TIMESTAMP, ColumnKind::Date}},
-                              "SessionConfigIndex", {COLUMN_SESSION_ID, COLUMN_TIMESTAMP});
+                              "SessionConfigIndex", {COLUMN_SESSION_ID, COLUMN_TIMESTAMP})
+      .isOk();
 }
 
 bool SessionConfiguration::insert() {
-  if (auto error = database().execute(
+  if (platform::Status done = database().execute(
           "INSERT INTO SessionConfig (identifier, type, info, sessionID, timestamp) VALUES (?, ?, ?, ?, ?)",
-          {identifier, name, info, sessionID, DatabaseDate{timestamp}})) {
-    logError(*error);
+          {identifier, name, info, sessionID, DatabaseDate{timestamp}});
+      !done) {
+    logError(done);
     return false;
   }
   return true;

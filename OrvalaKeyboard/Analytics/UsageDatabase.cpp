@@ -99,23 +99,23 @@ UsageDatabase::~UsageDatabase() {
   if (connection_) sqlite3_close(connection_);
 }
 
-std::optional<DatabaseError> UsageDatabase::open() {
-  if (connection_) return std::nullopt;
+platform::Status UsageDatabase::open() {
+  if (connection_) return platform::Status::ok();
   sqlite3* connection = nullptr;
   int code = sqlite3_open_v2(path_.c_str(), &connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (code != SQLITE_OK) {
     sqlite3_close(connection);
-    return DatabaseError{code, errorText(code)};
+    return failure(code);
   }
   sqlite3_busy_timeout(connection, 2000);
   // A write-ahead log keeps every commit whole through a crash without a sync per statement
   // (the keyboard writes one row per event).
   sqlite3_exec(connection, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
   connection_ = connection;
-  return std::nullopt;
+  return platform::Status::ok();
 }
 
-DatabaseError UsageDatabase::lastError(int code) const { return DatabaseError{code, errorText(code)}; }
+platform::Error UsageDatabase::failure(int code) { return platform::Error{errorText(code)}; }
 
 std::string UsageDatabase::errorText(int code) { return sqlite3_errstr(code); }
 
@@ -134,21 +134,20 @@ std::optional<double> UsageDatabase::dateFromText(const std::string& text) {
   return formatter.dateFromString(text);  // an older row, in the device's time zone
 }
 
-std::optional<DatabaseError> UsageDatabase::execute(const std::string& sql,
-                                                    const std::vector<DatabaseValue>& arguments) {
+platform::Status UsageDatabase::execute(const std::string& sql, const std::vector<DatabaseValue>& arguments) {
   auto result = query(sql, arguments);
-  if (auto* error = std::get_if<DatabaseError>(&result)) return *error;
-  return std::nullopt;
+  if (!result) return platform::Status::failure(result.message());
+  return platform::Status::ok();
 }
 
-std::variant<DatabaseRows, DatabaseError> UsageDatabase::query(const std::string& sql,
-                                                               const std::vector<DatabaseValue>& arguments) {
+platform::Result<DatabaseRows> UsageDatabase::query(const std::string& sql,
+                                                    const std::vector<DatabaseValue>& arguments) {
   std::lock_guard lock(mutex_);
-  if (auto failed = open()) return *failed;
+  if (platform::Status opened = open(); !opened) return platform::Error{opened.message()};
   Statement statement;
   int code = sqlite3_prepare_v2(connection_, sql.c_str(), -1, &statement.handle, nullptr);
-  if (code != SQLITE_OK) return lastError(code);
-  if ((code = bindAll(statement.handle, arguments)) != SQLITE_OK) return lastError(code);
+  if (code != SQLITE_OK) return failure(code);
+  if ((code = bindAll(statement.handle, arguments)) != SQLITE_OK) return failure(code);
   DatabaseRows rows;
   while ((code = sqlite3_step(statement.handle)) == SQLITE_ROW) {
     DatabaseRow row;
@@ -159,15 +158,15 @@ std::variant<DatabaseRows, DatabaseError> UsageDatabase::query(const std::string
     }
     rows.push_back(std::move(row));
   }
-  if (code != SQLITE_DONE) return lastError(code);
+  if (code != SQLITE_DONE) return failure(code);
   return rows;
 }
 
 std::vector<std::string> UsageDatabase::tableNames() {
   std::vector<std::string> names;
   auto result = query("SELECT name FROM sqlite_master WHERE type = 'table'");
-  if (auto* rows = std::get_if<DatabaseRows>(&result)) {
-    for (const auto& row : *rows) {
+  if (result) {
+    for (const auto& row : result.value()) {
       auto found = row.find("name");
       if (found != row.end())
         if (auto* name = std::get_if<std::string>(&found->second)) names.push_back(*name);
@@ -176,16 +175,15 @@ std::vector<std::string> UsageDatabase::tableNames() {
   return names;
 }
 
-std::optional<DatabaseError> UsageDatabase::createTable(
-    const std::string& name, const std::vector<std::pair<std::string, ColumnKind>>& columns) {
+platform::Status UsageDatabase::createTable(const std::string& name,
+                                            const std::vector<std::pair<std::string, ColumnKind>>& columns) {
   std::string sql = "CREATE TABLE " + name + " (ID INTEGER PRIMARY KEY AUTOINCREMENT";
   for (const auto& [column, kind] : columns) sql += ", " + quotedName(column) + " " + kindName(kind);
   return execute(sql + ")");
 }
 
-std::optional<DatabaseError> UsageDatabase::createIndex(const std::string& name,
-                                                        const std::vector<std::string>& columns,
-                                                        const std::string& table) {
+platform::Status UsageDatabase::createIndex(const std::string& name, const std::vector<std::string>& columns,
+                                            const std::string& table) {
   std::string joined;
   for (const auto& column : columns) joined += (joined.empty() ? "" : ", ") + column;
   return execute("CREATE INDEX " + name + " ON " + table + " (" + joined + ")");
@@ -193,8 +191,8 @@ std::optional<DatabaseError> UsageDatabase::createIndex(const std::string& name,
 
 bool UsageDatabase::transaction(const std::function<bool()>& body) {
   std::lock_guard lock(mutex_);
-  if (execute("BEGIN IMMEDIATE")) return false;
-  if (body() && !execute("COMMIT")) return true;
+  if (!execute("BEGIN IMMEDIATE")) return false;
+  if (body() && execute("COMMIT")) return true;
   execute("ROLLBACK");
   return false;
 }

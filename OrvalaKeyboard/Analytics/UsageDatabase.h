@@ -7,7 +7,8 @@
 // as text. Dates are written in UTC as "yyyy-MM-dd HH:mm:ss.SSSZ" (the trailing Z tags the
 // form); rows written by older builds, without the Z, are read in the device's time zone.
 //
-// A failed statement comes back as an error code; nothing here throws or logs, the accessors
+// A failed statement comes back as a failed Status or Result with SQLite's message; nothing here
+// throws or logs, the accessors
 // log. transaction() holds the lock across several statements, so what it reads and deletes
 // cannot interleave with another thread's statements, and a crash leaves all or none of it.
 #include <cstdint>
@@ -20,6 +21,8 @@
 #include <utility>
 #include <variant>
 #include <vector>
+
+#include "Platform/foundation/Error.h"
 
 struct sqlite3;
 
@@ -39,12 +42,6 @@ using DatabaseRows = std::vector<DatabaseRow>;
 
 enum class ColumnKind { Integer, Text, Date };
 
-struct DatabaseError {
-  int code = 0;
-  // The text of SQLite's result code ("SQL error or missing database", ...).
-  std::string message;
-};
-
 class UsageDatabase {
  public:
   static constexpr const char* kFilename = "usagetrackerdb.sqlite";
@@ -59,17 +56,16 @@ class UsageDatabase {
 
   const std::filesystem::path& path() const { return path_; }
 
-  std::optional<DatabaseError> execute(const std::string& sql, const std::vector<DatabaseValue>& arguments = {});
-  // The rows, or the error.
-  std::variant<DatabaseRows, DatabaseError> query(const std::string& sql,
-                                                  const std::vector<DatabaseValue>& arguments = {});
+  // A failure's message is the text of SQLite's result code ("SQL logic error", ...).
+  platform::Status execute(const std::string& sql, const std::vector<DatabaseValue>& arguments = {});
+  // The rows, or the failure.
+  platform::Result<DatabaseRows> query(const std::string& sql, const std::vector<DatabaseValue>& arguments = {});
   // Names from "SELECT name FROM sqlite_master WHERE type = 'table'"; empty when that fails.
   std::vector<std::string> tableNames();
   // "CREATE TABLE name (ID INTEGER PRIMARY KEY AUTOINCREMENT, "column" KIND, ...)".
-  std::optional<DatabaseError> createTable(const std::string& name,
-                                           const std::vector<std::pair<std::string, ColumnKind>>& columns);
-  std::optional<DatabaseError> createIndex(const std::string& name, const std::vector<std::string>& columns,
-                                           const std::string& table);
+  platform::Status createTable(const std::string& name, const std::vector<std::pair<std::string, ColumnKind>>& columns);
+  platform::Status createIndex(const std::string& name, const std::vector<std::string>& columns,
+                               const std::string& table);
 
   // Runs `body` as one transaction while holding the database: commits when it returns true,
   // else rolls back. Statements of the body (on this thread) run inside it.
@@ -81,8 +77,8 @@ class UsageDatabase {
   static std::optional<double> dateFromText(const std::string& text);
 
  private:
-  std::optional<DatabaseError> open();
-  DatabaseError lastError(int code) const;
+  platform::Status open();
+  static platform::Error failure(int code);
 
   std::filesystem::path path_;
   std::recursive_mutex mutex_;

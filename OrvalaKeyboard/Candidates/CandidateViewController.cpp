@@ -81,7 +81,7 @@ void CandidateViewController::viewDidLoad() {
   view()->layer()->setMask(gradientMaskLayer());
 
   longPress_ = std::make_shared<platform::LongPressGestureRecognizer>();
-  longPress_->setMinimumPressDuration(longPressDuration);
+  longPress_->setMinimumPressDuration(kLongPressDuration);
   longPress_->addTarget(this, &CandidateViewController::handleLongPress);
   collectionView_->addGestureRecognizer(longPress_);
 }
@@ -275,7 +275,7 @@ void CandidateViewController::handleLongPress(platform::LongPressGestureRecogniz
   pending->receiver = eventReceiver_;
   pending->forgetter = wordForgetter_;
   std::weak_ptr<ViewController> weakSelf = weak_from_this();
-  pending->timer = platform::Timer::scheduledTimer(forgetDelay, false, [weakSelf, pending](platform::Timer&) {
+  pending->timer = platform::Timer::scheduledTimer(kForgetDelay, false, [weakSelf, pending](platform::Timer&) {
     auto self = std::static_pointer_cast<CandidateViewController>(weakSelf.lock());
     if (self && self->pending_ == pending) {
       self->forgetCandidate();
@@ -287,7 +287,7 @@ void CandidateViewController::handleLongPress(platform::LongPressGestureRecogniz
   pending_ = pending;
 
   auto cv = collectionView_;
-  platform::ViewAnimation::animateWithDuration(fadeDuration, [overlay, cv] {
+  platform::ViewAnimation::animateWithDuration(kFadeDuration, [overlay, cv] {
     overlay->setAlpha(1.0);
     cv->setAlpha(0);
   });
@@ -340,7 +340,7 @@ void CandidateViewController::fadeOut(const std::shared_ptr<ForgetCandidateView>
   auto cv = collectionView_;
   std::weak_ptr<ForgetCandidateView> faded = overlay;
   platform::ViewAnimation::animateWithDuration(
-      fadeDuration,
+      kFadeDuration,
       [overlay, cv] {
         overlay->setAlpha(0);
         cv->setAlpha(1.0);

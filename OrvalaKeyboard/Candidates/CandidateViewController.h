@@ -50,9 +50,9 @@ class CandidateViewController : public platform::ViewController,
   // The bar's corner radius while it is not full width.
   static constexpr Float CANDIATEVIEW_CORNER_RADIUS = 2.67;
   static constexpr const char* reuseIdentifier = "CandidateCell";
-  static constexpr double longPressDuration = 0.8;
-  static constexpr double forgetDelay = 2.0;
-  static constexpr double fadeDuration = 0.5;
+  static constexpr double kLongPressDuration = 0.8;
+  static constexpr double kForgetDelay = 2.0;
+  static constexpr double kFadeDuration = 0.5;
 
   // The edges of the bar that fade.
   enum class ScrollViewGradientMaskStyle { Right, Left, Both, Neither };

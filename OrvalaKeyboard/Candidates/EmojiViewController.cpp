@@ -8,6 +8,7 @@
 #include "OrvalaKeyboard/Settings/OrvalaSettingsManager.h"
 #include "OrvalaKeyboard/Settings/ThemeManager.h"
 #include "OrvalaKeyboard/TextEngine/TextEngine.h"
+#include "Platform/foundation/Log.h"
 #include "Platform/ui/app/Screen.h"
 
 namespace orvala {
@@ -218,7 +219,11 @@ void EmojiViewController::setupBottomButtons() {
   // Every firing of the key's repeat, the first at touch down included, deletes one character.
   std::weak_ptr<EmojiViewController> weakSelf = sharedSelf();
   deleteButton_->setRepeatingCallback([weakSelf] {
-    if (auto self = weakSelf.lock()) self->deleteBackward();
+    if (auto self = weakSelf.lock()) {
+      self->deleteBackward();
+    } else {
+      platform::systemLog("emoji board: the delete key dropped: the emoji board is gone");
+    }
   });
   view()->addSubview(deleteButton_);
 }
@@ -302,13 +307,21 @@ void EmojiViewController::didSelectItemAtIndexPath(platform::CollectionView& col
   const int item = indexPath.item;
   if (item < 0 || item >= static_cast<int>(_emojiForDisplay.size())) return;
   const std::string emoji = _emojiForDisplay[static_cast<std::size_t>(item)];
-  if (auto receiver = inputReceiver_.lock()) receiver->insertText(emoji);
+  if (auto receiver = inputReceiver_.lock()) {
+    receiver->insertText(emoji);
+  } else {
+    platform::systemLog("emoji board: an emoji dropped: the input receiver is gone");
+  }
   mostUsedEmoji_->add(emoji);
   collectionView.deselectItemAtIndexPath(indexPath, false);
 }
 
 void EmojiViewController::handleCandidateSelectedEvent(Candidates&, const Candidate& receivedClickOnCandidate) {
-  if (auto receiver = inputReceiver_.lock()) receiver->insertText(receivedClickOnCandidate.text);
+  if (auto receiver = inputReceiver_.lock()) {
+    receiver->insertText(receivedClickOnCandidate.text);
+  } else {
+    platform::systemLog("emoji board: a chosen candidate dropped: the input receiver is gone");
+  }
 }
 
 }  // namespace orvala

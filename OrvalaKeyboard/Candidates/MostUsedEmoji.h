@@ -51,10 +51,10 @@ struct FixedLengthList {
 class MostUsedEmoji {
  public:
   static constexpr const char* EMOJI_SERIALIZATION_KEY = "com.feldane.commonEmojiArray";
-  static constexpr std::size_t defaultCapacity = 50;
+  static constexpr std::size_t kDefaultCapacity = 50;
 
   // Loads the stored list from the keyboard's standard defaults.
-  explicit MostUsedEmoji(std::size_t capacity = defaultCapacity);
+  explicit MostUsedEmoji(std::size_t capacity = kDefaultCapacity);
   // The same from another store (tests).
   MostUsedEmoji(std::size_t capacity, std::shared_ptr<platform::UserDefaults> defaults);
 

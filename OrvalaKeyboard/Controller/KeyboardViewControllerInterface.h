@@ -3,10 +3,11 @@
 // keyboard view controller (KeyboardView/) derives from this class, and the storyboard "Orvala"
 // yields it as its initial view controller.
 //
-// The controller wires it once (the keyboard manager and host manager are held weakly, the input
-// receiver weakly too, the text manipulator shared), then tells it of new keyboards, waits for the
-// engine and languages. It observes the shift machine and receives the candidate list. Main
-// thread only.
+// The controller that owns it attaches itself once (as keyboard manager and host manager), sets
+// the input receiver (held weakly: the text engine is let go, and handed to the emoji board, on
+// its own schedule) and the text manipulator (shared with the text engine), then tells it of new
+// keyboards, waits for the engine and languages. It observes the shift machine and receives the
+// candidate list. Main thread only.
 
 #include <memory>
 #include <string>
@@ -28,8 +29,12 @@ class KeyboardViewControllerInterface : public platform::ViewController,
                                         public ShiftStateChangedObserver,
                                         public CandidatesChangedReceiver {
  public:
-  virtual void setKeyboardManager(std::weak_ptr<OrvalaKeyboard> keyboardManager) = 0;
-  virtual void setKeyboardHostManager(std::weak_ptr<KeyboardHostManager> keyboardHostManager) = 0;
+  // The keyboard controller that owns this view controller, as keyboard manager and host manager.
+  // The lifetime rule: the owner attaches before the view loads and detaches before it goes (in
+  // its destructor), so the two references are live from attach to detach. Detached, the handlers
+  // that need them drop their work and log it.
+  virtual void attachKeyboard(OrvalaKeyboard& keyboardManager, KeyboardHostManager& keyboardHostManager) = 0;
+  virtual void detachKeyboard() = 0;
   virtual void setInputReceiver(std::weak_ptr<OrvalaInputReceiver> inputReceiver) = 0;
   virtual void setTextManipulator(std::shared_ptr<TextManipulator> textManipulator) = 0;
   // The controller sets it absent when the keyboard goes away.

@@ -55,8 +55,7 @@ std::shared_ptr<OrvalaController> OrvalaController::create(const std::shared_ptr
 }
 
 OrvalaController::OrvalaController(Passkey, const std::shared_ptr<KeyboardHost>& host)
-    : keyboardDataLoader_(std::make_shared<KeyboardDataLoader>()),
-      enabledLanguages_(initialEnabledLanguages()),
+    : enabledLanguages_(initialEnabledLanguages()),
       oneHandedMode_(OrvalaExtensionSettingsManager().prefersOneHanded()),
       preferredKeyboardMode_(_loadSavedKeyboardMode().value_or(KeyboardMode::Mode2d)),
       keyboardLayoutValues_(initialLayoutValues(preferredKeyboardMode_)) {
@@ -71,6 +70,9 @@ OrvalaController::OrvalaController(Passkey, const std::shared_ptr<KeyboardHost>&
 }
 
 OrvalaController::~OrvalaController() {
+  // The view controller may outlive this controller (the host lets it go a moment later, and
+  // blocks may hold it): its references to this controller end here.
+  if (keyboardViewController_) keyboardViewController_->detachKeyboard();
   if (displayLink_) displayLink_->invalidate();
 }
 
@@ -93,24 +95,33 @@ void OrvalaController::finishConstruction() {
 
 void OrvalaController::refreshPackageAnalytics() { orvala::refreshPackageAnalytics(); }
 
-void OrvalaController::embedKeyboardViewController() {
+platform::Result<std::shared_ptr<KeyboardViewControllerInterface>> OrvalaController::makeKeyboardViewController() {
   auto storyboard = platform::Storyboard::storyboardWithName(kKeyboardStoryboardName);
   auto made = storyboard ? storyboard->instantiateInitialViewController() : nullptr;
   auto viewController = std::dynamic_pointer_cast<KeyboardViewControllerInterface>(made);
   if (!viewController) {
-    platform::systemLog(std::string("the storyboard \"") + kKeyboardStoryboardName +
-                        "\" gives no keyboard view controller; the keyboard cannot show");
+    return platform::Error{std::string("the storyboard \"") + kKeyboardStoryboardName +
+                           "\" gives no keyboard view controller"};
+  }
+  return viewController;
+}
+
+void OrvalaController::embedKeyboardViewController() {
+  auto made = makeKeyboardViewController();
+  if (!made) {
+    platform::systemLog(made.message() + "; the keyboard cannot show");
     return;
   }
+  const auto& viewController = made.value();
+  if (keyboardViewController_) keyboardViewController_->detachKeyboard();
   keyboardViewController_ = viewController;
   auto self = shared_from_this();
-  viewController->setKeyboardManager(std::static_pointer_cast<OrvalaKeyboard>(self));
-  viewController->setKeyboardHostManager(std::static_pointer_cast<KeyboardHostManager>(self));
+  viewController->attachKeyboard(*this, *this);
   if (textEngine_) viewController->setInputReceiver(std::static_pointer_cast<OrvalaInputReceiver>(textEngine_));
   viewController->configureAppearanceProxy(true);
   viewController->setTextManipulator(richProxy_);
   if (textEngine_) {
-    textEngine_->shiftMachine()->addObserver(viewController);
+    textEngine_->shiftMachine().addObserver(viewController);
     textEngine_->candidates()->setReceiver(viewController);
     textEngine_->setLayout(std::static_pointer_cast<KeyboardLayout>(self));
   }
@@ -124,11 +135,15 @@ void OrvalaController::hostDidAppear() {
     std::weak_ptr<OrvalaController> weakSelf = shared_from_this();
     host->requestSupplementaryLexiconWithCompletion([weakSelf](const platform::Lexicon& lexicon) {
       auto self = weakSelf.lock();
-      if (self && self->textEngine_) self->textEngine_->updateLexicon(lexicon);
+      if (!self) {
+        platform::systemLog("keyboard: the host's lexicon came after the keyboard controller had gone; dropped");
+        return;
+      }
+      if (self->textEngine_) self->textEngine_->updateLexicon(lexicon);
     });
   }
   // An empty sentence field starts with a capital.
-  if (textEngine_) textEngine_->shiftMachine()->evalAutoshift();
+  if (textEngine_) textEngine_->shiftMachine().evalAutoshift();
 }
 
 void OrvalaController::hostWillDisappear() {
@@ -145,12 +160,18 @@ void OrvalaController::showEmojiKeyboard() {
   if (auto host = host_.lock()) {
     host->setSharedTextEngine(textEngine_);
     host->presentInputControllerWithType(OrvalaInputControllerType::OrvalaEmojiBoard);
+  } else {
+    platform::systemLog("keyboard: the emoji board dropped: the host is gone");
   }
   if (auto session = mixpanelSession()) session->newSession();
 }
 
 void OrvalaController::advanceToNextInputMode() {
-  if (auto host = host_.lock()) host->advanceToNextInputMode();
+  if (auto host = host_.lock()) {
+    host->advanceToNextInputMode();
+  } else {
+    platform::systemLog("keyboard: the next input mode dropped: the host is gone");
+  }
 }
 
 ShiftState OrvalaController::currentShiftState() const {

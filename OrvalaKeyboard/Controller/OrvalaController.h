@@ -9,7 +9,9 @@
 // are then applied to the text engine as at every field change.
 //
 // It owns the language model, the text engine, the rich text-document proxy and the keyboard view
-// controller; the host, and every completion it hands out, hold it weakly. `hostWillDisappear`
+// controller, which gets references to it (attached at embedding, detached in the destructor);
+// the host, and every completion it hands out (engine answers, the lexicon, the display link),
+// hold it weakly, since those can outlive it. `hostWillDisappear`
 // reviews the learned words and lets the text engine go; the controller makes no new one.
 //
 // A language that fails to load is logged and shown on the space bar, and the keyboard falls back
@@ -36,6 +38,7 @@
 #include "OrvalaKeyboard/TextEngine/KeyboardLayout.h"
 #include "OrvalaKeyboard/TextEngine/RichTextDocumentProxy.h"
 #include "OrvalaKeyboard/TextEngine/TextEngine.h"
+#include "Platform/foundation/Error.h"
 #include "Platform/keyboardhost/TextInputTraits.h"
 #include "Platform/ui/layout/Geometry.h"
 #include "Wordloom/Disambiguator.h"
@@ -157,6 +160,8 @@ class OrvalaController final : public OrvalaInputController,
   // Construction after the object exists (the parts that hand out weak references to it).
   void finishConstruction();
   void refreshPackageAnalytics();
+  // The keyboard view controller from the storyboard "Orvala", or why there is none.
+  static platform::Result<std::shared_ptr<KeyboardViewControllerInterface>> makeKeyboardViewController();
   void setupForInitialLanguage(const std::string& identifier);
   void checkEnabledLanguagesAgainstDisk();
 
@@ -178,7 +183,7 @@ class OrvalaController final : public OrvalaInputController,
 
   std::weak_ptr<KeyboardHost> host_;
   platform::KeyboardType keyboardType_ = platform::KeyboardType::Default;
-  std::shared_ptr<KeyboardDataLoader> keyboardDataLoader_;
+  KeyboardDataLoader keyboardDataLoader_;
   CyclableGroup<std::string> enabledLanguages_{{"en"}};
   std::shared_ptr<LanguageModel> languageModel_;
   bool oneHandedMode_ = false;

@@ -1,6 +1,7 @@
 // OrvalaController: the keyboard's height through the host's input-view constraint, applied at
 // once, or during an interactive transition by a display link every fourth frame.
 #include "OrvalaKeyboard/Controller/OrvalaController.h"
+#include "Platform/foundation/Log.h"
 #include "Platform/ui/app/DisplayLink.h"
 
 namespace orvala {
@@ -35,7 +36,11 @@ void OrvalaController::setTransitionInProgress(bool inProgress) {
   if (inProgress) {
     std::weak_ptr<OrvalaController> weakSelf = weak_from_this();
     auto link = platform::DisplayLink::displayLinkWithBlock([weakSelf](platform::DisplayLink& displayLink) {
-      if (auto self = weakSelf.lock()) self->displayLinkDidUpdate(displayLink);
+      if (auto self = weakSelf.lock()) {
+        self->displayLinkDidUpdate(displayLink);
+      } else {
+        platform::systemLog("keyboard: a display link tick found the keyboard controller gone");
+      }
     });
     link->setFrameInterval(kTransitionFrameInterval);
     setDisplayLink(link);

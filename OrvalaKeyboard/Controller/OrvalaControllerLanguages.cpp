@@ -38,7 +38,7 @@ void OrvalaController::setLanguageModel(std::shared_ptr<LanguageModel> model) {
 }
 
 void OrvalaController::setupForInitialLanguage(const std::string& identifier) {
-  setLanguageModel(keyboardDataLoader_->loadLanguageModel(identifier));
+  setLanguageModel(keyboardDataLoader_.loadLanguageModel(identifier));
   setGlobalLocale(identifier);
   loadedLanguage_ = identifier;
   disambiguator_ = sharedDisambiguatorWithReferenceDir(
@@ -50,7 +50,7 @@ void OrvalaController::setupForInitialLanguage(const std::string& identifier) {
 
 void OrvalaController::setLanguage(const std::string& identifier) {
   setGlobalLocale(identifier);
-  setLanguageModel(keyboardDataLoader_->loadLanguageModel(identifier));
+  setLanguageModel(keyboardDataLoader_.loadLanguageModel(identifier));
   loadedLanguage_ = identifier;
   OrvalaSharedSettingsManager().setLastKeyboardLanguage(identifier);
   if (auto session = mixpanelSession()) session->newEvent(EventType::ToggleLanguage, identifier, false, false);
@@ -85,7 +85,13 @@ wordloom::CompletionHandler OrvalaController::loadCompletion(const std::string& 
   const auto generation = ++loadGeneration_;
   std::weak_ptr<OrvalaController> weakSelf = weak_from_this();
   return [weakSelf, generation, language](const wordloom::LoadResult& result) {
-    if (auto self = weakSelf.lock()) self->engineLoadFinished(generation, language, result);
+    auto self = weakSelf.lock();
+    if (!self) {
+      platform::systemLog("keyboard: the engine's load of \"" + language +
+                          "\" answered after the keyboard controller had gone; nothing to tell");
+      return;
+    }
+    self->engineLoadFinished(generation, language, result);
   };
 }
 
@@ -117,7 +123,7 @@ void OrvalaController::engineLoadFinished(std::uint64_t generation, const std::s
 void OrvalaController::fallBackToEnglish() {
   // For this appearance only: the user's languages and last language stay as they are stored.
   setGlobalLocale(kFallbackLanguage);
-  setLanguageModel(keyboardDataLoader_->loadLanguageModel(kFallbackLanguage));
+  setLanguageModel(keyboardDataLoader_.loadLanguageModel(kFallbackLanguage));
   loadedLanguage_ = kFallbackLanguage;
   if (disambiguator_) {
     disambiguator_->reloadWithReferenceDir(

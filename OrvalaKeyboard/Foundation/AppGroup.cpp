@@ -14,7 +14,7 @@
 namespace orvala {
 
 // The platform grants the processes the group the two of them are built with.
-static_assert(std::string_view(applicationGroupIdentifier) == platform::sharedAppGroupIdentifier);
+static_assert(std::string_view(applicationGroupIdentifier) == platform::kSharedAppGroupIdentifier);
 
 const std::filesystem::path& orvala_shared_directory_url() {
   static const std::filesystem::path url = [] {
@@ -65,7 +65,7 @@ bool isCustomKeyboardEnabled(platform::UserDefaults& defaults) {
   if (!list) return true;
   for (const auto& entry : *list) {
     if (const std::string* id = entry.string();
-        id && platform::canonicallyEqual(*id, keyboardExtensionBundleIdentifier)) {
+        id && platform::canonicallyEqual(*id, kKeyboardExtensionBundleIdentifier)) {
       return true;
     }
   }

@@ -15,7 +15,7 @@ namespace orvala {
 
 inline constexpr const char* applicationGroupIdentifier = "group.com.orvala.OrvalaKeyboard";
 // The keyboard extension's bundle identifier, as the system lists added keyboards.
-inline constexpr const char* keyboardExtensionBundleIdentifier = "com.feldane.Orvala.OrvalaKeyboard";
+inline constexpr const char* kKeyboardExtensionBundleIdentifier = "com.feldane.Orvala.OrvalaKeyboard";
 inline constexpr const char* PROOF_FILENAME = "theorvala";
 // Shared-settings key of the build first installed.
 inline constexpr const char* FIRST_INSTALL_KEY = "firstInstalledBuild";

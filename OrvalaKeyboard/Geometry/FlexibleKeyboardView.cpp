@@ -141,7 +141,7 @@ void FlexibleKeyboardView::layoutSubviews() {
 }
 
 void FlexibleKeyboardView::reloadKeyboard() {
-  const auto source = dataSource_.lock();
+  KeyboardLayoutDataSource* const source = dataSource_;
   if (!source) return;
   const Float width = viewWidth();
   const auto keyboard = source->keyboard();
@@ -165,7 +165,7 @@ void FlexibleKeyboardView::setLayoutMap(std::shared_ptr<KeyboardLayoutMap> map) 
   // The controller passes the key area's shape on to the text engine; tell it only of a new map,
   // not of every layout pass.
   if (changed) {
-    if (auto source = dataSource_.lock()) source->keyboardUpdatedLayout(*layoutMap_);
+    if (dataSource_) dataSource_->keyboardUpdatedLayout(*layoutMap_);
   }
 }
 
@@ -215,7 +215,7 @@ void FlexibleKeyboardView::applyPlaceholders(const std::vector<std::pair<KeyPosi
 }
 
 std::optional<FlexibleKeyboardView::NextLayoutRequest> FlexibleKeyboardView::nextLayoutRequest(Float width) {
-  const auto source = dataSource_.lock();
+  KeyboardLayoutDataSource* const source = dataSource_;
   if (!source) return std::nullopt;
   auto keyboard = source->keyboardForNextModeChange();
   if (!keyboard) return std::nullopt;

@@ -28,7 +28,9 @@
 //
 // Main thread only, and so are the calls it makes on its data source (the keyboard controller's
 // KeyboardLayoutDataSource): the background work never calls it. Made with make(); the view owns
-// its key views and its cache, and holds its data source weakly.
+// its key views and its cache. Its data source is not its own: whoever sets it keeps it alive for
+// as long as it is set and sets it absent before it goes (the keyboard view controller does so
+// when its keyboard controller detaches and when it goes itself).
 
 #include <cstdint>
 #include <map>
@@ -63,8 +65,8 @@ class FlexibleKeyboardView : public platform::View, public InteractiveTransition
   // Use make(): the key views become subviews only once the view is owned by a shared pointer.
   FlexibleKeyboardView();
 
-  std::shared_ptr<KeyboardLayoutDataSource> dataSource() const { return dataSource_.lock(); }
-  void setDataSource(const std::shared_ptr<KeyboardLayoutDataSource>& dataSource) { dataSource_ = dataSource; }
+  KeyboardLayoutDataSource* dataSource() const { return dataSource_; }
+  void setDataSource(KeyboardLayoutDataSource* dataSource) { dataSource_ = dataSource; }
 
   // Setting a map, even the one held, runs the key update and prepares the next map; a map other
   // than the one held is also reported to the data source (keyboardUpdatedLayout). None changes
@@ -146,7 +148,7 @@ class FlexibleKeyboardView : public platform::View, public InteractiveTransition
   void beginKeyMorph(const KeyEntry& key);
   void settleKey(KeyboardKeyButton& button, platform::Point target, bool asGroup);
 
-  std::weak_ptr<KeyboardLayoutDataSource> dataSource_;
+  KeyboardLayoutDataSource* dataSource_ = nullptr;
   std::vector<KeyEntry> _keyViewIndex;
   std::vector<std::shared_ptr<KeyboardKeyButton>> _keysForTransition;
   std::shared_ptr<KeyboardLayoutMapCache> _layoutMaps = std::make_shared<KeyboardLayoutMapCache>();

@@ -13,10 +13,10 @@ using platform::Float;
 using platform::Rect;
 
 // Rows of five normal keys or fewer have wider keys.
-constexpr std::int64_t shortRowLength = 5;
-constexpr Float shortRowWidening = 1.35;
+constexpr std::int64_t kShortRowLength = 5;
+constexpr Float kShortRowWidening = 1.35;
 // Every 1-D key is a marker of this side, centred on its point.
-constexpr Float markerSide = 20;
+constexpr Float kMarkerSide = 20;
 
 std::string printed(Float v) {
   std::ostringstream out;
@@ -56,7 +56,7 @@ KeyboardLayoutMap::PlacedKeys KeyboardLayoutMap::_layout2d(const KeyboardLayoutM
   PlacedKeys placed;
   for (const auto& [position, item] : model.indexedGlyphs()) {
     const std::int64_t n = model.keysInRow(static_cast<int>(position.row));
-    const Float w = n > shortRowLength ? keyWidth : keyWidth * shortRowWidening;
+    const Float w = n > kShortRowLength ? keyWidth : keyWidth * kShortRowWidening;
     const Float rowWidth = 2 * padH + static_cast<Float>(n - 1) * spH + static_cast<Float>(n) * w;
     const Float x = (W - rowWidth) / 2 + padH + static_cast<Float>(position.item) * (w + spH);
     const Float y = static_cast<Float>(position.row) * rowPitch + spV;
@@ -95,7 +95,7 @@ KeyboardLayoutMap::PlacedKeys KeyboardLayoutMap::_layout1d(const KeyboardLayoutM
     const Float cx = std::round(firstX + step * static_cast<Float>(i));
     const Float cy = std::round(padV + levelStep * band);
     const Float fontSize = std::round((1 - band * values.perRowFontSizeDecreaseFactor) * values.keyFontSize);
-    const Rect frame(cx - markerSide / 2, cy - markerSide / 2, markerSide, markerSide);
+    const Rect frame(cx - kMarkerSide / 2, cy - kMarkerSide / 2, kMarkerSide, kMarkerSide);
     placed.emplace(position, KeyboardKeyItem(row[static_cast<size_t>(i)], frame, fontSize));
   }
 

@@ -30,7 +30,7 @@ class Devices {
   unsigned bits_ = 0;
 };
 
-constexpr Devices every{Device::iPhone5, Device::iPhone6, Device::iPhone6Plus, Device::iPad};
+constexpr Devices kEveryDevice{Device::iPhone5, Device::iPhone6, Device::iPhone6Plus, Device::iPad};
 
 // The same in every layout.
 namespace everywhere {
@@ -55,7 +55,7 @@ struct SpacingRow {
   Float perRowFontSizeDecreaseFactor;
   BottomRow bottomButtons;
 };
-constexpr SpacingRow spacingRows[] = {
+constexpr SpacingRow kSpacingRows[] = {
     {Mode::Mode1d, Portrait, 12, 16, 13, 0.15, BottomRow::AsShowSpacebarSetting},
     {Mode::Mode1d, Landscape, 6, 32, 19, 0.15, BottomRow::Hidden},
     {Mode::Mode2d, Portrait, 12, 2, 21, 0, BottomRow::Shown},
@@ -72,7 +72,7 @@ struct HeightRow {
   Float keyboardPaddingVertical;
   Float fontSize1DScaleFactor;
 };
-constexpr HeightRow heightRows[] = {
+constexpr HeightRow kHeightRows[] = {
     {Mode::Mode1d, Portrait, {Device::iPhone5}, 70, 36, 27, 1},
     {Mode::Mode1d, Portrait, {Device::iPhone6}, 80, 36, 28, 1.15},
     {Mode::Mode1d, Portrait, {Device::iPhone6Plus, Device::iPad}, 80, 42, 29, 1.33},
@@ -80,7 +80,7 @@ constexpr HeightRow heightRows[] = {
     {Mode::Mode1d, Landscape, {Device::iPhone6, Device::iPhone6Plus, Device::iPad}, 70, 32, 25, 0.9},
     {Mode::Mode2d, Portrait, {Device::iPhone5, Device::iPhone6}, 70, 42, 27, 1},
     {Mode::Mode2d, Portrait, {Device::iPhone6Plus, Device::iPad}, 70, 45, 27, 1},
-    {Mode::Mode2d, Landscape, every, 70, 34, 27, 1},
+    {Mode::Mode2d, Landscape, kEveryDevice, 70, 34, 27, 1},
 };
 
 // Widths, side panels and flags with both hands. Return and mode buttons are as wide as each
@@ -98,8 +98,8 @@ struct WidthRow {
   bool showExtraBottomButtons;
   bool showOneHandedButton;
 };
-constexpr WidthRow widthRows[] = {
-    {Mode::Mode1d, Portrait, every, 42, 42, 42, 42, 0, Panel::None, true, false},
+constexpr WidthRow kWidthRows[] = {
+    {Mode::Mode1d, Portrait, kEveryDevice, 42, 42, 42, 42, 0, Panel::None, true, false},
     {Mode::Mode1d, Landscape, {Device::iPhone5}, 42, 60, 40, 42, 80, Panel::Compact, true, false},
     {Mode::Mode1d, Landscape, {Device::iPhone6}, 42, 60, 42, 32, 72, Panel::Compact, false, false},
     {Mode::Mode1d, Landscape, {Device::iPhone6Plus, Device::iPad}, 94, 68, 68, 42, 104, Panel::Compact, false, false},
@@ -132,7 +132,7 @@ constexpr WidthRow widthRows[] = {
 
 // The one-handed side, in portrait on every class but iPhone5 and in either mode: the panel on
 // that side with its bonus width, narrower delete and shift keys, no one-handed button.
-constexpr Float oneHandedKeyWidth = 36;  // delete and shift
+constexpr Float kOneHandedKeyWidth = 36;  // delete and shift
 constexpr Float oneHandedBonusWidth(Device device) { return device == Device::iPhone6 ? 55 : 94; }
 constexpr bool oneHandedSideApplies(Device device, Orientation orientation) {
   return orientation == Portrait && device != Device::iPhone5;
@@ -174,7 +174,7 @@ LayoutValueCollection::LayoutValueCollection(KeyboardDisplayDevice device, Simpl
   keySpacingHorizontal = everywhere::keySpacingHorizontal;
   roundCandidatesCorners = everywhere::roundCandidatesCorners;
 
-  const SpacingRow& spacing = rowFor(spacingRows, mode, orientation);
+  const SpacingRow& spacing = rowFor(kSpacingRows, mode, orientation);
   keySpacingVertical = spacing.keySpacingVertical;
   keyboardPaddingHorizontal = spacing.keyboardPaddingHorizontal;
   keyFontSize = spacing.keyFontSize;
@@ -191,13 +191,13 @@ LayoutValueCollection::LayoutValueCollection(KeyboardDisplayDevice device, Simpl
       break;
   }
 
-  const HeightRow& heights = rowFor(heightRows, mode, orientation, device);
+  const HeightRow& heights = rowFor(kHeightRows, mode, orientation, device);
   _height1D = heights.height1D;
   keyHeight = heights.keyHeight;
   keyboardPaddingVertical = heights.keyboardPaddingVertical;
   fontSize1DScaleFactor = heights.fontSize1DScaleFactor;
 
-  const WidthRow& widths = rowFor(widthRows, mode, orientation, device);
+  const WidthRow& widths = rowFor(kWidthRows, mode, orientation, device);
   returnButtonWidth = modeButtonWidth = widths.returnAndModeButtonWidth;
   deleteButtonWidth = widths.deleteButtonWidth;
   shiftButtonWidth = widths.shiftButtonWidth;
@@ -208,7 +208,7 @@ LayoutValueCollection::LayoutValueCollection(KeyboardDisplayDevice device, Simpl
   showOneHandedButton = widths.showOneHandedButton;
 
   if (oneHandedContainer == ContainerPosition::None || !oneHandedSideApplies(device, orientation)) return;
-  deleteButtonWidth = shiftButtonWidth = oneHandedKeyWidth;
+  deleteButtonWidth = shiftButtonWidth = kOneHandedKeyWidth;
   showOneHandedButton = false;
   if (oneHandedContainer == ContainerPosition::Left) {
     sidePanelLeft = Panel::OneHanded;

@@ -13,6 +13,7 @@
 #include "OrvalaKeyboard/Settings/OrvalaSettingsManager.h"
 #include "OrvalaKeyboard/Settings/ThemeManager.h"
 #include "Platform/foundation/Bundle.h"
+#include "Platform/foundation/Log.h"
 #include "Platform/ui/controllers/Storyboard.h"
 
 namespace orvala {
@@ -73,13 +74,20 @@ KeyboardViewController::KeyboardViewController()
       deleteButton_(std::make_shared<RepeatingButton>(Rect{})),
       shiftyTogglerButton_(std::make_shared<AuxiliaryKeyboardButtonPlain>(Rect{})) {}
 
-KeyboardViewController::~KeyboardViewController() = default;
+// The key view may outlive this controller (a pending block holds it): it must not keep a
+// pointer to the owner that nothing will clear.
+KeyboardViewController::~KeyboardViewController() { detachKeyboard(); }
 
-void KeyboardViewController::setKeyboardManager(std::weak_ptr<OrvalaKeyboard> keyboardManager) {
-  keyboardManager_ = std::move(keyboardManager);
+void KeyboardViewController::attachKeyboard(OrvalaKeyboard& keyboardManager, KeyboardHostManager& keyboardHostManager) {
+  keyboardManager_ = &keyboardManager;
+  keyboardHostManager_ = &keyboardHostManager;
+  if (flexibleKeyboardView_) flexibleKeyboardView_->setDataSource(keyboardManager_);
 }
-void KeyboardViewController::setKeyboardHostManager(std::weak_ptr<KeyboardHostManager> keyboardHostManager) {
-  keyboardHostManager_ = std::move(keyboardHostManager);
+
+void KeyboardViewController::detachKeyboard() {
+  keyboardManager_ = nullptr;
+  keyboardHostManager_ = nullptr;
+  if (flexibleKeyboardView_) flexibleKeyboardView_->setDataSource(nullptr);
 }
 void KeyboardViewController::setInputReceiver(std::weak_ptr<OrvalaInputReceiver> inputReceiver) {
   inputReceiver_ = std::move(inputReceiver);
@@ -90,7 +98,11 @@ void KeyboardViewController::setInputReceiver(std::weak_ptr<OrvalaInputReceiver>
 void KeyboardViewController::wireWordForgetter() {
   if (!candidatesViewController_) return;
   candidatesViewController_->setWordForgetter([receiver = inputReceiver_](const std::string& word) {
-    if (auto engine = receiver.lock()) engine->forgetCandidate(word);
+    if (auto engine = receiver.lock()) {
+      engine->forgetCandidate(word);
+    } else {
+      platform::systemLog("keyboard view: forgetting a word dropped: the input receiver is gone");
+    }
   });
 }
 void KeyboardViewController::setTextManipulator(std::shared_ptr<TextManipulator> textManipulator) {
@@ -156,13 +168,15 @@ void KeyboardViewController::viewDidLoad() {
   setupBottomRow();
   orderSubviews();
   setupNextTransition();
-  if (auto manager = keyboardManager_.lock()) adjustFontWeight(manager->keyboardMode() == KeyboardMode::Mode2d);
+  if (auto manager = keyboardManagerFor("the key font at load")) {
+    adjustFontWeight(manager->keyboardMode() == KeyboardMode::Mode2d);
+  }
 
   std::weak_ptr<KeyboardViewController> weak = weakSelf();
-  swipeToDeleteTimer_ = std::make_shared<RepeatingMultiIntervalTimer>([weak] {
-    auto self = weak.lock();
+  swipeToDeleteTimer_ = std::make_unique<RepeatingMultiIntervalTimer>([weak] {
+    auto self = lockOrLog(weak, "a swipe's word deletion");
     if (!self) return;
-    if (auto receiver = self->inputReceiver_.lock()) receiver->deleteWord();
+    if (auto receiver = self->inputReceiverFor("a swipe's word deletion")) receiver->deleteWord();
     SoundManager::sharedInstance().playAltSound();
   });
 
@@ -186,7 +200,7 @@ void KeyboardViewController::setupSideViews() {
 
 void KeyboardViewController::setupFlexibleKeyboardView() {
   flexibleKeyboardView_ = FlexibleKeyboardView::make();
-  flexibleKeyboardView_->setDataSource(keyboardManager_.lock());
+  flexibleKeyboardView_->setDataSource(keyboardManager_);
   keyboardTouchView_ = KeyboardTouchView::make(Rect{});
   keyboardTouchView_->setTouchReceiver(weakSelf());
   keyboardTouchView_->setKeysForTouches(flexibleKeyboardView_->viewsForHitTesting());
@@ -222,17 +236,17 @@ void KeyboardViewController::addAuxiliaryButtons() {
   std::weak_ptr<KeyboardViewController> weak = weakSelf();
   shiftTapGestureRecognizer_ = std::make_shared<platform::TapGestureRecognizer>();
   shiftTapGestureRecognizer_->addTarget(this, "handleShiftSingleTap:", [weak](platform::GestureRecognizer&) {
-    if (auto self = weak.lock()) self->handleShiftSingleTap();
+    if (auto self = lockOrLog(weak, "a shift tap")) self->handleShiftSingleTap();
   });
   // No dependency between the two taps: a single tap does not wait for the double tap to fail.
   shiftDoubleTapGestureRecognizer_ = std::make_shared<platform::TapGestureRecognizer>();
   shiftDoubleTapGestureRecognizer_->setNumberOfTapsRequired(2);
   shiftDoubleTapGestureRecognizer_->addTarget(this, "handleShiftDoubleTap:", [weak](platform::GestureRecognizer&) {
-    if (auto self = weak.lock()) self->handleShiftDoubleTap();
+    if (auto self = lockOrLog(weak, "a shift double tap")) self->handleShiftDoubleTap();
   });
   shiftPanGestureRecognizer_ = std::make_shared<platform::PanGestureRecognizer>();
   shiftPanGestureRecognizer_->addTarget(this, "_handleOldShiftGesture:", [weak](platform::GestureRecognizer&) {
-    auto self = weak.lock();
+    auto self = lockOrLog(weak, "a drag from the shift key");
     if (self) self->handleKeyboardAction(KeyboardAction::ShiftDrag(self->shiftPanGestureRecognizer_));
   });
   shiftyTogglerButton_->addGestureRecognizer(shiftTapGestureRecognizer_);
@@ -243,16 +257,16 @@ void KeyboardViewController::addAuxiliaryButtons() {
   deleteButton_->setImage(backspace, ControlStateNormal);
   deleteButton_->setImage(backspace, ControlStateHighlighted);
   deleteButton_->setSingleCallback([weak] {
-    auto self = weak.lock();
+    auto self = lockOrLog(weak, "the delete key");
     if (self) {
-      if (auto receiver = self->inputReceiver_.lock()) receiver->deleteCharacter();
+      if (auto receiver = self->inputReceiverFor("the delete key")) receiver->deleteCharacter();
     }
     SoundManager::sharedInstance().playAltSound();
   });
   deleteButton_->setRepeatingCallback([weak] {
-    auto self = weak.lock();
+    auto self = lockOrLog(weak, "the held delete key");
     if (self) {
-      if (auto receiver = self->inputReceiver_.lock()) receiver->deleteWord();
+      if (auto receiver = self->inputReceiverFor("the held delete key")) receiver->deleteWord();
     }
     SoundManager::sharedInstance().playAltSound();
   });
@@ -266,8 +280,9 @@ void KeyboardViewController::setupBottomRow() {
   row->setTranslatesAutoresizingMaskIntoConstraints(false);
   row->setReceiver(weakSelf());
   row->setControlGenerator(controlManager_);
-  if (auto manager = keyboardManager_.lock())
+  if (auto manager = keyboardManagerFor("the bottom row's languages")) {
     controlManager_->setEnabledLanguages(manager->enabledLanguageIdentifiers());
+  }
   view()->addSubview(row);
 }
 
@@ -290,7 +305,7 @@ void KeyboardViewController::viewWillLayoutSubviews() {
     interactiveTransitionCoordinator_->cancelTransitionInProgress();
   }
   lastWidth_ = width;
-  if (auto manager = keyboardManager_.lock()) manager->keyboardNeedsRefresh();
+  if (auto manager = keyboardManagerFor("the refresh at a new width")) manager->keyboardNeedsRefresh();
   didLayoutShouldFire_ = true;
 }
 

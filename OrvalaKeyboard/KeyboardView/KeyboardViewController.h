@@ -7,10 +7,12 @@
 // passes them to the text engine and the keyboard controller.
 //
 // Wiring: the keyboard controller makes it from the storyboard "Orvala"
-// (registerKeyboardStoryboard), sets the keyboard manager, host manager and input receiver
-// (weak), applies the appearance defaults, sets the text manipulator, and then lets the host show
-// the view. Every object that calls back into the controller (overlay, candidate bar, buttons,
-// strips, timers) holds it weakly.
+// (registerKeyboardStoryboard), attaches itself as keyboard manager and host manager (references,
+// live until it detaches in its destructor; KeyboardViewControllerInterface.h), sets the input
+// receiver (weak) and the text manipulator, applies the appearance defaults, and then lets the
+// host show the view. Every object that calls back into this controller (overlay, candidate bar,
+// buttons, strips, timers, animations) holds it weakly, and a callback that finds it gone logs
+// what it dropped.
 //
 // Layout: the constraint pass builds the face's frame once from the layout values
 // (KeyboardConstraintLayout.h); afterwards the placement steps run together, in the order shift
@@ -27,6 +29,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "OrvalaKeyboard/Candidates/CandidateViewController.h"
 #include "OrvalaKeyboard/Controller/ControllerProtocols.h"
@@ -70,9 +73,11 @@ class KeyboardViewController : public KeyboardViewControllerInterface,
   KeyboardViewController();
   ~KeyboardViewController() override;
 
-  // ---- Wiring (held weakly, but the text manipulator) ----
-  void setKeyboardManager(std::weak_ptr<OrvalaKeyboard> keyboardManager) override;
-  void setKeyboardHostManager(std::weak_ptr<KeyboardHostManager> keyboardHostManager) override;
+  // ---- Wiring ----
+  // The owner's references, live from attach to detach; detaching also takes the keyboard
+  // manager off the key view as its data source.
+  void attachKeyboard(OrvalaKeyboard& keyboardManager, KeyboardHostManager& keyboardHostManager) override;
+  void detachKeyboard() override;
   // The candidate bar forgets a long-pressed word through it directly when this controller has
   // gone by the time the undo time runs out (the emoji board took over; the text engine lives on).
   void setInputReceiver(std::weak_ptr<OrvalaInputReceiver> inputReceiver) override;
@@ -198,6 +203,16 @@ class KeyboardViewController : public KeyboardViewControllerInterface,
   }
   std::weak_ptr<KeyboardViewController> weakSelf() { return self(); }
 
+  // The keyboard manager, host manager or input receiver for a handler that cannot do its work
+  // without it: when it is gone (or not wired yet) the handler's dropped `what` is logged.
+  OrvalaKeyboard* keyboardManagerFor(std::string_view what) const;
+  KeyboardHostManager* keyboardHostManagerFor(std::string_view what) const;
+  std::shared_ptr<OrvalaInputReceiver> inputReceiverFor(std::string_view what) const;
+  // A callback's hold on this controller (timers, gestures, animations); a callback that finds it
+  // gone logs its dropped `what`.
+  static std::shared_ptr<KeyboardViewController> lockOrLog(const std::weak_ptr<KeyboardViewController>& weak,
+                                                           std::string_view what);
+
   // Set-up, in viewDidLoad's order.
   void setupSideViews();
   void setupFlexibleKeyboardView();
@@ -238,7 +253,7 @@ class KeyboardViewController : public KeyboardViewControllerInterface,
   std::shared_ptr<platform::TapGestureRecognizer> shiftTapGestureRecognizer_;
   std::shared_ptr<platform::TapGestureRecognizer> shiftDoubleTapGestureRecognizer_;
   std::shared_ptr<platform::PanGestureRecognizer> shiftPanGestureRecognizer_;
-  std::shared_ptr<RepeatingMultiIntervalTimer> swipeToDeleteTimer_;
+  std::unique_ptr<RepeatingMultiIntervalTimer> swipeToDeleteTimer_;
   std::weak_ptr<platform::ImageView> backgroundView_;
   std::shared_ptr<platform::View> candidatesContainerView_;
   std::shared_ptr<KeyboardButton> oneHandedModeButton_;
@@ -248,8 +263,9 @@ class KeyboardViewController : public KeyboardViewControllerInterface,
   std::shared_ptr<platform::View> rightButtonsContainer_;
   std::shared_ptr<SideButtonContainerView> leftButtonsView_;
   std::shared_ptr<SideButtonContainerView> rightButtonsView_;
-  std::weak_ptr<OrvalaKeyboard> keyboardManager_;
-  std::weak_ptr<KeyboardHostManager> keyboardHostManager_;
+  // The owner, between attachKeyboard and detachKeyboard (see there); null otherwise.
+  OrvalaKeyboard* keyboardManager_ = nullptr;
+  KeyboardHostManager* keyboardHostManager_ = nullptr;
   std::shared_ptr<TextManipulator> textManipulator_;
   std::weak_ptr<OrvalaInputReceiver> inputReceiver_;
   std::shared_ptr<KeyboardButton> emojiButton_;

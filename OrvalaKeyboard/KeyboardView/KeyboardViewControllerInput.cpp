@@ -23,6 +23,10 @@ namespace {
 
 constexpr double kLanguageNoticeDuration = 4;
 
+void logDropped(std::string_view what, std::string_view gone) {
+  platform::systemLog("keyboard view: " + std::string(what) + " dropped: " + std::string(gone) + " is gone");
+}
+
 std::string firstCharacter(const std::string& text) {
   const auto clusters = platform::graphemes(text);
   return clusters.empty() ? std::string() : std::string(clusters.front());
@@ -30,11 +34,37 @@ std::string firstCharacter(const std::string& text) {
 
 }  // namespace
 
+// ---- What a handler needs ----
+
+OrvalaKeyboard* KeyboardViewController::keyboardManagerFor(std::string_view what) const {
+  auto* manager = keyboardManager_;
+  if (!manager) logDropped(what, "the keyboard manager");
+  return manager;
+}
+
+KeyboardHostManager* KeyboardViewController::keyboardHostManagerFor(std::string_view what) const {
+  auto* host = keyboardHostManager_;
+  if (!host) logDropped(what, "the keyboard host manager");
+  return host;
+}
+
+std::shared_ptr<OrvalaInputReceiver> KeyboardViewController::inputReceiverFor(std::string_view what) const {
+  auto receiver = inputReceiver_.lock();
+  if (!receiver) logDropped(what, "the input receiver");
+  return receiver;
+}
+
+std::shared_ptr<KeyboardViewController> KeyboardViewController::lockOrLog(
+    const std::weak_ptr<KeyboardViewController>& weak, std::string_view what) {
+  auto self = weak.lock();
+  if (!self) logDropped(what, "the keyboard view controller");
+  return self;
+}
+
 // ---- Actions ----
 
 void KeyboardViewController::handleKeyboardAction(const KeyboardAction& action) {
   using Kind = KeyboardAction::Kind;
-  auto manager = keyboardManager_.lock();
   switch (action.kind()) {
     case Kind::Tap:
     case Kind::DeleteCharacter:
@@ -45,28 +75,29 @@ void KeyboardViewController::handleKeyboardAction(const KeyboardAction& action) 
       handleDragFromModifierAction(action);
       break;
     case Kind::EnterText:
-      if (auto receiver = inputReceiver_.lock()) receiver->insertText(action.text());
+      if (auto receiver = inputReceiverFor("a text entry")) receiver->insertText(action.text());
       break;
     case Kind::ChangeLanguage:
-      if (manager) manager->advanceToLanguage(action.languageIdentifier());
+      if (auto manager = keyboardManagerFor("a language change"))
+        manager->advanceToLanguage(action.languageIdentifier());
       break;
     case Kind::Space:
       spacebarAction();
       break;
     case Kind::Return:
-      if (auto receiver = inputReceiver_.lock()) receiver->enter();
+      if (auto receiver = inputReceiverFor("the return key")) receiver->enter();
       break;
     case Kind::TogglePrimaryDisplay:
       togglePrimaryKeyboardDisplayCharacterSet();
       break;
     case Kind::NextLanguage:
-      if (manager) manager->advanceToNextLanguage();
+      if (auto manager = keyboardManagerFor("the next-language key")) manager->advanceToNextLanguage();
       break;
     case Kind::NextKeyboard:
       nextKeyboardAction();
       break;
     case Kind::EmojiMode:
-      if (manager) manager->showEmojiKeyboard();
+      if (auto manager = keyboardManagerFor("the emoji key")) manager->showEmojiKeyboard();
       break;
     case Kind::OneHandedMode:
       oneHandedModeAction();
@@ -78,7 +109,7 @@ void KeyboardViewController::handleKeyboardAction(const KeyboardAction& action) 
 }
 
 void KeyboardViewController::nextKeyboardAction() {
-  auto manager = keyboardManager_.lock();
+  auto manager = keyboardManagerFor("the next-keyboard key");
   if (!manager) return;
   if (isOnlyKeyboard()) {
     manager->advanceToNextLanguage();
@@ -88,57 +119,60 @@ void KeyboardViewController::nextKeyboardAction() {
 }
 
 void KeyboardViewController::spacebarAction() {
-  auto manager = keyboardManager_.lock();
+  auto manager = keyboardManager_;
   if (manager && manager->currentKeyboardDisplayCharacterSet() != KeyboardDisplayCharacterSet::Letters &&
       textManipulator_) {
     const auto before = textManipulator_->getCharacterBefore();
     if (before && !isLetter(*before) && !isWhitespace(*before)) togglePrimaryKeyboardDisplayCharacterSet();
   }
-  if (auto receiver = inputReceiver_.lock()) receiver->space();
+  if (auto receiver = inputReceiverFor("the space bar")) receiver->space();
 }
 
 void KeyboardViewController::togglePrimaryKeyboardDisplayCharacterSet() {
-  if (auto manager = keyboardManager_.lock()) manager->advanceToNextPrimaryKeyboardCharacterSet();
+  if (auto manager = keyboardManagerFor("a character set change")) manager->advanceToNextPrimaryKeyboardCharacterSet();
 }
 
 void KeyboardViewController::toggleSecondaryKeyboardDisplayCharacterSet() {
-  if (auto manager = keyboardManager_.lock()) manager->advanceToNextSecondaryKeyboardCharacterSet();
+  if (auto manager = keyboardManagerFor("a second character set change")) {
+    manager->advanceToNextSecondaryKeyboardCharacterSet();
+  }
 }
 
 void KeyboardViewController::oneHandedModeAction() {
-  if (auto manager = keyboardManager_.lock()) manager->setOneHandedMode(!manager->oneHandedMode());
+  if (auto manager = keyboardManagerFor("the one-handed key")) manager->setOneHandedMode(!manager->oneHandedMode());
 }
 
 void KeyboardViewController::toggleOneHandedHand() {
   OrvalaExtensionSettingsManager settings;
   settings.setIsRightHanded(!settings.isRightHanded());
-  const char* name = OrvalaExtensionSettingsManager().isRightHanded() ? "onehanded-right" : "onehanded-left";
+  const char* name = settings.isRightHanded() ? "onehanded-right" : "onehanded-left";
   auto image = platform::Image::named(name);
   oneHandedModeButton()->setImage(
       image ? std::optional(image->withRenderingMode(platform::ImageRenderingMode::AlwaysTemplate)) : std::nullopt,
       ControlStateNormal);
-  if (auto manager = keyboardManager_.lock()) manager->keyboardNeedsRefresh();
+  if (auto manager = keyboardManagerFor("the refresh after a change of hand")) manager->keyboardNeedsRefresh();
 }
 
 void KeyboardViewController::handleShiftSingleTap() {
-  auto manager = keyboardManager_.lock();
+  auto manager = keyboardManager_;
   if (manager && secondaryKeyIsToggle(manager->currentKeyboardDisplayCharacterSet())) {
     toggleSecondaryKeyboardDisplayCharacterSet();
-  } else if (auto receiver = inputReceiver_.lock()) {
+  } else if (auto receiver = inputReceiverFor("a shift tap")) {
     receiver->shift();
   }
 }
 
 void KeyboardViewController::handleShiftDoubleTap() {
-  if (auto receiver = inputReceiver_.lock()) receiver->capsLock();
+  if (auto receiver = inputReceiverFor("a shift double tap")) receiver->capsLock();
 }
 
 // ---- A drag from the shift or mode key onto a key ----
 
 void KeyboardViewController::handleDragFromModifierAction(const KeyboardAction& action) {
   const auto& recognizer = action.gestureRecognizer();
-  auto manager = keyboardManager_.lock();
-  if (!recognizer || !manager || !keyboardTouchView_ || !flexibleKeyboardView_) return;
+  if (!recognizer || !keyboardTouchView_ || !flexibleKeyboardView_) return;
+  auto manager = keyboardManagerFor("a drag from a modifier key");
+  if (!manager) return;
   using platform::GestureRecognizerState;
   const platform::Point location = recognizer->locationInView(keyboardTouchView_.get());
   const auto nearestKey = [&] {
@@ -163,23 +197,27 @@ void KeyboardViewController::handleDragFromModifierAction(const KeyboardAction& 
       if (action.kind() == KeyboardAction::Kind::ModeDrag) {
         togglePrimaryKeyboardDisplayCharacterSet();
         modifierGestureCompletionHandler_ = [weak] {
-          if (auto self = weak.lock()) self->togglePrimaryKeyboardDisplayCharacterSet();
+          if (auto self = lockOrLog(weak, "the end of a drag from the mode key")) {
+            self->togglePrimaryKeyboardDisplayCharacterSet();
+          }
         };
       } else if (secondaryKeyIsToggle(manager->currentKeyboardDisplayCharacterSet())) {
         toggleSecondaryKeyboardDisplayCharacterSet();
         modifierGestureCompletionHandler_ = [weak] {
-          if (auto self = weak.lock()) self->toggleSecondaryKeyboardDisplayCharacterSet();
+          if (auto self = lockOrLog(weak, "the end of a drag from the shift key")) {
+            self->toggleSecondaryKeyboardDisplayCharacterSet();
+          }
         };
       } else {
-        if (auto receiver = inputReceiver_.lock()) receiver->shift();
+        if (auto receiver = inputReceiverFor("a drag from the shift key")) receiver->shift();
         const ShiftState reached = manager->currentShiftState();
         // Undone only when nothing (a letter using up a one-shot shift) changed it since.
         modifierGestureCompletionHandler_ = [weak, reached] {
-          auto self = weak.lock();
+          auto self = lockOrLog(weak, "the end of a drag from the shift key");
           if (!self) return;
-          auto manager = self->keyboardManager_.lock();
+          auto manager = self->keyboardManagerFor("the end of a drag from the shift key");
           if (!manager || manager->currentShiftState() != reached) return;
-          if (auto receiver = self->inputReceiver_.lock()) receiver->shift();
+          if (auto receiver = self->inputReceiverFor("the end of a drag from the shift key")) receiver->shift();
         };
       }
       break;
@@ -203,7 +241,7 @@ void KeyboardViewController::handleDragFromModifierAction(const KeyboardAction& 
 // ---- Shift display ----
 
 void KeyboardViewController::shiftStateChanged(const std::string& rawValue) {
-  auto manager = keyboardManager_.lock();
+  auto manager = keyboardManagerFor("a shift state change");
   if (!manager || secondaryKeyIsToggle(manager->currentKeyboardDisplayCharacterSet())) return;
   const auto state = shiftStateFromRawValue(rawValue);
   if (!state) return;
@@ -214,7 +252,7 @@ void KeyboardViewController::shiftStateChanged(const std::string& rawValue) {
 }
 
 void KeyboardViewController::setShiftyTogglerTitleForCurrentMode(ShiftState shiftState) {
-  auto manager = keyboardManager_.lock();
+  auto manager = keyboardManager_;
   const KeyboardDisplayCharacterSet set =
       manager ? manager->currentKeyboardDisplayCharacterSet() : KeyboardDisplayCharacterSet::Letters;
   controlManager_->setModeButtonTitle(set == KeyboardDisplayCharacterSet::Letters ? "123" : "ABC");
@@ -245,9 +283,9 @@ void KeyboardViewController::handleKeyboardTouchEvent(const KeyboardTouchEventTy
       swipeToDeleteTimer_->start();
       break;
     case Kind::SwipeRight: {
-      if (auto receiver = inputReceiver_.lock()) receiver->space();
+      if (auto receiver = inputReceiverFor("a swipe to the right")) receiver->space();
       SoundManager::sharedInstance().playAltSound();
-      auto manager = keyboardManager_.lock();
+      auto manager = keyboardManager_;
       if (manager && manager->currentKeyboardDisplayCharacterSet() != KeyboardDisplayCharacterSet::Letters) {
         togglePrimaryKeyboardDisplayCharacterSet();
       }
@@ -263,8 +301,9 @@ void KeyboardViewController::handleKeyboardTouchEvent(const KeyboardTouchEventTy
 }
 
 void KeyboardViewController::handleTapEvent(platform::Point point, bool shouldAutoSwitchApostrophe) {
-  auto manager = keyboardManager_.lock();
-  if (!manager || !flexibleKeyboardView_) return;
+  if (!flexibleKeyboardView_) return;
+  auto manager = keyboardManagerFor("a tap");
+  if (!manager) return;
   const platform::Point normalized = flexibleKeyboardView_->normalize(point);
   if (auto session = mixpanelSession()) session->newEvent(EventType::TapPosition, "1", true, false);
   const auto nearest = findNearestActiveGlyphView(point, flexibleKeyboardView_->viewsForHitTesting(), false);
@@ -273,20 +312,18 @@ void KeyboardViewController::handleTapEvent(platform::Point point, bool shouldAu
   const std::string character = firstCharacter(glyph);
   // A tap that finds no key has no character to send.
   if (character.empty()) return;
-  auto receiver = inputReceiver_.lock();
+  auto receiver = inputReceiverFor("a tap");
   if (manager->currentKeyboardDisplayCharacterSet() == KeyboardDisplayCharacterSet::Letters) {
     if (receiver) receiver->press(normalized.x, normalized.y, character);
     return;
   }
   if (receiver) receiver->preciseEntry(character);
-  if (shouldAutoSwitchApostrophe &&
-      manager->currentKeyboardDisplayCharacterSet() != KeyboardDisplayCharacterSet::Letters && glyph == "'") {
-    togglePrimaryKeyboardDisplayCharacterSet();
-  }
+  // Off the letters page here: an apostrophe typed from the numbers or symbols goes back.
+  if (shouldAutoSwitchApostrophe && glyph == "'") togglePrimaryKeyboardDisplayCharacterSet();
 }
 
 void KeyboardViewController::handlePreciseEntry(const std::string& text) {
-  if (auto receiver = inputReceiver_.lock()) receiver->preciseEntry(firstCharacter(text));
+  if (auto receiver = inputReceiverFor("a precise entry")) receiver->preciseEntry(firstCharacter(text));
 }
 
 void KeyboardViewController::extraTextEntryAction(const platform::Button& sender) {
@@ -302,7 +339,7 @@ void KeyboardViewController::extraTextEntryAction(const platform::Button& sender
 void KeyboardViewController::handleKeyboardFadeEvent(bool fade) { setDarkeningFilter(fade); }
 
 bool KeyboardViewController::in2DMode() const {
-  auto manager = keyboardManager_.lock();
+  auto manager = keyboardManager_;
   return manager && manager->keyboardMode() == KeyboardMode::Mode2d;
 }
 
@@ -313,15 +350,17 @@ void KeyboardViewController::updateCandidates(Candidates& candidates) {
 }
 
 void KeyboardViewController::handleCandidateSelectedEvent(Candidates& candidates, const Candidate& candidate) {
-  if (auto receiver = inputReceiver_.lock()) receiver->candidates(candidates, candidate, isEmoji(candidate.text));
-  auto manager = keyboardManager_.lock();
+  if (auto receiver = inputReceiverFor("a chosen candidate")) {
+    receiver->candidates(candidates, candidate, isEmoji(candidate.text));
+  }
+  auto manager = keyboardManager_;
   if (manager && manager->currentKeyboardDisplayCharacterSet() != KeyboardDisplayCharacterSet::Letters) {
     togglePrimaryKeyboardDisplayCharacterSet();
   }
 }
 
 void KeyboardViewController::forgetCandidateEvent(const std::string& word) {
-  if (auto receiver = inputReceiver_.lock()) receiver->forgetCandidate(word);
+  if (auto receiver = inputReceiverFor("forgetting a word")) receiver->forgetCandidate(word);
 }
 
 // ---- Updates ----
@@ -336,10 +375,13 @@ void KeyboardViewController::showNotification(const std::string& text, double du
 }
 
 void KeyboardViewController::updateKeyboard(bool forceFullUpdate) {
-  auto manager = keyboardManager_.lock();
-  if (!manager || !isViewLoaded()) return;
+  if (!isViewLoaded()) return;
+  auto manager = keyboardManagerFor("a keyboard update");
+  if (!manager) return;
   const LayoutValueCollection values = manager->keyboardLayoutValues();
-  if (auto host = keyboardHostManager_.lock()) host->resizeHeight(values.totalHeight(), std::nullopt);
+  if (auto host = keyboardHostManagerFor("resizing to the keyboard's height")) {
+    host->resizeHeight(values.totalHeight(), std::nullopt);
+  }
   constraints_.applyLayoutValues(values);
   bottomButtonsContainerView()->setHidden(!values.bottomButtonsVisible);
   flexibleKeyboardView_->reloadKeyboard();
@@ -351,7 +393,7 @@ void KeyboardViewController::updateKeyboard(bool forceFullUpdate) {
 }
 
 void KeyboardViewController::didChangeDisplayMode() {
-  auto manager = keyboardManager_.lock();
+  auto manager = keyboardManagerFor("a display mode change");
   if (!manager) return;
   keyboardTouchView_->setKeysForTouches(flexibleKeyboardView_->viewsForHitTesting());
   const bool twoD = manager->keyboardMode() == KeyboardMode::Mode2d;

@@ -51,7 +51,7 @@ KeyboardFaceViews KeyboardViewController::faceViews() {
 }
 
 void KeyboardViewController::updateViewConstraints() {
-  auto manager = keyboardManager_.lock();
+  auto manager = keyboardManager_;
   if (!manager) {
     platform::systemLog("keyboard view: no keyboard manager at the constraint pass; the face is not laid out");
   } else {
@@ -75,8 +75,9 @@ void KeyboardViewController::sizeBackground(const LayoutValueCollection& values)
 // ---- Shift and delete keys ----
 
 void KeyboardViewController::layoutShiftAndDeleteKeys() {
-  auto manager = keyboardManager_.lock();
-  if (!manager || !candidatesViewController_ || !flexibleKeyboardView_) return;
+  if (!candidatesViewController_ || !flexibleKeyboardView_) return;
+  auto manager = keyboardManagerFor("placing the shift and delete keys");
+  if (!manager) return;
   const bool twoD = manager->keyboardMode() == KeyboardMode::Mode2d;
   // The 1-D keys sit on key backgrounds of their own; the 2-D ones beside the key grid need none.
   const auto background = twoD ? std::nullopt : ThemeManager::currentTheme()->imageForKey("keyboardButtonImage");
@@ -95,7 +96,7 @@ void KeyboardViewController::layoutShiftAndDeleteKeys() {
 }
 
 void KeyboardViewController::layoutShiftAndDeleteKeys2D(const LayoutValueCollection& values) {
-  auto manager = keyboardManager_.lock();
+  auto manager = keyboardManager_;
   const auto& root = view();
   if (shiftyTogglerButton_->superview() != root) {
     shiftyTogglerButton_->removeFromSuperview();
@@ -202,11 +203,12 @@ void KeyboardViewController::layoutSidePanel(SidePanelType requested, ContainerP
     panel = prepareSideViewOfType(type, position, host);
   }
   if (!panel) return;
-  if (auto manager = keyboardManager_.lock()) panel->layoutWithLayoutValues(manager->keyboardLayoutValues());
+  if (auto manager = keyboardManagerFor("placing a side panel"))
+    panel->layoutWithLayoutValues(manager->keyboardLayoutValues());
 }
 
 void KeyboardViewController::layoutSidePanels() {
-  auto manager = keyboardManager_.lock();
+  auto manager = keyboardManagerFor("placing the side panels");
   if (!manager) return;
   layoutSidePanel(manager->keyboardLayoutValues().sidePanelLeft, ContainerPosition::Left);
   layoutSidePanel(manager->keyboardLayoutValues().sidePanelRight, ContainerPosition::Right);
@@ -215,14 +217,14 @@ void KeyboardViewController::layoutSidePanels() {
 // ---- Bottom row ----
 
 bool KeyboardViewController::showNextKeyboardButton() {
-  auto manager = keyboardManager_.lock();
+  auto manager = keyboardManager_;
   const std::size_t languages = manager ? manager->enabledLanguageIdentifiers().size() : 0;
   return orvala::showNextKeyboardButton(languages, isOnlyKeyboard(),
                                         OrvalaSharedSettingsManager().emojiPredictionEnabled());
 }
 
 void KeyboardViewController::layoutBottomButtons() {
-  auto manager = keyboardManager_.lock();
+  auto manager = keyboardManagerFor("placing the bottom row");
   if (!manager) return;
   const LayoutValueCollection values = manager->keyboardLayoutValues();
   const bool nextKeyboard = values.bottomButtonsVisible && values.showExtraBottomButtons && showNextKeyboardButton();

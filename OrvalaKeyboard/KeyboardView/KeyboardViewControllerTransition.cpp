@@ -51,8 +51,8 @@ void KeyboardViewController::setInteractiveTransitionCoordinator(
 }
 
 void KeyboardViewController::setupNextTransition() {
-  auto manager = keyboardManager_.lock();
-  auto host = keyboardHostManager_.lock();
+  auto manager = keyboardManagerFor("the next mode transition");
+  auto host = manager ? keyboardHostManagerFor("the next mode transition") : nullptr;
   if (!manager || !host || !host->containerView()) return;
   const Float distance = std::min(std::fabs(manager->keyboardLayoutValues().transitionTotalHeightDifference()),
                                   kMaximumTransitionDistance);
@@ -67,7 +67,7 @@ void KeyboardViewController::setupNextTransition() {
   coordinator->addInteractiveTransitionParticipant(self());
   std::weak_ptr<KeyboardViewController> weak = weakSelf();
   coordinator->setFinalCompletionCallback([weak] {
-    if (auto self = weak.lock()) self->didChangeDisplayMode();
+    if (auto self = lockOrLog(weak, "a mode transition's end")) self->didChangeDisplayMode();
   });
 }
 
@@ -79,8 +79,8 @@ KeyboardViewController::subviewsParticipatingInInteractiveTransition(Interactive
 }
 
 void KeyboardViewController::interactiveTransitionBegan(InteractiveTransitionCoordinator&) {
-  auto manager = keyboardManager_.lock();
-  auto host = keyboardHostManager_.lock();
+  auto manager = keyboardManagerFor("the start of a mode transition");
+  auto host = manager ? keyboardHostManagerFor("the start of a mode transition") : nullptr;
   if (!manager || !host) return;
   host->setTransitionInProgress(true);
   adjustFontWeight(true);
@@ -96,8 +96,8 @@ void KeyboardViewController::setAuxiliaryAlpha(Float alpha) {
 }
 
 void KeyboardViewController::interactiveTransitionUpdated(InteractiveTransitionCoordinator& coordinator) {
-  auto manager = keyboardManager_.lock();
-  auto host = keyboardHostManager_.lock();
+  auto manager = keyboardManagerFor("a mode transition's step");
+  auto host = manager ? keyboardHostManagerFor("a mode transition's step") : nullptr;
   if (!manager || !host) return;
   const Float p = coordinator.completionPercentage() / 100;
   setAuxiliaryAlpha(std::max<Float>(0, 1 - kFadeSlope * p));
@@ -116,8 +116,8 @@ void KeyboardViewController::interactiveTransitionUpdated(InteractiveTransitionC
 }
 
 void KeyboardViewController::interactiveTransitionCompleted(InteractiveTransitionCoordinator&) {
-  auto manager = keyboardManager_.lock();
-  auto host = keyboardHostManager_.lock();
+  auto manager = keyboardManagerFor("the end of a mode transition");
+  auto host = manager ? keyboardHostManagerFor("the end of a mode transition") : nullptr;
   if (!manager || !host) return;
   manager->toggleKeyboardMode();
   host->setTransitionInProgress(false);
@@ -140,12 +140,14 @@ void KeyboardViewController::interactiveTransitionCompleted(InteractiveTransitio
         view()->layoutIfNeeded();
       },
       [weak](bool) {
-        auto self = weak.lock();
+        auto self = lockOrLog(weak, "the end of a mode transition's animation");
         if (!self) return;
-        auto manager = self->keyboardManager_.lock();
+        auto manager = self->keyboardManagerFor("the end of a mode transition's animation");
         if (!manager) return;
         const LayoutValueCollection values = manager->keyboardLayoutValues();
-        if (auto host = self->keyboardHostManager_.lock()) host->setInputViewHeight(values.totalHeight());
+        if (auto host = self->keyboardHostManagerFor("the end of a mode transition's animation")) {
+          host->setInputViewHeight(values.totalHeight());
+        }
         self->bottomButtonsContainerView()->setHidden(!values.bottomButtonsVisible);
         self->layoutShiftAndDeleteKeys();
         self->layoutSidePanels();
@@ -155,8 +157,8 @@ void KeyboardViewController::interactiveTransitionCompleted(InteractiveTransitio
 }
 
 void KeyboardViewController::interactiveTransitionCanceled(InteractiveTransitionCoordinator&) {
-  auto manager = keyboardManager_.lock();
-  auto host = keyboardHostManager_.lock();
+  auto manager = keyboardManagerFor("a cancelled mode transition");
+  auto host = manager ? keyboardHostManagerFor("a cancelled mode transition") : nullptr;
   if (!manager || !host) return;
   view()->layoutIfNeeded();
   const LayoutValueCollection v = manager->keyboardLayoutValues();

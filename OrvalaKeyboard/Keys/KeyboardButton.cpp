@@ -3,6 +3,7 @@
 #include "OrvalaKeyboard/Foundation/GeometryHelpers.h"
 #include "OrvalaKeyboard/Keys/SoundManager.h"
 #include "OrvalaKeyboard/Settings/ThemeManager.h"
+#include "Platform/foundation/Log.h"
 
 namespace orvala {
 
@@ -48,7 +49,11 @@ void KeyboardButton::configureAppearanceForStyle(ButtonStyle style) {
 void KeyboardButton::performTouchUpAction() {
   if (!touchUpAction_) return;
   const std::shared_ptr<KeyboardActionReceiver> target = receiver();
-  if (!target) return;
+  if (!target) {
+    platform::systemLog("keyboard button: " + touchUpAction_->description() +
+                        " dropped: its receiver is not set or gone");
+    return;
+  }
   // A copy: the receiver may replace this button's action while it handles this one.
   const KeyboardAction action = *touchUpAction_;
   target->handleKeyboardAction(action);
@@ -95,7 +100,10 @@ void DraggableButton::addPanGesture() {
 void DraggableButton::_panGesture(platform::PanGestureRecognizer* recognizer) {
   if (recognizer == nullptr) return;
   const auto target = receiver();
-  if (!target) return;
+  if (!target) {
+    platform::systemLog("keyboard button: a drag dropped: its receiver is not set or gone");
+    return;
+  }
   auto shared = std::static_pointer_cast<platform::PanGestureRecognizer>(recognizer->shared_from_this());
   switch (controlType().kind()) {
     case KeyboardControlType::Kind::ShiftToggle:

@@ -8,6 +8,7 @@
 #include "OrvalaKeyboard/Geometry/FindNearestActiveGlyphView.h"
 #include "OrvalaKeyboard/Keys/KeyboardKeyButton.h"
 #include "OrvalaKeyboard/Menus/MenuView.h"
+#include "Platform/foundation/Log.h"
 
 namespace orvala {
 
@@ -50,7 +51,11 @@ std::shared_ptr<platform::View> KeyboardTouchView::hitTest(Point point) {
 }
 
 void KeyboardTouchView::send(const KeyboardTouchEventType& event) {
-  if (auto receiver = touchReceiver()) receiver->handleKeyboardTouchEvent(event);
+  if (auto receiver = touchReceiver()) {
+    receiver->handleKeyboardTouchEvent(event);
+  } else {
+    platform::systemLog("keyboard touch view: a touch event dropped: its receiver is not set or gone");
+  }
 }
 
 bool KeyboardTouchView::receiverIn2DMode() const {

@@ -144,16 +144,14 @@ bool LanguageObject::isInstalled() const {
   return false;
 }
 
-bool LanguageObject::deleteLanguage() const {
-  if (!isInstalled()) return false;
+platform::Status LanguageObject::deleteLanguage() const {
+  if (!isInstalled()) return platform::Status::failure("\"" + shortName + "\" is not installed");
   auto folder = languagePackDirectory(shortName);
-  if (!folder || shortName == "en") return false;  // English is built in; odd names name no folder
-  auto status = platform::FileManager::defaultManager().removeItem(*folder);
-  if (!status) {
-    platform::printLine(status.message());
-    return false;
-  }
-  return true;
+  // English is built in; odd names name no folder.
+  if (!folder || shortName == "en") return platform::Status::failure("\"" + shortName + "\" has no pack to remove");
+  platform::Status removed = platform::FileManager::defaultManager().removeItem(*folder);
+  if (!removed) platform::printLine(removed.message());
+  return removed;
 }
 
 std::string loadLayoutIdentifierForLanguage(const std::string& languageIdentifier) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "OrvalaKeyboard/Languages/KeyboardDefinitions.h"
+#include "Platform/foundation/Error.h"
 #include "Platform/foundation/PropertyList.h"
 
 namespace platform {
@@ -53,9 +54,9 @@ struct LanguageObject {
   std::optional<std::vector<LayoutDef>> availableLayouts() const;
   // The display name of the available layout with that identifier, or "".
   std::string layoutNameForIdentifier(const std::string& identifier) const;
-  // Removes an installed pack's folder (the preference entry stays); false for English, for a
-  // language that is not installed, or when the removal fails.
-  bool deleteLanguage() const;
+  // Removes an installed pack's folder (the preference entry stays). Fails for English, for a
+  // language that is not installed, and when the removal fails (that failure is also printed).
+  platform::Status deleteLanguage() const;
 
  private:
   // The language's entry, created with the defaults when missing; nothing when the suite

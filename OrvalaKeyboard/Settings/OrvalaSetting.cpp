@@ -21,7 +21,7 @@ struct SettingRow {
 };
 
 // In declaration order: row i describes the setting at position i.
-constexpr SettingRow kRows[orvalaSettingCount] = {
+constexpr SettingRow kRows[kOrvalaSettingCount] = {
     {OrvalaSetting::Autocorrect, "autocorrect", Location::Shared, "Sloppy Typing", "Turn instant autocorrect on/off"},
     {OrvalaSetting::Autocaps, "autocaps", Location::Shared, "Auto-Capitalization", "Capitalize after punctuation"},
     {OrvalaSetting::Autospace, "autospace", Location::Shared, "Auto-Spacing",
@@ -66,7 +66,7 @@ constexpr SettingRow kRows[orvalaSettingCount] = {
 };
 
 constexpr bool rowsAreInDeclarationOrder() {
-  for (std::size_t i = 0; i < orvalaSettingCount; ++i) {
+  for (std::size_t i = 0; i < kOrvalaSettingCount; ++i) {
     if (static_cast<std::size_t>(kRows[i].setting) != i) return false;
   }
   return true;
@@ -81,10 +81,10 @@ bool isASCII(std::string_view text) {
 
 }  // namespace
 
-const std::array<OrvalaSetting, orvalaSettingCount>& allOrvalaSettings() {
+const std::array<OrvalaSetting, kOrvalaSettingCount>& allOrvalaSettings() {
   static const auto all = [] {
-    std::array<OrvalaSetting, orvalaSettingCount> settings{};
-    for (std::size_t i = 0; i < orvalaSettingCount; ++i) settings[i] = kRows[i].setting;
+    std::array<OrvalaSetting, kOrvalaSettingCount> settings{};
+    for (std::size_t i = 0; i < kOrvalaSettingCount; ++i) settings[i] = kRows[i].setting;
     return settings;
   }();
   return all;

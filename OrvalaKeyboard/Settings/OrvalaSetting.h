@@ -55,10 +55,10 @@ enum class OrvalaSetting {
   SmartSpace,
 };
 
-inline constexpr std::size_t orvalaSettingCount = 28;
+inline constexpr std::size_t kOrvalaSettingCount = 28;
 
 // Every case in declaration order.
-const std::array<OrvalaSetting, orvalaSettingCount>& allOrvalaSettings();
+const std::array<OrvalaSetting, kOrvalaSettingCount>& allOrvalaSettings();
 
 // A default: exactly one of Bool, Int (64-bit), Double or String.
 using SettingValue = std::variant<bool, std::int64_t, double, std::string>;

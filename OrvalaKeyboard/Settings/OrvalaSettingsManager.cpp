@@ -68,30 +68,34 @@ std::optional<double> OrvalaSettingsManager::doubleForSetting(OrvalaSetting sett
   return defaultOfType<double>(setting);
 }
 
-void OrvalaSettingsManager::store(OrvalaSetting setting, PlistValue value) {
+platform::Status OrvalaSettingsManager::store(OrvalaSetting setting, PlistValue value) {
   auto store = defaults();
-  if (!store) return;
   const std::string key = rawValue(setting);
-  if (auto status = store->setObject(key, std::move(value)); !status) {
-    platform::systemLog("Could not store the setting " + key + ": " + status.message());
-  }
+  if (!store) return platform::Status::failure("no settings store for " + key);
+  platform::Status stored = store->setObject(key, std::move(value));
+  if (!stored) platform::systemLog("Could not store the setting " + key + ": " + stored.message());
   store->synchronize();
+  return stored;
 }
 
-void OrvalaSettingsManager::setSetting(OrvalaSetting setting, bool toValue) { store(setting, PlistValue(toValue)); }
-
-void OrvalaSettingsManager::setSetting(OrvalaSetting setting, const std::string& toValue) {
-  store(setting, PlistValue(toValue));
+platform::Status OrvalaSettingsManager::setSetting(OrvalaSetting setting, bool toValue) {
+  return store(setting, PlistValue(toValue));
 }
 
-void OrvalaSettingsManager::setSetting(OrvalaSetting setting, float toValue) {
-  store(setting, PlistValue(static_cast<double>(toValue)));
+platform::Status OrvalaSettingsManager::setSetting(OrvalaSetting setting, const std::string& toValue) {
+  return store(setting, PlistValue(toValue));
 }
 
-void OrvalaSettingsManager::setSetting(OrvalaSetting setting, double toValue) { store(setting, PlistValue(toValue)); }
+platform::Status OrvalaSettingsManager::setSetting(OrvalaSetting setting, float toValue) {
+  return store(setting, PlistValue(static_cast<double>(toValue)));
+}
 
-void OrvalaSettingsManager::setSetting(OrvalaSetting setting, std::int64_t toValue) {
-  store(setting, PlistValue(toValue));
+platform::Status OrvalaSettingsManager::setSetting(OrvalaSetting setting, double toValue) {
+  return store(setting, PlistValue(toValue));
+}
+
+platform::Status OrvalaSettingsManager::setSetting(OrvalaSetting setting, std::int64_t toValue) {
+  return store(setting, PlistValue(toValue));
 }
 
 // ---- OrvalaSharedSettingsManager

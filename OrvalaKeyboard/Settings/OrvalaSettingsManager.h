@@ -42,20 +42,22 @@ class OrvalaSettingsManager {
   std::optional<double> doubleForSetting(OrvalaSetting setting);
 
   // Stores the value under the setting's key (a Bool as a boolean, a Float as a real made from
-  // it, a Double as a real, an Int as an integer, a String as a string) and flushes the store;
-  // without a store the write is dropped.
-  void setSetting(OrvalaSetting setting, bool toValue);
-  void setSetting(OrvalaSetting setting, const std::string& toValue);
-  void setSetting(OrvalaSetting setting, float toValue);
-  void setSetting(OrvalaSetting setting, double toValue);
-  void setSetting(OrvalaSetting setting, std::int64_t toValue);
+  // it, a Double as a real, an Int as an integer, a String as a string) and flushes the store.
+  // Fails without a store, and when the write fails (that is also logged).
+  platform::Status setSetting(OrvalaSetting setting, bool toValue);
+  platform::Status setSetting(OrvalaSetting setting, const std::string& toValue);
+  platform::Status setSetting(OrvalaSetting setting, float toValue);
+  platform::Status setSetting(OrvalaSetting setting, double toValue);
+  platform::Status setSetting(OrvalaSetting setting, std::int64_t toValue);
   // So that a string literal is not taken for a Bool, nor a plain int left ambiguous.
-  void setSetting(OrvalaSetting setting, const char* toValue) { setSetting(setting, std::string(toValue)); }
-  void setSetting(OrvalaSetting setting, int toValue) { setSetting(setting, std::int64_t{toValue}); }
+  platform::Status setSetting(OrvalaSetting setting, const char* toValue) {
+    return setSetting(setting, std::string(toValue));
+  }
+  platform::Status setSetting(OrvalaSetting setting, int toValue) { return setSetting(setting, std::int64_t{toValue}); }
 
  private:
   std::optional<platform::PlistValue> storedValue(OrvalaSetting setting);
-  void store(OrvalaSetting setting, platform::PlistValue value);
+  platform::Status store(OrvalaSetting setting, platform::PlistValue value);
 };
 
 class OrvalaSharedSettingsManager : public OrvalaSettingsManager {

@@ -99,10 +99,10 @@ std::vector<std::filesystem::path> Theme::imageFilesForKey(std::string_view key,
 std::optional<platform::Image> Theme::imageForKey(std::string_view key,
                                                   const std::filesystem::path& baseAssetURL) const {
   for (const std::filesystem::path& file : imageFilesForKey(key, baseAssetURL)) {
-    if (auto problem = imageSizeProblem(key, file)) {
+    if (const platform::Status fits = checkImageSize(key, file); !fits) {
       std::lock_guard lock(cacheMutex_);
       if (refusedImageFiles_.insert(file).second)
-        platform::systemLog("theme \"" + name_ + "\": " + *problem + "; it is not used");
+        platform::systemLog("theme \"" + name_ + "\": " + fits.message() + "; it is not used");
       continue;
     }
     if (auto image = platform::Image::contentsOfFile(file, 1)) return image;
@@ -110,19 +110,19 @@ std::optional<platform::Image> Theme::imageForKey(std::string_view key,
   return std::nullopt;
 }
 
-std::optional<std::string> Theme::imageSizeProblem(std::string_view key, const std::filesystem::path& file) {
+platform::Status Theme::checkImageSize(std::string_view key, const std::filesystem::path& file) {
   const auto size = platform::Image::pixelSizeOfFile(file);
-  if (!size) return std::nullopt;
+  if (!size) return platform::Status::ok();
   const auto [width, height] = *size;
   const std::string what = "the picture " + file.filename().string() + " (\"" + std::string(key) + "\") is " +
                            std::to_string(width) + " × " + std::to_string(height) + " pixels";
   const bool shownByTheApp = key == "previewImage" || key == "thumbnailImage";
-  if (width > platform::Image::maximumPixelDimension || height > platform::Image::maximumPixelDimension ||
-      std::uint64_t{width} * height > platform::Image::maximumPixelCount)
-    return what + ", larger than the screen";
-  if (!shownByTheApp && (width > maximumKeyboardImageWidth || height > maximumKeyboardImageHeight))
-    return what + ", larger than the keyboard";
-  return std::nullopt;
+  if (width > platform::Image::kMaximumPixelDimension || height > platform::Image::kMaximumPixelDimension ||
+      std::uint64_t{width} * height > platform::Image::kMaximumPixelCount)
+    return platform::Status::failure(what + ", larger than the screen");
+  if (!shownByTheApp && (width > kMaximumKeyboardImageWidth || height > kMaximumKeyboardImageHeight))
+    return platform::Status::failure(what + ", larger than the keyboard");
+  return platform::Status::ok();
 }
 
 platform::Color Theme::colourForKey(std::string_view key) const {

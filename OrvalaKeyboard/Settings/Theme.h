@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "OrvalaKeyboard/Foundation/ColorHelpers.h"
+#include "Platform/foundation/Error.h"
 #include "Platform/foundation/PropertyList.h"
 #include "Platform/ui/drawing/Color.h"
 #include "Platform/ui/drawing/Image.h"
@@ -107,7 +108,7 @@ class Theme {
   // The image named under `key` from the files of `folder`: on a tablet name + "~ipad" first,
   // then name + "@3x", then the name itself, each decoded at scale 1. A name that is not a
   // single path component ("/" inside, "." or "..") gives nothing. A file larger than the
-  // picture may be (imageSizeProblem) gives nothing either, and a log line, without being decoded.
+  // picture may be (checkImageSize) gives nothing either, and a log line, without being decoded.
   std::optional<platform::Image> imageForKey(std::string_view key, const std::filesystem::path& baseAssetURL) const;
   // The files imageForKey(key, folder) tries, in order (none for a name that is no file name).
   std::vector<std::filesystem::path> imageFilesForKey(std::string_view key, const std::filesystem::path& folder) const;
@@ -116,11 +117,12 @@ class Theme {
   // the widest screen (2208 pixels) or taller than 1024 pixels (the tallest keyboard, candidate
   // bar and bottom row included, is under 300 points, at 3 pixels a point). The preview and
   // thumbnail pictures, which the app shows, may be as large as a screen.
-  static constexpr std::uint32_t maximumKeyboardImageWidth = 2208;
-  static constexpr std::uint32_t maximumKeyboardImageHeight = 1024;
-  // Why the PNG file `file` cannot be the picture under `key` ("… is 8192 × 8192 pixels, larger
-  // than the keyboard"), read from its header; nothing when it fits or is no PNG at all.
-  static std::optional<std::string> imageSizeProblem(std::string_view key, const std::filesystem::path& file);
+  static constexpr std::uint32_t kMaximumKeyboardImageWidth = 2208;
+  static constexpr std::uint32_t kMaximumKeyboardImageHeight = 1024;
+  // Whether the PNG file `file` may be the picture under `key`, read from its header: a failure
+  // says why not ("… is 8192 × 8192 pixels, larger than the keyboard"); success when it fits or
+  // is no PNG at all.
+  static platform::Status checkImageSize(std::string_view key, const std::filesystem::path& file);
 
   // The colour under `key`; green when the key is found nowhere. Made once per key.
   platform::Color colourForKey(std::string_view key) const;

@@ -19,7 +19,7 @@ struct ThemeKey {
   ThemeValueKind kind;
 };
 
-inline constexpr std::array<ThemeKey, 35> themeKeysRead = {{
+inline constexpr std::array<ThemeKey, 35> kThemeKeysRead = {{
     {"candidateNormalTextColour", ThemeValueKind::Colour},
     {"candidateNormalBackgroundColour", ThemeValueKind::Colour},
     {"candidateHighlightedTextColour", ThemeValueKind::Colour},

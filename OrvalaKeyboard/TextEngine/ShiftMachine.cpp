@@ -4,7 +4,7 @@
 
 namespace orvala {
 
-ShiftMachine::ShiftMachine(std::weak_ptr<AutoshiftDecider> engine) : textEngine(std::move(engine)) {
+ShiftMachine::ShiftMachine(AutoshiftDecider& engine) : textEngine(engine) {
   normalState = machine.createState(rawValue(ShiftState::normal));
   autoShiftState = machine.createState(rawValue(ShiftState::autoShift));
   shiftState = machine.createState(rawValue(ShiftState::shift));
@@ -38,11 +38,9 @@ ShiftMachine::ShiftMachine(std::weak_ptr<AutoshiftDecider> engine) : textEngine(
 }
 
 StatePtr ShiftMachine::getAutoshiftState() {
-  auto engine = textEngine.lock();
-  if (!engine) return nullptr;
   const StatePtr& current = machine.currentState;
   if (current != normalState && current != autoShiftState) return nullptr;
-  return engine->shouldAutoshift() ? autoShiftState : normalState;
+  return textEngine.shouldAutoshift() ? autoShiftState : normalState;
 }
 
 void ShiftMachine::evalAutoshift() {

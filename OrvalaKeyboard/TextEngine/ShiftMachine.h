@@ -47,12 +47,12 @@ class AutoshiftDecider {
 // The machine it derives from stays empty; the shift states live in `machine`.
 class ShiftMachine : public StateMachine {
  public:
-  // The text engine is held weakly.
-  explicit ShiftMachine(std::weak_ptr<AutoshiftDecider> textEngine);
+  // The text engine that owns this machine (a member of it): it outlives the machine.
+  explicit ShiftMachine(AutoshiftDecider& textEngine);
 
   // Its current state is the shift state.
   StateMachine machine;
-  std::weak_ptr<AutoshiftDecider> textEngine;
+  AutoshiftDecider& textEngine;
   StatePtr normalState;
   StatePtr autoShiftState;
   StatePtr shiftState;
@@ -63,8 +63,8 @@ class ShiftMachine : public StateMachine {
   EventPtr stepEvent;
   std::vector<Weak<ShiftStateChangedObserver>> observers;
 
-  // The state automatic capitalisation calls for: none when the text engine has gone or the
-  // user's own shift, caps lock or lower case is in force; else AutoShift or Normal.
+  // The state automatic capitalisation calls for: none when the user's own shift, caps lock or
+  // lower case is in force; else AutoShift or Normal.
   virtual StatePtr getAutoshiftState();
   // Moves to that state directly (no event), reporting it when it differs from the current one.
   virtual void evalAutoshift();

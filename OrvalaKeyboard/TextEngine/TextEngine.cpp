@@ -17,8 +17,7 @@ std::shared_ptr<TextEngine> TextEngine::create(std::shared_ptr<wordloom::Disambi
                                                std::shared_ptr<KeyboardLayout> layout) {
   auto engine =
       std::make_shared<TextEngine>(Passkey{}, std::move(disambiguator), std::move(textManipulator), std::move(layout));
-  // What needs a reference back to the engine comes once it is shared.
-  engine->shiftMachine_ = std::make_shared<ShiftMachine>(std::weak_ptr<AutoshiftDecider>(engine));
+  // What needs a weak reference back to the engine comes once it is shared.
   if (engine->disambiguator_)
     engine->disambiguator_->setDelegate(std::weak_ptr<wordloom::DisambiguationDelegate>(engine));
   engine->initializeStateMachine();
@@ -86,10 +85,7 @@ platform::TextAutocapitalizationType TextEngine::autoCapsMode() {
 
 bool TextEngine::shouldAutoshift() { return orvala::shouldAutoshift(autoCapsMode(), *textManipulator_); }
 
-std::optional<ShiftState> TextEngine::currentShiftState() const {
-  if (!shiftMachine_) return std::nullopt;
-  return shiftMachine_->currentShiftState();
-}
+std::optional<ShiftState> TextEngine::currentShiftState() const { return shiftMachine_.currentShiftState(); }
 
 // --- Development log ---
 

@@ -122,7 +122,7 @@ class TextEngine : public OrvalaInputReceiver,
   void setLayout(std::weak_ptr<KeyboardLayout> layout) { layout_ = std::move(layout); }
 
   const std::shared_ptr<Candidates>& candidates() const { return candidates_; }
-  const std::shared_ptr<ShiftMachine>& shiftMachine() const { return shiftMachine_; }
+  ShiftMachine& shiftMachine() { return shiftMachine_; }
   const std::shared_ptr<wordloom::Disambiguator>& disambiguator() const { return disambiguator_; }
   const std::shared_ptr<TextManipulator>& textManipulator() const { return textManipulator_; }
   // Another view of the host's text, such as the emoji board's own proxy while it shows; null
@@ -339,7 +339,8 @@ class TextEngine : public OrvalaInputReceiver,
   std::weak_ptr<KeyboardLayout> layout_;
   std::shared_ptr<wordloom::Disambiguator> disambiguator_;
   std::shared_ptr<Candidates> candidates_;
-  std::shared_ptr<ShiftMachine> shiftMachine_;
+  // Made with the engine and owned by it; it asks the engine about automatic capitals.
+  ShiftMachine shiftMachine_{*this};
   bool disambiguationEnabled_ = true;
   bool autoSpacingEnabled_ = true;
   platform::TextAutocapitalizationType autoCapsMode_ = platform::TextAutocapitalizationType::Sentences;

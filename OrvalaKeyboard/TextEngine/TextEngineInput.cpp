@@ -55,9 +55,9 @@ bool TextEngine::joinsWordInProgress(const RichTap& tap) const {
 }
 
 void TextEngine::insertTap(const std::shared_ptr<RichTap>& tap) {
-  tap->shifted = shiftMachine_->shouldCapitalize();
+  tap->shifted = shiftMachine_.shouldCapitalize();
   tap->autoShifted = tap->shifted && currentShiftState() == ShiftState::autoShift;
-  shiftMachine_->step();
+  shiftMachine_.step();
   if (joinsWordInProgress(*tap)) {
     // "don't", "e-mail", "o'clock": the mark is typed exactly, in the form the engine's words
     // use, and the word goes on; the space commits the best candidate for all of it.
@@ -79,17 +79,17 @@ void TextEngine::enter() { post(machine_.enterEvent); }
 void TextEngine::insertText(const std::string& text) { post(machine_.insertTextEvent, text); }
 
 void TextEngine::shift() {
-  shiftMachine_->onPressShift();
+  shiftMachine_.onPressShift();
   applyShiftToCandidates();
 }
 
 void TextEngine::capsLock() {
-  shiftMachine_->onPressCapsLock();
+  shiftMachine_.onPressCapsLock();
   applyShiftToCandidates();
 }
 
 void TextEngine::candidates(Candidates&, const Candidate& receivedClickOnCandidate, bool isEmoji) {
-  shiftMachine_->step();
+  shiftMachine_.step();
   post(isEmoji ? machine_.selectEmojiCandidateEvent : machine_.selectCandidateEvent, receivedClickOnCandidate.text);
 }
 
@@ -107,7 +107,7 @@ void TextEngine::providedTextChanged() {
   updateFullRepresentation();
   if (state_.fullFieldRepresentation != old) reviewLearnedWords(old);
   machine_.currentState = guessState();
-  shiftMachine_->evalAutoshift();
+  shiftMachine_.evalAutoshift();
   updateCandidates(machine_.currentState);
   // A Blocking wait may have ended here; what queued behind it is typed now.
   drainEvents();

@@ -238,7 +238,7 @@ StatePtr TextEngine::afterEvent(const StatePtr& from, const StatePtr& via, const
                       sameEvent(event, machine_.keyboardExpandEvent) ||
                       (sameEvent(event, machine_.selectEmojiCandidateEvent) && !fromWord);
     if (!skip) updateCandidates(result);
-    shiftMachine_->evalAutoshift();
+    shiftMachine_.evalAutoshift();
   }
   updateFullRepresentation();
   if constexpr (DEVELOPMENT) writeDevelopmentLog(from, via, result, event, payload);

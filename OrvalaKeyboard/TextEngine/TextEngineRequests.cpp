@@ -63,7 +63,11 @@ void TextEngine::predictEmoji(bool includeTrailingWord) {
   std::weak_ptr<TextEngine> weak = weak_from_this();
   disambiguator_->predictEmojiFromInput(input, [weak](std::shared_ptr<wordloom::DisambiguatorResults> results) {
     auto self = weak.lock();
-    if (!self || !results) return;
+    if (!self) {
+      platform::systemLog("text engine: an emoji prediction answered after the text engine had gone; dropped");
+      return;
+    }
+    if (!results) return;
     self->updateCandidateList(candidatesArray(*results), std::nullopt);
   });
 }

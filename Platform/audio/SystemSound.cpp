@@ -83,13 +83,23 @@ SoundStatus createSystemSoundID(const std::filesystem::path& file, SystemSoundID
   return SoundStatus::Ok;
 }
 
+// With the sounds' mutex held. The oldest half goes at twice the kept number: a keyboard clicking
+// for hours must not grow with every key.
+void recordPlay(PlayedSound play) {
+  auto& played = sounds().played;
+  if (played.size() >= 2 * kRecentPlaysKept) {
+    played.erase(played.begin(), played.begin() + static_cast<std::ptrdiff_t>(played.size() - kRecentPlaysKept));
+  }
+  played.push_back(std::move(play));
+}
+
 void playSystemSound(SystemSoundID sound) {
   std::shared_ptr<const SoundClip> clip;
   {
     std::lock_guard lock(sounds().mutex);
     auto found = sounds().byID.find(sound);
     if (found == sounds().byID.end()) return;
-    sounds().played.push_back({systemUptime(), found->second.name});
+    recordPlay({systemUptime(), found->second.name});
     clip = found->second.clip;
   }
   playOnSoundOutput(clip);

@@ -13,7 +13,7 @@ struct Settings {
   std::mutex mutex;
   std::optional<ProcessIdentity> identity;
   fs::path rootOverride;
-  std::vector<std::string> entitlements{sharedAppGroupIdentifier};
+  std::vector<std::string> entitlements{kSharedAppGroupIdentifier};
 };
 
 Settings& settings() {

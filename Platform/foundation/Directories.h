@@ -51,6 +51,6 @@ std::filesystem::path executableDirectory();
 std::filesystem::path installedDataPath(const std::filesystem::path& relative, const std::filesystem::path& fallback);
 
 // The app group that the app and the keyboard share.
-inline constexpr const char* sharedAppGroupIdentifier = "group.com.orvala.OrvalaKeyboard";
+inline constexpr const char* kSharedAppGroupIdentifier = "group.com.orvala.OrvalaKeyboard";
 
 }  // namespace platform

@@ -133,7 +133,7 @@ class ThreadQueue final : public DispatchQueue, public std::enable_shared_from_t
   std::vector<std::thread> workers_;
 };
 
-constexpr int globalQueueThreads = 4;
+constexpr int kGlobalQueueThreads = 4;
 
 }  // namespace
 
@@ -144,8 +144,8 @@ DispatchQueue& DispatchQueue::main() {
 
 DispatchQueue& DispatchQueue::global(QualityOfService qos) {
   // Never destroyed: their threads may still be running blocks while the process exits.
-  static ThreadQueue* background = new ThreadQueue("com.orvala.global.background", globalQueueThreads);
-  static ThreadQueue* standard = new ThreadQueue("com.orvala.global.default", globalQueueThreads);
+  static ThreadQueue* background = new ThreadQueue("com.orvala.global.background", kGlobalQueueThreads);
+  static ThreadQueue* standard = new ThreadQueue("com.orvala.global.default", kGlobalQueueThreads);
   return qos == QualityOfService::Background ? *background : *standard;
 }
 

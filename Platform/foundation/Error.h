@@ -44,7 +44,9 @@ class Result {
  public:
   Result(T value) : state_(std::move(value)) {}
   Result(Error error) : state_(std::move(error)) {}
-  static Result failure(std::string message) { return Result(Error{std::move(message)}); }
+  static Result failure(std::string message, int systemError = 0) {
+    return Result(Error{std::move(message), systemError});
+  }
 
   bool isOk() const { return std::holds_alternative<T>(state_); }
   explicit operator bool() const { return isOk(); }
@@ -57,6 +59,8 @@ class Result {
     static const std::string none;
     return isOk() ? none : std::get<Error>(state_).message;
   }
+  // The failure's system error number, or 0.
+  int systemError() const { return isOk() ? 0 : std::get<Error>(state_).systemError; }
   std::optional<T> toOptional() const& { return isOk() ? std::optional<T>(value()) : std::nullopt; }
 
  private:

@@ -7,14 +7,14 @@
 namespace platform {
 
 namespace {
-constexpr int maximumDepth = 256;
+constexpr int kMaximumDepth = 256;
 }
 
 Result<JSONValue> JSONValue::parse(std::string_view text) {
   // Deeper documents are refused: walking them (dump, comparison) would recurse that deep.
   bool tooDeep = false;
   auto limitDepth = [&](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-    if (depth > maximumDepth) tooDeep = true;
+    if (depth > kMaximumDepth) tooDeep = true;
     return !tooDeep;
   };
   // Without exceptions: a parse error yields a "discarded" value.

@@ -17,9 +17,9 @@ namespace platform {
 namespace {
 
 // libplist counts dates from 2001-01-01.
-constexpr double referenceDateOffset = 978307200.0;
+constexpr double kReferenceDateOffset = 978307200.0;
 // Deeper trees than this are rejected rather than walked recursively.
-constexpr int maximumDepth = 256;
+constexpr int kMaximumDepth = 256;
 
 struct PlistNodeDeleter {
   void operator()(plist_t node) const {
@@ -62,7 +62,7 @@ Result<PlistValue> fromDictionary(plist_t node, int depth) {
 }
 
 Result<PlistValue> fromNode(plist_t node, int depth) {
-  if (depth > maximumDepth) return Error{"property list: nested too deeply"};
+  if (depth > kMaximumDepth) return Error{"property list: nested too deeply"};
   switch (plist_get_node_type(node)) {
     case PLIST_BOOLEAN: {
       uint8_t b = 0;
@@ -102,7 +102,7 @@ Result<PlistValue> fromNode(plist_t node, int depth) {
     case PLIST_DATE: {
       int32_t sec = 0, usec = 0;
       plist_get_date_val(node, &sec, &usec);
-      return PlistValue(PlistDate{referenceDateOffset + double(sec) + double(usec) / 1e6});
+      return PlistValue(PlistDate{kReferenceDateOffset + double(sec) + double(usec) / 1e6});
     }
     case PLIST_ARRAY: {
       PlistArray array;
@@ -123,7 +123,7 @@ Result<PlistValue> fromNode(plist_t node, int depth) {
 }
 
 Result<plist_t> toNode(const PlistValue& value, int depth) {
-  if (depth > maximumDepth) return Error{"property list: nested too deeply"};
+  if (depth > kMaximumDepth) return Error{"property list: nested too deeply"};
   switch (value.type()) {
     case PlistValue::Type::String:
       return plist_new_string(value.string()->c_str());
@@ -138,7 +138,7 @@ Result<plist_t> toNode(const PlistValue& value, int depth) {
       return plist_new_data(reinterpret_cast<const char*>(data.data()), data.size());
     }
     case PlistValue::Type::Date: {
-      double t = value.date()->secondsSince1970 - referenceDateOffset;
+      double t = value.date()->secondsSince1970 - kReferenceDateOffset;
       double sec = std::floor(t);
       if (!(std::fabs(sec) < 2147483647.0)) return Error{"property list: date out of range"};
       return plist_new_date(int32_t(sec), int32_t(std::lround((t - sec) * 1e6)));
@@ -439,7 +439,7 @@ Result<PlistValue> parsePropertyList(std::string_view bytes) {
     // process when it meets them.
     return Error{"property list: NUL byte in XML"};
   }
-  if (!propertyListNestingWithin(bytes, maximumDepth)) return Error{"property list: nested too deeply"};
+  if (!propertyListNestingWithin(bytes, kMaximumDepth)) return Error{"property list: nested too deeply"};
   plist_t raw = nullptr;
   plist_from_memory(bytes.data(), uint32_t(bytes.size()), &raw);
   PlistNode root(raw);

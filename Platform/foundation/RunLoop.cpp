@@ -12,10 +12,10 @@ namespace platform {
 namespace {
 
 // Initialised during static initialisation, which runs on the main thread before main().
-const std::thread::id mainThreadId = std::this_thread::get_id();
+const std::thread::id kMainThreadId = std::this_thread::get_id();
 
 // A repeating timer needs a positive period, or it would fire forever within one instant.
-constexpr double minimumRepeatInterval = 0.0001;
+constexpr double kMinimumRepeatInterval = 0.0001;
 
 VirtualClock* virtualClock(const std::shared_ptr<Clock>& clock) {
   return clock->isVirtual() ? dynamic_cast<VirtualClock*>(clock.get()) : nullptr;
@@ -23,10 +23,10 @@ VirtualClock* virtualClock(const std::shared_ptr<Clock>& clock) {
 
 }  // namespace
 
-bool isMainThread() { return std::this_thread::get_id() == mainThreadId; }
+bool isMainThread() { return std::this_thread::get_id() == kMainThreadId; }
 
 Timer::Timer(double interval, bool repeats, Block block)
-    : interval_(repeats ? std::max(interval, minimumRepeatInterval) : std::max(interval, 0.0)),
+    : interval_(repeats ? std::max(interval, kMinimumRepeatInterval) : std::max(interval, 0.0)),
       repeats_(repeats),
       block_(std::move(block)) {}
 

@@ -21,7 +21,7 @@ namespace platform {
 namespace {
 
 // Longer than the timestamp granularity of common file systems.
-constexpr double racyWindowSeconds = 1.0;
+constexpr double kRacyWindowSeconds = 1.0;
 
 // One instance per file in a process, so that in-process users share one cache and one mutex.
 std::shared_ptr<UserDefaults> instanceFor(const fs::path& file, std::shared_ptr<UserDefaults> fallback) {
@@ -141,7 +141,7 @@ bool UserDefaults::refresh(bool force) {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
   double age = double(now.tv_sec - st.st_mtim.tv_sec) + double(now.tv_nsec - st.st_mtim.tv_nsec) * 1e-9;
-  racy_ = age < racyWindowSeconds;
+  racy_ = age < kRacyWindowSeconds;
   return true;
 }
 

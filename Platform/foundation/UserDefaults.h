@@ -14,7 +14,7 @@
 // Stores: standard() is the running process's own (for the keyboard, the extension's own store),
 // and its reads fall back to the system-wide global domain; suite(name) opens a named suite,
 // kept in the app-group container when the name is an app group of this process
-// (sharedAppGroupIdentifier in Directories.h), else among the process's own preferences.
+// (kSharedAppGroupIdentifier in Directories.h), else among the process's own preferences.
 #include <filesystem>
 #include <functional>
 #include <memory>

@@ -133,7 +133,12 @@ void HostTextField::adjustTextPositionByCharacterOffset(int offset) {
 }
 
 void HostTextField::record(HostTextEdit edit) {
+  // The oldest half goes at twice the kept number, so a record costs a constant on average.
+  if (edits_.size() >= 2 * kRecentEditsKept) {
+    edits_.erase(edits_.begin(), edits_.begin() + static_cast<std::ptrdiff_t>(edits_.size() - kRecentEditsKept));
+  }
   edits_.push_back(std::move(edit));
+  ++editCount_;
   if (changeObserver_) changeObserver_();
 }
 

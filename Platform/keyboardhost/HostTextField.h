@@ -14,6 +14,9 @@
 // answer, as real hosts differ: the whole text, only the nearest N characters, the paragraph
 // around the cursor, or no context at all.
 //
+// The record keeps the most recent edits only (at least `kRecentEditsKept`): a field typed into
+// for hours must not grow with every letter. `editCount()` counts every edit ever recorded.
+//
 // A view that shows the field hears of every change, the keyboard's and the host's, through its
 // change observer.
 //
@@ -102,8 +105,13 @@ class HostTextField : public TextDocumentProxy {
   // The text before / after the cursor, whatever the context window.
   std::string textBeforeCursor() const { return text_.substr(0, cursorByte_); }
   std::string textAfterCursor() const { return text_.substr(cursorByte_); }
+  // The most recent edits, oldest first: every one since the last `clearEdits`, up to
+  // `kRecentEditsKept` of them or more.
   const std::vector<HostTextEdit>& edits() const { return edits_; }
   void clearEdits() { edits_.clear(); }
+  // Every edit recorded since the field was made, those no longer kept too.
+  std::size_t editCount() const { return editCount_; }
+  static constexpr std::size_t kRecentEditsKept = 1024;
 
   // --- Configuration ---
   void setContextWindow(ContextWindow both) { before_ = after_ = both; }
@@ -144,6 +152,7 @@ class HostTextField : public TextDocumentProxy {
   ContextWindow after_;
   TextInputTraits traits_;
   std::vector<HostTextEdit> edits_;
+  std::size_t editCount_ = 0;
   std::weak_ptr<TextInputDelegate> delegate_;
   std::function<void()> changeObserver_;
 };

@@ -6,6 +6,7 @@
 #include "Platform/foundation/Log.h"
 #include "Platform/foundation/RunLoop.h"
 #include "Platform/keyboardhost/ExtensionMain.h"
+#include "Platform/keyboardhost/SystemKeyboards.h"
 #include "Platform/ui/controls/Label.h"
 #include "Platform/ui/controls/TextField.h"
 #include "Platform/ui/touch/TapGestureRecognizer.h"
@@ -91,6 +92,7 @@ void KeyboardHost::unloadPlugin() {
 Status KeyboardHost::showKeyboard(std::shared_ptr<HostTextField> field) {
   if (!handle_) return Status::failure("no keyboard plug-in is loaded");
   if (controller_) hideKeyboard();
+  if (!keyboardIdentifier_.empty()) setFullAccess(systemKeyboardHasFullAccess(keyboardIdentifier_));
   auto controller = makePrincipalViewController(principalClass_);
   if (!controller) return Status::failure("the keyboard plug-in made no principal controller");
   controller_ = controller;

@@ -94,6 +94,12 @@ class KeyboardHost {
   // The full-access switch; off denies the keyboard's writes to the shared container.
   void setFullAccess(bool granted);
   bool fullAccess() const;
+  // The loaded keyboard's bundle identifier in the system's list (SystemKeyboards.h). While it
+  // is set, each showing sets the full-access switch from the user's stored grant, as the phone
+  // starts a keyboard with the access its settings give it; empty (the default): the switch is
+  // left as set.
+  void setKeyboardIdentifier(std::string bundleIdentifier) { keyboardIdentifier_ = std::move(bundleIdentifier); }
+  const std::string& keyboardIdentifier() const { return keyboardIdentifier_; }
 
  private:
   friend class InputViewController;
@@ -112,6 +118,7 @@ class KeyboardHost {
   void* handle_ = nullptr;
   std::filesystem::path library_;
   std::string principalClass_;
+  std::string keyboardIdentifier_;
   std::shared_ptr<InputViewController> controller_;
   std::shared_ptr<HostTextField> field_;
   std::shared_ptr<LayoutConstraint> standardHeight_;

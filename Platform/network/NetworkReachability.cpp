@@ -12,7 +12,7 @@ namespace platform {
 
 namespace {
 
-constexpr unsigned routeUp = 0x1;  // RTF_UP
+constexpr unsigned kRouteUp = 0x1;  // RTF_UP
 
 std::mutex overrideMutex;
 std::optional<std::optional<ReachabilityFlags>> currentOverride;  // guarded by overrideMutex
@@ -64,7 +64,7 @@ std::optional<ReachabilityFlags> NetworkReachability::flagsFromRouteTable(
     std::string iface, destination, gateway, routeFlags, refCount, use, metric, mask;
     if (!(fields >> iface >> destination >> gateway >> routeFlags >> refCount >> use >> metric >> mask)) continue;
     auto dest = parseHex(destination), netmask = parseHex(mask), bits = parseHex(routeFlags);
-    if (!dest || !netmask || !bits || !(*bits & routeUp) || iface == "lo") continue;
+    if (!dest || !netmask || !bits || !(*bits & kRouteUp) || iface == "lo") continue;
     uint32_t routeDestination = ntohl(*dest), routeMask = ntohl(*netmask);
     // The zero address asks for the default route itself.
     bool matches = address == 0 ? routeMask == 0 : (address & routeMask) == (routeDestination & routeMask);

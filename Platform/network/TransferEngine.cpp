@@ -21,8 +21,8 @@ namespace platform {
 namespace {
 
 // How often the worker looks at the clock for time-outs while transfers run (real time).
-constexpr int activePollMilliseconds = 50;
-constexpr int idlePollMilliseconds = 1000;
+constexpr int kActivePollMilliseconds = 50;
+constexpr int kIdlePollMilliseconds = 1000;
 
 // libcurl is set up as this library loads, on the thread that loads it: its global set-up is not
 // thread-safe, and the per-thread state OpenSSL makes for it on a worker thread that lives until
@@ -262,7 +262,7 @@ void TransferEngine::State::work() {
       finish(reinterpret_cast<uintptr_t>(privateData), message->data.result, std::nullopt);
     }
     enforceTimeouts();
-    curl_multi_poll(multi, nullptr, 0, transfers.empty() ? idlePollMilliseconds : activePollMilliseconds, nullptr);
+    curl_multi_poll(multi, nullptr, 0, transfers.empty() ? kIdlePollMilliseconds : kActivePollMilliseconds, nullptr);
   }
   for (auto& [identifier, transfer] : transfers) curl_multi_remove_handle(multi, transfer->easy);
   transfers.clear();  // may drop the last reference to the session: not under the lock

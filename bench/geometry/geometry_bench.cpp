@@ -106,7 +106,7 @@ void finishKeyViewWork() {
 std::shared_ptr<orvala::FlexibleKeyboardView> laidOutKeyView(const std::shared_ptr<EnglishSource>& source) {
   auto view = orvala::FlexibleKeyboardView::make();
   view->setFrame(platform::Rect(0, 0, 375, 174));
-  view->setDataSource(source);
+  view->setDataSource(source.get());
   view->reloadKeyboard();
   finishKeyViewWork();
   return view;

@@ -23,7 +23,7 @@ using namespace platform;
 
 namespace {
 
-constexpr size_t fileSize = 50 * 1024 * 1024;
+constexpr size_t kFileSize = 50 * 1024 * 1024;
 
 double threadCPUSeconds() {
   timespec now{};
@@ -41,7 +41,7 @@ struct Store {
     std::string block(1024 * 1024, '\0');
     for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<char>(i * 7);
     std::ofstream out(root / "large.bin", std::ios::binary);
-    for (size_t i = 0; i < fileSize / block.size(); ++i)
+    for (size_t i = 0; i < kFileSize / block.size(); ++i)
       out.write(block.data(), static_cast<std::streamsize>(block.size()));
     out.close();
     orvalastore::StoreServerOptions options;
@@ -76,7 +76,7 @@ class Waiter : public URLSessionDelegate {
   bool waitDone() {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [&] { return done_; });
-    return !failed_ && finishedSize_ == static_cast<int64_t>(fileSize);
+    return !failed_ && finishedSize_ == static_cast<int64_t>(kFileSize);
   }
   void waitInvalid() {
     std::unique_lock lock(mutex_);
@@ -115,7 +115,7 @@ void BM_Download50MB(benchmark::State& state) {
     state.ResumeTiming();
     if (!whole) state.SkipWithError("the download failed");
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fileSize));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFileSize));
   state.counters["caller_cpu_ms"] = benchmark::Counter(callerCPU * 1000 / state.iterations());
   state.counters["resume_us"] = benchmark::Counter(resumeWall * 1e6 / state.iterations());
   setLogSink(nullptr);

@@ -127,7 +127,21 @@ bool Application::openURL(const std::string& url) {
   const bool opened = canOpenURL(url);
   if (!opened) systemLog("Application: cannot open URL \"" + url + "\"");
   openedURLs_.push_back(OpenedURL{url, opened});
+  if (opened) {
+    if (const auto handler = urlHandlers_.find(schemeOf(url)); handler != urlHandlers_.end())
+      RunLoop::main().async([handler = handler->second, url] { handler(url); });
+  }
   return opened;
+}
+
+void Application::setURLHandler(const std::string& scheme, URLHandler handler) {
+  std::string lower;
+  for (const char c : scheme) lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+  if (handler) {
+    urlHandlers_[lower] = std::move(handler);
+  } else {
+    urlHandlers_.erase(lower);
+  }
 }
 
 void Application::setCanOpenURLScheme(const std::string& scheme, bool canOpen) {
@@ -147,6 +161,7 @@ void Application::reset() {
   delegate_.reset();
   openableSchemes_ = defaultOpenableSchemes();
   openedURLs_.clear();
+  urlHandlers_.clear();
   statusBarHidden_ = false;
 }
 

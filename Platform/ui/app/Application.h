@@ -16,7 +16,8 @@
 // Opening URLs: there is no other app here, so what the system could open is a table:
 // "http", "https" (the web browser) and the settings URL are openable; other schemes only after
 // setCanOpenURLScheme(scheme, true), as if an app that handles them were installed. Every
-// openURL() is recorded with its outcome for tests and the simulator to read.
+// openURL() is recorded with its outcome for tests and the simulator to read; a scheme given a
+// handler (setURLHandler) is also acted on.
 #include <functional>
 #include <map>
 #include <memory>
@@ -35,6 +36,7 @@ inline constexpr char ApplicationWillTerminateNotification[] = "ApplicationWillT
 
 // The URL that opens this app's page of the system Settings app.
 inline constexpr char ApplicationOpenSettingsURLString[] = "app-settings:";
+inline constexpr char ApplicationSettingsURLScheme[] = "app-settings";
 
 enum class ApplicationState { NotRunning, Active, Inactive, Background };
 
@@ -77,13 +79,18 @@ class Application {
   // Opens `url` when canOpenURL() holds; records the request either way; returns the outcome.
   bool openURL(const std::string& url);
   void setCanOpenURLScheme(const std::string& scheme, bool canOpen);
+  // What stands in for the app that opens `scheme` (the system's settings, say): once openURL()
+  // has opened such a URL, the handler is called with it on the next turn of the main loop, as
+  // the other app comes up after the request has returned. An empty handler removes it.
+  using URLHandler = std::function<void(const std::string& url)>;
+  void setURLHandler(const std::string& scheme, URLHandler handler);
   const std::vector<OpenedURL>& openedURLs() const { return openedURLs_; }
 
   bool isStatusBarHidden() const { return statusBarHidden_; }
   void setStatusBarHidden(bool hidden, bool animated);
 
-  // Back to a process that has not launched: no delegate, the URL table and the record
-  // emptied, the status bar shown (test set-up).
+  // Back to a process that has not launched: no delegate, the URL table, its handlers and the
+  // record emptied, the status bar shown (test set-up).
   void reset();
 
  private:
@@ -95,6 +102,7 @@ class Application {
   std::shared_ptr<ApplicationDelegate> delegate_;
   std::set<std::string> openableSchemes_;
   std::vector<OpenedURL> openedURLs_;
+  std::map<std::string, URLHandler> urlHandlers_;
   bool statusBarHidden_ = false;
 };
 

@@ -70,7 +70,7 @@ std::shared_ptr<AlertPanelView> AlertPanelView::make(Rect frame, const std::stri
 }
 
 void AlertPanelView::layoutSubviews() {
-  const Float textWidth = cardWidth - 2 * kPadding;
+  const Float textWidth = kCardWidth - 2 * kPadding;
   Float y = kPadding;
   for (const auto& label : {titleLabel_, messageLabel_}) {
     if (label->isHidden()) continue;
@@ -80,13 +80,13 @@ void AlertPanelView::layoutSubviews() {
   }
   y += kPadding - 4;
   for (const auto& button : buttons_) {
-    button->setFrame(Rect(-0.5, y, cardWidth + 1, buttonHeight));
-    y += buttonHeight;
+    button->setFrame(Rect(-0.5, y, kCardWidth + 1, kButtonHeight));
+    y += kButtonHeight;
   }
   const Rect b = bounds();
   const Float height = std::min(y, b.size.height);
   card_->setFrame(
-      Rect(std::round((b.size.width - cardWidth) / 2), std::round((b.size.height - height) / 2), cardWidth, height));
+      Rect(std::round((b.size.width - kCardWidth) / 2), std::round((b.size.height - height) / 2), kCardWidth, height));
 }
 
 }  // namespace platform

@@ -15,8 +15,8 @@ namespace platform {
 
 class AlertPanelView : public View {
  public:
-  static constexpr Float cardWidth = 270;
-  static constexpr Float buttonHeight = 44;
+  static constexpr Float kCardWidth = 270;
+  static constexpr Float kButtonHeight = 44;
 
   struct Choice {
     std::string title;

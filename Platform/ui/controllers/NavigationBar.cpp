@@ -75,20 +75,20 @@ std::string NavigationBar::rightText() const { return right_ ? right_->currentTi
 void NavigationBar::layoutSubviews() {
   const Rect b = bounds();
   const Size unlimited{0, height};
-  Float leftEnd = itemMargin;
-  Float rightStart = b.size.width - itemMargin;
+  Float leftEnd = kItemMargin;
+  Float rightStart = b.size.width - kItemMargin;
   if (left_) {
     const Size s = left_->sizeThatFits(unlimited);
-    left_->setFrame(Rect(itemMargin, 0, s.width, height));
-    leftEnd = itemMargin + s.width + itemMargin;
+    left_->setFrame(Rect(kItemMargin, 0, s.width, height));
+    leftEnd = kItemMargin + s.width + kItemMargin;
   }
   if (right_) {
     const Size s = right_->sizeThatFits(unlimited);
-    rightStart = b.size.width - itemMargin - s.width;
+    rightStart = b.size.width - kItemMargin - s.width;
     right_->setFrame(Rect(rightStart, 0, s.width, height));
   }
   // The title is centred in the bar, within the room the items leave on both sides.
-  const Float side = std::max(leftEnd, b.size.width - rightStart + itemMargin);
+  const Float side = std::max(leftEnd, b.size.width - rightStart + kItemMargin);
   titleLabel_->setFrame(Rect(side, 0, std::max<Float>(0, b.size.width - 2 * side), height));
 }
 

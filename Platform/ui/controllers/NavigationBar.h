@@ -18,7 +18,7 @@ namespace platform {
 class NavigationBar : public View {
  public:
   static constexpr Float height = 44;
-  static constexpr Float itemMargin = 8;
+  static constexpr Float kItemMargin = 8;
 
   // A bar with its title label in place (views take subviews only once they are shared).
   static std::shared_ptr<NavigationBar> make();

@@ -125,7 +125,7 @@ void NavigationController::swapTop(const std::shared_ptr<ViewController>& leavin
     if (arrivingIsPushed) arriving->didMoveToParentViewController(this);
   };
   std::weak_ptr<ViewController> weakSelf = weak_from_this();
-  RunLoop::main().asyncAfter(animated ? transitionDuration : 0.0, [weakSelf, serial] {
+  RunLoop::main().asyncAfter(animated ? kTransitionDuration : 0.0, [weakSelf, serial] {
     auto self = weakSelf.lock();
     if (!self) return;
     auto& navigation = static_cast<NavigationController&>(*self);

@@ -2,7 +2,7 @@
 // A navigation controller: a stack of view controllers (its children, bottom to top) of which
 // the top one's view fills the area below the navigation bar. Pushing and popping swap the top
 // view at once; the controllers that leave and arrive are told will-disappear / will-appear
-// then, and did-disappear / did-appear when the transition ends (after transitionDuration when
+// then, and did-disappear / did-appear when the transition ends (after kTransitionDuration when
 // animated, else at the next turn of the main run loop). A push or pop during a transition
 // ends the running one first. A pushed controller is told didMoveToParentViewController when its
 // transition ends; a popped one is out of the stack at once.

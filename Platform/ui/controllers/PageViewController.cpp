@@ -11,7 +11,7 @@ namespace platform {
 
 namespace {
 
-constexpr Float dotsHeight = 37;
+constexpr Float kDotsHeight = 37;
 
 }  // namespace
 
@@ -66,8 +66,8 @@ void PageViewController::viewDidLayoutSubviews() {
   ViewController::viewDidLayoutSubviews();
   const Rect b = view()->bounds();
   const bool dots = !pageControl_->isHidden();
-  scrollView_->setFrame(Rect(0, 0, b.size.width, b.size.height - (dots ? dotsHeight : 0)));
-  pageControl_->setFrame(Rect(0, b.size.height - dotsHeight, b.size.width, dotsHeight));
+  scrollView_->setFrame(Rect(0, 0, b.size.width, b.size.height - (dots ? kDotsHeight : 0)));
+  pageControl_->setFrame(Rect(0, b.size.height - kDotsHeight, b.size.width, kDotsHeight));
   if (!scrollView_->isDragging() && !scrollView_->isDecelerating()) placePages();
 }
 

@@ -21,6 +21,7 @@ const std::shared_ptr<TableView>& TableViewController::tableView() {
 void TableViewController::loadView() {
   tableView_ = std::make_shared<TableView>(Screen::mainScreen().bounds(), style_);
   tableView_->setAutoresizingMask(ViewAutoresizingFlexibleWidth | ViewAutoresizingFlexibleHeight);
+  if (viewLoader()) tableView_->setTableHeaderView(viewLoader()(*this));
   registerCells(*tableView_);
   tableView_->setDataSource(this);
   tableView_->setTableDelegate(this);

@@ -22,7 +22,8 @@ class TableViewController : public ViewController, public TableViewDataSource, p
   const std::shared_ptr<TableView>& tableView();
 
   // A table of the screen's bounds, resizing with its superview; its cell classes are registered
-  // (registerCells) before it gets its data source, since it asks for its first rows then.
+  // (registerCells) before it gets its data source, since it asks for its first rows then. The
+  // view a storyboard scene's loader makes (setViewLoader), if any, is the table's header view.
   void loadView() override;
   // Registers the table's cell classes by reuse identifier; the base registers none.
   virtual void registerCells(TableView&) {}

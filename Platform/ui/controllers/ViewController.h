@@ -27,7 +27,7 @@
 //                        B didAppear, completion
 //     dismiss B from A:  B willDisappear, A willAppear, [transition], B didDisappear,
 //                        A didAppear, completion
-//   The transition lasts `transitionDuration` seconds of uptime when animated, else until the
+//   The transition lasts `kTransitionDuration` seconds of uptime when animated, else until the
 //   next turn of the main run loop; tests drain or run the main run loop (RunLoop.h).
 // - Containment: addChildViewController() calls the child's willMoveToParentViewController
 //   with the new parent; the caller adds the child's view and then calls the child's
@@ -68,7 +68,7 @@ enum class ModalPresentationStyle {
 class ViewController : public Responder, public std::enable_shared_from_this<ViewController> {
  public:
   // Seconds an animated presentation or dismissal takes.
-  static constexpr double transitionDuration = 0.3;
+  static constexpr double kTransitionDuration = 0.3;
 
   ViewController();
   ~ViewController() override;
@@ -85,6 +85,7 @@ class ViewController : public Responder, public std::enable_shared_from_this<Vie
   // What loadView() builds first: a storyboard scene's views (Storyboard.h). The loader's view
   // becomes the root view.
   void setViewLoader(std::function<std::shared_ptr<View>(ViewController&)> loader);
+  const std::function<std::shared_ptr<View>(ViewController&)>& viewLoader() const { return viewLoader_; }
 
   // Overridable steps. The bases do nothing unless said.
   virtual void loadView();  // sets the root view (see above); an override must set one

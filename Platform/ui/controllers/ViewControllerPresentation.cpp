@@ -11,7 +11,7 @@ namespace platform {
 namespace {
 
 void afterTransition(bool animated, std::function<void()> block) {
-  RunLoop::main().asyncAfter(animated ? ViewController::transitionDuration : 0.0, std::move(block));
+  RunLoop::main().asyncAfter(animated ? ViewController::kTransitionDuration : 0.0, std::move(block));
 }
 
 }  // namespace

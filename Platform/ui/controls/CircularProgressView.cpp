@@ -91,13 +91,13 @@ void CircularProgressView::startSpinning() {
   spin->setRepeatCount(std::numeric_limits<double>::infinity());
   spin->setTimingFunction(MediaTimingFunction::functionWithName(TimingFunctionName::Linear));
   spinner_->setHidden(false);
-  spinner_->addAnimation(spin, spinAnimationKey);
+  spinner_->addAnimation(spin, kSpinAnimationKey);
 }
 
 void CircularProgressView::stopSpinning() {
   if (!spinning_) return;
   spinning_ = false;
-  spinner_->removeAnimationForKey(spinAnimationKey);
+  spinner_->removeAnimationForKey(kSpinAnimationKey);
   spinner_->setHidden(true);
 }
 

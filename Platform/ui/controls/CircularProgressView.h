@@ -59,7 +59,7 @@ class CircularProgressView : public View {
   void drawRect(GraphicsContext& context, Rect rect) override;
 
   // The rotation key of the spin on the spinner's layer.
-  static constexpr const char* spinAnimationKey = "circularProgressSpin";
+  static constexpr const char* kSpinAnimationKey = "circularProgressSpin";
   // The quarter arc that turns while spinning, a sublayer of the view's layer.
   const std::shared_ptr<ShapeLayer>& spinnerLayer() const { return spinner_; }
 

@@ -36,7 +36,7 @@ void PageControl::updateVisibility() {
 
 Size PageControl::sizeForNumberOfPages(int pages) {
   if (pages <= 0) return {0, 37};
-  return {pages * dotDiameter + (pages - 1) * dotSpacing, 37};
+  return {pages * kDotDiameter + (pages - 1) * kDotSpacing, 37};
 }
 
 Size PageControl::sizeThatFits(Size) const { return sizeForNumberOfPages(numberOfPages_); }
@@ -45,8 +45,8 @@ Rect PageControl::rectForDot(int page) const {
   const Size row = sizeForNumberOfPages(numberOfPages_);
   const Rect b = bounds();
   const Float x0 = b.origin.x + (b.size.width - row.width) / 2;
-  return Rect(x0 + page * (dotDiameter + dotSpacing), b.origin.y + (b.size.height - dotDiameter) / 2, dotDiameter,
-              dotDiameter);
+  return Rect(x0 + page * (kDotDiameter + kDotSpacing), b.origin.y + (b.size.height - kDotDiameter) / 2, kDotDiameter,
+              kDotDiameter);
 }
 
 void PageControl::endTrackingWithTouch(const Touch* touch, const Event*) {

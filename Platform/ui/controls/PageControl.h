@@ -11,8 +11,8 @@ namespace platform {
 class PageControl : public Control {
  public:
   using Control::Control;
-  static constexpr Float dotDiameter = 7;
-  static constexpr Float dotSpacing = 9;
+  static constexpr Float kDotDiameter = 7;
+  static constexpr Float kDotSpacing = 9;
 
   int numberOfPages() const { return numberOfPages_; }
   void setNumberOfPages(int pages);

@@ -72,8 +72,8 @@ bool chunksAreBounded(std::span<const std::uint8_t> bytes) {
 }
 
 bool fitsAScreen(std::uint32_t width, std::uint32_t height) {
-  return width > 0 && height > 0 && width <= Image::maximumPixelDimension && height <= Image::maximumPixelDimension &&
-         std::uint64_t{width} * height <= Image::maximumPixelCount;
+  return width > 0 && height > 0 && width <= Image::kMaximumPixelDimension && height <= Image::kMaximumPixelDimension &&
+         std::uint64_t{width} * height <= Image::kMaximumPixelCount;
 }
 
 }  // namespace
@@ -108,7 +108,7 @@ std::optional<Image> Image::contentsOfFile(const std::filesystem::path& path, Fl
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
   const auto size = std::filesystem::file_size(path, error);
-  if (error || size > maximumFileSize) return std::nullopt;
+  if (error || size > kMaximumFileSize) return std::nullopt;
   auto contents = FileManager::defaultManager().readFile(path);
   if (!contents) return std::nullopt;
   const std::string& bytes = contents.value();

@@ -3,8 +3,8 @@
 // maps pixels to points (an "@2x" file has two pixels per point).
 //
 // Decoding is defensive: bytes that are not a PNG, a damaged PNG, or one larger than any screen
-// can show (wider or taller than maximumPixelDimension, or more than maximumPixelCount pixels)
-// give no image, never a crash; files larger than maximumFileSize are not read at all. The size
+// can show (wider or taller than kMaximumPixelDimension, or more than kMaximumPixelCount pixels)
+// give no image, never a crash; files larger than kMaximumFileSize are not read at all. The size
 // is read from the header before anything is decoded, and a chunk that claims more bytes than
 // the data holds, or a compressed text or colour-profile chunk over 64 KiB, gives no image (libpng
 // would allocate or inflate it whole first).
@@ -39,9 +39,9 @@ class Image {
  public:
   // The largest screen in pixels: 2208 on the long side of a 5.5-inch phone, 2048 × 1536 on a
   // tablet (Screen.h).
-  static constexpr std::uint32_t maximumPixelDimension = 2208;
-  static constexpr std::uint64_t maximumPixelCount = 2048 * 1536;
-  static constexpr std::uintmax_t maximumFileSize = 32 * 1024 * 1024;
+  static constexpr std::uint32_t kMaximumPixelDimension = 2208;
+  static constexpr std::uint64_t kMaximumPixelCount = 2048 * 1536;
+  static constexpr std::uintmax_t kMaximumFileSize = 32 * 1024 * 1024;
 
   // The image decoded from `bytes` at `scale`.
   static std::optional<Image> fromData(std::span<const std::uint8_t> bytes, Float scale = 1);

@@ -12,7 +12,7 @@ Float draggedOffset(Float wanted, Range range, bool bounces) {
 
 Float decelerationTarget(Float offset, Float velocity, Range range) {
   // The sum of the decaying per-millisecond steps: v/1000 · r/(1 − r).
-  const Float travel = velocity / 1000 * decelerationRate / (1 - decelerationRate);
+  const Float travel = velocity / 1000 * kDecelerationRate / (1 - kDecelerationRate);
   return range.clamp(offset + travel);
 }
 
@@ -20,9 +20,9 @@ Float pagingTarget(Float offset, Float startOffset, Float velocity, Float pageLe
   if (!(pageLength > 0)) return range.clamp(offset);
   const Float startPage = std::round(startOffset / pageLength);
   Float page = std::round(offset / pageLength);
-  if (velocity > pagingFlickSpeed) {
+  if (velocity > kPagingFlickSpeed) {
     page = startPage + 1;
-  } else if (velocity < -pagingFlickSpeed) {
+  } else if (velocity < -kPagingFlickSpeed) {
     page = startPage - 1;
   }
   Float target = page * pageLength;
@@ -33,13 +33,13 @@ Float pagingTarget(Float offset, Float startOffset, Float velocity, Float pageLe
 double decelerationDuration(Float distance) {
   const Float d = std::fabs(distance);
   if (d <= 0.5) return 0;
-  return std::log(0.5 / d) / (1000 * std::log(decelerationRate));
+  return std::log(0.5 / d) / (1000 * std::log(kDecelerationRate));
 }
 
 Float decelerationProgress(double elapsed, double duration) {
   if (elapsed >= duration || duration <= 0) return 1;
-  const Float left = std::pow(decelerationRate, 1000 * elapsed);
-  const Float leftAtEnd = std::pow(decelerationRate, 1000 * duration);
+  const Float left = std::pow(kDecelerationRate, 1000 * elapsed);
+  const Float leftAtEnd = std::pow(kDecelerationRate, 1000 * duration);
   return (1 - left) / (1 - leftAtEnd);
 }
 

@@ -15,11 +15,11 @@ struct Range {
 };
 
 // Per millisecond, the fraction of speed kept while decelerating freely.
-inline constexpr Float decelerationRate = 0.998;
+inline constexpr Float kDecelerationRate = 0.998;
 // Seconds a paging snap, a bounce back and an animated offset change take.
-inline constexpr double settleDuration = 0.3;
+inline constexpr double kSettleDuration = 0.3;
 // Points per second above which a released drag turns the page in its direction.
-inline constexpr Float pagingFlickSpeed = 250;
+inline constexpr Float kPagingFlickSpeed = 250;
 
 // The offset a drag asks for on one axis: inside the range as asked; past an edge at half
 // rate when bouncing, else held at the edge.
@@ -37,7 +37,7 @@ Float pagingTarget(Float offset, Float startOffset, Float velocity, Float pageLe
 double decelerationDuration(Float distance);
 
 // The fraction of a move done at `elapsed` seconds: free deceleration follows the decay of
-// `decelerationRate`; a settle eases out over `duration`.
+// `kDecelerationRate`; a settle eases out over `duration`.
 Float decelerationProgress(double elapsed, double duration);
 Float settleProgress(double elapsed, double duration);
 

@@ -135,7 +135,7 @@ void ScrollView::setContentOffset(Point offset, bool animated) {
     if (delegate_) delegate_->scrollViewDidEndScrollingAnimation(*this);
     return;
   }
-  startMotion(offset, Motion::Animating, scroll::settleDuration);
+  startMotion(offset, Motion::Animating, scroll::kSettleDuration);
 }
 
 void ScrollView::panned(PanGestureRecognizer& pan) {
@@ -188,7 +188,7 @@ void ScrollView::endDrag(Point velocity) {
   if (!decelerate) return;
   if (delegate_) delegate_->scrollViewWillBeginDecelerating(*this);
   const bool inside = h.clamp(now.x) == now.x && v.clamp(now.y) == now.y;
-  double duration = scroll::settleDuration;
+  double duration = scroll::kSettleDuration;
   if (!pagingEnabled_ && inside)
     duration = scroll::decelerationDuration(std::hypot(target.x - now.x, target.y - now.y));
   startMotion(target, Motion::Decelerating, duration);

@@ -81,9 +81,9 @@ std::shared_ptr<TableViewCell> TableView::dequeueReusableCellWithIdentifier(cons
 void TableView::computeGeometry() {
   geometry_.clear();
   geometryValid_ = true;
+  Float y = placeTableHeaderView();
   if (!dataSource_) return;
   const int sections = std::max(0, dataSource_->numberOfSectionsInTableView(*this));
-  Float y = 0;
   for (int s = 0; s < sections; ++s) {
     SectionGeometry g;
     g.top = y;
@@ -224,7 +224,8 @@ void TableView::tile() {
   if (tiling_) return;
   tiling_ = true;
   ensureGeometry();
-  setContentSize({bounds().size.width, geometry_.empty() ? 0 : geometry_.back().bottom});
+  const Float headerBottom = tableHeaderView_ ? tableHeaderView_->frame().maxY() : 0;
+  setContentSize({bounds().size.width, geometry_.empty() ? headerBottom : geometry_.back().bottom});
   const Rect visible = bounds();
   std::vector<IndexPath> wanted;
   for (std::size_t s = 0; s < geometry_.size(); ++s) {

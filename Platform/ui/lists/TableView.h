@@ -4,7 +4,8 @@
 //
 // Contract:
 // - Main thread only. Data source and delegate are not owned (clear them before they go).
-// - Geometry, top to bottom per section: the header (the delegate's height, else
+// - Geometry: the table header view when one is set (as wide as the table, as tall as its own
+//   frame; it scrolls with the rows), then top to bottom per section: the header (the delegate's height, else
 //   `sectionHeaderHeight` when the section has a title, else none), the rows (the delegate's
 //   height, else `rowHeight`), the footer (likewise with `sectionFooterHeight`). Plain and
 //   grouped tables differ in their background and their default header height.
@@ -126,6 +127,11 @@ class TableView : public ScrollView {
   std::shared_ptr<TableViewHeaderFooterView> headerViewForSection(int section);
   std::shared_ptr<TableViewHeaderFooterView> footerViewForSection(int section);
 
+  // A view above the first section: help text, say. The table owns it; setting another (or
+  // nullptr) takes the previous one out. Its height is read at each layout.
+  const std::shared_ptr<View>& tableHeaderView() const { return tableHeaderView_; }
+  void setTableHeaderView(std::shared_ptr<View> view);
+
   bool allowsSelection() const { return allowsSelection_; }
   void setAllowsSelection(bool allows) { allowsSelection_ = allows; }
   bool allowsMultipleSelection() const { return allowsMultipleSelection_; }
@@ -160,6 +166,8 @@ class TableView : public ScrollView {
     Float bottom = 0;
   };
   void computeGeometry();
+  // The header view's height, and its frame set across the table's width.
+  Float placeTableHeaderView();
   void ensureGeometry();
   void recycleCells();
   void tile();
@@ -181,6 +189,7 @@ class TableView : public ScrollView {
   Float footerHeight_ = 28;
   std::map<std::string, std::function<std::shared_ptr<TableViewCell>()>> factories_;
   ReuseQueue<TableViewCell> queue_;
+  std::shared_ptr<View> tableHeaderView_;
   std::vector<SectionGeometry> geometry_;
   bool geometryValid_ = false;
   bool tiling_ = false;

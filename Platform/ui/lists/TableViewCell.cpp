@@ -6,8 +6,8 @@ namespace platform {
 
 namespace {
 
-constexpr Float margin = 15;
-constexpr Float accessoryWidth = 20;
+constexpr Float kMargin = 15;
+constexpr Float kAccessoryWidth = 20;
 
 }  // namespace
 
@@ -122,29 +122,29 @@ void TableViewCell::layoutSubviews() {
   if (backgroundView_) backgroundView_->setFrame(b);
   selectionShade_->setFrame(b);
   Float right = b.size.width;
-  const Size mark = accessoryMark_->sizeThatFits({accessoryWidth * 3, b.size.height});
+  const Size mark = accessoryMark_->sizeThatFits({kAccessoryWidth * 3, b.size.height});
   if (accessoryView_) {
     const Size s = accessoryView_->bounds().size;
-    accessoryView_->setFrame(Rect(right - margin - s.width, (b.size.height - s.height) / 2, s.width, s.height));
-    right -= margin + s.width;
+    accessoryView_->setFrame(Rect(right - kMargin - s.width, (b.size.height - s.height) / 2, s.width, s.height));
+    right -= kMargin + s.width;
   } else if (!accessoryMark().empty()) {
     accessoryMark_->setFrame(
-        Rect(right - margin - mark.width, (b.size.height - mark.height) / 2, mark.width, mark.height));
-    right -= margin + mark.width;
+        Rect(right - kMargin - mark.width, (b.size.height - mark.height) / 2, mark.width, mark.height));
+    right -= kMargin + mark.width;
   } else {
     accessoryMark_->setFrame(Rect());
   }
   contentView_->setFrame(Rect(0, 0, std::max<Float>(0, right), b.size.height));
   const Float h = b.size.height;
-  Float x = margin;
+  Float x = kMargin;
   if (imageView_->image()) {
     const Size s = imageView_->sizeThatFits({h, h});
     imageView_->setFrame(Rect(x, (h - s.height) / 2, s.width, s.height));
-    x += s.width + margin;
+    x += s.width + kMargin;
   } else {
     imageView_->setFrame(Rect());
   }
-  const Float width = std::max<Float>(0, right - margin - x);
+  const Float width = std::max<Float>(0, right - kMargin - x);
   const Size text = textLabel_->sizeThatFits({width, h});
   switch (style_) {
     case TableViewCellStyle::Default:
@@ -154,7 +154,7 @@ void TableViewCell::layoutSubviews() {
       const Size detail = detailTextLabel_->sizeThatFits({width, h});
       textLabel_->setFrame(Rect(x, (h - text.height) / 2, std::min(text.width, width), text.height));
       detailTextLabel_->setFrame(
-          Rect(right - margin - detail.width, (h - detail.height) / 2, detail.width, detail.height));
+          Rect(right - kMargin - detail.width, (h - detail.height) / 2, detail.width, detail.height));
       break;
     }
     case TableViewCellStyle::Value2: {

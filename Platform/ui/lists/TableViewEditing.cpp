@@ -7,8 +7,8 @@ namespace platform {
 
 namespace {
 
-constexpr Float actionPadding = 15;
-constexpr Float minimumActionWidth = 74;
+constexpr Float kActionPadding = 15;
+constexpr Float kMinimumActionWidth = 74;
 
 }  // namespace
 
@@ -49,7 +49,7 @@ void TableView::showActions(IndexPath ip, std::vector<std::shared_ptr<TableViewR
     button->setBackgroundColor(
         action->backgroundColor.value_or(action->style == TableViewRowActionStyle::Normal ? grey : red));
     const Size title = button->titleLabel()->sizeThatFits({1000, 1000});
-    button->setFrame(Rect(0, 0, std::fmax(minimumActionWidth, title.width + 2 * actionPadding), 0));
+    button->setFrame(Rect(0, 0, std::fmax(kMinimumActionWidth, title.width + 2 * kActionPadding), 0));
     std::weak_ptr<TableViewRowAction> weakAction = action;
     button->addTarget(
         this, "rowAction",

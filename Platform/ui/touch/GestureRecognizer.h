@@ -98,10 +98,10 @@ class GestureRecognizer : public std::enable_shared_from_this<GestureRecognizer>
   bool cancelsTouchesInView() const { return cancelsTouchesInView_; }
   void setCancelsTouchesInView(bool cancels) { cancelsTouchesInView_ = cancels; }
   // True: the hit view gets touchesBegan only once this recogniser fails, the touch ends, or
-  // `touchDelay` seconds pass while it is undecided (never when it begins first).
+  // `kTouchDelay` seconds pass while it is undecided (never when it begins first).
   bool delaysTouchesBegan() const { return delaysTouchesBegan_; }
   void setDelaysTouchesBegan(bool delays) { delaysTouchesBegan_ = delays; }
-  static constexpr double touchDelay = 0.15;
+  static constexpr double kTouchDelay = 0.15;
 
   void requireGestureRecognizerToFail(const std::shared_ptr<GestureRecognizer>& other);
   // Whether this recogniser, once begun, fails `other` (which shares a touch and may not

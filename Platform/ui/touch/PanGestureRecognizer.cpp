@@ -50,7 +50,7 @@ void PanGestureRecognizer::rebase(Point before, Point after) {
 void PanGestureRecognizer::record(double time) {
   const Point c = centroid({});
   samples_.push_back({time, c});
-  while (samples_.size() > 2 && time - samples_.front().time > velocityWindow) samples_.pop_front();
+  while (samples_.size() > 2 && time - samples_.front().time > kVelocityWindow) samples_.pop_front();
   const Sample& first = samples_.front();
   const double dt = time - first.time;
   if (samples_.size() >= 2 && dt > 0) velocity_ = {(c.x - first.centroid.x) / dt, (c.y - first.centroid.y) / dt};
@@ -77,7 +77,7 @@ void PanGestureRecognizer::touchesMoved(const TouchSet&, const Event& event) {
   if (state() == State::Possible) {
     if (touches().size() < minimumTouches_) return;
     const Point t = translationInView(nullptr);
-    if (std::hypot(t.x, t.y) > hysteresis) setState(State::Began);
+    if (std::hypot(t.x, t.y) > kHysteresis) setState(State::Began);
   } else if (state() == State::Began || state() == State::Changed) {
     setState(State::Changed);
   }
@@ -96,7 +96,7 @@ void PanGestureRecognizer::touchesEnded(const TouchSet& touches, const Event& ev
   }
   if (last_ != centroid({})) {
     record(event.timestamp());
-  } else if (!samples_.empty() && event.timestamp() - samples_.back().time > velocityWindow) {
+  } else if (!samples_.empty() && event.timestamp() - samples_.back().time > kVelocityWindow) {
     velocity_ = {};  // the fingers rested before they lifted
   }
   if (state() == State::Began || state() == State::Changed) {

@@ -1,6 +1,6 @@
 #pragma once
 // A pan: one or more fingers dragging. Continuous: Began once the fingers' centroid has moved
-// more than `hysteresis` points from where they landed, Changed on each later move, Ended when
+// more than `kHysteresis` points from where they landed, Changed on each later move, Ended when
 // the last finger lifts, Cancelled when the touches are cancelled; Failed when the fingers lift
 // before it began.
 //
@@ -18,8 +18,8 @@ namespace platform {
 
 class PanGestureRecognizer : public GestureRecognizer {
  public:
-  static constexpr Float hysteresis = 10;
-  static constexpr double velocityWindow = 0.1;
+  static constexpr Float kHysteresis = 10;
+  static constexpr double kVelocityWindow = 0.1;
 
   std::size_t minimumNumberOfTouches() const { return minimumTouches_; }
   void setMinimumNumberOfTouches(std::size_t touches) { minimumTouches_ = touches < 1 ? 1 : touches; }

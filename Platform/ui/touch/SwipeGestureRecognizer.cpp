@@ -27,7 +27,7 @@ void SwipeGestureRecognizer::touchesBegan(const TouchSet&, const Event& event) {
 }
 
 void SwipeGestureRecognizer::touchesMoved(const TouchSet&, const Event& event) {
-  if (event.timestamp() - startTime_ > maximumDuration) {
+  if (event.timestamp() - startTime_ > kMaximumDuration) {
     setState(State::Failed);
     return;
   }
@@ -37,7 +37,7 @@ void SwipeGestureRecognizer::touchesMoved(const TouchSet&, const Event& event) {
   const Float dy = c.y - start_.y;
   const bool horizontal = std::fabs(dx) >= std::fabs(dy);
   const Float travel = horizontal ? std::fabs(dx) : std::fabs(dy);
-  if (travel < minimumDistance) return;
+  if (travel < kMinimumDistance) return;
   SwipeGestureRecognizerDirection seen = 0;
   if (horizontal) {
     seen = dx > 0 ? SwipeGestureRecognizerDirectionRight : SwipeGestureRecognizerDirectionLeft;

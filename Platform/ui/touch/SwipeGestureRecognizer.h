@@ -1,6 +1,6 @@
 #pragma once
-// A swipe: `numberOfTouchesRequired` fingers travelling at least `minimumDistance` points
-// mostly along one axis within `maximumDuration` seconds of landing. Discrete: Recognized as
+// A swipe: `numberOfTouchesRequired` fingers travelling at least `kMinimumDistance` points
+// mostly along one axis within `kMaximumDuration` seconds of landing. Discrete: Recognized as
 // soon as the travel is long enough in an allowed `direction`; Failed when the dominant travel
 // is in a direction not allowed, when time runs out or when the fingers lift first.
 // Main thread only.
@@ -19,8 +19,8 @@ inline constexpr SwipeGestureRecognizerDirection SwipeGestureRecognizerDirection
 
 class SwipeGestureRecognizer : public GestureRecognizer {
  public:
-  static constexpr Float minimumDistance = 50;
-  static constexpr double maximumDuration = 0.5;
+  static constexpr Float kMinimumDistance = 50;
+  static constexpr double kMaximumDuration = 0.5;
 
   SwipeGestureRecognizerDirection direction() const { return direction_; }
   void setDirection(SwipeGestureRecognizerDirection direction) { direction_ = direction; }

@@ -47,7 +47,7 @@ void TapGestureRecognizer::touchesMoved(const TouchSet& touches, const Event&) {
     for (const auto& [finger, start] : starts_) {
       if (finger != t->finger()) continue;
       const Point p = t->locationInView(nullptr);
-      if (std::hypot(p.x - start.x, p.y - start.y) > allowableMovement) {
+      if (std::hypot(p.x - start.x, p.y - start.y) > kAllowableMovement) {
         setState(GestureRecognizerState::Failed);
         return;
       }
@@ -72,7 +72,7 @@ void TapGestureRecognizer::touchesEnded(const TouchSet& touches, const Event& ev
     return;
   }
   std::weak_ptr<GestureRecognizer> weak = weak_from_this();
-  timer_ = RunLoop::main().scheduleTimer(maximumTapInterval, false, [weak](Timer&) {
+  timer_ = RunLoop::main().scheduleTimer(kMaximumTapInterval, false, [weak](Timer&) {
     auto self = weak.lock();
     if (self && self->state() == GestureRecognizerState::Possible) {
       self->setState(GestureRecognizerState::Failed);

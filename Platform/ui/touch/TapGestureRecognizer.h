@@ -1,7 +1,7 @@
 #pragma once
 // A tap: `numberOfTouchesRequired` fingers down and up, `numberOfTapsRequired` times, each tap
-// beginning within `maximumTapInterval` of the previous lift and no finger moving more than
-// `allowableMovement` from where it landed. Discrete: Possible → Recognized at the last lift,
+// beginning within `kMaximumTapInterval` of the previous lift and no finger moving more than
+// `kAllowableMovement` from where it landed. Discrete: Possible → Recognized at the last lift,
 // or Failed. A single tap recognised on the way to a double tap leaves the double tap counting
 // (canPrevent); to have the single tap wait for the double, requireGestureRecognizerToFail.
 // Main thread only; the wait between taps is a timer on RunLoop::main().
@@ -19,8 +19,8 @@ class TapGestureRecognizer : public GestureRecognizer {
   void setNumberOfTapsRequired(int taps);
   int numberOfTouchesRequired() const { return touchesRequired_; }
   void setNumberOfTouchesRequired(int touches);
-  static constexpr Float allowableMovement = 10;
-  static constexpr double maximumTapInterval = 0.35;
+  static constexpr Float kAllowableMovement = 10;
+  static constexpr double kMaximumTapInterval = 0.35;
   // A tap does not stop a tap that needs more taps: that one goes on counting.
   bool canPrevent(const GestureRecognizer& other) const override;
 

@@ -67,8 +67,8 @@ void TouchRouter::begin(double time, int finger, Point point) {
     return;
   }
   int tapCount = 1;
-  if (lastTap_.time >= 0 && time - lastTap_.time <= tapInterval && lastTap_.view.lock() == view &&
-      std::hypot(point.x - lastTap_.point.x, point.y - lastTap_.point.y) <= tapSlop)
+  if (lastTap_.time >= 0 && time - lastTap_.time <= kTapInterval && lastTap_.view.lock() == view &&
+      std::hypot(point.x - lastTap_.point.x, point.y - lastTap_.point.y) <= kTapSlop)
     tapCount = lastTap_.count + 1;
   Record record;
   record.touch = std::make_shared<Touch>(finger, &window_, view, point, time, tapCount);
@@ -202,7 +202,7 @@ void TouchRouter::releaseDelayed(Record& record, const Event& event) {
 void TouchRouter::scheduleDelayRelease(const std::shared_ptr<Touch>& touch) {
   std::weak_ptr<TouchRouter> weakRouter = weak_from_this();
   std::weak_ptr<Touch> weakTouch = touch;
-  RunLoop::main().asyncAfter(GestureRecognizer::touchDelay, [weakRouter, weakTouch] {
+  RunLoop::main().asyncAfter(GestureRecognizer::kTouchDelay, [weakRouter, weakTouch] {
     auto router = weakRouter.lock();
     auto touch = weakTouch.lock();
     if (!router || !touch) return;

@@ -49,8 +49,8 @@ class TouchRouter : public std::enable_shared_from_this<TouchRouter> {
     bool beganDelivered = false;  // touchesBegan reached the view
     bool delayed = false;         // touchesBegan is held back by a recogniser
   };
-  static constexpr double tapInterval = 0.35;  // seconds between quick taps
-  static constexpr double tapSlop = 20;        // points between quick taps
+  static constexpr double kTapInterval = 0.35;  // seconds between quick taps
+  static constexpr double kTapSlop = 20;        // points between quick taps
 
   void begin(double time, int finger, Point point);
   void change(Record& record, double time, TouchPhase phase, Point point);

@@ -123,14 +123,14 @@ void ngramHasherFree(FeNgramHasher** hasher) {
   *hasher = nullptr;
 }
 
-const FeNgramHasherOps ngramHasherOps = {
+const FeNgramHasherOps kNgramHasherOps = {
     ngramHash, ngramFingerprint, ngramHasherSerialize, ngramHasherInitialize, ngramHasherFree,
 };
 
 FeNgramHasher* allocateHasher() {
   auto* hasher = static_cast<FeNgramHasher*>(feCalloc(1, sizeof(FeNgramHasher)));
   memcpy(hasher->_cls, CWNGRAM, sizeof(CWNGRAM));
-  hasher->ops = &ngramHasherOps;
+  hasher->ops = &kNgramHasherOps;
   hasher->data = static_cast<FeNgramHasherData*>(feCalloc(1, sizeof(FeNgramHasherData)));
   hasher->generation = newGeneration();
   return hasher;

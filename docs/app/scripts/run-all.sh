@@ -24,3 +24,7 @@ docs/app/scripts/languages.sh "$build"
 docs/app/scripts/themes.sh "$build"
 # Downloads that outlive their screens, and the store at its default address.
 docs/app/scripts/leave-and-return.sh "$build"
+# The setup guide through the phone's settings (the platform's stand-in), on a phone of its own.
+echo "=== system-settings"
+ORVALA_ROOT=$(mktemp -d /tmp/orvala-settings-demo.XXXXXX) "$app" --keyboard none \
+  --script docs/app/scripts/system-settings.txt

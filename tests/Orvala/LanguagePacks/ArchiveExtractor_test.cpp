@@ -4,7 +4,11 @@
 #include "Orvala/LanguagePacks/ArchiveExtractor.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
+#include <fstream>
+
+#include "Orvala/LanguagePacks/LanguagePackInstaller.h"
 #include "Orvala/LanguagePacks/support/StoreTestSupport.h"
 
 namespace orvala {
@@ -21,6 +25,68 @@ class ArchiveExtractorTest : public testing::StoreTest {
     return made.isOk() ? made.value() : fs::path();
   }
 };
+
+// An archive written byte by byte, so that the directory may announce any size: stored (not
+// compressed) entries, each announcing `declaredSize` whatever its contents hold, with the CRC of
+// the whole contents. The local headers defer their sizes to the directory.
+struct ForgedEntry {
+  std::string name;
+  std::string contents;
+  std::uint32_t declaredSize;
+};
+
+void putLE(std::string& out, std::uint64_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
+}
+
+void writeForgedZip(const fs::path& archive, const std::vector<ForgedEntry>& entries) {
+  std::string body;
+  std::string directory;
+  for (const ForgedEntry& entry : entries) {
+    const auto crc =
+        ::crc32(0, reinterpret_cast<const Bytef*>(entry.contents.data()), static_cast<uInt>(entry.contents.size()));
+    const std::uint64_t offset = body.size();
+    putLE(body, 0x04034b50, 4);
+    putLE(body, 20, 2);
+    putLE(body, 8, 2);  // sizes and CRC deferred to the directory
+    putLE(body, 0, 2);  // stored
+    putLE(body, 0, 4);  // time and date
+    putLE(body, 0, 4);
+    putLE(body, 0, 4);
+    putLE(body, 0, 4);
+    putLE(body, entry.name.size(), 2);
+    putLE(body, 0, 2);
+    body += entry.name;
+    body += entry.contents;
+
+    putLE(directory, 0x02014b50, 4);
+    putLE(directory, (3 << 8) | 20, 2);
+    putLE(directory, 20, 2);
+    putLE(directory, 8, 2);
+    putLE(directory, 0, 2);
+    putLE(directory, 0, 4);
+    putLE(directory, crc, 4);
+    putLE(directory, entry.contents.size(), 4);
+    putLE(directory, entry.declaredSize, 4);
+    putLE(directory, entry.name.size(), 2);
+    putLE(directory, 0, 2);
+    putLE(directory, 0, 2);
+    putLE(directory, 0, 2);
+    putLE(directory, 0, 2);
+    putLE(directory, std::uint64_t(0100644) << 16, 4);
+    putLE(directory, offset, 4);
+    directory += entry.name;
+  }
+  std::string end;
+  putLE(end, 0x06054b50, 4);
+  putLE(end, 0, 4);
+  putLE(end, entries.size(), 2);
+  putLE(end, entries.size(), 2);
+  putLE(end, directory.size(), 4);
+  putLE(end, body.size(), 4);
+  putLE(end, 0, 2);
+  std::ofstream(archive, std::ios::binary) << body << directory << end;
+}
 
 struct EventLog : ArchiveExtractorDelegate {
   std::vector<std::string> events;
@@ -99,6 +165,25 @@ TEST_F(ArchiveExtractorTest, TheByteCapHoldsExactly) {
   EXPECT_FALSE(extractArchive(archive, destination(), limits));
 }
 
+TEST_F(ArchiveExtractorTest, AnEntryHoldingMoreThanItsDeclaredSizeIsRefusedAsDamaged) {
+  // "b" announces 100 bytes and holds 5000: it passes the check of the announced sizes, the
+  // reader stops at 100 bytes, and what came out is not what the CRC was made of.
+  const fs::path archive = scratch() / "lying.zip";
+  writeForgedZip(archive, {{"a", "a", 1}, {"b", std::string(5000, 'b'), 100}});
+  const fs::path out = destination();
+  auto status = extractArchive(archive, out, {10, 1000});
+  ASSERT_FALSE(status);
+  EXPECT_NE(status.message().find("entry \"b\" is damaged"), std::string::npos) << status.message();
+  EXPECT_LE(fs::file_size(out / "b"), 100u);
+
+  // The same entries announcing their true sizes come out whole: the archive is well formed.
+  writeForgedZip(archive, {{"a", "a", 1}, {"b", std::string(5000, 'b'), 5000}});
+  const fs::path whole = destination();
+  auto honest = extractArchive(archive, whole, {10, 5001});
+  EXPECT_TRUE(honest) << honest.message();
+  EXPECT_EQ(testing::readText(whole / "b"), std::string(5000, 'b'));
+}
+
 TEST_F(ArchiveExtractorTest, FilesThatAreNotArchivesAreRefused) {
   const fs::path notZip = scratch() / "page.html";
   testing::writeText(notZip, "<html>404</html>");
@@ -117,6 +202,19 @@ TEST_F(ArchiveExtractorTest, UniqueFoldersAreNewEachTime) {
   EXPECT_EQ(a.value().parent_path(), scratch() / "temp");
   testing::writeText(scratch() / "file", "x");
   EXPECT_FALSE(createUniqueDirectory(scratch() / "file", "x-"));
+}
+
+// The downloader tells a full disk from other failures by the system's error number, so a
+// folder that cannot be made keeps it, up through the pack's install.
+TEST_F(ArchiveExtractorTest, AFolderThatCannotBeMadeKeepsTheSystemsError) {
+  testing::writeText(scratch() / "file", "x");
+  auto blocked = createUniqueDirectory(scratch() / "file", "x-");
+  ASSERT_FALSE(blocked);
+  EXPECT_NE(blocked.systemError(), 0) << blocked.message();
+  testing::writeText(scratch() / "packs" / "temp", "x");
+  auto installed = installLanguagePackArchive(scratch() / "missing.zip", "fr", scratch() / "packs");
+  ASSERT_FALSE(installed);
+  EXPECT_EQ(installed.systemError(), blocked.systemError()) << installed.message();
 }
 
 }  // namespace

@@ -7,11 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
+#include <thread>
 
 #include "Orvala/LanguagePacks/LanguageListCells.h"
 #include "Orvala/LanguagePacks/LanguagePacksStoryboards.h"
@@ -448,6 +452,28 @@ TEST_F(LanguageScreenTest, RequestTexts) {
 namespace orvala {
 namespace {
 
+TEST_F(LanguageScreenTest, TheStoryboardPutsTheHelpTextAboveTheLists) {
+  serveIndex({});
+  const auto navigation = fromStoryboard();
+  ASSERT_TRUE(navigation && screen_);
+  EXPECT_FALSE(screen_->helpTextView());  // connected when the view loads
+  window_ = std::make_shared<platform::Window>(platform::Rect(0, 0, 375, 667));
+  window_->setRootViewController(navigation);
+  window_->makeKeyAndVisible();
+  ASSERT_TRUE(runUntil([&] { return screen_->installedLanguageObjectsForTableview().size() == 1; }));
+  runFor(0.5);
+  const auto help = screen_->helpTextView();
+  ASSERT_TRUE(help);
+  EXPECT_EQ(table().tableHeaderView(), help);
+  EXPECT_EQ(help->text(), kLanguageHelpText);
+  // As wide as the screen, tall enough for its wrapped lines; the lists start below it.
+  EXPECT_EQ(help->frame().size.width, 375);
+  EXPECT_GT(help->frame().size.height, 2 * help->font().lineHeight());
+  EXPECT_EQ(help->frame().size.height, help->sizeThatFits({375, 0}).height);
+  EXPECT_EQ(table().rectForHeaderInSection(int(Section::Installed)).origin.y, help->frame().maxY());
+  picture("LanguageHelpText.png");
+}
+
 class LanguagePreferencesScreenTest : public LanguageScreenTest {};
 
 TEST_F(LanguagePreferencesScreenTest, AnInstalledRowOpensItsPreferencesWhoseTapsReachTheKeyboardSetting) {
@@ -498,6 +524,43 @@ TEST_F(LanguagePreferencesScreenTest, AnInstalledRowOpensItsPreferencesWhoseTaps
   EXPECT_EQ(OrvalaSharedSettingsManager().enabledLanguages(), (Strings{"en", "fr"}));
   runFor(0.5);
   picture("LanguagePreferences.png");
+}
+
+// A sync reads English's preference first and then each pack's info file. Here French's info file
+// is at first a pipe that nobody writes, which holds the first tap's sync after it has read
+// "English off"; the second tap ("English on") must not overtake it, or the older state is what
+// the setting ends with.
+TEST_F(LanguagePreferencesScreenTest, ASyncHeldMidwayIsNotOvertakenByTheNextTapsSync) {
+  const fs::path infoFile = languagePacksDirectory() / "fr" / "info.json";
+  fs::create_directories(infoFile.parent_path());
+  ASSERT_EQ(::mkfifo(infoFile.c_str(), 0600), 0);
+  OrvalaSharedSettingsManager().setEnabledLanguages({"en"});
+  auto preferences = std::make_shared<LanguagePreferencesViewController>();
+  preferences->setLanguageObject(LanguageObject("en", "English", std::nullopt, ""));
+  ASSERT_TRUE(preferences->enabled());
+  auto& prefsTable = *preferences->tableView();
+
+  preferences->didSelectRowAtIndexPath(prefsTable, {0, 0});
+  EXPECT_FALSE(preferences->enabled());
+  // Opening the pipe for writing returns once the sync has opened it for reading.
+  const int writer = ::open(infoFile.c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(writer, 0);
+  // Later reads find a plain file; the held sync keeps the pipe it opened.
+  const std::string frenchInfo = info("fr", "Français");
+  testing::writeText(infoFile.parent_path() / "info.next", frenchInfo);
+  fs::rename(infoFile.parent_path() / "info.next", infoFile);
+
+  preferences->didSelectRowAtIndexPath(prefsTable, {0, 0});
+  EXPECT_TRUE(preferences->enabled());
+  // A second sync run beside the held one would store both languages in a few milliseconds;
+  // give it the time to, so that the held one's late write is what is seen.
+  const Strings both{"en", "fr"};
+  for (int i = 0; i < 50 && OrvalaSharedSettingsManager().enabledLanguages() != both; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_EQ(::write(writer, frenchInfo.data(), frenchInfo.size()), static_cast<ssize_t>(frenchInfo.size()));
+  ::close(writer);
+  LanguagePreferencesViewController::syncQueue().waitUntilIdle();
+  EXPECT_EQ(OrvalaSharedSettingsManager().enabledLanguages(), both);
 }
 
 }  // namespace

@@ -55,9 +55,10 @@ TEST(AppScript, LinesBecomeCommandsOrClearErrors) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    std::string error;
-    const auto command = parseScriptLine(c.line, error);
-    EXPECT_EQ(error, c.error);
+    const auto parsed = parseScriptLine(c.line);
+    EXPECT_EQ(parsed.message(), c.error);
+    ASSERT_EQ(parsed.isOk(), std::string(c.error).empty());
+    const std::optional<ScriptCommand> command = parsed.toOptional().value_or(std::nullopt);
     ASSERT_EQ(command.has_value(), c.verb != nullptr);
     if (command) {
       EXPECT_EQ(command->verb, c.verb);
@@ -127,6 +128,26 @@ TEST_F(ScriptedRuns, FirstStartThroughGuideAndTutorialThenLaterStarts) {
   EXPECT_FALSE(has(opened, "alert")) << opened.out;
 }
 
+TEST_F(ScriptedRuns, TheGuidesButtonOpensThePhonesSettingsWhereTheKeyboardIsAddedAndTheGuideGoesOn) {
+  Run first =
+      app("tap \"Open Settings\"\ntap \"Add New Keyboard...\"\ntap \"Orvala\"\ntap \"Orvala\"\ntap row 0\nback\n"
+          "tap \"Back to Orvala\"\n");
+  ASSERT_EQ(first.status, 0) << first.out;
+  EXPECT_TRUE(has(first, "opened URL app-settings:\nscreen KeyboardsScreen \"Keyboards\"")) << first.out;
+  EXPECT_TRUE(has(first, "row \"English (US)\""));
+  EXPECT_TRUE(has(first, "> tap \"Add New Keyboard...\"\nscreen AddKeyboardScreen"));
+  EXPECT_TRUE(has(first, "> tap row 0\nscreen KeyboardScreen \"Orvala\""));
+  EXPECT_TRUE(has(first, "[on]"));
+  // Back in the app, the guide has given way to the tutorial, as when the keyboard is added on
+  // the phone.
+  EXPECT_TRUE(has(first, "> tap \"Back to Orvala\"\nscreen TutorialViewController"));
+
+  // What the settings wrote is the system's state that every process reads.
+  EXPECT_EQ(keyboard("system").out, "added=yes full-access=yes\n");
+  Run later = app("");
+  EXPECT_FALSE(has(later, "SetupEnableViewController")) << later.out;
+}
+
 TEST_F(ScriptedRuns, SettingsChangedInTheAppAreWhatANewKeyboardProcessReads) {
   Run setup = app("background\nadd-keyboard\nforeground\ntap 355,20\n");
   ASSERT_EQ(setup.status, 0) << setup.out;
@@ -160,6 +181,25 @@ TEST_F(ScriptedRuns, AScriptLineThatIsNoCommandStopsTheRunWithItsNumber) {
   }
   EXPECT_NE(status, 0);
   EXPECT_NE(out.find("orvala: line 2: unknown command \"fly\""), std::string::npos) << out;
+}
+
+// A step that cannot be done says why, right after its command, and the run stops there.
+TEST_F(ScriptedRuns, AStepThatCannotBeDoneSaysWhyAndStopsTheRun) {
+  const struct {
+    const char* step;
+    const char* why;
+  } cases[] = {
+      {"tap \"Nowhere\"", "nothing named \"Nowhere\" on the screen"},
+      {"tap row 7", "no section 7 on the screen"},
+      {"type hello", "no text field has the focus"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.step);
+    Run run = app(std::string(c.step) + "\nshow\n");
+    EXPECT_NE(run.status, 0);
+    EXPECT_TRUE(has(run, std::string("> ") + c.step + "\n" + c.why + "\n")) << run.out;
+    EXPECT_FALSE(has(run, "> show")) << run.out;
+  }
 }
 
 }  // namespace

@@ -18,7 +18,7 @@
 
 namespace orvala::testing {
 
-inline constexpr const char* testToken = "0123456789abcdef0123456789abcdef";
+inline constexpr const char* kTestToken = "0123456789abcdef0123456789abcdef";
 
 class AnalyticsStandIn {
  public:

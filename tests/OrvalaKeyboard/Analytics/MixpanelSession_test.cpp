@@ -29,13 +29,13 @@ namespace {
 
 using testing::AnalyticsStandIn;
 using testing::flushAndWait;
-using testing::testToken;
+using testing::kTestToken;
 
 class MixpanelSessionTest : public ::testing::Test {
  protected:
   MixpanelSessionTest() {
     database = std::make_shared<UsageDatabase>(temp.path() / UsageDatabase::kFilename);
-    client = AnalyticsClient::make({testToken, standIn.endpoint(), 5}, database);
+    client = AnalyticsClient::make({kTestToken, standIn.endpoint(), 5}, database);
     environment.database = database;
     environment.client = client;
     environment.queue = queue;
@@ -55,12 +55,12 @@ class MixpanelSessionTest : public ::testing::Test {
   std::vector<std::string> tapRows() {
     std::vector<std::string> infos;
     auto result = database->query("SELECT info FROM EventType WHERE type = 'tap'");
-    for (const auto& row : std::get<DatabaseRows>(result)) infos.push_back(std::get<std::string>(row.at("info")));
+    for (const auto& row : result.value()) infos.push_back(std::get<std::string>(row.at("info")));
     return infos;
   }
   std::int64_t rows(const std::string& table) {
     auto result = database->query("SELECT COUNT(*) AS n FROM " + table);
-    return std::get<std::int64_t>(std::get<DatabaseRows>(result).front().at("n"));
+    return std::get<std::int64_t>(result.value().front().at("n"));
   }
   // The report events the stand-in acknowledged.
   std::vector<nlohmann::json> reports() {
@@ -91,7 +91,7 @@ TEST_F(MixpanelSessionTest, RecordsTheSessionItsSettingsAndItsEvents) {
   EXPECT_TRUE(tapRows().empty()) << "fewer than 25 taps are only counted";
 
   auto stored = database->query("SELECT rowid AS ID, timestampStart, timestampEnd FROM Session");
-  auto& sessions = std::get<DatabaseRows>(stored);
+  auto& sessions = stored.value();
   ASSERT_EQ(sessions.size(), 1u);
   EXPECT_EQ(std::get<DatabaseDate>(sessions[0].at("timestampStart")).secondsSince1970, 1'700'000'000.0);
   EXPECT_EQ(sessions[0].count("timestampEnd"), 0u);
@@ -99,17 +99,17 @@ TEST_F(MixpanelSessionTest, RecordsTheSessionItsSettingsAndItsEvents) {
 
   auto configuration =
       database->query("SELECT identifier, type, info, sessionID FROM SessionConfig ORDER BY identifier");
-  auto& attributes = std::get<DatabaseRows>(configuration);
+  auto& attributes = configuration.value();
   ASSERT_EQ(attributes.size(), 9u);
   for (size_t i = 0; i < attributes.size(); ++i) {
-    auto object = attributeObject(allAttributeTypes[i]);
+    auto object = attributeObject(kAllAttributeTypes[i]);
     EXPECT_EQ(std::get<std::int64_t>(attributes[i].at("identifier")), object.attributeID);
     EXPECT_EQ(std::get<std::string>(attributes[i].at("type")), object.attributeName);
     EXPECT_EQ(std::get<std::string>(attributes[i].at("info")), "value of " + object.attributeName);
     EXPECT_EQ(std::get<std::int64_t>(attributes[i].at("sessionID")), rowID);
   }
   auto events = database->query("SELECT identifier, type, subtype, info FROM EventType ORDER BY rowid");
-  auto& recorded = std::get<DatabaseRows>(events);
+  auto& recorded = events.value();
   ASSERT_EQ(recorded.size(), 2u);
   EXPECT_EQ(std::get<std::string>(recorded[0].at("type")), "toggle-fast-language");
   EXPECT_EQ(std::get<std::string>(recorded[0].at("info")), "fr");
@@ -154,7 +154,7 @@ TEST_F(MixpanelSessionTest, AReportCarriesEverySessionWithItsEndTimeAndEmptiesTh
   auto sent = reports();
   ASSERT_EQ(sent.size(), 1u) << "only the first end reports; the interval holds the second";
   const auto& properties = sent[0]["properties"];
-  EXPECT_EQ(properties["token"], testToken);
+  EXPECT_EQ(properties["token"], kTestToken);
   EXPECT_EQ(properties["distinct_id"], client->distinctId().value());
   EXPECT_EQ(settings.mixpanelID(), client->distinctId());
   ASSERT_EQ(properties["Sessions"].size(), 1u);
@@ -173,8 +173,8 @@ TEST_F(MixpanelSessionTest, AReportCarriesEverySessionWithItsEndTimeAndEmptiesTh
 
 TEST_F(MixpanelSessionTest, AReportThatCannotBeHandedOverLeavesEveryRowItRead) {
   // A table that refuses every report, as a full disk would.
-  ASSERT_FALSE(database->execute(std::string("CREATE TABLE ") + AnalyticsClient::kPendingTable +
-                                 " (ID INTEGER PRIMARY KEY AUTOINCREMENT, payload TEXT NOT NULL CHECK (0))"));
+  ASSERT_TRUE(database->execute(std::string("CREATE TABLE ") + AnalyticsClient::kPendingTable +
+                                " (ID INTEGER PRIMARY KEY AUTOINCREMENT, payload TEXT NOT NULL CHECK (0))"));
   auto session = start();
   taps(*session, 30);
   session->endSession();  // the first report is due
@@ -185,7 +185,7 @@ TEST_F(MixpanelSessionTest, AReportThatCannotBeHandedOverLeavesEveryRowItRead) {
   EXPECT_EQ(settings.lastReportDispatch(), 0.0) << "the report is still due";
 
   // Once reports can be kept again, the next end hands them over.
-  ASSERT_FALSE(database->execute(std::string("DROP TABLE ") + AnalyticsClient::kPendingTable));
+  ASSERT_TRUE(database->execute(std::string("DROP TABLE ") + AnalyticsClient::kPendingTable));
   session->endSession();
   queue->waitUntilIdle();
   ASSERT_EQ(flushAndWait(*client), true);
@@ -211,7 +211,7 @@ TEST_F(MixpanelSessionTest, RowsWrittenWhileAReportIsBuiltAreKept) {
       for (const auto& event : entry["events"])
         if (event["identifier"] == 999) seen.insert(event["info"].get<std::string>());
   auto left = database->query("SELECT info FROM EventType WHERE identifier = 999");
-  for (const auto& row : std::get<DatabaseRows>(left)) seen.insert(std::get<std::string>(row.at("info")));
+  for (const auto& row : left.value()) seen.insert(std::get<std::string>(row.at("info")));
   ASSERT_EQ(seen.size(), static_cast<size_t>(probes)) << "a probe row was lost or reported twice";
   for (int i = 0; i < probes; ++i) EXPECT_EQ(seen.count(std::to_string(i)), 1u) << i;
 }
@@ -293,8 +293,7 @@ TEST_F(MixpanelSessionTest, WhatCannotBeDeliveredIsBoundedByCountAndAgeAndGoesOu
   EXPECT_EQ(client->pendingCount(), most);
   auto oldest =
       database->query(std::string("SELECT payload FROM ") + AnalyticsClient::kPendingTable + " ORDER BY ID LIMIT 1");
-  EXPECT_EQ(nlohmann::json::parse(
-                std::get<std::string>(std::get<DatabaseRows>(oldest).front().at("payload")))["properties"]["run"],
+  EXPECT_EQ(nlohmann::json::parse(std::get<std::string>(oldest.value().front().at("payload")))["properties"]["run"],
             30);
   // A month on, the next report finds only itself worth keeping.
   clock->advance(AnalyticsClient::kMaxPendingAge + 1);
@@ -357,11 +356,11 @@ TEST_F(MixpanelSessionTest, ASendThatFailsIsKeptAndSentOnALaterTry) {
     EXPECT_EQ(first[0]["properties"]["$insert_id"], last[0]["properties"]["$insert_id"]);
   }
   // Refused connections: a later run of the keyboard sends what this one kept.
-  auto unreachable = AnalyticsClient::make({testToken, "http://127.0.0.1:1", 5}, database);
+  auto unreachable = AnalyticsClient::make({kTestToken, "http://127.0.0.1:1", 5}, database);
   ASSERT_TRUE(unreachable->track("Report", {{"Sessions", nlohmann::json::array()}}));
   EXPECT_EQ(flushAndWait(*unreachable), false);
   unreachable.reset();
-  auto later = AnalyticsClient::make({testToken, standIn.endpoint(), 5}, database);
+  auto later = AnalyticsClient::make({kTestToken, standIn.endpoint(), 5}, database);
   EXPECT_EQ(flushAndWait(*later), true);
   EXPECT_EQ(later->pendingCount(), 0u);
 }
@@ -376,7 +375,7 @@ TEST_F(MixpanelSessionTest, TheTokenIsNeverLoggedNorStoredAndWithoutOneNothingIs
   EXPECT_EQ(flushAndWait(*client), false);
   EXPECT_GE(standIn.requestCount(), 1u);
   for (auto channel : {platform::LogChannel::StandardOutput, platform::LogChannel::SystemLog})
-    for (const auto& line : log.lines(channel)) EXPECT_EQ(line.find(testToken), std::string::npos) << line;
+    for (const auto& line : log.lines(channel)) EXPECT_EQ(line.find(kTestToken), std::string::npos) << line;
   EXPECT_TRUE(log.contains(platform::LogChannel::SystemLog, "kept for a later try"));
   database.reset();
   environment.database.reset();
@@ -384,7 +383,7 @@ TEST_F(MixpanelSessionTest, TheTokenIsNeverLoggedNorStoredAndWithoutOneNothingIs
   std::stringstream bytes;
   bytes << file.rdbuf();
   EXPECT_FALSE(bytes.str().empty());
-  EXPECT_EQ(bytes.str().find(testToken), std::string::npos) << "the token reached the database";
+  EXPECT_EQ(bytes.str().find(kTestToken), std::string::npos) << "the token reached the database";
 
   size_t before = standIn.requestCount();
   auto saidNotSent = [&] {
@@ -413,9 +412,9 @@ TEST_F(MixpanelSessionTest, AKeyboardKilledWhileSendingLosesNothing) {
   const std::string databasePath = (temp.path() / "killed.sqlite").string();
   const std::string root = temp.path().string();
   const std::string endpoint = standIn.endpoint();
-  std::vector<char*> arguments = {
-      const_cast<char*>(ORVALA_REPORT_HELPER), const_cast<char*>(root.c_str()), const_cast<char*>(databasePath.c_str()),
-      const_cast<char*>(endpoint.c_str()),     const_cast<char*>(testToken),    nullptr};
+  std::vector<char*> arguments = {const_cast<char*>(ORVALA_REPORT_HELPER), const_cast<char*>(root.c_str()),
+                                  const_cast<char*>(databasePath.c_str()), const_cast<char*>(endpoint.c_str()),
+                                  const_cast<char*>(kTestToken),           nullptr};
   pid_t child = 0;
   ASSERT_EQ(posix_spawn(&child, ORVALA_REPORT_HELPER, nullptr, nullptr, arguments.data(), environ), 0);
   bool midSend = standIn.waitForRequests(1, 60);
@@ -427,9 +426,9 @@ TEST_F(MixpanelSessionTest, AKeyboardKilledWhileSendingLosesNothing) {
 
   auto killed = std::make_shared<UsageDatabase>(databasePath);
   auto integrity = killed->query("PRAGMA integrity_check");
-  EXPECT_EQ(std::get<std::string>(std::get<DatabaseRows>(integrity).front().begin()->second), "ok");
+  EXPECT_EQ(std::get<std::string>(integrity.value().front().begin()->second), "ok");
   standIn.setMode(AnalyticsStandIn::Mode::Accept);
-  auto next = AnalyticsClient::make({testToken, standIn.endpoint(), 5}, killed);
+  auto next = AnalyticsClient::make({kTestToken, standIn.endpoint(), 5}, killed);
   EXPECT_EQ(next->pendingCount(), 1u) << "the report handed over before the kill is kept";
   ASSERT_EQ(flushAndWait(*next), true);
   auto sent = reports();

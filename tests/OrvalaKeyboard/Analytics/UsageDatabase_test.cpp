@@ -20,13 +20,13 @@ class UsageDatabaseTest : public ::testing::Test {
 
   std::int64_t count(const std::string& sql) {
     auto result = database->query(sql);
-    auto& rows = std::get<DatabaseRows>(result);
+    auto& rows = result.value();
     return std::get<std::int64_t>(rows.front().begin()->second);
   }
   std::vector<std::string> indexNames() {
     std::vector<std::string> names;
     auto result = database->query("SELECT name FROM sqlite_master WHERE type = 'index'");
-    for (const auto& row : std::get<DatabaseRows>(result)) names.push_back(std::get<std::string>(row.at("name")));
+    for (const auto& row : result.value()) names.push_back(std::get<std::string>(row.at("name")));
     return names;
   }
 };
@@ -50,7 +50,7 @@ TEST_F(UsageDatabaseTest, TablesAreMadeOnceWithTheirIndexesAndATableInAnotherCas
     EXPECT_NE(std::find(indexes.begin(), indexes.end(), name), indexes.end()) << name;
 
   auto other = std::make_shared<UsageDatabase>(temp.path() / "other.sqlite");
-  ASSERT_FALSE(other->execute("CREATE TABLE eventtype (ID INTEGER PRIMARY KEY)"));
+  ASSERT_TRUE(other->execute("CREATE TABLE eventtype (ID INTEGER PRIMARY KEY)"));
   EXPECT_TRUE(KeyboardEvent(other).initTable());
   EXPECT_EQ(other->tableNames(), std::vector<std::string>{"eventtype"});
 }
@@ -79,7 +79,7 @@ TEST_F(UsageDatabaseTest, TheCullKeepsTheNewestThousandBeforeAnInsertAndTheirEve
   for (std::int64_t rows : {1000, 1001}) {
     SCOPED_TRACE(rows);
     for (const char* table : {"Session", "EventType", "SessionConfig"})
-      ASSERT_FALSE(database->execute(std::string("DELETE FROM ") + table));
+      ASSERT_TRUE(database->execute(std::string("DELETE FROM ") + table));
     database->transaction([&] {
       for (std::int64_t i = 0; i < rows; ++i)
         database->execute("INSERT INTO Session (timestampStart) VALUES (?)", {DatabaseDate{double(i)}});
@@ -89,7 +89,7 @@ TEST_F(UsageDatabaseTest, TheCullKeepsTheNewestThousandBeforeAnInsertAndTheirEve
     // An event and a settings row of the oldest session and of the second oldest.
     for (std::int64_t session : {oldest, oldest + 1}) {
       ASSERT_TRUE(KeyboardEvent(database, eventObject(EventType::ToggleLanguage), "de", session, 1).insert());
-      ASSERT_TRUE(SessionConfiguration(database, attributeObject(allAttributeTypes[0]), "on", session, 1).insert());
+      ASSERT_TRUE(SessionConfiguration(database, attributeObject(kAllAttributeTypes[0]), "on", session, 1).insert());
     }
     Session next(database, 5000, std::nullopt);
     ASSERT_TRUE(next.insert());
@@ -113,7 +113,7 @@ TEST_F(UsageDatabaseTest, DatesAreStoredInUTCAndOlderLocalRowsReadInTheDeviceZon
     ASSERT_TRUE(written.insert());
     row = *written.index();
     auto stored = database->query("SELECT CAST(timestampStart AS TEXT) AS text FROM Session");
-    EXPECT_EQ(std::get<std::string>(std::get<DatabaseRows>(stored).front().at("text")), "2015-03-01 09:05:07.250Z");
+    EXPECT_EQ(std::get<std::string>(stored.value().front().at("text")), "2015-03-01 09:05:07.250Z");
   }
   {
     ScopedTimeZone moved("Asia/Tokyo");
@@ -121,7 +121,7 @@ TEST_F(UsageDatabaseTest, DatesAreStoredInUTCAndOlderLocalRowsReadInTheDeviceZon
     ASSERT_TRUE(back.read(row));
     EXPECT_DOUBLE_EQ(back.timestampStart, instant) << "a change of time zone shifted a stored time";
     // A row of an older build: local time of the device, no zone designator.
-    ASSERT_FALSE(
+    ASSERT_TRUE(
         database->execute("UPDATE Session SET timestampStart = '2015-03-01 18:05:07.250' WHERE rowid = ?", {row}));
     ASSERT_TRUE(back.read(row));
     EXPECT_DOUBLE_EQ(back.timestampStart, instant);
@@ -150,7 +150,7 @@ TEST_F(UsageDatabaseTest, EventRowsAreFoundUpdatedAndListedAsTheirMaps) {
   EXPECT_TRUE(missing.read(12345));
   EXPECT_EQ(missing.info, "kept");
 
-  ASSERT_FALSE(
+  ASSERT_TRUE(
       database->execute("INSERT INTO EventType (identifier, info, sessionID, timestamp) VALUES (1, 'x', 7, 'soon')"));
   auto events = KeyboardEvent(database).eventsForSession(7);
   ASSERT_TRUE(events.has_value());

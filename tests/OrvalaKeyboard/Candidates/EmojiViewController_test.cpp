@@ -11,6 +11,7 @@
 #include "OrvalaKeyboard/Foundation/GeometryHelpers.h"
 #include "OrvalaKeyboard/Settings/OrvalaSettingsManager.h"
 #include "OrvalaKeyboard/Settings/ThemeManager.h"
+#include "Platform/foundation/Log.h"
 #include "Platform/ui/app/Screen.h"
 #include "support/BoardFixture.h"
 
@@ -298,10 +299,13 @@ TEST_F(EmojiBoardTest, TheDeleteKeyDeletesThroughTheHostsProxyWhileHeld) {
   EXPECT_EQ(host->field->text(), "abc") << "nothing after the lift";
 }
 
-TEST_F(EmojiBoardTest, WithoutASharedEngineEmojiAreRecordedButNotTyped) {
+TEST_F(EmojiBoardTest, WithoutASharedEngineEmojiAreRecordedButNotTypedAndTheLogSaysSo) {
   makeBoard("iPhone7,2", /*withEngine=*/false);
+  platform::LogCapture log;
   tap(*window, itemCentre(0), 0);
   EXPECT_EQ(host->field->text(), "");
+  EXPECT_TRUE(
+      log.contains(platform::LogChannel::SystemLog, "emoji board: an emoji dropped: the input receiver is gone"));
   EXPECT_EQ(board->mostUsedEmoji()->emoji().front(), EMOJI_PEOPLE_ARRAY().front());
 }
 

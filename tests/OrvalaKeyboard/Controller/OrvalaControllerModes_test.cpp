@@ -226,7 +226,7 @@ TEST_F(OrvalaControllerModesTest, TheKeyMapsShapeReachesTheTextEngine) {
   auto controller = makeLoaded();
   // The key view over this controller lays out its map, and a tap then asks the engine.
   auto keys = FlexibleKeyboardView::make();
-  keys->setDataSource(controller);
+  keys->setDataSource(controller.get());
   keys->setFrame(platform::Rect(0, 0, 375, 174));
   keys->layoutIfNeeded();
   platform::DispatchQueue::global().waitUntilIdle();  // its next map

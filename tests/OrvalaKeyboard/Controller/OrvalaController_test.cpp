@@ -85,8 +85,8 @@ TEST_F(OrvalaControllerTest, StartUpRunsInItsOrderAndTheEngineCompletesLaterOnTh
 
   // Wired before it was shown, then told to wait.
   auto& view = keyboardView();
-  EXPECT_EQ(view.keyboardManager.lock(), controller);
-  EXPECT_EQ(view.hostManager.lock(), controller);
+  EXPECT_EQ(view.keyboardManager, static_cast<OrvalaKeyboard*>(controller.get()));
+  EXPECT_EQ(view.hostManager, static_cast<KeyboardHostManager*>(controller.get()));
   EXPECT_EQ(view.inputReceiver.lock(), controller->textEngine());
   EXPECT_EQ(view.textManipulator, controller->richProxy());
   EXPECT_EQ(controller->textEngine()->layout(), controller);
@@ -125,21 +125,36 @@ TEST_F(OrvalaControllerTest, StartUpStartsTheUsageSessionOnlyWhileUsageDataIsOn)
   const auto session = mixpanelSession();
   ASSERT_NE(session, nullptr);
   auto rows = session->database()->query("SELECT COUNT(*) AS n FROM Session");
-  ASSERT_TRUE(std::holds_alternative<DatabaseRows>(rows));
-  EXPECT_EQ(std::get<std::int64_t>(std::get<DatabaseRows>(rows).front().at("n")), 1);
+  ASSERT_TRUE(rows.isOk());
+  EXPECT_EQ(std::get<std::int64_t>(rows.value().front().at("n")), 1);
   setMixpanelSession(nullptr);
   settle();
 }
 
-TEST_F(OrvalaControllerTest, ACompletionAfterTheControllerIsGoneDoesNothing) {
+TEST_F(OrvalaControllerTest, ACompletionAfterTheControllerIsGoneDoesNothingButIsLogged) {
   auto controller = makeController();
   std::weak_ptr<testing::StandInKeyboardViewController> view = testing::madeKeyboardViewControllers().back();
   controller.reset();
   testing::madeKeyboardViewControllers().clear();
   host->displayed.clear();
   EXPECT_TRUE(view.expired());
+  platform::LogCapture log;
   engine()->finishLoad();
   drain();  // nothing left to tell
+  EXPECT_TRUE(log.contains(platform::LogChannel::SystemLog,
+                           "the engine's load of \"en\" answered after the keyboard controller had gone"))
+      << ::testing::PrintToString(log.lines(platform::LogChannel::SystemLog));
+}
+
+// The keyboard view may outlive its controller for a moment (the host lets it go afterwards): the
+// references it was given end with the controller.
+TEST_F(OrvalaControllerTest, TheKeyboardViewIsDetachedWhenTheControllerGoes) {
+  auto controller = makeController();
+  auto& view = keyboardView();
+  ASSERT_NE(view.keyboardManager, nullptr);
+  controller.reset();
+  EXPECT_EQ(view.keyboardManager, nullptr) << "it would point at a controller that is gone";
+  EXPECT_EQ(view.hostManager, nullptr);
 }
 
 struct InitialLanguagesCase {

@@ -101,7 +101,7 @@ TEST(KeyboardEnabled, ReadsTheSystemListOfAddedKeyboards) {
     std::optional<PlistValue> list;
     bool expected;
   };
-  const std::string id = keyboardExtensionBundleIdentifier;
+  const std::string id = kKeyboardExtensionBundleIdentifier;
   const std::vector<Case> cases = {
       {"no list: cannot tell", std::nullopt, true},
       {"not an array: cannot tell", PlistValue("com.feldane.Orvala.OrvalaKeyboard"), true},
@@ -129,10 +129,10 @@ TEST(KeyboardEnabled, FollowsTheUserAddingAndRemovingTheKeyboard) {
   EXPECT_TRUE(isCustomKeyboardEnabled());  // no list yet
   ASSERT_TRUE(platform::addSystemKeyboard("en_US@sw=QWERTY"));
   EXPECT_FALSE(isCustomKeyboardEnabled());
-  ASSERT_TRUE(platform::addSystemKeyboard(keyboardExtensionBundleIdentifier));
-  ASSERT_TRUE(platform::addSystemKeyboard(keyboardExtensionBundleIdentifier));  // no duplicate
+  ASSERT_TRUE(platform::addSystemKeyboard(kKeyboardExtensionBundleIdentifier));
+  ASSERT_TRUE(platform::addSystemKeyboard(kKeyboardExtensionBundleIdentifier));  // no duplicate
   EXPECT_TRUE(isCustomKeyboardEnabled());
-  ASSERT_TRUE(platform::removeSystemKeyboard(keyboardExtensionBundleIdentifier));
+  ASSERT_TRUE(platform::removeSystemKeyboard(kKeyboardExtensionBundleIdentifier));
   EXPECT_FALSE(isCustomKeyboardEnabled());
 }
 

@@ -322,14 +322,15 @@ TEST_F(KeyViewTest, WithoutASourceOrKeyboardNothingChanges) {
   EXPECT_TRUE(view_->layoutMap());
   EXPECT_FALSE(view_->nextLayout());
   const auto map = view_->layoutMap();
-  source_.reset();  // the view does not keep its source
-  EXPECT_FALSE(view_->dataSource());
+  // Its source's owner takes it off before letting it go.
+  view_->setDataSource(nullptr);
+  source_.reset();
   view_->reloadKeyboard();
   EXPECT_EQ(view_->layoutMap(), map);
   EXPECT_EQ(view_->keyButtonAtPosition({0, 0})->label()->text(), "q");
 
   auto empty = std::make_shared<StandInLayoutDataSource>(nullptr);
-  view_->setDataSource(empty);
+  view_->setDataSource(empty.get());
   view_->reloadKeyboard();
   EXPECT_EQ(view_->layoutMap(), map);
   // The view goes while its work is on the way: the work finds nothing to change.

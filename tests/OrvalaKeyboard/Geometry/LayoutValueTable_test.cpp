@@ -18,7 +18,7 @@ using Panel = SidePanelType;
 using Side = ContainerPosition;
 using Devices = std::vector<Device>;
 
-const Devices allDevices{Device::iPhone5, Device::iPhone6, Device::iPhone6Plus, Device::iPad};
+const Devices kAllDevices{Device::iPhone5, Device::iPhone6, Device::iPhone6Plus, Device::iPad};
 const Orientation P = Orientation::Portrait, L = Orientation::Landscape;
 const Mode M1 = Mode::Mode1d, M2 = Mode::Mode2d;
 
@@ -32,7 +32,7 @@ template <class Row>
 void expectEveryCombinationOnce(const std::vector<Row>& rows) {
   for (Mode mode : {M1, M2}) {
     for (Orientation orientation : {P, L}) {
-      for (Device device : allDevices) {
+      for (Device device : kAllDevices) {
         int matches = 0;
         for (const Row& row : rows) {
           if (row.mode != mode || row.orientation != orientation) continue;
@@ -47,7 +47,7 @@ void expectEveryCombinationOnce(const std::vector<Row>& rows) {
 TEST_F(LayoutValueTableTest, SameInEveryLayout) {
   for (Mode mode : {M1, M2}) {
     for (Orientation orientation : {P, L}) {
-      for (Device device : allDevices) {
+      for (Device device : kAllDevices) {
         for (Side side : {Side::None, Side::Left, Side::Right, Side::Top, Side::Bottom}) {
           const LayoutValueCollection v(device, orientation, mode, side);
           SCOPED_TRACE(v.description());
@@ -85,7 +85,7 @@ TEST_F(LayoutValueTableTest, ByModeAndOrientation) {
       {M2, L, 6, 2, 21, 0},
   };
   for (const Row& row : rows) {
-    for (Device device : allDevices) {
+    for (Device device : kAllDevices) {
       const LayoutValueCollection v(device, row.orientation, row.mode);
       SCOPED_TRACE(v.description());
       EXPECT_EQ(v.keySpacingVertical, row.keySpacingVertical);
@@ -99,7 +99,7 @@ TEST_F(LayoutValueTableTest, ByModeAndOrientation) {
 TEST_F(LayoutValueTableTest, BottomRowFollowsTheSpaceBarSettingOnlyIn1DPortrait) {
   for (bool showSpacebar : {false, true}) {
     setShowSpacebar(showSpacebar);
-    for (Device device : allDevices) {
+    for (Device device : kAllDevices) {
       EXPECT_EQ(LayoutValueCollection(device, P, M1).bottomButtonsVisible, showSpacebar);
       EXPECT_FALSE(LayoutValueCollection(device, L, M1).bottomButtonsVisible);
       EXPECT_TRUE(LayoutValueCollection(device, P, M2).bottomButtonsVisible);
@@ -133,7 +133,7 @@ TEST_F(LayoutValueTableTest, HeightsAndLabelScale) {
       {M1, L, {Device::iPhone6, Device::iPhone6Plus, Device::iPad}, 70, 32, 25, 0.9},
       {M2, P, {Device::iPhone5, Device::iPhone6}, 70, 42, 27, 1},
       {M2, P, {Device::iPhone6Plus, Device::iPad}, 70, 45, 27, 1},
-      {M2, L, allDevices, 70, 34, 27, 1},
+      {M2, L, kAllDevices, 70, 34, 27, 1},
   };
   expectEveryCombinationOnce(rows);
   for (const Row& row : rows) {
@@ -159,7 +159,7 @@ struct WidthRow {
 
 const std::vector<WidthRow>& widthRows() {
   static const std::vector<WidthRow> rows = {
-      {M1, P, allDevices, 42, 42, 42, 42, 0, Panel::None, true, false},
+      {M1, P, kAllDevices, 42, 42, 42, 42, 0, Panel::None, true, false},
       {M1, L, {Device::iPhone5}, 42, 60, 40, 42, 80, Panel::Compact, true, false},
       {M1, L, {Device::iPhone6}, 42, 60, 42, 32, 72, Panel::Compact, false, false},
       {M1, L, {Device::iPhone6Plus, Device::iPad}, 94, 68, 68, 42, 104, Panel::Compact, false, false},
@@ -253,7 +253,7 @@ TEST_F(LayoutValueTableTest, DerivedHeights) {
       {M1, L, {Device::iPhone6, Device::iPhone6Plus, Device::iPad}, 70, 116, 116},
       {M2, P, {Device::iPhone5, Device::iPhone6}, 174, 262, 262},
       {M2, P, {Device::iPhone6Plus, Device::iPad}, 183, 274, 274},
-      {M2, L, allDevices, 126, 206, 206},
+      {M2, L, kAllDevices, 126, 206, 206},
   };
   expectEveryCombinationOnce(rows);
   for (bool showSpacebar : {true, false}) {

@@ -15,6 +15,7 @@
 #include "OrvalaKeyboard/Settings/OrvalaSettingsManager.h"
 #include "OrvalaKeyboard/Settings/ThemeManager.h"
 #include "OrvalaKeyboard/TextEngine/RichTextDocumentProxy.h"
+#include "Platform/foundation/Log.h"
 #include "Platform/foundation/UserDefaults.h"
 #include "Platform/keyboardhost/HostTextField.h"
 #include "Platform/keyboardhost/SystemKeyboards.h"
@@ -159,6 +160,36 @@ TEST_F(KeyboardViewDispatchTest, TapThatFindsNoKeySendsNothing) {
   for (const auto& key : k->controller->flexibleKeyboardView()->viewsForHitTesting()) key->setHidden(true);
   k->controller->handleKeyboardTouchEvent(KeyboardTouchEventType::Tap({100, 40}));
   EXPECT_TRUE(calls().empty());
+}
+
+// A tap whose keyboard manager or text engine has gone reaches nothing, and the log says why.
+TEST_F(KeyboardViewDispatchTest, ATapWhoseTargetHasGoneIsLogged) {
+  struct Case {
+    bool managerGoes;
+    std::string line;
+  };
+  for (const Case& c : {Case{true, "keyboard view: a tap dropped: the keyboard manager is gone"},
+                        Case{false, "keyboard view: a tap dropped: the input receiver is gone"}}) {
+    SCOPED_TRACE(c.line);
+    receiver = std::make_shared<RecordingInputReceiver>();
+    make(KeyboardMode::Mode2d);
+    const Point h = keyCentre("h");
+    tap(h);
+    ASSERT_EQ(actionCalls(), (std::vector<std::string>{"press h"}));
+    if (c.managerGoes) {
+      k->manager.reset();
+    } else {
+      receiver.reset();
+    }
+    platform::LogCapture log;
+    tap(h);
+    EXPECT_TRUE(log.contains(platform::LogChannel::SystemLog, c.line))
+        << ::testing::PrintToString(log.lines(platform::LogChannel::SystemLog));
+    if (c.managerGoes) {
+      EXPECT_EQ(actionCalls(), (std::vector<std::string>{"press h"})) << "nothing more reached it";
+    }
+    k.reset();
+  }
 }
 
 TEST_F(KeyboardViewDispatchTest, SwipesDeleteWordsWhileHeldAndTypeASpace) {
@@ -638,9 +669,18 @@ TEST_F(KeyboardViewDispatchTest, SpaceOnTheNumbersPageReturnsToLettersAfterADigi
   }
 }
 
+// Once the text engine has gone too, nothing is left to forget the word: the log says so.
 TEST_F(KeyboardViewDispatchTest, AWordLongPressedOnTheBarIsForgottenByTheEngineOnceWhetherOrNotTheKeyboardStays) {
-  for (bool keyboardGoes : {false, true}) {
-    SCOPED_TRACE(keyboardGoes ? "the keyboard goes during the overlay" : "the keyboard stays");
+  struct Case {
+    const char* name;
+    bool keyboardGoes;
+    bool engineGoes;
+  };
+  for (const Case& c :
+       {Case{"the keyboard stays", false, false}, Case{"the keyboard goes during the overlay", true, false},
+        Case{"the keyboard and the text engine go", true, true}}) {
+    SCOPED_TRACE(c.name);
+    receiver = std::make_shared<RecordingInputReceiver>();
     make(KeyboardMode::Mode2d);
     receiver->calls.clear();
     auto list = std::make_shared<Candidates>();
@@ -661,9 +701,15 @@ TEST_F(KeyboardViewDispatchTest, AWordLongPressedOnTheBarIsForgottenByTheEngineO
     EXPECT_EQ(std::count(calls().begin(), calls().end(), "forget the"), 0) << "not before the undo time is up";
     bar.reset();
     // The emoji board replaces the keyboard before the time is up; the text engine stays.
-    if (keyboardGoes) k.reset();
+    if (c.keyboardGoes) k.reset();
+    if (c.engineGoes) receiver.reset();
+    platform::LogCapture log;
     now += 4;
     touches.runTo(now);
+    const bool logged =
+        log.contains(platform::LogChannel::SystemLog, "forgetting a word dropped: the input receiver is gone");
+    EXPECT_EQ(logged, c.engineGoes) << ::testing::PrintToString(log.lines(platform::LogChannel::SystemLog));
+    if (c.engineGoes) continue;
     EXPECT_EQ(std::count(calls().begin(), calls().end(), "forget the"), 1) << ::testing::PrintToString(calls());
     EXPECT_EQ(std::count(calls().begin(), calls().end(), "forget then"), 0);
   }

@@ -65,7 +65,7 @@ TEST_F(TypingEndToEndTest, TapsOfHelloReachTheHostFieldAndTheCandidateBar) {
   c.setInputReceiver(textEngine);
   c.setTextManipulator(proxy);
   textEngine->candidates()->setReceiver(k.controller);
-  textEngine->shiftMachine()->addObserver(k.controller);
+  textEngine->shiftMachine().addObserver(k.controller);
 
   double now = 0;
   for (const char* letter : {"h", "e", "l", "l", "o"}) {

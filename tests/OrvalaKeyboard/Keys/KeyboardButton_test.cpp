@@ -9,6 +9,7 @@
 
 #include "OrvalaKeyboard/Keys/KeyboardButton.h"
 #include "OrvalaKeyboard/Keys/support/ButtonTestSupport.h"
+#include "Platform/foundation/Log.h"
 
 namespace orvala {
 namespace {
@@ -153,7 +154,11 @@ TEST_F(KeyboardButtonTest, NothingIsSentWithoutActionOrReceiverOrForALiftOutside
   receiver.reset();
   EXPECT_TRUE(watched.expired()) << "the button does not keep its receiver alive";
   EXPECT_EQ(button->receiver(), nullptr);
-  tap();  // the released receiver ends delivery silently
+  platform::LogCapture log;
+  tap();  // the released receiver ends delivery, and the log says so
+  EXPECT_TRUE(
+      log.contains(platform::LogChannel::SystemLog, "keyboard button: .Space dropped: its receiver is not set or gone"))
+      << ::testing::PrintToString(log.lines(platform::LogChannel::SystemLog));
 }
 
 TEST_F(KeyboardButtonTest, EveryTouchOfATouchDownClicksUnlessSoundsAreOffForTheButton) {

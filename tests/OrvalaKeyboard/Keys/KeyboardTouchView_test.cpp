@@ -6,6 +6,7 @@
 
 #include "OrvalaKeyboard/Keys/support/TouchViewFixture.h"
 #include "OrvalaKeyboard/Menus/MenuView.h"
+#include "Platform/foundation/Log.h"
 #include "Platform/ui/app/Screen.h"
 
 namespace orvala {
@@ -142,11 +143,13 @@ TEST_F(KeyboardTouchViewTest, InOneDimensionalModeNothingLightsUpAndTapsStillArr
   EXPECT_EQ(receiver->events, (Strings{tapAt(at("g"))}));
 }
 
-TEST_F(KeyboardTouchViewTest, WithoutReceiverEventsAreDroppedAndBookkeepingGoesOn) {
+TEST_F(KeyboardTouchViewTest, WithoutReceiverEventsAreDroppedAndLoggedAndBookkeepingGoesOn) {
   play({{0, 1, TouchPhase::Began, at("g")}});
   EXPECT_EQ(highlightedKeys(), (Strings{"g"}));
   receiver.reset();
+  platform::LogCapture log;
   play({{0.05, 1, TouchPhase::Ended, at("g")}});
+  EXPECT_TRUE(log.contains(platform::LogChannel::SystemLog, "a touch event dropped: its receiver is not set or gone"));
   EXPECT_TRUE(touchView->activeTouches().empty());
   EXPECT_TRUE(highlightedKeys().empty());
 }

@@ -110,9 +110,9 @@ TEST_F(LanguagePreferencesTest, DeletingAPackKeepsItsEntry) {
   fr.setCurrentLayout("azerty");
   EXPECT_TRUE(fr.deleteLanguage());
   EXPECT_FALSE(fs::exists(languagePacksDirectory() / "fr"));
-  EXPECT_FALSE(fr.deleteLanguage());
+  EXPECT_EQ(fr.deleteLanguage().message(), "\"fr\" is not installed");
   EXPECT_TRUE(storedEntry("fr"));
-  EXPECT_FALSE(LanguageObject("en", "English").deleteLanguage());
+  EXPECT_EQ(LanguageObject("en", "English").deleteLanguage().message(), "\"en\" has no pack to remove");
 }
 
 TEST_F(LanguagePreferencesTest, OnlyAPackFolderCanBeDeleted) {

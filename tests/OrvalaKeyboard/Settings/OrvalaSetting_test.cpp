@@ -13,13 +13,13 @@ using S = OrvalaSetting;
 
 TEST(OrvalaSetting, KeysRoundTripAndAreExact) {
   std::set<std::string> keys;
-  for (std::size_t i = 0; i < orvalaSettingCount; ++i) {
+  for (std::size_t i = 0; i < kOrvalaSettingCount; ++i) {
     const OrvalaSetting setting = allOrvalaSettings()[i];
     EXPECT_EQ(hashValue(setting), i);
     EXPECT_EQ(orvalaSettingFromRawValue(rawValue(setting)), setting) << rawValue(setting);
     keys.insert(rawValue(setting));
   }
-  EXPECT_EQ(keys.size(), orvalaSettingCount) << "two settings share a key";
+  EXPECT_EQ(keys.size(), kOrvalaSettingCount) << "two settings share a key";
 
   EXPECT_EQ(orvalaSettingFromRawValue("autocorrect"), S::Autocorrect);
   EXPECT_EQ(orvalaSettingFromRawValue("preferredKeyboardModeKey"), S::SavedMode);
@@ -86,9 +86,9 @@ TEST(OrvalaSetting, TheTableAsWritten) {
       {S::SmartSpace, "smartSpace", true, L::Shared, "Smart Spacing",
        "Intelligently split words when you miss the spacebar"},
   };
-  ASSERT_EQ(std::size(rows), orvalaSettingCount);
+  ASSERT_EQ(std::size(rows), kOrvalaSettingCount);
   platform::Device::setHardwareModelIdentifier("x86_64");
-  for (std::size_t i = 0; i < orvalaSettingCount; ++i) {
+  for (std::size_t i = 0; i < kOrvalaSettingCount; ++i) {
     const Row& row = rows[i];
     SCOPED_TRACE(row.key);
     EXPECT_EQ(allOrvalaSettings()[i], row.setting);

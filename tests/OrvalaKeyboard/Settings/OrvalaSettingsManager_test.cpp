@@ -236,8 +236,8 @@ TEST_F(SettingsManagerTest, IncrementTotalTapsCountsEveryIncrement) {
 TEST_F(SettingsManagerTest, ManagerWithoutStoreReadsDefaultsAndDropsWrites) {
   OrvalaSettingsManager plain;
   EXPECT_EQ(plain.defaults(), nullptr);
-  plain.setSetting(S::Autocorrect, false);
-  plain.setSetting(S::Theme, "Dark");
+  EXPECT_EQ(plain.setSetting(S::Autocorrect, false).message(), "no settings store for " + rawValue(S::Autocorrect));
+  EXPECT_FALSE(plain.setSetting(S::Theme, "Dark"));
   EXPECT_TRUE(plain.boolForSetting(S::Autocorrect));
   EXPECT_FALSE(plain.boolForSetting(S::Theme));  // a String default is not a Bool
   EXPECT_EQ(plain.stringForSetting(S::Theme), "default");

@@ -213,7 +213,7 @@ TEST_F(ThemeManagerTest, BuiltInThemesDefineEveryKeyTheSystemReads) {
   EXPECT_EQ(defaultTheme->preferredContentTint(), PreferredContentTint::Light);
 
   for (const auto& theme : manager._allThemes()) {
-    for (const ThemeKey& entry : themeKeysRead) {
+    for (const ThemeKey& entry : kThemeKeysRead) {
       SCOPED_TRACE(theme->name() + ": " + entry.key);
       const auto text = theme->stringForKey(entry.key);
       ASSERT_TRUE(text.has_value());

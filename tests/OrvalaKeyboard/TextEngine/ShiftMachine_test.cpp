@@ -37,9 +37,9 @@ class FakeEngine : public AutoshiftDecider {
 struct ShiftMachineTest : ::testing::Test {
   void SetUp() override { machine.addObserver(observer); }
   std::string state() const { return machine.machine.currentState->key; }
-  void typeBefore(const std::string& text) { engine->host.field->hostReplaceText(text); }
+  void typeBefore(const std::string& text) { engine.host.field->hostReplaceText(text); }
 
-  std::shared_ptr<FakeEngine> engine = std::make_shared<FakeEngine>();
+  FakeEngine engine;
   ShiftMachine machine{engine};
   std::vector<std::string> reports;
   std::shared_ptr<RecordingObserver> observer = std::make_shared<RecordingObserver>(&reports);
@@ -142,17 +142,6 @@ TEST_F(ShiftMachineTest, AutoshiftFollowsTheTextButNeverOverridesTheUser) {
   machine.evalAutoshift();
   EXPECT_EQ(state(), "Normal");
   EXPECT_EQ(reports, (std::vector<std::string>{"AutoShift", "Lower", "Normal", "AutoShift", "Normal"}));
-}
-
-TEST_F(ShiftMachineTest, WithoutItsTextEngineAutoshiftChangesNothing) {
-  typeBefore("");
-  engine.reset();
-  EXPECT_EQ(machine.getAutoshiftState(), nullptr);
-  machine.evalAutoshift();
-  EXPECT_EQ(state(), "Normal");
-  EXPECT_TRUE(reports.empty());
-  machine.onPressShift();
-  EXPECT_EQ(state(), "Shift");
 }
 
 TEST_F(ShiftMachineTest, ObserversAreToldInOrderAndSkippedOnceGone) {

@@ -58,7 +58,7 @@ TEST_F(RealEngine, NoisyTapsOfHelloWorldBecomeCapitalisedWords) {
   auto proxy = std::make_shared<RichTextDocumentProxy>(provider);
   auto keyLayout = std::make_shared<FakeLayout>();
   auto textEngine = TextEngine::create(engine, proxy, keyLayout);
-  textEngine->shiftMachine()->evalAutoshift();  // as the keyboard does when it appears
+  textEngine->shiftMachine().evalAutoshift();  // as the keyboard does when it appears
 
   std::mt19937 random(7);
   std::uniform_real_distribution<double> noise(-0.025, 0.025);
@@ -102,7 +102,7 @@ TEST_F(RealEngine, ExactTapsWriteWhatWasMeant) {
     auto proxy = std::make_shared<RichTextDocumentProxy>(provider);
     auto keyLayout = std::make_shared<FakeLayout>();
     auto textEngine = TextEngine::create(engine, proxy, keyLayout);
-    textEngine->shiftMachine()->evalAutoshift();
+    textEngine->shiftMachine().evalAutoshift();
     for (const auto character : platform::graphemes(typed)) {
       const std::string c(character);
       if (c == " ") {

@@ -421,7 +421,7 @@ TEST(Scenarios, AfterADeletionTheBarSelectsWhatTheFieldShowsAndThatIsWhatIsCommi
 TEST(Scenarios, AutoCapitalisedFirstWordAndCommittedCandidate) {
   EngineHarness h;
   // As the keyboard does when it appears over the field.
-  h.textEngine->shiftMachine()->evalAutoshift();
+  h.textEngine->shiftMachine().evalAutoshift();
   h.type("hwllo");
   EXPECT_EQ(h.text(), "Hwllo");
   h.answer({"Hello", "Hells"});
@@ -470,7 +470,7 @@ TEST(Scenarios, AnAddressEndsAtALineBreakAndTheNextLineIsCorrectedAndCapitalised
     h.setSetting(OrvalaSetting::EmojiPrediction, false);
     row.address(h);
     h.enter();
-    h.textEngine->shiftMachine()->evalAutoshift();
+    h.textEngine->shiftMachine().evalAutoshift();
     h.type("thwn");
     h.answer({"Then", "Thwn"});
     h.space();

@@ -140,7 +140,7 @@ TEST(WordInProgress, CurrentShiftStateFollowsTheShiftMachine) {
   EngineHarness h;
   h.textEngine->shift();
   EXPECT_EQ(h.textEngine->currentShiftState(), ShiftState::shift);
-  h.textEngine->shiftMachine()->machine.currentState.reset();
+  h.textEngine->shiftMachine().machine.currentState.reset();
   EXPECT_EQ(h.textEngine->currentShiftState(), std::nullopt);
 }
 

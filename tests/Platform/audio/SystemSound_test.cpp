@@ -42,6 +42,27 @@ TEST(SystemSound, TheKeyboardsClicksPlayAndArePlayedInOrderOnTheClock) {
   EXPECT_EQ(played[1].uptime, 50.5);
 }
 
+// A keyboard clicking for hours keeps a bounded record of its plays: the newest, in order.
+TEST(SystemSound, TheRecordKeepsTheNewestPlays) {
+  auto clock = std::make_shared<VirtualClock>(1'700'000'000.0, 0.0);
+  ScopedClock scoped(clock);
+  clearPlayedSounds();
+  SystemSoundID tap = 0;
+  ASSERT_EQ(createSystemSoundID(ORVALA_RESOURCES_DIR "/click-tap.caf", &tap), SoundStatus::Ok);
+  const std::size_t plays = 3 * kRecentPlaysKept + 1;
+  for (std::size_t i = 1; i <= plays; ++i) {
+    clock->advance(1.0);
+    playSystemSound(tap);
+  }
+  disposeSystemSoundID(tap);
+  const auto played = playedSounds();
+  ASSERT_GE(played.size(), kRecentPlaysKept);
+  EXPECT_LE(played.size(), 2 * kRecentPlaysKept);
+  for (std::size_t i = 0; i < played.size(); ++i) {
+    EXPECT_EQ(played[i].uptime, static_cast<double>(plays - played.size() + 1 + i)) << "play " << i << " of the record";
+  }
+}
+
 TEST(SystemSound, MissingAndForeignFilesAreErrorsAndLogged) {
   TemporaryDirectory folder("sounds");
   std::ofstream(folder / "noise.caf") << "RIFF....WAVEjunk";

@@ -103,7 +103,7 @@ TEST_F(FileManagerTest, WriteReplacesWholeFilesAndLeavesNoTemporaryFiles) {
 }
 
 TEST_F(FileManagerTest, FoldersLiveUnderTheRootAndFollowTheProcessIdentity) {
-  auto container = fm.containerURLForSecurityApplicationGroupIdentifier(sharedAppGroupIdentifier);
+  auto container = fm.containerURLForSecurityApplicationGroupIdentifier(kSharedAppGroupIdentifier);
   ASSERT_TRUE(container.has_value());
   EXPECT_TRUE(fm.isDirectory(*container));
   EXPECT_EQ(container->string().rfind(dir.string(), 0), 0u);

@@ -9,7 +9,7 @@ namespace platform {
 namespace {
 
 // Written by hand, as a theme or keyboard-definition file is.
-const char* const sampleXml = R"(<?xml version="1.0" encoding="UTF-8"?>
+const char* const kSampleXml = R"(<?xml version="1.0" encoding="UTF-8"?>
 <!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
 <plist version="1.0">
 <dict>
@@ -29,7 +29,7 @@ const char* const sampleXml = R"(<?xml version="1.0" encoding="UTF-8"?>
 )";
 
 TEST(PropertyList, XmlAndBinaryFilesReadTheSameTypedTree) {
-  auto xml = parsePropertyList(sampleXml);
+  auto xml = parsePropertyList(kSampleXml);
   ASSERT_TRUE(xml.isOk()) << xml.message();
   const PlistDictionary& root = *xml->dictionary();
 

@@ -73,7 +73,7 @@ class UserDefaultsTest : public ::testing::Test {
 };
 
 TEST_F(UserDefaultsTest, TypedReadsOfMissingAndStoredValues) {
-  auto defaults = UserDefaults::suite(sharedAppGroupIdentifier);
+  auto defaults = UserDefaults::suite(kSharedAppGroupIdentifier);
   ASSERT_NE(defaults, nullptr);
   EXPECT_FALSE(defaults->boolForKey("nothing"));
   EXPECT_EQ(defaults->integerForKey("nothing"), 0);
@@ -109,19 +109,19 @@ TEST_F(UserDefaultsTest, TypedReadsOfMissingAndStoredValues) {
 }
 
 TEST_F(UserDefaultsTest, StoresAreSeparateFilesWhereExpected) {
-  auto shared = UserDefaults::suite(sharedAppGroupIdentifier);
+  auto shared = UserDefaults::suite(kSharedAppGroupIdentifier);
   auto standard = UserDefaults::standard();
   ASSERT_TRUE(shared->setObject("k", "shared"));
   ASSERT_TRUE(standard->setObject("k", "own"));
   EXPECT_EQ(shared->stringForKey("k"), "shared");
   EXPECT_EQ(standard->stringForKey("k"), "own");
-  auto container = appGroupContainer(sharedAppGroupIdentifier);
+  auto container = appGroupContainer(kSharedAppGroupIdentifier);
   EXPECT_EQ(shared->filePath().string().rfind(container->string(), 0), 0u);
   EXPECT_EQ(standard->filePath().string().rfind(libraryDirectory().string(), 0), 0u);
 
   setProcessIdentity(ProcessIdentity::Keyboard);
   auto keyboardOwn = UserDefaults::standard();
-  auto keyboardShared = UserDefaults::suite(sharedAppGroupIdentifier);
+  auto keyboardShared = UserDefaults::suite(kSharedAppGroupIdentifier);
   setProcessIdentity(ProcessIdentity::App);
   EXPECT_EQ(keyboardOwn->stringForKey("k"), std::nullopt) << "the extension's own store is its own";
   EXPECT_EQ(keyboardShared->stringForKey("k"), "shared");
@@ -134,38 +134,38 @@ TEST_F(UserDefaultsTest, StandardStoreReadsFallBackToTheGlobalDomain) {
   auto standard = UserDefaults::standard();
   ASSERT_TRUE(standard->arrayForKey("AppleKeyboards").has_value());
   EXPECT_EQ(*standard->arrayForKey("AppleKeyboards")->at(0).string(), "com.example.other");
-  EXPECT_EQ(UserDefaults::suite(sharedAppGroupIdentifier)->arrayForKey("AppleKeyboards"), std::nullopt);
+  EXPECT_EQ(UserDefaults::suite(kSharedAppGroupIdentifier)->arrayForKey("AppleKeyboards"), std::nullopt);
   ASSERT_TRUE(standard->setObject("AppleKeyboards", PlistArray{}));
   EXPECT_TRUE(standard->arrayForKey("AppleKeyboards")->empty()) << "the process's own value wins";
 }
 
 TEST_F(UserDefaultsTest, ASuiteWrittenByOneProcessIsReadByAnother) {
-  auto defaults = UserDefaults::suite(sharedAppGroupIdentifier);
+  auto defaults = UserDefaults::suite(kSharedAppGroupIdentifier);
   EXPECT_FALSE(defaults->boolForKey("Autocorrect"));  // read once, so a stale cache would show
   ASSERT_TRUE(defaults->setObject("Theme", "Dark"));
 
-  runChild(root.path(), {"set", sharedAppGroupIdentifier, "Autocorrect", "bool", "true"});
-  runChild(root.path(), {"set", sharedAppGroupIdentifier, "TotalTaps", "int", "17"});
+  runChild(root.path(), {"set", kSharedAppGroupIdentifier, "Autocorrect", "bool", "true"});
+  runChild(root.path(), {"set", kSharedAppGroupIdentifier, "TotalTaps", "int", "17"});
   EXPECT_TRUE(defaults->boolForKey("Autocorrect")) << "a new value from the other process is seen at once";
   EXPECT_EQ(defaults->integerForKey("TotalTaps"), 17);
   EXPECT_EQ(defaults->stringForKey("Theme"), "Dark") << "the other process kept our key";
 
   ASSERT_TRUE(defaults->setObject("Theme", "Ocean"));
-  EXPECT_EQ(runChild(root.path(), {"print", sharedAppGroupIdentifier, "Theme"}), "Ocean\n");
-  EXPECT_EQ(runChild(root.path(), {"print", sharedAppGroupIdentifier, "TotalTaps"}), "17\n");
-  EXPECT_EQ(runChild(root.path(), {"print", sharedAppGroupIdentifier, "Missing"}), "(none)\n");
+  EXPECT_EQ(runChild(root.path(), {"print", kSharedAppGroupIdentifier, "Theme"}), "Ocean\n");
+  EXPECT_EQ(runChild(root.path(), {"print", kSharedAppGroupIdentifier, "TotalTaps"}), "17\n");
+  EXPECT_EQ(runChild(root.path(), {"print", kSharedAppGroupIdentifier, "Missing"}), "(none)\n");
 
   // Quick rewrites of the same size, as a settings toggle makes, are each seen.
   for (int digit = 1; digit <= 6; ++digit) {
-    runChild(root.path(), {"set", sharedAppGroupIdentifier, "Digit", "int", std::to_string(digit)});
+    runChild(root.path(), {"set", kSharedAppGroupIdentifier, "Digit", "int", std::to_string(digit)});
     EXPECT_EQ(defaults->integerForKey("Digit"), digit);
   }
 }
 
 TEST_F(UserDefaultsTest, ConcurrentReadModifyWritesFromTwoProcessesLoseNoUpdate) {
   constexpr int perProcess = 200;
-  auto defaults = UserDefaults::suite(sharedAppGroupIdentifier);
-  Child child(root.path(), {"increment", sharedAppGroupIdentifier, "counter", std::to_string(perProcess)});
+  auto defaults = UserDefaults::suite(kSharedAppGroupIdentifier);
+  Child child(root.path(), {"increment", kSharedAppGroupIdentifier, "counter", std::to_string(perProcess)});
   // A second writer in this process too, on another thread, changing another key.
   std::thread other([&] {
     for (int i = 0; i < perProcess; ++i) ASSERT_TRUE(defaults->setObject("other", i));

@@ -68,6 +68,24 @@ TEST(HostTextField, DeleteBackwardRemovesOneGraphemeCluster) {
   EXPECT_EQ(field.edits().size(), 8u);
 }
 
+// A field typed into for hours keeps a bounded record: the newest edits, in order, and the count
+// of all of them.
+TEST(HostTextField, TheRecordKeepsTheNewestEditsAndCountsThemAll) {
+  HostTextField field;
+  const std::size_t typed = 3 * HostTextField::kRecentEditsKept + 3;
+  for (std::size_t i = 0; i < typed; ++i) field.insertText(std::to_string(i) + " ");
+  EXPECT_EQ(field.editCount(), typed);
+  const auto& edits = field.edits();
+  ASSERT_GE(edits.size(), HostTextField::kRecentEditsKept);
+  EXPECT_LE(edits.size(), 2 * HostTextField::kRecentEditsKept);
+  for (std::size_t i = 0; i < edits.size(); ++i) {
+    EXPECT_EQ(edits[i].text, std::to_string(typed - edits.size() + i) + " ") << "edit " << i << " of the record";
+  }
+  // The text itself is whole.
+  EXPECT_EQ(field.text().rfind("0 1 2 ", 0), 0u);
+  EXPECT_TRUE(field.text().ends_with(" " + std::to_string(typed - 1) + " "));
+}
+
 TEST(HostTextField, CursorMovesByCharactersAndStopsAtTheEnds) {
   HostTextField field(kFlag + "a" + kCombined + "b", 0);
   field.adjustTextPositionByCharacterOffset(2);

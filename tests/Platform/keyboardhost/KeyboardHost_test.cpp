@@ -101,7 +101,7 @@ TEST_F(KeyboardHostTest, NextKeyboardLexiconAndTheFullAccessSwitch) {
 
   // Without full access the keyboard cannot write into the shared container; the app still can.
   setProcessIdentity(ProcessIdentity::Keyboard);
-  const auto container = *appGroupContainer(sharedAppGroupIdentifier);
+  const auto container = *appGroupContainer(kSharedAppGroupIdentifier);
   host.setFullAccess(false);
   EXPECT_FALSE(keyboard->hasFullAccess());
   const Status denied = FileManager::defaultManager().createDirectory(container / "probe", false);

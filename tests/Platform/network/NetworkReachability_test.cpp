@@ -7,11 +7,11 @@
 namespace platform {
 namespace {
 
-constexpr const char* header = "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n";
+constexpr const char* kHeader = "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n";
 // A default route through eth0 and the local 10.0.2.0/24 network (kernel byte order).
-constexpr const char* defaultRoute = "eth0\t00000000\t0202000A\t0003\t0\t0\t100\t00000000\t0\t0\t0\n";
-constexpr const char* localNetwork = "eth0\t0002000A\t00000000\t0001\t0\t0\t100\t00FFFFFF\t0\t0\t0\n";
-constexpr const char* routeDown = "eth0\t00000000\t0202000A\t0002\t0\t0\t100\t00000000\t0\t0\t0\n";
+constexpr const char* kDefaultRoute = "eth0\t00000000\t0202000A\t0003\t0\t0\t100\t00000000\t0\t0\t0\n";
+constexpr const char* kLocalNetwork = "eth0\t0002000A\t00000000\t0001\t0\t0\t100\t00FFFFFF\t0\t0\t0\n";
+constexpr const char* kRouteDown = "eth0\t00000000\t0202000A\t0002\t0\t0\t100\t00000000\t0\t0\t0\n";
 
 uint32_t ip(const char* text) {
   in_addr address{};
@@ -25,19 +25,19 @@ TEST(NetworkReachability, FlagsComeFromTheRouteTableAndTheInterfaces) {
     bool interfaceUp;
     std::optional<bool> reachable;  // nullopt: flags unreadable
   };
-  const std::string withDefault = std::string(header) + localNetwork + defaultRoute;
-  const std::string localOnly = std::string(header) + localNetwork;
+  const std::string withDefault = std::string(kHeader) + kLocalNetwork + kDefaultRoute;
+  const std::string localOnly = std::string(kHeader) + kLocalNetwork;
   for (const Case& c : {
            Case{"default route", withDefault, "0.0.0.0", true, true},
            Case{"no default route", localOnly, "0.0.0.0", true, false},
            Case{"default route's interface down", withDefault, "0.0.0.0", false, false},
-           Case{"default route not up", std::string(header) + routeDown, "0.0.0.0", true, false},
+           Case{"default route not up", std::string(kHeader) + kRouteDown, "0.0.0.0", true, false},
            Case{"address on the local network", localOnly, "10.0.2.7", true, true},
            Case{"address elsewhere without a default route", localOnly, "192.0.2.1", true, false},
-           Case{"loopback needs no route", std::string(header), "127.0.0.1", false, true},
+           Case{"loopback needs no route", std::string(kHeader), "127.0.0.1", false, true},
            Case{"no table header", "garbage\n", "0.0.0.0", true, std::nullopt},
            Case{"empty table", "", "0.0.0.0", true, std::nullopt},
-           Case{"malformed rows are skipped", std::string(header) + "eth0 zz 0 1\n" + defaultRoute, "0.0.0.0", true,
+           Case{"malformed rows are skipped", std::string(kHeader) + "eth0 zz 0 1\n" + kDefaultRoute, "0.0.0.0", true,
                 true},
        }) {
     SCOPED_TRACE(c.name);

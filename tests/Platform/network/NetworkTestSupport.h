@@ -29,13 +29,13 @@ inline std::string patternBytes(size_t size) {
 
 class LoopbackStore {
  public:
-  static constexpr size_t largeSize = 300 * 1024;
+  static constexpr size_t kLargeSize = 300 * 1024;
 
   explicit LoopbackStore(bool tls = false) {
     root_ = temp_.path() / "store";
     std::filesystem::create_directories(root_ / "packs");
     write("index-3.json", R"({"packs":[]})");
-    write("packs/large.bin", patternBytes(largeSize));
+    write("packs/large.bin", patternBytes(kLargeSize));
     orvalastore::StoreServerOptions options;
     options.root = root_;
     options.tls = tls;

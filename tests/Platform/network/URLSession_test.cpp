@@ -103,7 +103,7 @@ TEST(URLSession, ErrorStatusesArriveAsResponsesWithTheirBodyNotAsErrors) {
 
 TEST(URLSession, DownloadReportsProgressWithKnownAndUnknownLengthAndRemovesItsFile) {
   LoopbackStore store;
-  const std::string expected = testing::patternBytes(LoopbackStore::largeSize);
+  const std::string expected = testing::patternBytes(LoopbackStore::kLargeSize);
   for (bool announceLength : {true, false}) {
     SCOPED_TRACE(announceLength ? "with length" : "without length");
     store.server().clearFaults();
@@ -161,7 +161,7 @@ TEST(URLSession, TransportFailuresCarryTheirCodes) {
     SCOPED_TRACE(c.name);
     // Downloads of a shared container go to a folder of this test's own.
     auto configuration = URLSessionConfiguration::defaultSessionConfiguration();
-    configuration.sharedContainerIdentifier = sharedAppGroupIdentifier;
+    configuration.sharedContainerIdentifier = kSharedAppGroupIdentifier;
     SessionUnderTest under(configuration);
     auto task = under.session->downloadTaskWithURL(c.url);
     task->resume();
@@ -175,7 +175,7 @@ TEST(URLSession, TransportFailuresCarryTheirCodes) {
     EXPECT_EQ(task->error()->code, c.code);
   }
   // A failed download leaves no temporary file behind.
-  auto downloads = *appGroupContainer(sharedAppGroupIdentifier) / "Library" / "Caches" / "URLSessionDownloads";
+  auto downloads = *appGroupContainer(kSharedAppGroupIdentifier) / "Library" / "Caches" / "URLSessionDownloads";
   ASSERT_TRUE(std::filesystem::is_directory(downloads));
   EXPECT_TRUE(std::filesystem::is_empty(downloads));
 }
@@ -271,7 +271,7 @@ TEST(URLSession, BackgroundSessionCallsBackOnItsQueueAndKeepsItsFileInTheSharedC
   LoopbackStore store;
   auto queue = DispatchQueue::makeSerial("test.delegate");
   auto configuration = URLSessionConfiguration::backgroundSessionConfiguration("com.orvala.test.background");
-  configuration.sharedContainerIdentifier = sharedAppGroupIdentifier;
+  configuration.sharedContainerIdentifier = kSharedAppGroupIdentifier;
   configuration.HTTPMaximumConnectionsPerHost = 1;
   SessionUnderTest under(configuration, queue);
   EXPECT_TRUE(under.session->configuration().isBackground());
@@ -280,7 +280,7 @@ TEST(URLSession, BackgroundSessionCallsBackOnItsQueueAndKeepsItsFileInTheSharedC
   auto seen = under.delegate->snapshot();
   auto queueThread = testing::threadOf(*queue);
   for (auto thread : seen.threads) EXPECT_EQ(thread, queueThread);
-  auto container = appGroupContainer(sharedAppGroupIdentifier);
+  auto container = appGroupContainer(kSharedAppGroupIdentifier);
   ASSERT_TRUE(container.has_value());
   EXPECT_EQ(seen.location.string().rfind(container->string(), 0), 0u) << seen.location;
   EXPECT_TRUE(seen.locationExistedDuringCallback);
@@ -293,8 +293,8 @@ TEST(URLSession, BackgroundSessionCallsBackOnItsQueueAndKeepsItsFileInTheSharedC
 TEST(URLSession, OrphanedDownloadFilesAreRemovedAndHeldOnesKept) {
   LoopbackStore store;
   auto configuration = URLSessionConfiguration::defaultSessionConfiguration();
-  configuration.sharedContainerIdentifier = sharedAppGroupIdentifier;
-  const auto downloads = *appGroupContainer(sharedAppGroupIdentifier) / "Library" / "Caches" / "URLSessionDownloads";
+  configuration.sharedContainerIdentifier = kSharedAppGroupIdentifier;
+  const auto downloads = *appGroupContainer(kSharedAppGroupIdentifier) / "Library" / "Caches" / "URLSessionDownloads";
   std::filesystem::create_directories(downloads);
   auto leave = [&](const std::string& name) {
     std::ofstream(downloads / name) << "partial";
@@ -341,7 +341,7 @@ TEST(URLSession, OneConnectionPerHostRunsTasksInTurn) {
   ASSERT_TRUE(first.wait().has_value());
   auto outcome = second.wait();
   ASSERT_TRUE(outcome.has_value());
-  EXPECT_EQ(outcome->data->size(), LoopbackStore::largeSize);
+  EXPECT_EQ(outcome->data->size(), LoopbackStore::kLargeSize);
 }
 
 TEST(URLSession, InvalidationCancelsOrFinishesRunningTasksThenTellsTheDelegateLast) {

@@ -84,7 +84,7 @@ TEST_F(CircularProgressViewTest, StartingTheSpinTwiceKeepsOneSpin) {
   ring->startSpinning();
   ring->startSpinning();
   EXPECT_TRUE(ring->isSpinning());
-  EXPECT_EQ(ring->spinnerLayer()->animationKeys(), std::vector<std::string>{CircularProgressView::spinAnimationKey});
+  EXPECT_EQ(ring->spinnerLayer()->animationKeys(), std::vector<std::string>{CircularProgressView::kSpinAnimationKey});
   // It turns once a second: the quarter arc from twelve to three is, a quarter second later,
   // the one from three to six.
   RunLoop::main().drain();

@@ -55,7 +55,7 @@ TEST(ControllerScreens, NavigationBarAndAlertAsDrawn) {
   withAlert.paint(*window);
   keepForLooking(withAlert, "alert");
   const Rect card = alert->panel().card()->frame();
-  EXPECT_EQ(card.size.width, AlertPanelView::cardWidth);
+  EXPECT_EQ(card.size.width, AlertPanelView::kCardWidth);
   // Outside the card the screen is veiled (darker than before); the card itself is light, with
   // inked text and a coloured button.
   const RGBA veiled = withAlert.colorAt({200, 600});
@@ -64,8 +64,8 @@ TEST(ControllerScreens, NavigationBarAndAlertAsDrawn) {
   EXPECT_TRUE(closeTo(withAlert.colorAt({card.minX() + 4, card.minY() + card.size.height / 2}),
                       RGBA{0.97, 0.97, 0.97, 1}, 0.03));
   EXPECT_GT(countInk(withAlert, Rect(card.minX(), card.minY(), card.size.width, 40)), 20) << "the title";
-  EXPECT_GT(countColourful(withAlert, Rect(card.minX(), card.maxY() - AlertPanelView::buttonHeight, card.size.width,
-                                           AlertPanelView::buttonHeight)),
+  EXPECT_GT(countColourful(withAlert, Rect(card.minX(), card.maxY() - AlertPanelView::kButtonHeight, card.size.width,
+                                           AlertPanelView::kButtonHeight)),
             10)
       << "the OK button";
   Device::setHardwareModelIdentifier(std::nullopt);

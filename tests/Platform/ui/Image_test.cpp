@@ -39,8 +39,8 @@ std::vector<std::uint8_t> headerOnlyPNG(std::uint32_t width, std::uint32_t heigh
 }
 
 TEST(Image, OversizedOrTruncatedPNGsGiveNothing) {
-  EXPECT_EQ(Image::fromData(headerOnlyPNG(Image::maximumPixelDimension + 1, 1)), std::nullopt);
-  EXPECT_EQ(Image::fromData(headerOnlyPNG(1, Image::maximumPixelDimension + 1)), std::nullopt);
+  EXPECT_EQ(Image::fromData(headerOnlyPNG(Image::kMaximumPixelDimension + 1, 1)), std::nullopt);
+  EXPECT_EQ(Image::fromData(headerOnlyPNG(1, Image::kMaximumPixelDimension + 1)), std::nullopt);
   EXPECT_EQ(Image::fromData(headerOnlyPNG(4, 4)), std::nullopt);  // no pixel data
   EXPECT_EQ(Image::fromData({}), std::nullopt);
   const std::vector<std::uint8_t> text = {'h', 'e', 'l', 'l', 'o'};

@@ -79,7 +79,7 @@ TEST_F(NavigationTest, PushAndPopTellTheControllersThatLeaveAndArrive) {
   const std::vector<Case> cases = {
       {"push animated",
        [&] { navigation->pushViewController(second, true); },
-       ViewController::transitionDuration,
+       ViewController::kTransitionDuration,
        {"second.willMoveToParent", "second.loadView", "second.viewDidLoad", "first.viewWillDisappear",
         "second.viewWillAppear(animated)", "first.viewDidDisappear", "second.viewDidAppear", "second.didMoveToParent"},
        "second"},

@@ -99,6 +99,41 @@ TEST(TableView, RowsAndTitlesStackBySection) {
   }
 }
 
+TEST(TableView, AHeaderViewComesAboveTheSectionsAndScrollsWithThem) {
+  Scene s(TableViewStyle::Plain, Rect(0, 0, 320, 100));
+  auto help = std::make_shared<View>(Rect(40, 20, 10, 60));
+  s.table->setTableHeaderView(help);
+  s.table->layoutIfNeeded();
+  // Across the table's width, at the top; its own height pushes everything down.
+  EXPECT_EQ(help->superview(), s.table);
+  EXPECT_EQ(help->frame(), Rect(0, 0, 320, 60));
+  EXPECT_EQ(s.table->rectForHeaderInSection(0), Rect(0, 60, 320, 28));
+  EXPECT_EQ(s.table->rectForRowAtIndexPath({1, 0}), Rect(0, 60 + 28 + 88, 320, 44));
+  EXPECT_EQ(s.table->contentSize(), (Size{320, 60 + 28 + 160}));
+  EXPECT_EQ(s.table->indexPathForRowAtPoint({10, 30}), std::nullopt);  // on the header view
+  EXPECT_EQ(s.table->indexPathForRowAtPoint({10, 60 + 28 + 5}), (IndexPath{0, 0}));
+  // Only the first row is on screen under it, and a tap on it selects nothing.
+  EXPECT_EQ(s.table->indexPathsForVisibleRows(), (std::vector<IndexPath>{{0, 0}}));
+  s.tap(0, {10, 30});
+  EXPECT_TRUE(s.source.journal.empty());
+
+  // A taller one, then another in its place, then none.
+  help->setFrame(Rect(0, 0, 320, 100));
+  s.table->setNeedsLayout();
+  s.table->layoutIfNeeded();
+  EXPECT_EQ(s.table->rectForHeaderInSection(0).origin.y, 100);
+  auto other = std::make_shared<View>(Rect(0, 0, 320, 10));
+  s.table->setTableHeaderView(other);
+  s.table->layoutIfNeeded();
+  EXPECT_EQ(help->superview(), nullptr);
+  EXPECT_EQ(s.table->rectForHeaderInSection(0).origin.y, 10);
+  s.table->setTableHeaderView(nullptr);
+  s.table->layoutIfNeeded();
+  EXPECT_EQ(other->superview(), nullptr);
+  EXPECT_EQ(s.table->rectForHeaderInSection(0).origin.y, 0);
+  EXPECT_EQ(s.table->contentSize(), (Size{320, 28 + 160}));
+}
+
 TEST(TableView, DefaultCellStylesLayOutTheirLabels) {
   struct Case {
     TableViewCellStyle style;

@@ -142,7 +142,7 @@ TEST_F(ViewControllerTest, AppearanceCallbacksInOrder) {
         "modal.viewWillAppear", "root.viewDidDisappear", "child.viewDidDisappear", "modal.viewDidAppear"}},
       {"dismiss animated, asked by the presented one",
        [&] { modal->dismissViewControllerAnimated(true); },
-       ViewController::transitionDuration,
+       ViewController::kTransitionDuration,
        {"modal.viewWillDisappear", "root.viewWillAppear(animated)", "child.viewWillAppear(animated)",
         "modal.viewDidDisappear", "root.viewDidAppear", "child.viewDidAppear"}},
       {"over-full-screen presentation leaves the presenter alone",
@@ -182,10 +182,10 @@ TEST_F(ViewControllerTest, AnimatedPresentationEndsAfterTheTransitionThenRunsThe
   EXPECT_EQ(modal->view()->superview().get(), window.get());
   EXPECT_EQ(modal->view()->frame(), window->bounds());
 
-  RunLoop::main().runFor(ViewController::transitionDuration - 0.01);
+  RunLoop::main().runFor(ViewController::kTransitionDuration - 0.01);
   EXPECT_EQ(take(), EventLog{}) << "still in transition";
   EXPECT_EQ(take(0.02), (EventLog{"root.viewDidDisappear", "modal.viewDidAppear", "completion"}));
-  EXPECT_NEAR(completedAt, ViewController::transitionDuration, 1e-9);
+  EXPECT_NEAR(completedAt, ViewController::kTransitionDuration, 1e-9);
   EXPECT_EQ(root->view()->window(), nullptr) << "a full-screen presentation takes the presenter's view out";
 
   bool dismissed = false;

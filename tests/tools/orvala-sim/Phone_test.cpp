@@ -205,6 +205,17 @@ TEST_F(Phone, LettersFromBalloonsAndAddressesAreWrittenAsTyped) {
   EXPECT_NE(oneD.out.find("  no key types \"ß\": left out"), std::string::npos) << oneD.out;
 }
 
+// Shift before each capital of "GNOME" comes twice in quick succession and locks the caps; the
+// typist releases them for the small letters after, as a person who sees them does.
+TEST_F(Phone, AfterAWordOfCapitalsTheSmallLettersAreSmall) {
+  for (const char* noise : {"0", "0.05"}) {
+    SCOPED_TRACE(noise);
+    const SimRun result = run({"--noise", noise, "--type", "the GNOME desktop is nice"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.finalText(), "The GNOME desktop is nice ") << result.out;
+  }
+}
+
 TEST_F(Phone, TheModePanSwitchesTheLettersAndTypesNothing) {
   const SimRun result = run({"--noise", "0"}, "hello\n:space\n:mode\nthere\n:space\n:mode\n");
   ASSERT_EQ(result.exitCode, 0) << result.err;

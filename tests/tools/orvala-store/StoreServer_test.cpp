@@ -98,8 +98,8 @@ TEST(StoreCommandLine, ReadsOptionsAndFaultsAndRejectsMistakes) {
     auto defaults = parseStoreCommandLine(folderOnly);
     ASSERT_TRUE(defaults.isOk()) << defaults.message();
     EXPECT_EQ(defaults->options.root, "/srv");
-    EXPECT_EQ(defaults->options.port, defaultPort);
-    EXPECT_GT(defaultPort, 1024);
+    EXPECT_EQ(defaults->options.port, kDefaultPort);
+    EXPECT_GT(kDefaultPort, 1024);
   }
   EXPECT_FALSE(parseStoreCommandLine({"/srv", "/other"}).isOk());
   auto version = parseStoreCommandLine({"--version"});

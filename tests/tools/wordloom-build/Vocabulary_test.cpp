@@ -75,6 +75,31 @@ TEST(Vocabulary, CountsOrderTheWordsAndLimitsApply) {
   EXPECT_EQ(limited.stats().belowMinCount, 1u);
 }
 
+TEST(Vocabulary, CutAmongFloorFormsKeepsThoseOfUsedStems) {
+  // Forms the text lacks at the floor count 1; "vliv", "vlivu" and "Domů" are in use.
+  const std::vector<WordCount> list = {{"vliv", 9},     {"vlivu", 4}, {"Domů", 3}, {"vlivem", 1}, {"domům", 1},
+                                       {"vlivného", 1}, {"ab", 1},    {"xyzw", 1}, {"čáry", 1}};
+  auto kept = [&](bool byStem) {
+    const Vocabulary v = chooseVocabulary(list, corpusOf({}), {.maxWords = 6, .tiesByStemFamily = byStem});
+    std::vector<std::string> texts;
+    for (const VocabularyWord& w : v.words()) texts.push_back(w.text);
+    return texts;
+  };
+  // Stem "vliv" counts 13 (vliv, vlivu), "domů" 3 (across case and a two-byte letter); "vlivného"'s
+  // stem "vlivné" and the short words' own stems are unused, so the shorter of those come next.
+  EXPECT_EQ(kept(true), (std::vector<std::string>{"vliv", "vlivu", "Domů", "vlivem", "domům", "ab"}));
+  EXPECT_EQ(kept(false), (std::vector<std::string>{"vliv", "vlivu", "Domů", "ab", "xyzw", "domům"}));
+
+  // With Czech's negation prefix, "nevlivný" is of the family of "vlivný" (stem "vliv", 9) and
+  // "nedomů" of "domů" (3); without it neither has a family, and the shortest comes first.
+  const std::vector<WordCount> negated = {{"vliv", 9}, {"Domů", 3}, {"nevlivný", 1}, {"nedomů", 1}, {"xyzwq", 1}};
+  const VocabularyOptions czech = withLanguageRules({}, "cs").vocabulary;
+  VocabularyOptions options = {.maxWords = 3, .tiesByStemFamily = true, .negationPrefixes = czech.negationPrefixes};
+  EXPECT_EQ(chooseVocabulary(negated, corpusOf({}), options).words().back().text, "nevlivný");
+  options.negationPrefixes.clear();
+  EXPECT_EQ(chooseVocabulary(negated, corpusOf({}), options).words().back().text, "xyzwq");
+}
+
 TEST(Vocabulary, AStemThatIsAlsoAWordStays) {
   // "won" stands alone as often as it begins "won't"; "isn" never does.
   const std::vector<WordCount> list = {{"won", 50}, {"isn", 40}, {"t", 90}, {"it", 10}};

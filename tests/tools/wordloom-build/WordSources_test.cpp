@@ -11,6 +11,7 @@
 #include "tools/wordloom-build/src/CorpusReader.h"
 #include "tools/wordloom-build/src/ListedWordCounts.h"
 #include "tools/wordloom-build/src/PresageDatabase.h"
+#include "tools/wordloom-build/src/RankedWordCounts.h"
 #include "tools/wordloom-build/src/WordListReader.h"
 #include "tools/wordloom-build/support/BuildFixtures.h"
 
@@ -73,6 +74,39 @@ TEST(WordList, WordsTheListsLackJoinWhenTheRunningTextUsesThemOften) {
   ASSERT_EQ(listed.counts.size(), 4u);
   EXPECT_EQ(listed.counts.back(), (WordCount{"usuarios", 3}));  // the lower-case spelling, used twice
   EXPECT_EQ(listed.counts[0], (WordCount{"los", 2}));           // a listed word keeps its count
+}
+
+TEST(RankedList, CountsFallWithRankScaledToTheTextAndAddToTheOtherSources) {
+  const TokenizedCorpus corpus = testing::corpusOf({"de la casa de la de de."});
+  // Ranks 1..9; "de" and "la" are shared with the text: scale (4 + 2) / (1 + 1/2) = 4.
+  const RankedCounts ranked =
+      rankedWordCounts({"de", "la", "Que", "que", "l'eau", "uno", "dos", "tres", "rara"}, corpus, {"l'"});
+  EXPECT_DOUBLE_EQ(ranked.scale, 4.0);
+  EXPECT_EQ(ranked.sharedWithText, 2u);
+  EXPECT_EQ(ranked.counts, (std::vector<WordCount>{{"de", 4},
+                                                   {"la", 2},
+                                                   {"Que", 2},  // 4 * (1/3 + 1/4), both spellings
+                                                   {"uno", 1},
+                                                   {"dos", 1},
+                                                   {"tres", 1},
+                                                   {"rara", 1}}));  // 4 / 9 rounds to 0: at least 1
+
+  std::vector<WordCount> counts = {{"la", 2}, {"Casa", 1}, {"De", 4}};
+  addRankedCounts(counts, ranked.counts);
+  ASSERT_EQ(counts.size(), 8u);
+  EXPECT_EQ(counts[0], (WordCount{"la", 4}));
+  EXPECT_EQ(counts[1], (WordCount{"Casa", 1}));
+  EXPECT_EQ(counts[2], (WordCount{"De", 8}));  // the other source's spelling stays
+  EXPECT_EQ(counts[3], (WordCount{"Que", 2}));
+
+  // With word lists, a ranked word needs a list or the running text: "uno" is used there, "Que"
+  // is listed as "que"; "dos", "tres" and "rara" are neither.
+  RankedCounts known = ranked;
+  keepKnownRankedWords(known, {{"DE", "que"}, {"la"}}, {{"uno", 1}, {"casa", 2}});
+  EXPECT_EQ(known.counts, (std::vector<WordCount>{{"de", 4}, {"la", 2}, {"Que", 2}, {"uno", 1}}));
+  RankedCounts unlisted = ranked;
+  keepKnownRankedWords(unlisted, {}, {});
+  EXPECT_EQ(unlisted.counts.size(), 7u);
 }
 
 void makePresageDatabase(const std::filesystem::path& file, const std::vector<std::pair<std::string, int>>& rows) {

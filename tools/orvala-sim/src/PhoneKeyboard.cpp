@@ -279,6 +279,19 @@ void PhoneKeyboard::shiftForUpperCase() {
   }
 }
 
+void PhoneKeyboard::releaseCapsLock() {
+  const auto locked = [this] {
+    auto controller = views_.controller();
+    return controller && controller->currentShiftState() == orvala::ShiftState::capsLock;
+  };
+  if (!locked()) return;
+  if (auto view = views_.keyboardView();
+      view && view->shiftyTogglerButton() && views_.isVisible(*view->shiftyTogglerButton())) {
+    touchView(*view->shiftyTogglerButton());
+    passUntil([&] { return !locked(); }, kAnimationSeconds);
+  }
+}
+
 void PhoneKeyboard::tap(const KeyTap& tap) {
   if (tap.fromBalloon) {
     if (const Status chosen = chooseFromBalloon(tap.character, tap.upperCase); !chosen) {
@@ -290,11 +303,15 @@ void PhoneKeyboard::tap(const KeyTap& tap) {
   if (!tap.point) {
     // A capital typed key by key: its letter key, shifted.
     if (tap.upperCase && views_.keyTyping(platform::lowercased(tap.character))) shiftForUpperCase();
+    if (!tap.upperCase && platform::CharacterSet::letters().containsAnyOf(tap.character)) releaseCapsLock();
     typeExactly(tap.character);
     return;
   }
   showLetters();
-  if (tap.upperCase) shiftForUpperCase();
+  if (tap.upperCase)
+    shiftForUpperCase();
+  else if (platform::CharacterSet::letters().containsAnyOf(tap.character))
+    releaseCapsLock();
   const auto point = views_.screenPointOf(*tap.point);
   if (!point) return;
   touch(*point);

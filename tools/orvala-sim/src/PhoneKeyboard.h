@@ -141,6 +141,10 @@ class PhoneKeyboard : public SimKeyboard {
   void showLetters();
   // Shift pressed unless the keyboard is shifted already.
   void shiftForUpperCase();
+  // Shift pressed when the caps are locked, before a small letter: a word of capitals typed with
+  // shift before each letter can lock them (two shift taps in quick succession), and a person
+  // who sees it releases them.
+  void releaseCapsLock();
   std::optional<orvala::KeyboardDisplayCharacterSet> page() const;
   bool shifted() const;
   void writeFrame();

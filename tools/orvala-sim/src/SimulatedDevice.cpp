@@ -82,10 +82,10 @@ Result<DeviceFolders> prepareDevice(const fs::path& englishData, const fs::path&
   }
   if (ec) return R::failure("cannot list " + definitions.string() + ": " + ec.message());
 
-  const auto container = platform::appGroupContainer(platform::sharedAppGroupIdentifier);
+  const auto container = platform::appGroupContainer(platform::kSharedAppGroupIdentifier);
   if (!container)
     return R::failure(std::string("the keyboard is not entitled to the app group ") +
-                      platform::sharedAppGroupIdentifier);
+                      platform::kSharedAppGroupIdentifier);
   folders.appGroup = *container;
   folders.caches = platform::cachesDirectory();
   folders.console = platform::platformRoot() / "Processes" / platform::processName() / "console.log";

@@ -10,7 +10,7 @@ std::string storeUsage() {
          "                    [--fault PATH=status:CODE|nolength|stall|drop|slow:BYTES_PER_SECOND|\n"
          "                           pause:FRACTION,...[/SECONDS]|redirect:URL]...\n"
          "Serves FOLDER on the loopback address, at port " +
-         std::to_string(defaultPort) +
+         std::to_string(kDefaultPort) +
          " (the app's default store) unless --port says otherwise (0: a free one);\n"
          "PATH is a request path or * for all.\n";
 }
@@ -18,7 +18,7 @@ std::string storeUsage() {
 platform::Result<StoreCommandLine> parseStoreCommandLine(const std::vector<std::string>& arguments) {
   using Parsed = platform::Result<StoreCommandLine>;
   StoreCommandLine line;
-  line.options.port = defaultPort;
+  line.options.port = kDefaultPort;
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     auto value = [&]() -> const std::string* { return i + 1 < arguments.size() ? &arguments[++i] : nullptr; };

@@ -11,7 +11,7 @@
 namespace orvalastore {
 
 // Where the store listens when no --port is given: the app's default store (a build setting).
-inline constexpr int defaultPort = ORVALA_DEFAULT_STORE_PORT;
+inline constexpr int kDefaultPort = ORVALA_DEFAULT_STORE_PORT;
 
 struct StoreCommandLine {
   StoreServerOptions options;

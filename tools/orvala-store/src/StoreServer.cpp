@@ -13,7 +13,7 @@ namespace orvalastore {
 
 namespace {
 
-constexpr size_t chunkSize = 64 * 1024;
+constexpr size_t kChunkSize = 64 * 1024;
 
 bool isLoopback(const std::string& host) { return host == "127.0.0.1" || host == "::1" || host == "localhost"; }
 
@@ -29,7 +29,7 @@ std::string contentTypeFor(const std::filesystem::path& path) {
 
 // Reads up to `length` bytes at `offset` of an open file into the sink.
 bool sendFrom(std::ifstream& file, size_t offset, size_t length, httplib::DataSink& sink) {
-  std::string buffer(std::min(length, chunkSize), '\0');
+  std::string buffer(std::min(length, kChunkSize), '\0');
   file.seekg(static_cast<std::streamoff>(offset));
   file.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
   std::streamsize got = file.gcount();

@@ -88,6 +88,10 @@ Word sources:
                   uses 3 times or more are added
   --presage FILE  a presage n-gram database: the word counts of its _1_gram
                   table; its word pairs and triples add to the n-gram counts
+  --ranked FILE   a frequency list by rank only, one word a line, the most
+                  frequent first: the word at rank r counts scale / r
+                  (scaled to the text on the words both share; at least 1),
+                  added to its count from the other sources
 Text sources (for counts and n-grams):
   --text DIR      every *.txt (plain UTF-8 text) and *.json (an array of
                   sentence strings) file below DIR
@@ -113,6 +117,9 @@ Options:
                           only when wordloom-build wrote it (or it is empty)
   --min-count N           leave out list words counted fewer than N times (1)
   --max-words N           keep only the N most frequent words (0 = all) (0)
+  --ties-by-stem          among words of equal count, keep first those whose
+                          stem the other words use most (for lists of many
+                          inflected forms that --max-words cuts)
   --min-contraction N     corpus occurrences an apostrophe word needs (3)
   --max-order N           longest n-gram, 2 to 5 (4, what the scorer uses)
   --min-ngram-count N     leave out n-grams seen fewer than N times (2)
@@ -163,6 +170,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
       p.words.push_back(value());
     else if (a == "--presage")
       p.presage.push_back(value());
+    else if (a == "--ranked")
+      p.ranked.push_back(value());
     else if (a == "--text")
       p.textFolders.push_back(value());
     else if (a == "--man")
@@ -183,6 +192,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
       c.settings.vocabulary.minCount = parseNumber(a, value(), 1, kMax);
     else if (a == "--max-words")
       c.settings.vocabulary.maxWords = parseNumber(a, value(), 0, kMax);
+    else if (a == "--ties-by-stem")
+      c.settings.vocabulary.tiesByStemFamily = true;
     else if (a == "--min-contraction")
       c.settings.vocabulary.minContractionCount = parseNumber(a, value(), 1, kMax);
     else if (a == "--max-order")
@@ -216,10 +227,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         c.language + "\"");
   if (c.pack && !c.pack->date.empty() && !isDate(c.pack->date))
     throw UsageError("--date needs a date such as 2024-05-31, not \"" + c.pack->date + "\"");
-  const bool hasWords = !p.counts.empty() || !p.words.empty() || !p.presage.empty();
+  const bool hasWords = !p.counts.empty() || !p.words.empty() || !p.presage.empty() || !p.ranked.empty();
   const bool hasText = !p.textFolders.empty() || !p.manFolders.empty() || !p.fortunes.empty();
   const bool generic = hasWords || hasText || p.emoji || p.blockedWords;
-  if (generic && !hasWords) throw UsageError("name a word source (--counts, --words or --presage)");
+  if (generic && !hasWords) throw UsageError("name a word source (--counts, --words, --presage or --ranked)");
   if (generic && !hasText) throw UsageError("name a text source (--text, --man or --fortunes)");
   if (!generic && c.language != "en")
     throw UsageError("only en has pinned data; give word and text sources for " + c.language);
@@ -301,6 +312,9 @@ void printSummary(std::ostream& out, const BuildReport& report) {
     row("listed words") << d.listedWordsInText + d.listedWordsAtFloor << " (" << d.listedWordsInText
                         << " counted in the text, " << d.listedWordsAtFloor << " at the floor count; "
                         << d.unlistedWordsAdded << " words of the running text added)\n";
+  if (d.rankedWords > 0)
+    row("ranked words") << d.rankedWords << " (" << d.rankedWordsInText << " in the text; rank 1 counts "
+                        << static_cast<uint64_t>(d.rankedScale) << ")\n";
   if (!v.fragmentExamples.empty()) {
     std::string examples;
     for (size_t i = 0; i < v.fragmentExamples.size(); ++i) examples += (i ? " " : "") + v.fragmentExamples[i];

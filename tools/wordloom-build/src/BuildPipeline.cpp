@@ -5,6 +5,7 @@
 #include "tools/wordloom-build/src/LanguageRules.h"
 #include "tools/wordloom-build/src/ListedWordCounts.h"
 #include "tools/wordloom-build/src/PresageDatabase.h"
+#include "tools/wordloom-build/src/RankedWordCounts.h"
 #include "tools/wordloom-build/src/WordCountReader.h"
 #include "tools/wordloom-build/src/WordListReader.h"
 
@@ -14,6 +15,7 @@ BuildSettings withLanguageRules(BuildSettings settings, const std::string& langu
   const LanguageRules rules = languageRules(language);
   settings.vocabulary.dropFragments = rules.dropFragments;
   settings.elisionPrefixes = rules.elisionPrefixes;
+  settings.vocabulary.negationPrefixes = rules.negationPrefixes;
   return settings;
 }
 
@@ -49,6 +51,14 @@ LanguageData buildLanguageData(const LanguageSources& sources, const BuildSettin
     data.listedWordsInText = listed.seenInText;
     data.listedWordsAtFloor = listed.atFloor;
     counts.insert(counts.end(), listed.counts.begin(), listed.counts.end());
+  }
+  for (const auto& file : sources.rankedLists) {
+    RankedCounts ranked = rankedWordCounts(readWordList(file), corpora.training, settings.elisionPrefixes);
+    keepKnownRankedWords(ranked, wordLists, corpora.runningTextWordUses);
+    addRankedCounts(counts, ranked.counts);
+    data.rankedWords += ranked.counts.size();
+    data.rankedWordsInText += ranked.sharedWithText;
+    data.rankedScale = ranked.scale;
   }
 
   progress.begin("choosing the vocabulary", 0);

@@ -26,6 +26,9 @@ struct LanguageData {
   size_t listedWordsInText = 0;   // words of the lists without counts that the text has
   size_t listedWordsAtFloor = 0;  // and those it lacks (counted 1)
   size_t unlistedWordsAdded = 0;  // words of the running text that the lists lack
+  size_t rankedWords = 0;         // words of the lists by rank (RankedWordCounts)
+  size_t rankedWordsInText = 0;   // and those the text has
+  double rankedScale = 0;         // the count of rank 1 (of the last ranked list)
 
   // The text of a word id, markers included.
   const std::string& wordText(uint32_t id) const;

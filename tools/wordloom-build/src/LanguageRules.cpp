@@ -12,6 +12,8 @@ LanguageRules languageRules(const std::string& language) {
     return {false,
             {"l'", "d'", "c'", "un'", "all'", "dall'", "dell'", "nell'", "sull'", "coll'", "quell'", "quest'",
              "nessun'", "buon'", "sant'", "tutt'", "po'"}};
+  if (base == "cs" || base == "sk") return {false, {}, {"ne"}};
+  if (base == "pl") return {false, {}, {"nie"}};
   return {};
 }
 

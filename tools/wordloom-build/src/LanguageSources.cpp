@@ -61,6 +61,7 @@ std::vector<std::filesystem::path> LanguageSources::inputPaths() const {
   std::vector<std::filesystem::path> paths = wordCounts;
   paths.insert(paths.end(), wordLists.begin(), wordLists.end());
   paths.insert(paths.end(), presageDatabases.begin(), presageDatabases.end());
+  paths.insert(paths.end(), rankedLists.begin(), rankedLists.end());
   for (const CorpusFile& f : corpora) paths.push_back(f.path);
   if (emojiKeywords) paths.push_back(*emojiKeywords);
   if (blockedWords) paths.push_back(*blockedWords);
@@ -93,6 +94,7 @@ LanguageSources genericSources(const std::string& language, const SourcePaths& p
   sources.wordCounts = paths.counts;
   sources.wordLists = paths.words;
   sources.presageDatabases = paths.presage;
+  sources.rankedLists = paths.ranked;
   auto add = [&sources](std::vector<CorpusFile> files) {
     sources.corpora.insert(sources.corpora.end(), files.begin(), files.end());
   };

@@ -16,6 +16,7 @@ struct LanguageSources {
   std::vector<std::filesystem::path> wordCounts;        // counted lists (WordCountReader)
   std::vector<std::filesystem::path> wordLists;         // lists without counts (WordListReader)
   std::vector<std::filesystem::path> presageDatabases;  // counts of an n-gram database's words
+  std::vector<std::filesystem::path> rankedLists;       // words by rank only (RankedWordCounts)
   std::vector<CorpusFile> corpora;
   std::optional<std::filesystem::path> emojiKeywords;
   std::optional<std::filesystem::path> blockedWords;  // words never offered (BlockedWords.h)
@@ -33,7 +34,7 @@ LanguageSources pinnedEnglishSources(const std::filesystem::path& packagesDir);
 
 // Any language, from files the command line names.
 struct SourcePaths {
-  std::vector<std::filesystem::path> counts, words, presage;
+  std::vector<std::filesystem::path> counts, words, presage, ranked;
   std::vector<std::filesystem::path> textFolders, manFolders, fortunes;  // listed as CorpusReader.h says
   std::optional<std::filesystem::path> emoji, blockedWords;
 };

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
+#include "tools/wordloom-build/src/StemFamilies.h"
 #include "tools/wordloom-build/src/Utf8Text.h"
 
 namespace wordloombuild {
@@ -49,11 +51,14 @@ class VocabularyChooser {
     addContractions(words);
     // Among equal counts (the floor count of listed words the text lacks) shorter words first:
     // in every language they are the more frequent, and --max-words cuts from the end.
-    std::sort(words.begin(), words.end(), [](const VocabularyWord& a, const VocabularyWord& b) {
-      if (a.count != b.count) return a.count > b.count;
-      if (a.text.size() != b.text.size()) return a.text.size() < b.text.size();
-      return a.text < b.text;
-    });
+    if (options_.tiesByStemFamily)
+      sortWithStemFamilies(words);
+    else
+      std::sort(words.begin(), words.end(), [](const VocabularyWord& a, const VocabularyWord& b) {
+        if (a.count != b.count) return a.count > b.count;
+        if (a.text.size() != b.text.size()) return a.text.size() < b.text.size();
+        return a.text < b.text;
+      });
     if (options_.maxWords > 0 && words.size() > options_.maxWords) {
       stats_.cutByMaxWords = words.size() - options_.maxWords;
       words.resize(options_.maxWords);
@@ -62,6 +67,31 @@ class VocabularyChooser {
   }
 
  private:
+  // The floor count is the least count a word has: only words above it make a family used.
+  void sortWithStemFamilies(std::vector<VocabularyWord>& words) const {
+    uint64_t floor = UINT64_MAX;
+    std::vector<StemWord> stems;
+    stems.reserve(words.size());
+    for (const VocabularyWord& w : words) {
+      stems.push_back({w.text, w.count});
+      floor = std::min(floor, w.count);
+    }
+    const std::vector<uint64_t> family = stemFamilyCounts(stems, floor, options_.negationPrefixes);
+    std::vector<size_t> order(words.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t x, size_t y) {
+      const VocabularyWord &a = words[x], &b = words[y];
+      if (a.count != b.count) return a.count > b.count;
+      if (family[x] != family[y]) return family[x] > family[y];
+      if (a.text.size() != b.text.size()) return a.text.size() < b.text.size();
+      return a.text < b.text;
+    });
+    std::vector<VocabularyWord> sorted;
+    sorted.reserve(words.size());
+    for (size_t i : order) sorted.push_back(std::move(words[i]));
+    words = std::move(sorted);
+  }
+
   void foldList(const std::vector<WordCount>& list) {
     for (const WordCount& entry : list) {
       ListEntry& folded = list_[foldCase(entry.word)];

@@ -54,7 +54,12 @@ struct VocabularyOptions {
   double minCaseShare = 0.1;  // a spelling's real share of a word's uses inside sentences
   std::vector<std::string> stemSuffixes = {"t"};
   bool dropFragments = true;
-  std::unordered_set<std::string> blocked = {};  // case folded
+  // Among words of equal count, those of the more used stem family first (StemFamilies.h), then
+  // the shorter: for lists of millions of inflected forms, where --max-words cuts among the
+  // forms at the floor count.
+  bool tiesByStemFamily = false;
+  std::vector<std::string> negationPrefixes = {};  // see LanguageRules; lower case
+  std::unordered_set<std::string> blocked = {};    // case folded
 };
 
 enum class WordSource { List, Corpus };

@@ -2,7 +2,10 @@
 // keyboard under $ORVALA_ROOT and
 //   write-proof   leaves the proof file in the shared container, as the keyboard does when shown;
 //   settings      prints "key=on" or "key=off" for each setting the app's screens change, read
-//                 through the keyboard's own settings manager.
+//                 through the keyboard's own settings manager;
+//   system        prints "added=yes|no full-access=yes|no": the keyboard in the system's list and
+//                 its full-access grant, as the system has them.
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -10,6 +13,7 @@
 #include "OrvalaKeyboard/Foundation/AppGroup.h"
 #include "OrvalaKeyboard/Settings/OrvalaSettingsManager.h"
 #include "Platform/foundation/Directories.h"
+#include "Platform/keyboardhost/SystemKeyboards.h"
 
 int main(int argc, char** argv) {
   platform::setProcessIdentity(platform::ProcessIdentity::Keyboard);
@@ -29,6 +33,13 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
-  std::fprintf(stderr, "usage: keyboard_helper write-proof | settings\n");
+  if (command == "system") {
+    const auto list = platform::systemKeyboards();
+    const bool added = std::find(list.begin(), list.end(), orvala::kKeyboardExtensionBundleIdentifier) != list.end();
+    std::printf("added=%s full-access=%s\n", added ? "yes" : "no",
+                platform::systemKeyboardHasFullAccess(orvala::kKeyboardExtensionBundleIdentifier) ? "yes" : "no");
+    return 0;
+  }
+  std::fprintf(stderr, "usage: keyboard_helper write-proof | settings | system\n");
   return 2;
 }

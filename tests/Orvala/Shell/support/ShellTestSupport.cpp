@@ -73,10 +73,10 @@ void ShellTest::TearDown() {
 
 void ShellTest::setKeyboardAdded(bool added) {
   if (added) {
-    ASSERT_TRUE(platform::addSystemKeyboard(keyboardExtensionBundleIdentifier));
+    ASSERT_TRUE(platform::addSystemKeyboard(kKeyboardExtensionBundleIdentifier));
   } else {
     ASSERT_TRUE(platform::addSystemKeyboard("com.example.other"));
-    ASSERT_TRUE(platform::removeSystemKeyboard(keyboardExtensionBundleIdentifier));
+    ASSERT_TRUE(platform::removeSystemKeyboard(kKeyboardExtensionBundleIdentifier));
   }
 }
 

@@ -225,14 +225,14 @@ std::vector<std::string> ControllerTest::usageEvents() {
   usageQueue_->waitUntilIdle();
   std::vector<std::string> infos;
   auto result = usageDatabase_->query("SELECT info FROM EventType ORDER BY rowid");
-  for (const auto& row : std::get<DatabaseRows>(result)) infos.push_back(std::get<std::string>(row.at("info")));
+  for (const auto& row : result.value()) infos.push_back(std::get<std::string>(row.at("info")));
   return infos;
 }
 
 std::int64_t ControllerTest::usageSessions() {
   usageQueue_->waitUntilIdle();
   auto result = usageDatabase_->query("SELECT COUNT(*) AS n FROM Session");
-  return std::get<std::int64_t>(std::get<DatabaseRows>(result).front().at("n"));
+  return std::get<std::int64_t>(result.value().front().at("n"));
 }
 
 void ControllerTest::installEnabledPack(const std::string& identifier, const std::string& name) {

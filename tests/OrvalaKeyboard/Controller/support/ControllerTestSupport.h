@@ -105,8 +105,14 @@ std::string languageOfLoad(const EngineLoad& load);
 class StandInKeyboardViewController : public KeyboardViewControllerInterface {
  public:
   StandInKeyboardViewController();
-  void setKeyboardManager(std::weak_ptr<OrvalaKeyboard> manager) override { keyboardManager = manager; }
-  void setKeyboardHostManager(std::weak_ptr<KeyboardHostManager> manager) override { hostManager = manager; }
+  void attachKeyboard(OrvalaKeyboard& manager, KeyboardHostManager& host) override {
+    keyboardManager = &manager;
+    hostManager = &host;
+  }
+  void detachKeyboard() override {
+    keyboardManager = nullptr;
+    hostManager = nullptr;
+  }
   void setInputReceiver(std::weak_ptr<OrvalaInputReceiver> receiver) override { inputReceiver = receiver; }
   void setTextManipulator(std::shared_ptr<TextManipulator> manipulator) override { textManipulator = manipulator; }
   void setInteractiveTransitionCoordinator(std::shared_ptr<InteractiveTransitionCoordinator>) override {
@@ -140,8 +146,8 @@ class StandInKeyboardViewController : public KeyboardViewControllerInterface {
   bool told(const std::string& line) const;
   int countOf(const std::string& line) const;
 
-  std::weak_ptr<OrvalaKeyboard> keyboardManager;
-  std::weak_ptr<KeyboardHostManager> hostManager;
+  OrvalaKeyboard* keyboardManager = nullptr;
+  KeyboardHostManager* hostManager = nullptr;
   std::weak_ptr<OrvalaInputReceiver> inputReceiver;
   std::shared_ptr<TextManipulator> textManipulator;
   std::vector<std::string> calls;

@@ -111,7 +111,7 @@ class KeyViewFixture : public LanguagesTest {
     english_ = KeyboardDataLoader().loadLanguageModel("en", std::string("qwerty"));
     source_ = std::make_shared<StandInLayoutDataSource>(english_);
     view_->setFrame(platform::Rect(0, 0, 375, 174));
-    view_->setDataSource(source_);
+    view_->setDataSource(source_.get());
   }
   void TearDown() override {
     finishKeyViewWork();

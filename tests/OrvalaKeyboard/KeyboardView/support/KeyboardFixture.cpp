@@ -14,8 +14,7 @@ KeyboardFixture::KeyboardFixture(platform::Float width, KeyboardMode mode, Conta
   registerKeyboardStoryboard();
   auto made = platform::Storyboard::storyboardWithName(kKeyboardStoryboardName)->instantiateInitialViewController();
   controller = std::dynamic_pointer_cast<KeyboardViewController>(made);
-  controller->setKeyboardManager(manager);
-  controller->setKeyboardHostManager(manager);
+  controller->attachKeyboard(*manager, *manager);
   controller->configureAppearanceProxy(true);
   manager->setView(controller);
   host.embed(controller->view());

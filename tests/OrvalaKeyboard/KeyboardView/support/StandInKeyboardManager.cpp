@@ -33,6 +33,10 @@ platform::Float screenWidth(KeyboardDisplayDevice device, SimpleInterfaceOrienta
   return 320;
 }
 
+StandInKeyboardManager::~StandInKeyboardManager() {
+  if (auto view = view_.lock()) view->detachKeyboard();
+}
+
 StandInKeyboardManager::StandInKeyboardManager(KeyboardHostTree& host, KeyboardMode mode,
                                                ContainerPosition oneHandedSide)
     : host_(host),

@@ -23,6 +23,10 @@ class StandInKeyboardManager : public OrvalaKeyboard, public KeyboardHostManager
  public:
   StandInKeyboardManager(KeyboardHostTree& host, KeyboardMode mode,
                          ContainerPosition oneHandedSide = ContainerPosition::None);
+  // Detaches the view, as the keyboard controller does when it goes.
+  ~StandInKeyboardManager() override;
+  StandInKeyboardManager(const StandInKeyboardManager&) = delete;
+  StandInKeyboardManager& operator=(const StandInKeyboardManager&) = delete;
 
   // The view told of refreshes (updateKeyboard), held weakly.
   void setView(const std::shared_ptr<KeyboardViewController>& view) { view_ = view; }

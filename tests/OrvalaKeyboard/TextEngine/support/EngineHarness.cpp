@@ -39,9 +39,9 @@ EngineHarness::~EngineHarness() { textEngine.reset(); }
 template <class F>
 void EngineHarness::step(F&& action) {
   action();
-  const std::size_t edits = field->edits().size();
+  const std::size_t edits = field->editCount();
   if (echo && edits != editsSeen_) textEngine->providedTextChanged();
-  editsSeen_ = field->edits().size();
+  editsSeen_ = field->editCount();
 }
 
 void EngineHarness::type(const std::string& letters) {
