@@ -118,6 +118,36 @@ std::optional<std::size_t> firstBroken(const EqualitySystem& system, const std::
   return std::nullopt;
 }
 
+// `rows` (each `>= 0`) without the bounds on a single unknown that a tighter one on the same side
+// implies, so that Fourier-Motzkin does not pair them all.
+std::vector<Dense> dropLooserBounds(std::vector<Dense> rows) {
+  std::vector<Dense> kept;
+  for (Dense& row : rows) {
+    std::size_t terms = 0, only = 0;
+    for (std::size_t i = 0; i < row.coefficients.size(); ++i) {
+      if (row.coefficients[i] != 0) ++terms, only = i;
+    }
+    if (terms != 1) {
+      kept.push_back(std::move(row));
+      continue;
+    }
+    const double scale = std::fabs(row.coefficients[only]);
+    for (double& c : row.coefficients) c /= scale;
+    row.constant /= scale;
+    auto same = std::find_if(kept.begin(), kept.end(), [&](const Dense& other) {
+      return other.coefficients[only] == row.coefficients[only] &&
+             std::count(other.coefficients.begin(), other.coefficients.end(), 0.0) ==
+                 static_cast<long>(other.coefficients.size()) - 1;
+    });
+    if (same == kept.end()) {
+      kept.push_back(std::move(row));
+    } else {
+      same->constant = std::min(same->constant, row.constant);  // x + c >= 0: the smaller c is tighter
+    }
+  }
+  return kept;
+}
+
 // Whether some point meets the system and every waiting inequality that is not overruled (but
 // `skip`, and with `extra`): Fourier-Motzkin over the unknowns the system leaves free. Past a few
 // hundred derived inequalities it stops and answers yes, leaving the checks of what the system
@@ -140,6 +170,7 @@ bool feasible(const EqualitySystem& system, const std::vector<Pending>& pending,
     if (i != skip && !pending[i].overruled && !take(pending[i])) return false;
   }
   if (extra && !take(*extra)) return false;
+  atLeastZero = dropLooserBounds(std::move(atLeastZero));
   const std::size_t n = atLeastZero.empty() ? 0 : atLeastZero.front().coefficients.size();
   for (std::size_t unknown = 0; unknown < n && !atLeastZero.empty(); ++unknown) {
     std::vector<Dense> rising, falling, next;
@@ -164,7 +195,7 @@ bool feasible(const EqualitySystem& system, const std::vector<Pending>& pending,
         }
       }
     }
-    atLeastZero = std::move(next);
+    atLeastZero = dropLooserBounds(std::move(next));
   }
   return true;
 }

@@ -278,17 +278,18 @@ TEST(ConstraintSolver, SmallSystemsKeepTheStrongerRelationsAndDropOnlyWhatConfli
   }
 }
 
-// Two dozen bounds on each side take the feasibility check past what it covers: the pass still
-// holds the strongest broken bound and drops the weak one it breaks, not the other way round.
+// Two dozen relations of x and y on each side of x take the feasibility check past what it covers:
+// the pass still holds the strongest broken bound and drops the weak one it breaks, not the other
+// way round.
 TEST(ConstraintSolver, PastWhatTheFeasibilityCheckCoversARequiredMinimumStillBeatsAWeakMaximum) {
   std::vector<Relation> relations{{1, 0, Ge, 30, 1000}};
   for (int k = 1; k <= 24; ++k) {
-    relations.push_back({1, 0, Ge, -1.0 * k, 1000});
-    relations.push_back({1, 0, Le, 100.0 + k, 1000});
+    relations.push_back({1, k / 100.0, Ge, -1.0 * k, 1000});
+    relations.push_back({1, k / 100.0, Le, 100.0 + k, 1000});
   }
   relations.push_back({1, 0, Le, 20, 250});
-  const SolverResult result = solveLinearRelations(1, rowsOf(relations, 1), {0});
-  ASSERT_EQ(result.values.size(), 1u);
+  const SolverResult result = solveLinearRelations(2, rowsOf(relations, 2), {0, 0});
+  ASSERT_EQ(result.values.size(), 2u);
   EXPECT_NEAR(result.values[0], 30, 1e-9);
   EXPECT_EQ(result.dropped, std::vector<std::size_t>{relations.size() - 1});
   expectPromisesKept(relations, result);
