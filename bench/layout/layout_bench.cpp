@@ -10,6 +10,7 @@
 #include "Platform/ui/layers/Animation.h"
 #include "Platform/ui/layers/Layer.h"
 #include "Platform/ui/layers/Transaction.h"
+#include "Platform/ui/layout/ConstraintSolver.h"
 #include "Platform/ui/layout/LayoutConstraint.h"
 #include "Platform/ui/views/View.h"
 
@@ -120,5 +121,32 @@ void BM_FortyAnimatedKeysOneFrame(benchmark::State& state) {
   RunLoop::main().reset();
 }
 BENCHMARK(BM_FortyAnimatedKeysOneFrame);
+
+// The solver alone on one axis of a row of twelve labels, edge to edge across 375 points: each
+// label's width resists shrinking below its text (@750) and hugs it (@250), and a required minimum
+// of 20 waits on each; the waiting inequalities are what the feasibility check works on.
+void BM_SolverRowOfLabelsWithIntrinsicWidths(benchmark::State& state) {
+  constexpr std::size_t kLabels = 12;
+  std::vector<SolverRow> rows;
+  auto row = [&](std::vector<std::pair<std::size_t, double>> terms, double constant, SolverRelation relation,
+                 double priority) {
+    rows.push_back({std::move(terms), constant, relation, priority, rows.size()});
+  };
+  // Unknowns: widths 0..11, then left edges 12..23.
+  row({{kLabels, 1}}, 0, SolverRelation::Equal, 1000);
+  for (std::size_t i = 0; i + 1 < kLabels; ++i) {
+    row({{kLabels + i + 1, 1}, {kLabels + i, -1}, {i, -1}}, -4, SolverRelation::Equal, 1000);
+  }
+  row({{2 * kLabels - 1, 1}, {kLabels - 1, 1}}, -375, SolverRelation::Equal, 1000);
+  for (std::size_t i = 0; i < kLabels; ++i) {
+    const double text = 18 + 3.0 * i;
+    row({{i, 1}}, -20, SolverRelation::GreaterOrEqual, 1000);
+    row({{i, 1}}, -text, SolverRelation::GreaterOrEqual, 750);
+    row({{i, 1}}, -text, SolverRelation::LessOrEqual, 250);
+  }
+  const std::vector<double> defaults(2 * kLabels, 0);
+  for (auto _ : state) benchmark::DoNotOptimize(solveLinearRelations(2 * kLabels, rows, defaults));
+}
+BENCHMARK(BM_SolverRowOfLabelsWithIntrinsicWidths);
 
 }  // namespace

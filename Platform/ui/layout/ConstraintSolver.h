@@ -3,14 +3,16 @@
 // axis, placed in priority order.
 //
 // Each relation says `expression R 0` (R: =, <=, >=). The solver takes them by falling priority
-// (ties in the order given):
-// - an equality that agrees with those already placed is placed; one that contradicts them (or
-//   would break an inequality of higher priority already decided) is dropped;
+// (ties in the order given), and keeps each one that can hold together with the stronger ones kept:
+// - an equality that agrees with those already placed, and leaves the waiting inequalities room to
+//   hold, is placed; any other is dropped;
 // - an inequality whose unknowns are already decided is checked (and dropped when broken); one
-//   that still has freedom waits and bounds the free unknowns below.
-// Then every unknown that nothing fixed takes its default, in index order (its value before the pass), unless a
-// waiting inequality would be broken: that inequality is then held as an equality (tight), by
-// falling priority. Dropped relations are reported so the caller can name them.
+//   that still has freedom waits and bounds the free unknowns, unless it cannot hold with the
+//   stronger ones: it is dropped, after pulling the values as close to it as they allow.
+// Then every unknown that nothing fixed takes its default, in index order (its value before the
+// pass), unless a waiting inequality would be broken: the highest broken one that can be held as
+// an equality (tight) is held, by falling priority. Dropped relations are reported so the caller
+// can name them.
 
 #include <cstddef>
 #include <utility>
