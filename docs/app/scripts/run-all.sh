@@ -10,13 +10,15 @@ app="$build/Orvala/orvala"
 run() { echo "=== $1"; "$app" --keyboard none --script "docs/app/scripts/$1.txt"; }
 run first-start
 run settings
-echo "=== a keyboard process reads the shared settings"
-"$build/tools/orvala-sim/orvala-sim" --type "the quick brown fox jumps" --noise 0.3 --seed 1 | tail -2
 run tutorial-ordinary
 run share-links
 run later-start
 echo "=== keyboard"
 "$app" --script docs/app/scripts/keyboard.txt
+# The keyboard has shown by now: its proof file is there, and the full-access alert that the
+# runs above dismiss is gone.
+echo "=== a keyboard process reads the shared settings"
+"$build/tools/orvala-sim/orvala-sim" --type "the quick brown fox jumps" --noise 0.3 --seed 1 | tail -2
 run opened
 # The language screens against the loopback store, on a phone of their own.
 docs/app/scripts/languages.sh "$build"
