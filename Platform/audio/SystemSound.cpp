@@ -10,6 +10,7 @@
 #include "Platform/foundation/Clock.h"
 #include "Platform/foundation/Log.h"
 #include "Platform/foundation/Mutex.h"
+#include "Platform/foundation/RecentEntries.h"
 
 namespace platform {
 
@@ -84,23 +85,14 @@ SoundStatus createSystemSoundID(const std::filesystem::path& file, SystemSoundID
   return SoundStatus::Ok;
 }
 
-// The oldest half goes at twice the kept number: a keyboard clicking for hours must not grow with
-// every key.
-void recordPlay(PlayedSound play) REQUIRES(sounds().mutex) {
-  auto& played = sounds().played;
-  if (played.size() >= 2 * kRecentPlaysKept) {
-    played.erase(played.begin(), played.begin() + static_cast<std::ptrdiff_t>(played.size() - kRecentPlaysKept));
-  }
-  played.push_back(std::move(play));
-}
-
 void playSystemSound(SystemSoundID sound) {
   std::shared_ptr<const SoundClip> clip;
   {
     MutexLock lock(sounds().mutex);
     auto found = sounds().byID.find(sound);
     if (found == sounds().byID.end()) return;
-    recordPlay({systemUptime(), found->second.name});
+    // Bounded: a keyboard clicking for hours must not grow with every key.
+    appendKeepingNewest(sounds().played, PlayedSound{systemUptime(), found->second.name}, kRecentPlaysKept);
     clip = found->second.clip;
   }
   playOnSoundOutput(clip);

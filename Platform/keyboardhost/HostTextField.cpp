@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "Platform/foundation/Characters.h"
+#include "Platform/foundation/RecentEntries.h"
 
 namespace platform {
 namespace {
@@ -133,11 +134,7 @@ void HostTextField::adjustTextPositionByCharacterOffset(int offset) {
 }
 
 void HostTextField::record(HostTextEdit edit) {
-  // The oldest half goes at twice the kept number, so a record costs a constant on average.
-  if (edits_.size() >= 2 * kRecentEditsKept) {
-    edits_.erase(edits_.begin(), edits_.begin() + static_cast<std::ptrdiff_t>(edits_.size() - kRecentEditsKept));
-  }
-  edits_.push_back(std::move(edit));
+  appendKeepingNewest(edits_, std::move(edit), kRecentEditsKept);
   ++editCount_;
   if (changeObserver_) changeObserver_();
 }
