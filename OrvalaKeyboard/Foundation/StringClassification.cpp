@@ -106,6 +106,14 @@ std::string trim(std::string_view text) {
   return std::string(platform::trimmingCharacters(text, CharacterSet::whitespaces()));
 }
 
+std::string_view afterLastLineBreak(std::string_view text) {
+  std::size_t start = 0;
+  for (const auto character : platform::graphemes(text)) {
+    if (isNewline(character)) start = static_cast<std::size_t>(character.data() - text.data()) + character.size();
+  }
+  return text.substr(start);
+}
+
 bool isEmoji(std::string_view text) {
   const auto& table = EMOJI_ALL_DICTIONARY();
   const auto found = table.find(std::string(text));

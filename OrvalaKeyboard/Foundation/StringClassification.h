@@ -57,6 +57,8 @@ std::optional<std::string> getLeadingWord(std::string_view text);
 bool containsDelim(std::string_view text);
 // Without leading and trailing spaces and tabs; line breaks stay.
 std::string trim(std::string_view text);
+// The characters after the last line break (`isNewline`): the whole string when it has none.
+std::string_view afterLastLineBreak(std::string_view text);
 // The whole string is one of the emoji the keyboard knows (EMOJI_ALL_DICTIONARY).
 bool isEmoji(std::string_view text);
 // isEmoji with the presentation set aside on both sides: variation selectors (U+FE0E, U+FE0F)

@@ -24,17 +24,6 @@ bool breaksWord(std::string_view text) {
   return false;
 }
 
-// The run before the cursor that the address rules read: from the last line break on. The run
-// itself spans line breaks, but an address ends at one as at a space, so the first word of the
-// next line is not taken for part of the address above it.
-std::string runOnCurrentLine(std::string_view run) {
-  std::size_t start = 0;
-  for (const auto character : platform::graphemes(run)) {
-    if (isNewline(character)) start = static_cast<std::size_t>(character.data() - run.data()) + character.size();
-  }
-  return std::string(run.substr(start));
-}
-
 bool endsWith(std::string_view text, std::string_view end) {
   return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
@@ -198,12 +187,14 @@ bool TextEngine::shouldAutospace() { return autoSpacingEnabled() && !currentWord
 
 bool TextEngine::currentWordBlockIsNoAutospace() const {
   const auto block = textManipulator_->getBeforeUntilWhitespace();
-  return block && looksLikeAddress(runOnCurrentLine(*block));
+  // The run spans line breaks, but an address ends at one as at a space: the first word of the
+  // next line is not part of the address above it.
+  return block && looksLikeAddress(afterLastLineBreak(*block));
 }
 
 bool TextEngine::wordInProgressLooksLikeAddress() const {
   if (state_.taps.empty()) return false;
-  std::string block = runOnCurrentLine(textManipulator_->getBeforeUntilWhitespace().value_or(""));
+  std::string block(afterLastLineBreak(textManipulator_->getBeforeUntilWhitespace().value_or("")));
   // The word as typed in place of the word as shown.
   if (endsWith(block, state_.tapRepresentation)) block.erase(block.size() - state_.tapRepresentation.size());
   block += typedReading();

@@ -466,8 +466,7 @@ bool TextEngine::opensAfterTheSpace(const std::shared_ptr<RichTap>& tap) const {
   if (mark != "\"") return false;
   // A straight double quote closes the quotation the line left open, and otherwise opens one.
   const std::string before = textManipulator_->textBefore();
-  const std::size_t lineStart = before.find_last_of("\n\r");
-  const std::string_view line = std::string_view(before).substr(lineStart == std::string::npos ? 0 : lineStart + 1);
+  const std::string_view line = afterLastLineBreak(before);
   return std::count(line.begin(), line.end(), '"') % 2 == 0;
 }
 

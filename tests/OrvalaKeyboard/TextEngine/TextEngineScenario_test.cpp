@@ -1,6 +1,7 @@
 // Typing scenarios: key events with the engine's answers placed between them and the clock moved
 // to either side of the Blocking time-out, each checked against the host's text, the editing
 // state and the candidates, with a host that echoes text notifications and with one that does not.
+#include <cctype>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -430,45 +431,36 @@ TEST(Scenarios, AutoCapitalisedFirstWordAndCommittedCandidate) {
   EXPECT_EQ(h.engine->learned, (std::vector<std::string>{"Hello"}));
 }
 
+// Types each piece in turn: " " as the space bar, a word as its letters (the engine answering
+// with the word itself), anything else as one press of that mark.
+void typePieces(EngineHarness& h, const std::vector<std::string>& pieces) {
+  for (const std::string& piece : pieces) {
+    if (piece == " ") {
+      h.space();
+    } else if (std::isalpha(static_cast<unsigned char>(piece.front()))) {
+      h.type(piece);
+      h.answer({piece});
+    } else {
+      h.press(piece);
+    }
+  }
+}
+
 TEST(Scenarios, AnAddressEndsAtALineBreakAndTheNextLineIsCorrectedAndCapitalised) {
   struct Row {
     const char* name;
-    Script address;
+    std::vector<std::string> address;
     std::string text;
   };
   const std::vector<Row> rows = {
-      {"an e-mail address ending a sentence",
-       [](EngineHarness& h) {
-         h.type("bob");
-         h.answer({"bob"});
-         h.press("@");
-         h.type("example");
-         h.answer({"example"});
-         h.press(".");
-         h.type("net");
-         h.answer({"net"});
-         h.press(".");
-       },
-       "bob@example.net.\nThen "},
-      {"a web address",
-       [](EngineHarness& h) {
-         h.type("www");
-         h.answer({"www"});
-         h.press(".");
-         h.type("example");
-         h.answer({"example"});
-         h.press(".");
-         h.type("com");
-         h.answer({"com"});
-         h.press(".");
-       },
-       "www.example.com.\nThen "},
+      {"an e-mail address ending a sentence", {"bob", "@", "example", ".", "net", "."}, "bob@example.net.\nThen "},
+      {"a web address", {"www", ".", "example", ".", "com", "."}, "www.example.com.\nThen "},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     EngineHarness h;
     h.setSetting(OrvalaSetting::EmojiPrediction, false);
-    row.address(h);
+    typePieces(h, row.address);
     h.enter();
     h.textEngine->shiftMachine().evalAutoshift();
     h.type("thwn");
@@ -483,64 +475,24 @@ TEST(Scenarios, AnAddressEndsAtALineBreakAndTheNextLineIsCorrectedAndCapitalised
 TEST(Scenarios, AMarkAfterTheAutomaticSpaceJoinsThePunctuationOnlyWhenItCloses) {
   struct Row {
     const char* name;
-    Script script;
+    std::vector<std::string> pieces;
     std::string text;
   };
-  const auto word = [](EngineHarness& h, const std::string& w) {
-    h.type(w);
-    h.answer({w});
-  };
   const std::vector<Row> rows = {
-      {"a quotation opened after a colon",
-       [&](EngineHarness& h) {
-         word(h, "said");
-         h.press(":");
-         h.press("\"");
-         word(h, "yes");
-       },
-       "said: \"yes"},
-      {"a quotation closed after a comma",
-       [&](EngineHarness& h) {
-         h.press("\"");
-         word(h, "yes");
-         h.press(",");
-         h.press("\"");
-       },
-       "\"yes,\" "},
+      {"a quotation opened after a colon", {"said", ":", "\"", "yes"}, "said: \"yes"},
+      {"a quotation closed after a comma", {"\"", "yes", ",", "\""}, "\"yes,\" "},
       {"a second quotation opened after a full stop",
-       [&](EngineHarness& h) {
-         h.press("\"");
-         word(h, "yes");
-         h.press("\"");
-         h.space();
-         word(h, "no");
-         h.press(".");
-         h.press("\"");
-         word(h, "ok");
-       },
+       {"\"", "yes", "\"", " ", "no", ".", "\"", "ok"},
        "\"yes\" no. \"ok"},
-      {"a bracket opened after a colon",
-       [&](EngineHarness& h) {
-         word(h, "below");
-         h.press(":");
-         h.press("(");
-         word(h, "a");
-       },
-       "below: (a"},
-      {"a question mark after a comma's space still joins it",
-       [&](EngineHarness& h) {
-         word(h, "what");
-         h.press(",");
-         h.press("?");
-       },
-       "what,? "},
+      {"a bracket opened after a colon", {"below", ":", "(", "a"}, "below: (a"},
+      {"a question mark after a comma's space still joins it", {"what", ",", "?"}, "what,? "},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     EngineHarness h;
     h.setSetting(OrvalaSetting::Autocaps, false);
     h.setSetting(OrvalaSetting::EmojiPrediction, false);
-    row.script(h);
+    typePieces(h, row.pieces);
     EXPECT_EQ(h.text(), row.text);
   }
 }
